@@ -1,0 +1,63 @@
+#pragma once
+// The station's settings file (TARVIN.INI) read and written by Windows INI
+// rules: section and key names compare without regard to case, values are
+// trimmed, lines this program does not know (other keys, comments) are kept
+// as they stand when the file is written back, booleans are written "1"/"0"
+// and read as true for any non-zero number or "TRUE".
+// The file is single-byte text in the station's code page.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class IniFile
+{
+public:
+    explicit IniFile(const QString &path = QString());
+
+    // Reads the file; a missing file gives an empty set of sections.
+    bool load();
+    // Writes the file whole through a temporary file, so that a failed write
+    // leaves the old file in place. False when it could not be written.
+    bool save() const;
+    const QString &path() const { return m_path; }
+    void setPath(const QString &path) { m_path = path; }
+
+    bool hasSection(const QString &section) const;
+    bool hasKey(const QString &section, const QString &key) const;
+    QStringList keys(const QString &section) const;
+
+    QString readString(const QString &section, const QString &key, const QString &def = QString()) const;
+    int readInteger(const QString &section, const QString &key, int def) const;
+    bool readBool(const QString &section, const QString &key, bool def) const;
+
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    void writeBool(const QString &section, const QString &key, bool value);
+    void deleteKey(const QString &section, const QString &key);
+
+    // The file's text as it would be saved.
+    QString text() const;
+    void setText(const QString &text);
+
+private:
+    struct Line
+    {
+        QString raw;  // the line as read (comments, blank lines, unparsable lines)
+        QString key;  // empty unless a key=value line
+        QString value;
+    };
+    struct Section
+    {
+        QString name;      // as first spelled
+        QString header;    // the header line as read, kept on write
+        std::vector<Line> lines;
+    };
+
+    Section *findSection(const QString &name);
+    const Section *findSection(const QString &name) const;
+    const Line *findLine(const QString &section, const QString &key) const;
+
+    QString m_path;
+    std::vector<Section> m_sections; // the first has an empty name: lines before any header
+};

@@ -1,0 +1,62 @@
+#include "store/Station.h"
+
+#include "platform/FileLookup.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+Station *g_station = nullptr;
+} // namespace
+
+Station::Station(const QString &folder) : m_folder(QDir(folder).absolutePath())
+{
+    g_station = this;
+    QDir dir;
+    if (!dir.mkpath(m_folder)) {
+        m_error = QStringLiteral("Unable to create the station folder %1").arg(m_folder);
+        return;
+    }
+    for (const QString &name : folderNames()) {
+        const QString path = filePath(name);
+        if (!QFileInfo(path).isDir() && !dir.mkpath(path)) {
+            m_error = QStringLiteral("Unable to create %1").arg(path);
+            return;
+        }
+    }
+    m_settings.setPath(filePath(QStringLiteral("TARVIN.INI")));
+    m_settings.load();
+    m_ready = true;
+}
+
+Station::~Station()
+{
+    if (g_station == this)
+        g_station = nullptr;
+}
+
+Station *Station::current()
+{
+    return g_station;
+}
+
+QString Station::defaultFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/Portalis");
+}
+
+const QStringList &Station::folderNames()
+{
+    static const QStringList names{QStringLiteral("EXPORT"),  QStringLiteral("SYSDATA"), QStringLiteral("OLDDATA"),
+                                   QStringLiteral("BACKUP"),  QStringLiteral("PHOTO"),   QStringLiteral("LOGDATA"),
+                                   QStringLiteral("FLOORPLAN")};
+    return names;
+}
+
+QString Station::filePath(const QString &relative) const
+{
+    return FileLookup::resolve(m_folder, relative);
+}

@@ -1,0 +1,34 @@
+// Starts the real program on a fresh station folder and checks that it makes
+// the station's folders and shows its window.
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+TEST(Startup, MakesTheStationFoldersOnAFreshFolder)
+{
+    QTemporaryDir dir;
+    const QString station = dir.filePath(QStringLiteral("station"));
+    QProcess program;
+    program.setProgram(QStringLiteral(PORTALIS_BINARY_DIR "/portalis"));
+    program.setArguments({QStringLiteral("--station"), station, QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    program.start();
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    const QStringList folders{QStringLiteral("EXPORT"), QStringLiteral("SYSDATA"), QStringLiteral("OLDDATA"),
+                              QStringLiteral("BACKUP"), QStringLiteral("PHOTO"),   QStringLiteral("LOGDATA"),
+                              QStringLiteral("FLOORPLAN")};
+    bool allThere = false;
+    for (int i = 0; i < 200 && !allThere; ++i) {
+        allThere = std::all_of(folders.begin(), folders.end(),
+                               [&](const QString &f) { return QDir(station + u'/' + f).exists(); });
+        if (!allThere)
+            QThread::msleep(50);
+    }
+    EXPECT_TRUE(allThere);
+    EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    program.kill();
+    program.waitForFinished(5000);
+}
