@@ -4,8 +4,7 @@
 
 TCircularBuffer::TCircularBuffer(int maxSize)
     : m_store(std::max(maxSize, 1))
-{
-}
+{ }
 
 int TCircularBuffer::MaxSize() const
 {

@@ -48,19 +48,19 @@ TEST_P(RingFill, HoldsTheNewestBytesInOrder)
 }
 
 const FillCase fillCases[] = {
-    {"ThreeFitInFour", 4, "abc", 0, "", "abc"},
-    {"FourthDropsTheFirst", 4, "abc", 0, "d", "bcd"},
-    {"OneWriteLongerThanTheRing", 4, "abcdefg", 0, "", "efg"},
-    {"WrapsAroundTheEnd", 4, "ab", 2, "cde", "cde"},
-    {"OverflowAfterAWrap", 4, "abc", 1, "de", "cde"},
-    {"ReadAfterAnOverflow", 4, "abcde", 1, "f", "def"},
-    {"EmptyWriteAddsNothing", 4, "ab", 0, "", "ab"},
-    {"SizeOneHoldsNothing", 1, "abc", 0, "d", ""},
-    {"LargeRing", 8192, QByteArray(8191, 'x'), 0, "yz", QByteArray(8189, 'x') + "yz"},
+    { "ThreeFitInFour", 4, "abc", 0, "", "abc" },
+    { "FourthDropsTheFirst", 4, "abc", 0, "d", "bcd" },
+    { "OneWriteLongerThanTheRing", 4, "abcdefg", 0, "", "efg" },
+    { "WrapsAroundTheEnd", 4, "ab", 2, "cde", "cde" },
+    { "OverflowAfterAWrap", 4, "abc", 1, "de", "cde" },
+    { "ReadAfterAnOverflow", 4, "abcde", 1, "f", "def" },
+    { "EmptyWriteAddsNothing", 4, "ab", 0, "", "ab" },
+    { "SizeOneHoldsNothing", 1, "abc", 0, "d", "" },
+    { "LargeRing", 8192, QByteArray(8191, 'x'), 0, "yz", QByteArray(8189, 'x') + "yz" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RingFill, testing::ValuesIn(fillCases),
-                         [](const testing::TestParamInfo<FillCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FillCase> &info) { return std::string(info.param.name); });
 
 TEST(TCircularBuffer, DefaultsTo4096Bytes)
 {
@@ -126,17 +126,17 @@ TEST_P(RingBlock, TakesUpToTheLimitOrTheStopCharacter)
 }
 
 const BlockCase blockCases[] = {
-    {"StopInTheMiddle", true, 16, 0, "ab\rcd", "ab\r", "cd"},
-    {"StopFirst", true, 16, 0, "\rab", "\r", "ab"},
-    {"StopIgnoredWhenOff", false, 16, 0, "ab\rcd", "ab\rcd", ""},
-    {"NoStopTakesAll", true, 16, 0, "abcd", "abcd", ""},
-    {"MaxBeforeTheStop", true, 2, 0, "abc\rd", "ab", "c\rd"},
-    {"AcrossTheEnd", true, 16, 6, "abc\rde", "abc\r", "de"},
-    {"MaxZeroTakesNothing", false, 0, 0, "ab", "", "ab"},
+    { "StopInTheMiddle", true, 16, 0, "ab\rcd", "ab\r", "cd" },
+    { "StopFirst", true, 16, 0, "\rab", "\r", "ab" },
+    { "StopIgnoredWhenOff", false, 16, 0, "ab\rcd", "ab\rcd", "" },
+    { "NoStopTakesAll", true, 16, 0, "abcd", "abcd", "" },
+    { "MaxBeforeTheStop", true, 2, 0, "abc\rd", "ab", "c\rd" },
+    { "AcrossTheEnd", true, 16, 6, "abc\rde", "abc\r", "de" },
+    { "MaxZeroTakesNothing", false, 0, 0, "ab", "", "ab" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RingBlock, testing::ValuesIn(blockCases),
-                         [](const testing::TestParamInfo<BlockCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BlockCase> &info) { return std::string(info.param.name); });
 
 TEST(TCircularBuffer, ReadBlockOnAnEmptyRingAnswersFalse)
 {
