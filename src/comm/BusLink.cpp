@@ -7,7 +7,7 @@ namespace {
 
 // Index = the port's baud rate ordinal; 2400 (ordinal 4) is also the answer
 // for every number not listed.
-constexpr int kBaudRates[] = {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 128000, 256000};
+constexpr int kBaudRates[] = { 110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 128000, 256000 };
 constexpr int DefaultBaudIndex = 4;
 
 } // namespace
@@ -43,8 +43,8 @@ int BusLink::BaudRateIndex(int baud)
     return DefaultBaudIndex;
 }
 
-QByteArray BusLink::ControllerFrame(quint8 addressByte, int unit, const QByteArray &command, const QByteArray &data,
-                                    quint8 sendSeed)
+QByteArray BusLink::ControllerFrame(
+    quint8 addressByte, int unit, const QByteArray &command, const QByteArray &data, quint8 sendSeed)
 {
     QByteArray frame;
     frame.reserve(9 + command.size() + data.size());
@@ -85,7 +85,7 @@ QByteArray BusLink::ClockFrame(bool longCardNumbers, const QDateTime &at)
 
 UnitRoute BusLink::unitRoute(int unit) const
 {
-    return m_unitLookup ? m_unitLookup(unit) : UnitRoute{};
+    return m_unitLookup ? m_unitLookup(unit) : UnitRoute {};
 }
 
 quint8 BusLink::AddressByte(int unit) const
@@ -108,11 +108,11 @@ void BusLink::OpenBusPort(bool open, int port, int baud)
     m_port.Close();
 }
 
-CommResult BusLink::SendCommand(int unit, bool queued, bool raw, bool retry, QByteArray &reply,
-                                const QByteArray &data, quint8 replySeed, quint8 sendSeed, const QByteArray &command)
+CommResult BusLink::SendCommand(int unit, bool queued, bool raw, bool retry, QByteArray &reply, const QByteArray &data,
+    quint8 replySeed, quint8 sendSeed, const QByteArray &command)
 {
     Q_ASSERT(unit >= 0 && unit <= 15);
-    const CommandRequest request{unit, raw, retry, data, replySeed, sendSeed, command};
+    const CommandRequest request { unit, raw, retry, data, replySeed, sendSeed, command };
     reply.clear();
     if (unitRoute(unit).TcpRoute)
         return m_tcpRoute ? m_tcpRoute(request, reply) : CommSocketUnavailable;
@@ -124,12 +124,12 @@ CommResult BusLink::SendCommand(int unit, bool queued, bool raw, bool retry, QBy
 CommResult BusLink::runSerial(const CommandRequest &request, QByteArray &reply)
 {
     std::lock_guard lock(m_lock);
-    return Transact(request.unit, request.raw, request.retry, reply, request.data, request.replySeed,
-                    request.sendSeed, request.command);
+    return Transact(request.unit, request.raw, request.retry, reply, request.data, request.replySeed, request.sendSeed,
+        request.command);
 }
 
 CommResult BusLink::Transact(int unit, bool raw, bool retry, QByteArray &reply, const QByteArray &data,
-                             quint8 replySeed, quint8 sendSeed, const QByteArray &command)
+    quint8 replySeed, quint8 sendSeed, const QByteArray &command)
 {
     reply.clear();
     const int tries = retry ? RetryTries : 1;
@@ -196,8 +196,8 @@ bool BusLink::SendRawFrame(int unit, const QByteArray &payload, quint8 sendSeed)
     return accepted;
 }
 
-CommResult BusLink::ReadReply(int unit, QByteArray &reply, const QByteArray &data, quint8 replySeed,
-                              const QByteArray &command)
+CommResult BusLink::ReadReply(
+    int unit, QByteArray &reply, const QByteArray &data, quint8 replySeed, const QByteArray &command)
 {
     reply.clear();
     const qint64 idleLimitMs = qint64(command == "80" ? LongIdlePasses : IdlePasses) * PassMs;

@@ -34,10 +34,10 @@ class QDateTime;
 // answers it from its controller table.
 struct UnitRoute
 {
-    bool LiftController = false;  // address byte 0x90
+    bool LiftController = false; // address byte 0x90
     bool LongCardNumbers = false; // address byte 0x89 (else 0x88)
-    bool ModemSite = false;       // site type "M": the modem lines are left alone
-    bool TcpRoute = false;        // remote type "C": every command goes over TCP
+    bool ModemSite = false; // site type "M": the modem lines are left alone
+    bool TcpRoute = false; // remote type "C": every command goes over TCP
 };
 
 // One command as a route receives it.
@@ -112,8 +112,8 @@ public:
     // The port's baud rate ordinal of a number of bits per second; any number
     // not in the list (57600 for one) gives 2400.
     static int BaudRateIndex(int baud);
-    static QByteArray ControllerFrame(quint8 addressByte, int unit, const QByteArray &command,
-                                      const QByteArray &data, quint8 sendSeed);
+    static QByteArray ControllerFrame(
+        quint8 addressByte, int unit, const QByteArray &command, const QByteArray &data, quint8 sendSeed);
     static QByteArray RawFrame(const QByteArray &payload, quint8 sendSeed);
     // The payload of the clock frame (sent raw): the address byte, 0x80,
     // 0x8F, "00" and the time as yyyymmddhhnnss.
@@ -128,17 +128,17 @@ public:
     // raw frame, no reply read), retry (three tries). reply gets the reply
     // text from STX up to the checksum, empty on failure.
     CommResult SendCommand(int unit, bool queued, bool raw, bool retry, QByteArray &reply, const QByteArray &data,
-                           quint8 replySeed, quint8 sendSeed, const QByteArray &command);
+        quint8 replySeed, quint8 sendSeed, const QByteArray &command);
     // One serial transaction with its tries; the caller holds the bus lock.
     CommResult Transact(int unit, bool raw, bool retry, QByteArray &reply, const QByteArray &data, quint8 replySeed,
-                        quint8 sendSeed, const QByteArray &command);
+        quint8 sendSeed, const QByteArray &command);
     // Empties both rings and queues the frame; false when the port refused it.
     bool SendFrame(int unit, const QByteArray &data, quint8 sendSeed, const QByteArray &command);
     // Queues a raw frame (the rings are left alone), then pauses 25 ms.
     bool SendRawFrame(int unit, const QByteArray &payload, quint8 sendSeed);
     // Collects one reply from the receive ring: 4, 1 (checksum) or 2 (time-out).
-    CommResult ReadReply(int unit, QByteArray &reply, const QByteArray &data, quint8 replySeed,
-                         const QByteArray &command);
+    CommResult ReadReply(
+        int unit, QByteArray &reply, const QByteArray &data, quint8 replySeed, const QByteArray &command);
 
 private:
     UnitRoute unitRoute(int unit) const;
@@ -149,7 +149,7 @@ private:
     TSxComm32 m_port;
     std::mutex m_lock; // the bus's critical section
     std::atomic<int> m_reopenCountdown;
-    std::atomic<bool> m_serialLineMode{false};
+    std::atomic<bool> m_serialLineMode { false };
     UnitLookup m_unitLookup;
     Route m_tcpRoute;
     Route m_queuedRoute;

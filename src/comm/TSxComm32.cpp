@@ -11,19 +11,19 @@
 #include <QThread>
 #include <QTimer>
 #include <cerrno>
-#include <iterator>
 #include <future>
+#include <iterator>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 
 namespace {
 
-constexpr int ChunkSize = 1024;      // bytes taken from the transmit ring per write
+constexpr int ChunkSize = 1024; // bytes taken from the transmit ring per write
 constexpr int PauseAfterWriteMs = 6; // after each completed write, unless NoDTR
-constexpr int PauseBeforeDtrMs = 3;  // after the last byte, before DTR goes up again
+constexpr int PauseBeforeDtrMs = 3; // after the last byte, before DTR goes up again
 constexpr int CloseWaitMs = 5000;
 
-constexpr int kBaudRates[] = {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 128000, 256000};
+constexpr int kBaudRates[] = { 110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 128000, 256000 };
 
 QString openErrorText(const QString &name)
 {
@@ -53,7 +53,7 @@ public:
         connect(&m_serial, &QSerialPort::readyRead, this, [this] { readAvailable(); });
         connect(&m_serial, &QSerialPort::bytesWritten, this, [this](qint64 n) { written(n); });
         connect(&m_serial, &QSerialPort::errorOccurred, this,
-                [this](QSerialPort::SerialPortError error) { failed(error); });
+            [this](QSerialPort::SerialPortError error) { failed(error); });
     }
 
     void quit() { m_loop.quit(); }
@@ -213,8 +213,8 @@ QString TSxComm32::DevicePath(int comPort)
     Station *station = Station::current();
     if (!station)
         return fallback;
-    const QString path =
-        station->settings().readString(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(comPort)).trimmed();
+    const QString path
+        = station->settings().readString(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(comPort)).trimmed();
     return path.isEmpty() ? fallback : path;
 }
 
@@ -272,17 +272,16 @@ void TSxComm32::runPort(const std::shared_ptr<SxPortStart> &start)
     // device keeps its previous setting.
     if (!serial.setBaudRate(BaudRateValue(m_baudRate)))
         logError(QStringLiteral("Unable to set the baud rate"), int(serial.error()));
-    static constexpr QSerialPort::DataBits dataBits[] = {QSerialPort::Data5, QSerialPort::Data5, QSerialPort::Data6,
-                                                         QSerialPort::Data7, QSerialPort::Data8};
+    static constexpr QSerialPort::DataBits dataBits[]
+        = { QSerialPort::Data5, QSerialPort::Data5, QSerialPort::Data6, QSerialPort::Data7, QSerialPort::Data8 };
     if (m_dataBits == db4 || !serial.setDataBits(dataBits[m_dataBits]))
         logError(QStringLiteral("Unable to set the data bits"), int(serial.error()));
-    static constexpr QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::OddParity,
-                                                       QSerialPort::EvenParity, QSerialPort::MarkParity,
-                                                       QSerialPort::SpaceParity};
+    static constexpr QSerialPort::Parity parities[] = { QSerialPort::NoParity, QSerialPort::OddParity,
+        QSerialPort::EvenParity, QSerialPort::MarkParity, QSerialPort::SpaceParity };
     if (!serial.setParity(parities[m_parity]))
         logError(QStringLiteral("Unable to set the parity"), int(serial.error()));
-    static constexpr QSerialPort::StopBits stopBits[] = {QSerialPort::OneStop, QSerialPort::OneAndHalfStop,
-                                                         QSerialPort::TwoStop};
+    static constexpr QSerialPort::StopBits stopBits[]
+        = { QSerialPort::OneStop, QSerialPort::OneAndHalfStop, QSerialPort::TwoStop };
     if (!serial.setStopBits(stopBits[m_stopBits]))
         logError(QStringLiteral("Unable to set the stop bits"), int(serial.error()));
     serial.setFlowControl(QSerialPort::NoFlowControl);
@@ -309,7 +308,8 @@ void TSxComm32::closeLocked()
         return;
     log(QStringLiteral("Stopping the Comm"));
     SxPortWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker] { worker->quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->quit(); }, Qt::QueuedConnection);
     if (!m_thread->wait(CloseWaitMs)) {
         // Never leave the thread running over a closed handle: keep waiting.
         log(QStringLiteral("Port thread not exiting.  Waiting on."));
@@ -345,7 +345,8 @@ bool TSxComm32::Write(const char *bytes, int length)
     }
     m_transmitRing.Write(bytes, length);
     SxPortWorker *worker = m_worker;
-    QMetaObject::invokeMethod(worker, [worker] { worker->flush(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->flush(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -353,14 +354,16 @@ void TSxComm32::SetDTR(bool on)
 {
     std::lock_guard guard(m_stateLock);
     if (SxPortWorker *worker = m_worker)
-        QMetaObject::invokeMethod(worker, [worker, on] { worker->setDtr(on); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            worker, [worker, on] { worker->setDtr(on); }, Qt::QueuedConnection);
 }
 
 void TSxComm32::SetRTS(bool on)
 {
     std::lock_guard guard(m_stateLock);
     if (SxPortWorker *worker = m_worker)
-        QMetaObject::invokeMethod(worker, [worker, on] { worker->setRts(on); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            worker, [worker, on] { worker->setRts(on); }, Qt::QueuedConnection);
 }
 
 bool TSxComm32::waitForData(int ms)

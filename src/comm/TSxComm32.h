@@ -151,11 +151,11 @@ private:
     TParity m_parity = paNone;
     TDataBits m_dataBits = db8;
     TStopBits m_stopBits = sb1;
-    std::atomic<bool> m_noDtr{false};
+    std::atomic<bool> m_noDtr { false };
     QString m_logFileName;
 
-    TCircularBuffer m_receiveRing{RingSize};
-    TCircularBuffer m_transmitRing{RingSize};
+    TCircularBuffer m_receiveRing { RingSize };
+    TCircularBuffer m_transmitRing { RingSize };
 
     // Open, Close and Write against each other (any thread may call them).
     mutable std::mutex m_stateLock;

@@ -29,11 +29,11 @@ protected:
         ASSERT_TRUE(wire.link.port().IsOpen());
     }
 
-    CommResult send(const QByteArray &command, const QByteArray &data = QByteArray(), bool retry = false,
-                    bool raw = false)
+    CommResult send(
+        const QByteArray &command, const QByteArray &data = QByteArray(), bool retry = false, bool raw = false)
     {
-        return wire.link.SendCommand(Unit, false, raw, retry, reply, data, BusLink::ReplySeed, BusLink::SendSeed,
-                                     command);
+        return wire.link.SendCommand(
+            Unit, false, raw, retry, reply, data, BusLink::ReplySeed, BusLink::SendSeed, command);
     }
 
     sim::Controller &unit() { return *wire.bus.controller(Unit); }
@@ -58,24 +58,46 @@ TEST_F(BusLinkTest, ReplyReading)
         return how;
     };
     const Case cases[] = {
-        {"good reply", "CA", sim::Reply(), CommSuccess, -1},
-        {"failure status is still a reply", "CA", with([](sim::Reply &r) { r.status = '0'; }), CommSuccess, -1},
-        {"silence", "CA", with([](sim::Reply &r) { r.silent = true; }), CommTimeout, 5000 + 400},
-        {"bad checksum", "CA", with([](sim::Reply &r) { r.badChecksum = true; }), CommChecksumError, -1},
-        {"garbage before STX", "CA", with([](sim::Reply &r) { r.garbage = QByteArray("xy\xff\x81z", 5); }),
-         CommSuccess, -1},
-        {"second STX restarts", "CA", with([](sim::Reply &r) { r.falseStart = QByteArray("\x88\x85" "C", 3); }),
-         CommSuccess, -1},
-        {"NUL bytes", "CA", with([](sim::Reply &r) { r.nulBytes = true; }), CommSuccess, -1},
-        {"in pieces", "CA", with([](sim::Reply &r) { r.pieces = 4; r.gapMs = 1000; }), CommSuccess, -1},
-        {"pause of 4.9 s", "CA", with([](sim::Reply &r) { r.pieces = 2; r.gapMs = 4900; }), CommSuccess, -1},
-        {"pause of 5.1 s", "CA", with([](sim::Reply &r) { r.pieces = 2; r.gapMs = 5100; }), CommTimeout, -1},
-        {"late start of 4.9 s", "CA", with([](sim::Reply &r) { r.delayMs = 4900; }), CommSuccess, -1},
-        {"clear memory: pause of 100 s", "80", with([](sim::Reply &r) { r.pieces = 3; r.gapMs = 100000; }),
-         CommSuccess, -1},
-        {"clear memory: pause of 126 s", "80", with([](sim::Reply &r) { r.pieces = 2; r.gapMs = 126000; }),
-         CommTimeout, -1},
-        {"clear memory: silence", "80", with([](sim::Reply &r) { r.silent = true; }), CommTimeout, 125000 + 400},
+        { "good reply", "CA", sim::Reply(), CommSuccess, -1 },
+        { "failure status is still a reply", "CA", with([](sim::Reply &r) { r.status = '0'; }), CommSuccess, -1 },
+        { "silence", "CA", with([](sim::Reply &r) { r.silent = true; }), CommTimeout, 5000 + 400 },
+        { "bad checksum", "CA", with([](sim::Reply &r) { r.badChecksum = true; }), CommChecksumError, -1 },
+        { "garbage before STX", "CA", with([](sim::Reply &r) { r.garbage = QByteArray("xy\xff\x81z", 5); }),
+            CommSuccess, -1 },
+        { "second STX restarts", "CA", with([](sim::Reply &r) {
+             r.falseStart = QByteArray("\x88\x85"
+                                       "C",
+                 3);
+         }),
+            CommSuccess, -1 },
+        { "NUL bytes", "CA", with([](sim::Reply &r) { r.nulBytes = true; }), CommSuccess, -1 },
+        { "in pieces", "CA", with([](sim::Reply &r) {
+             r.pieces = 4;
+             r.gapMs = 1000;
+         }),
+            CommSuccess, -1 },
+        { "pause of 4.9 s", "CA", with([](sim::Reply &r) {
+             r.pieces = 2;
+             r.gapMs = 4900;
+         }),
+            CommSuccess, -1 },
+        { "pause of 5.1 s", "CA", with([](sim::Reply &r) {
+             r.pieces = 2;
+             r.gapMs = 5100;
+         }),
+            CommTimeout, -1 },
+        { "late start of 4.9 s", "CA", with([](sim::Reply &r) { r.delayMs = 4900; }), CommSuccess, -1 },
+        { "clear memory: pause of 100 s", "80", with([](sim::Reply &r) {
+             r.pieces = 3;
+             r.gapMs = 100000;
+         }),
+            CommSuccess, -1 },
+        { "clear memory: pause of 126 s", "80", with([](sim::Reply &r) {
+             r.pieces = 2;
+             r.gapMs = 126000;
+         }),
+            CommTimeout, -1 },
+        { "clear memory: silence", "80", with([](sim::Reply &r) { r.silent = true; }), CommTimeout, 125000 + 400 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,16 +131,33 @@ TEST_F(BusLinkTest, ReplyReading)
 TEST_F(BusLinkTest, PollReplyCarriesTheEventLog)
 {
     const QDateTime at(QDate(2024, 2, 29), QTime(23, 59, 58));
-    unit().addEvent({at, "12345678", "0001", "02", "Ca"});
-    unit().addEvent({at.addSecs(1), "9876543210", "0000", "01", "Dk"});
+    unit().addEvent({ at, "12345678", "0001", "02", "Ca" });
+    unit().addEvent({ at.addSecs(1), "9876543210", "0000", "01", "Dk" });
 
     ASSERT_EQ(send("A0", "999999"), CommSuccess);
-    EXPECT_EQ(reply, QByteArray("\x02\x88\x83" "A02", 6) + "20240229235958" "0012345678" "0001" "02" "4361"
-                         + "20240229235959" "9876543210" "0000" "01" "446B" + "000002");
+    EXPECT_EQ(reply,
+        QByteArray("\x02\x88\x83"
+                   "A02",
+            6)
+            + "20240229235958"
+              "0012345678"
+              "0001"
+              "02"
+              "4361"
+            + "20240229235959"
+              "9876543210"
+              "0000"
+              "01"
+              "446B"
+            + "000002");
 
     // The pointer acknowledges what the station has taken.
     ASSERT_EQ(send("A0", "000002"), CommSuccess);
-    EXPECT_EQ(reply, QByteArray("\x02\x88\x83" "A00" "000002", 12));
+    EXPECT_EQ(reply,
+        QByteArray("\x02\x88\x83"
+                   "A00"
+                   "000002",
+            12));
     EXPECT_EQ(unit().nextRecord(), 2);
 }
 
@@ -152,11 +191,11 @@ TEST_F(BusLinkTest, RawFramesAreSentAndNeverAnswered)
 {
     const QByteArray payload = BusLink::ClockFrame(false, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
     // To a unit that exists and to one that does not: accepted either way.
-    for (const int target : {Unit, 9}) {
+    for (const int target : { Unit, 9 }) {
         const qint64 start = wire.timer.elapsedMs();
-        EXPECT_EQ(wire.link.SendCommand(target, false, true, true, reply, payload, BusLink::ReplySeed,
-                                        BusLink::SendSeed, QByteArray()),
-                  CommSuccess);
+        EXPECT_EQ(wire.link.SendCommand(
+                      target, false, true, true, reply, payload, BusLink::ReplySeed, BusLink::SendSeed, QByteArray()),
+            CommSuccess);
         EXPECT_EQ(wire.timer.elapsedMs() - start, 25);
         EXPECT_TRUE(reply.isEmpty());
     }
@@ -179,11 +218,11 @@ TEST_F(BusLinkTest, ModemLinesOfAnyKindLeaveTheTransactionAlone)
         bool lineMode;
         bool modemSite;
         bool noDtr;
-    } cases[] = {{false, false, false}, {true, false, true}, {false, true, true},
-                 {false, false, false}, {true, true, false}};
+    } cases[] = { { false, false, false }, { true, false, true }, { false, true, true }, { false, false, false },
+        { true, true, false } };
     for (const Case &c : cases) {
         wire.link.setSerialLineMode(c.lineMode);
-        wire.link.setUnitLookup([&](int) { return UnitRoute{false, true, c.modemSite, false}; });
+        wire.link.setUnitLookup([&](int) { return UnitRoute { false, true, c.modemSite, false }; });
         EXPECT_EQ(send("CD"), CommSuccess) << c.lineMode << c.modemSite;
         EXPECT_EQ(wire.link.port().NoDTR(), c.noDtr) << c.lineMode << c.modemSite;
     }
@@ -221,7 +260,7 @@ TEST_F(BusLinkTest, PortIsReopenedEvery401stTransaction)
 TEST_F(BusLinkTest, RoutesOfCommands)
 {
     // A TCP unit without a socket route: 7, nothing on the bus.
-    wire.link.setUnitLookup([](int unit) { return UnitRoute{false, false, false, unit == 7}; });
+    wire.link.setUnitLookup([](int unit) { return UnitRoute { false, false, false, unit == 7 }; });
     EXPECT_EQ(wire.link.SendCommand(7, true, false, true, reply, "x", 0x55, 0xAA, "CA"), CommSocketUnavailable);
 
     // Installed routes get the whole request.
@@ -253,7 +292,7 @@ TEST_F(BusLinkTest, RoutesOfCommands)
 
 TEST_F(BusLinkTest, OpenBusPortOutsideCom1To8OnlyCloses)
 {
-    for (const int port : {0, 9}) {
+    for (const int port : { 0, 9 }) {
         ASSERT_NO_THROW(wire.open());
         EXPECT_NO_THROW(wire.link.OpenBusPort(true, port, 9600));
         EXPECT_FALSE(wire.link.port().IsOpen()) << port;
@@ -266,8 +305,8 @@ TEST_F(BusLinkTest, OpenBusPortOutsideCom1To8OnlyCloses)
     // The baud number picks the port's ordinal; unknown numbers give 2400.
     wire.link.OpenBusPort(true, 1, 57600);
     EXPECT_EQ(wire.link.port().BaudRate(), br2400);
-    wire.station.station().settings().writeString(QStringLiteral("Ports"), QStringLiteral("COM2"),
-                                                  QDir::temp().filePath(QStringLiteral("no-such-device")));
+    wire.station.station().settings().writeString(
+        QStringLiteral("Ports"), QStringLiteral("COM2"), QDir::temp().filePath(QStringLiteral("no-such-device")));
     try {
         wire.link.OpenBusPort(true, 2, 9600);
         ADD_FAILURE() << "opened a missing device";
@@ -291,7 +330,11 @@ TEST(BusLinkRealTime, PollsAndPiecesOnTheRealClock)
     QByteArray reply;
     for (int i = 0; i < 5; ++i) {
         ASSERT_EQ(link.SendCommand(0, false, false, false, reply, "000000", 0x55, 0xAA, "A0"), CommSuccess);
-        EXPECT_EQ(reply, QByteArray("\x02\x88\x80" "A00" "000000", 12));
+        EXPECT_EQ(reply,
+            QByteArray("\x02\x88\x80"
+                       "A00"
+                       "000000",
+                12));
     }
     sim::Reply pieces;
     pieces.pieces = 5;
@@ -299,7 +342,10 @@ TEST(BusLinkRealTime, PollsAndPiecesOnTheRealClock)
     pieces.nulBytes = true;
     controller.queueReply("B1", pieces);
     ASSERT_EQ(link.SendCommand(0, false, false, false, reply, "HEADER", 0x55, 0xAA, "B1"), CommSuccess);
-    EXPECT_EQ(reply, QByteArray("\x02\x88\x80" "B11", 6));
+    EXPECT_EQ(reply,
+        QByteArray("\x02\x88\x80"
+                   "B11",
+            6));
     bus.stop();
 }
 

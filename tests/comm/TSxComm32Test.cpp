@@ -33,8 +33,8 @@ TEST(TSxComm32, ComNamesMapToDevicesFromTheSettings)
 {
     EXPECT_EQ(TSxComm32::DevicePath(1), QStringLiteral("/dev/ttyS0"));
     TempStation station;
-    station.station().settings().writeString(QStringLiteral("ports"), QStringLiteral("com2"),
-                                             QStringLiteral("/dev/ttyUSB0"));
+    station.station().settings().writeString(
+        QStringLiteral("ports"), QStringLiteral("com2"), QStringLiteral("/dev/ttyUSB0"));
     EXPECT_EQ(TSxComm32::DevicePath(2), QStringLiteral("/dev/ttyUSB0"));
     EXPECT_EQ(TSxComm32::DevicePath(8), QStringLiteral("/dev/ttyS7"));
 
@@ -50,8 +50,8 @@ TEST(TSxComm32, OpeningRefusals)
     const QString plainFile = dir.filePath(QStringLiteral("plain"));
     QFile(plainFile).open(QIODevice::WriteOnly);
     station.station().settings().writeString(QStringLiteral("Ports"), QStringLiteral("COM3"), plainFile);
-    station.station().settings().writeString(QStringLiteral("Ports"), QStringLiteral("COM4"),
-                                             dir.filePath(QStringLiteral("missing")));
+    station.station().settings().writeString(
+        QStringLiteral("Ports"), QStringLiteral("COM4"), dir.filePath(QStringLiteral("missing")));
 
     TSxComm32 port;
     port.setCommPort(9);

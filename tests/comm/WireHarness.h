@@ -5,9 +5,9 @@
 // reply pieces due by then. A reply that comes "5 s later" thus costs no
 // real time, and every step happens in the same order on every run.
 
-#include "comm/BusLink.h"
 #include "SimBus.h"
 #include "TempStation.h"
+#include "comm/BusLink.h"
 
 #include <functional>
 
@@ -56,5 +56,5 @@ public:
     TempStation station;
     sim::Bus bus;
     VirtualCommTimer timer;
-    BusLink link{0, timer};
+    BusLink link { 0, timer };
 };

@@ -36,7 +36,7 @@ bool PtyTransport::waitReadable(int ms)
 {
     if (m_master < 0)
         return false;
-    struct pollfd fd = {m_master, POLLIN, 0};
+    struct pollfd fd = { m_master, POLLIN, 0 };
     return ::poll(&fd, 1, ms) > 0 && (fd.revents & POLLIN);
 }
 
@@ -71,7 +71,7 @@ bool PtyTransport::write(const QByteArray &bytes)
             done += n;
             stalls = 0;
         } else if (n < 0 && (errno == EAGAIN || errno == EINTR) && ++stalls < 1000) {
-            struct pollfd fd = {m_master, POLLOUT, 0};
+            struct pollfd fd = { m_master, POLLOUT, 0 };
             ::poll(&fd, 1, 1);
         } else {
             return false;

@@ -16,14 +16,12 @@ qint64 realMs()
 
 Bus::Bus()
     : Bus(std::make_unique<PtyTransport>())
-{
-}
+{ }
 
 Bus::Bus(std::unique_ptr<Transport> transport)
     : m_transport(std::move(transport))
     , m_parser(m_transport->framesHaveTrailer())
-{
-}
+{ }
 
 Bus::~Bus()
 {
@@ -126,7 +124,7 @@ void Bus::take(const QByteArray &bytes, qint64 nowMs)
         qint64 due = m_outgoing.empty() ? nowMs : qMax(nowMs, m_outgoing.back().dueMs);
         for (const Piece &piece : deliver(text, how)) {
             due += piece.delayMs;
-            m_outgoing.push_back({due, piece.bytes});
+            m_outgoing.push_back({ due, piece.bytes });
         }
     }
 }

@@ -80,10 +80,10 @@ private:
     mutable std::condition_variable m_framesChanged;
     QList<Frame> m_frames;
     std::deque<Outgoing> m_outgoing;
-    std::atomic<quint64> m_received{0};
-    std::atomic<quint64> m_sent{0};
+    std::atomic<quint64> m_received { 0 };
+    std::atomic<quint64> m_sent { 0 };
     std::thread m_thread;
-    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_running { false };
 };
 
 } // namespace sim

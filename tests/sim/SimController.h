@@ -30,7 +30,7 @@ namespace sim {
 struct Event
 {
     QDateTime at;
-    QByteArray card;        // right-aligned with "0" to 10 characters
+    QByteArray card; // right-aligned with "0" to 10 characters
     QByteArray aux = "0000";
     QByteArray reader = "01";
     QByteArray code = "Ca"; // two characters
@@ -42,7 +42,9 @@ struct Event
 class Controller
 {
 public:
-    explicit Controller(int unit) : m_unit(unit) {}
+    explicit Controller(int unit)
+        : m_unit(unit)
+    { }
 
     int unit() const { return m_unit; }
 

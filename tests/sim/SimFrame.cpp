@@ -115,7 +115,7 @@ QList<Piece> deliver(const QByteArray &text, const Reply &how)
     qsizetype from = 0;
     for (int i = 0; i < count; ++i) {
         const qsizetype to = stream.size() * (i + 1) / count;
-        pieces.append({i == 0 ? how.delayMs : how.gapMs, stream.mid(from, to - from)});
+        pieces.append({ i == 0 ? how.delayMs : how.gapMs, stream.mid(from, to - from) });
         from = to;
     }
     return pieces;

@@ -32,16 +32,16 @@ struct Frame
 {
     enum Kind { Command, Clock, Unknown };
     Kind kind = Unknown;
-    QByteArray bytes;      // as received, STX up to ETX and the trailer
-    quint8 address = 0;    // the byte after STX
-    int unit = -1;         // commands: the low four bits of the unit byte
+    QByteArray bytes; // as received, STX up to ETX and the trailer
+    quint8 address = 0; // the byte after STX
+    int unit = -1; // commands: the low four bits of the unit byte
     bool unitByteOk = false; // commands: the unit byte's high bits are 0x80
-    QByteArray command;    // commands: two characters
-    QByteArray data;       // commands: what follows the command
-    QByteArray clockText;  // clock frames: "00" and the 14 digits of the time
+    QByteArray command; // commands: two characters
+    QByteArray data; // commands: what follows the command
+    QByteArray clockText; // clock frames: "00" and the 14 digits of the time
     bool checksumOk = false;
     bool trailerOk = false; // "3" after ETX where the transport wants one
-    qint64 atMs = 0;       // the bus's time when the frame was complete
+    qint64 atMs = 0; // the bus's time when the frame was complete
 };
 
 // Cuts a byte stream into frames. Bytes outside a frame are dropped; an STX
@@ -49,7 +49,9 @@ struct Frame
 class FrameParser
 {
 public:
-    explicit FrameParser(bool trailer) : m_trailer(trailer) {}
+    explicit FrameParser(bool trailer)
+        : m_trailer(trailer)
+    { }
     void feed(const QByteArray &bytes, qint64 atMs, QList<Frame> &out);
 
 private:
@@ -72,14 +74,14 @@ struct Reply
     // stands (for a reply of another unit or command, or a malformed one).
     QByteArray text;
 
-    bool silent = false;      // no answer at all
+    bool silent = false; // no answer at all
     bool badChecksum = false; // the checksum byte is wrong
-    QByteArray garbage;       // bytes sent before the reply's STX
-    QByteArray falseStart;    // a reply broken off after STX and these bytes, before the real one
-    bool nulBytes = false;    // a NUL after every byte
-    int pieces = 1;           // the bytes go out in this many pieces
-    int delayMs = 0;          // before the first piece
-    int gapMs = 0;            // between pieces
+    QByteArray garbage; // bytes sent before the reply's STX
+    QByteArray falseStart; // a reply broken off after STX and these bytes, before the real one
+    bool nulBytes = false; // a NUL after every byte
+    int pieces = 1; // the bytes go out in this many pieces
+    int delayMs = 0; // before the first piece
+    int gapMs = 0; // between pieces
 };
 
 // A reply made ready for the wire: pieces with the pause before each.

@@ -21,7 +21,7 @@
 
 namespace {
 
-std::atomic<bool> g_stop{false};
+std::atomic<bool> g_stop { false };
 
 void onSignal(int)
 {
@@ -33,7 +33,7 @@ QByteArray show(const sim::Frame &frame)
     switch (frame.kind) {
     case sim::Frame::Command:
         return "unit " + QByteArray::number(frame.unit) + " " + frame.command + " " + frame.data
-               + (frame.checksumOk ? "" : " (bad checksum)");
+            + (frame.checksumOk ? "" : " (bad checksum)");
     case sim::Frame::Clock:
         return "clock " + frame.clockText + (frame.checksumOk ? "" : " (bad checksum)");
     case sim::Frame::Unknown:
@@ -46,7 +46,7 @@ QByteArray show(const sim::Frame &frame)
 
 int main(int argc, char **argv)
 {
-    QList<int> units{0};
+    QList<int> units { 0 };
     int events = 0;
     QString link;
     char status = '1';
@@ -67,8 +67,9 @@ int main(int argc, char **argv)
         } else if (arg == QLatin1String("--verbose")) {
             verbose = true;
         } else {
-            std::fprintf(stderr, "usage: portalis-sim [--units 0,1] [--events N] [--link PATH] [--status C] "
-                                 "[--verbose]\n");
+            std::fprintf(stderr,
+                "usage: portalis-sim [--units 0,1] [--events N] [--link PATH] [--status C] "
+                "[--verbose]\n");
             return 2;
         }
     }
@@ -85,7 +86,7 @@ int main(int argc, char **argv)
         reply.status = status;
         controller.setDefaultReply(reply);
         for (int i = 0; i < events; ++i)
-            controller.addEvent({start.addSecs(i), QByteArray::number(1000 + i), "0000", "01", "Ca"});
+            controller.addEvent({ start.addSecs(i), QByteArray::number(1000 + i), "0000", "01", "Ca" });
     }
     if (!link.isEmpty()) {
         QFile::remove(link);
