@@ -1,5 +1,7 @@
 #include "comm/BusLink.h"
 
+#include "store/Station.h"
+
 #include <QDateTime>
 #include <iterator>
 
@@ -16,8 +18,15 @@ BusLink::BusLink(int bus, CommTimer &timer)
     : m_bus(bus)
     , m_timer(timer)
     , m_reopenCountdown(bus == 0 ? ReopenEvery : 0)
+    , m_serialLineMode(SerialLineModeSetting())
 {
     m_port.setCommPort(bus + 1);
+}
+
+bool BusLink::SerialLineModeSetting()
+{
+    Station *station = Station::current();
+    return station && station->settings().readBool(QStringLiteral("Ports"), QStringLiteral("SerialLineMode"), false);
 }
 
 BusLink::~BusLink() = default;

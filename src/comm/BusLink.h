@@ -99,6 +99,9 @@ public:
 
     // On: DTR and RTS are raised for every frame and left up (NoDTR). Off:
     // DTR is lowered for every frame and the port raises it after the frame.
+    // An installation setting, TARVIN.INI [Ports] SerialLineMode (default
+    // off), read when the link is made.
+    static bool SerialLineModeSetting();
     bool SerialLineMode() const { return m_serialLineMode; }
     void setSerialLineMode(bool on) { m_serialLineMode = on; }
 

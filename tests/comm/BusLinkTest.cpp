@@ -228,6 +228,11 @@ TEST_F(BusLinkTest, ModemLinesOfAnyKindLeaveTheTransactionAlone)
     }
     // The long-card address byte reached the controller.
     EXPECT_EQ(wire.bus.frames().back().address, 0x89);
+
+    // The mode is an installation setting.
+    EXPECT_FALSE(BusLink(1).SerialLineMode());
+    wire.station.station().settings().writeBool(QStringLiteral("Ports"), QStringLiteral("SerialLineMode"), true);
+    EXPECT_TRUE(BusLink(1).SerialLineMode());
 }
 
 TEST_F(BusLinkTest, PortIsReopenedEvery401stTransaction)
