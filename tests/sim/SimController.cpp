@@ -1,0 +1,91 @@
+#include "SimController.h"
+
+namespace sim {
+
+QByteArray Event::record() const
+{
+    QByteArray text = at.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    text += card.rightJustified(10, '0', true);
+    text += aux.rightJustified(4, '0', true);
+    text += reader.rightJustified(2, '0', true);
+    const QByteArray twoChars = code.leftJustified(2, ' ', true);
+    text += twoChars.toHex().toUpper();
+    return text;
+}
+
+void Controller::addEvent(const Event &event)
+{
+    std::lock_guard lock(m_lock);
+    m_events.append(event);
+}
+
+int Controller::eventCount() const
+{
+    std::lock_guard lock(m_lock);
+    return int(m_events.size());
+}
+
+int Controller::nextRecord() const
+{
+    std::lock_guard lock(m_lock);
+    return m_next;
+}
+
+void Controller::setRecordsPerReply(int count)
+{
+    std::lock_guard lock(m_lock);
+    m_recordsPerReply = qBound(0, count, 9);
+}
+
+void Controller::setDefaultReply(const Reply &reply)
+{
+    std::lock_guard lock(m_lock);
+    m_default = reply;
+}
+
+void Controller::setReply(const QByteArray &command, const Reply &reply)
+{
+    std::lock_guard lock(m_lock);
+    m_standing.insert(command, reply);
+}
+
+void Controller::queueReply(const QByteArray &command, const Reply &reply)
+{
+    std::lock_guard lock(m_lock);
+    m_queued[command].push_back(reply);
+}
+
+Reply Controller::answer(const Frame &frame, QByteArray &text)
+{
+    std::lock_guard lock(m_lock);
+    Reply how = m_standing.value(frame.command, m_default);
+    auto queued = m_queued.find(frame.command);
+    if (queued != m_queued.end() && !queued->empty()) {
+        how = queued->front();
+        queued->pop_front();
+    }
+    if (!how.text.isNull()) {
+        text = how.text;
+    } else if (frame.command == "A0") {
+        text = pollText(frame);
+    } else {
+        text = QByteArray(1, char(frame.address)) + char(0x80 | m_unit) + frame.command + how.status + how.data;
+    }
+    return how;
+}
+
+QByteArray Controller::pollText(const Frame &frame)
+{
+    bool ok = false;
+    const int pointer = frame.data.size() == 6 ? frame.data.toInt(&ok) : -1;
+    if (ok && pointer >= 0 && pointer <= m_events.size())
+        m_next = pointer;
+    const int count = qMin(m_recordsPerReply, int(m_events.size()) - m_next);
+    QByteArray text = QByteArray(1, char(frame.address)) + char(0x80 | m_unit) + "A0" + char('0' + count);
+    for (int i = 0; i < count; ++i)
+        text += m_events.at(m_next + i).record();
+    text += QByteArray::number(m_next + count).rightJustified(6, '0');
+    return text;
+}
+
+} // namespace sim

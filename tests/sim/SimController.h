@@ -1,0 +1,82 @@
+#pragma once
+// One simulated door controller: its unit number, the log of events it
+// reports when polled, and the scripts that say how it answers each command.
+//
+// Polls ("A0" with a six-digit pointer) are answered from the event log:
+//     STX, byte, unit byte, "A0", N (one digit), N records of 34 characters,
+//     the next pointer (six digits), checksum, ETX
+// a record being yyyymmddhhnnss, the card (10), aux (4), reader (2) and the
+// transaction code as the hexadecimal of its two characters. Log position i
+// is record number i. A pointer inside the log (0 up to the log's length)
+// acknowledges every record before it; a pointer beyond it (the station's
+// 999999 after a start or an outage) asks the controller to go on from its
+// own position. Records are sent from the first unacknowledged one, at most
+// recordsPerReply (up to 9) per reply, so a reply that is lost is sent again.
+//
+// Every other command gets a download reply: STX, byte, unit byte, the
+// command's echo, the status ("1" by default) and the script's data.
+// The byte after STX echoes the frame's address byte.
+
+#include "SimFrame.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <deque>
+#include <mutex>
+
+namespace sim {
+
+struct Event
+{
+    QDateTime at;
+    QByteArray card; // right-aligned with "0" to 10 characters
+    QByteArray aux = "0000";
+    QByteArray reader = "01";
+    QByteArray code = "Ca"; // two characters
+
+    // The 34 characters of the event in a poll reply.
+    QByteArray record() const;
+};
+
+class Controller
+{
+public:
+    explicit Controller(int unit)
+        : m_unit(unit)
+    { }
+
+    int unit() const { return m_unit; }
+
+    void addEvent(const Event &event);
+    int eventCount() const;
+    // The first record the station has not acknowledged.
+    int nextRecord() const;
+    void setRecordsPerReply(int count);
+
+    // How frames of commands without a reply of their own are answered.
+    void setDefaultReply(const Reply &reply);
+    // How every later frame of the command is answered.
+    void setReply(const QByteArray &command, const Reply &reply);
+    // How the next frame of the command is answered; queued answers come
+    // before the standing one, in order.
+    void queueReply(const QByteArray &command, const Reply &reply);
+
+    // The answer to a command frame addressed to this unit: how to deliver
+    // it, and the text from the byte after STX up to the checksum.
+    Reply answer(const Frame &frame, QByteArray &text);
+
+private:
+    QByteArray pollText(const Frame &frame);
+
+    const int m_unit;
+    mutable std::mutex m_lock;
+    QList<Event> m_events;
+    int m_next = 0;
+    int m_recordsPerReply = 9;
+    Reply m_default;
+    QHash<QByteArray, Reply> m_standing;
+    QHash<QByteArray, std::deque<Reply>> m_queued;
+};
+
+} // namespace sim

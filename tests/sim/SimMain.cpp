@@ -1,0 +1,117 @@
+// portalis-sim: door controllers on a pseudo-terminal, for trying the station
+// without hardware. It prints the device path to give the station (TARVIN.INI
+// [Ports] COM1=<path>) and answers until it is stopped (Ctrl+C).
+//
+//   portalis-sim [--units 0,1,2] [--events N] [--link PATH] [--status C] [--verbose]
+//
+//   --units    the unit numbers of the controllers (default 0)
+//   --events   events each controller has to report when polled (default 0)
+//   --link     also make PATH a symbolic link to the device
+//   --status   the status character of every download reply (default 1)
+//   --verbose  print every frame received
+
+#include "SimBus.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QStringList>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> g_stop { false };
+
+void onSignal(int)
+{
+    g_stop = true;
+}
+
+QByteArray show(const sim::Frame &frame)
+{
+    switch (frame.kind) {
+    case sim::Frame::Command:
+        return "unit " + QByteArray::number(frame.unit) + " " + frame.command + " " + frame.data
+            + (frame.checksumOk ? "" : " (bad checksum)");
+    case sim::Frame::Clock:
+        return "clock " + frame.clockText + (frame.checksumOk ? "" : " (bad checksum)");
+    case sim::Frame::Unknown:
+        break;
+    }
+    return "unknown " + frame.bytes.toHex(' ');
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QList<int> units { 0 };
+    int events = 0;
+    QString link;
+    char status = '1';
+    bool verbose = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        const bool hasValue = i + 1 < argc;
+        if (arg == QLatin1String("--units") && hasValue) {
+            units.clear();
+            for (const QString &unit : QString::fromLocal8Bit(argv[++i]).split(u',', Qt::SkipEmptyParts))
+                units.append(unit.toInt() & 0x0F);
+        } else if (arg == QLatin1String("--events") && hasValue) {
+            events = QString::fromLocal8Bit(argv[++i]).toInt();
+        } else if (arg == QLatin1String("--link") && hasValue) {
+            link = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == QLatin1String("--status") && hasValue) {
+            status = argv[++i][0];
+        } else if (arg == QLatin1String("--verbose")) {
+            verbose = true;
+        } else {
+            std::fprintf(stderr,
+                "usage: portalis-sim [--units 0,1] [--events N] [--link PATH] [--status C] "
+                "[--verbose]\n");
+            return 2;
+        }
+    }
+
+    sim::Bus bus;
+    if (bus.deviceName().isEmpty()) {
+        std::fprintf(stderr, "portalis-sim: no pseudo-terminal\n");
+        return 1;
+    }
+    const QDateTime start = QDateTime::currentDateTime();
+    for (const int unit : units) {
+        sim::Controller &controller = bus.addController(unit);
+        sim::Reply reply;
+        reply.status = status;
+        controller.setDefaultReply(reply);
+        for (int i = 0; i < events; ++i)
+            controller.addEvent({ start.addSecs(i), QByteArray::number(1000 + i), "0000", "01", "Ca" });
+    }
+    if (!link.isEmpty()) {
+        QFile::remove(link);
+        if (!QFile::link(bus.deviceName(), link))
+            std::fprintf(stderr, "portalis-sim: cannot link %s\n", qPrintable(link));
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::printf("portalis-sim: %lld controller(s) on %s\n", qlonglong(units.size()), qPrintable(bus.deviceName()));
+    std::fflush(stdout);
+
+    bus.start();
+    int shown = 0;
+    while (!g_stop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (verbose) {
+            const QList<sim::Frame> frames = bus.frames();
+            for (; shown < frames.size(); ++shown)
+                std::printf("%s\n", show(frames.at(shown)).constData());
+            std::fflush(stdout);
+        }
+    }
+    bus.stop();
+    std::printf("portalis-sim: %d frame(s) received\n", bus.frameCount());
+    if (!link.isEmpty())
+        QFile::remove(link);
+    return 0;
+}
