@@ -34,7 +34,8 @@ void translateOnPrint(ReportTextItem *, QString &value)
 }
 } // namespace
 
-ListingReport::ListingReport(const QString &reportTitle, QObject *parent) : ReportForm(parent)
+ListingReport::ListingReport(const QString &reportTitle, QObject *parent)
+    : ReportForm(parent)
 {
     Report *r = report();
     r->setReportTitle(ReportServices::current().translate(reportTitle));
@@ -74,7 +75,7 @@ ListingReport::ListingReport(const QString &reportTitle, QObject *parent) : Repo
     auto *footerRule = new ReportShape(m_pageFooter, QStringLiteral("FooterRule"));
     footerRule->setGeometry(0, 0, width, 1);
     auto *page = new ReportSysData(m_pageFooter, QStringLiteral("PageNumber"), ReportSysData::PageNumber,
-                                   ReportServices::current().translate(QStringLiteral("Page #")));
+        ReportServices::current().translate(QStringLiteral("Page #")));
     page->setGeometry(width - 50, 1.5, 50, 6);
     page->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -89,11 +90,11 @@ ReportLabel *ListingReport::makeLabel(ReportBand *band, const QString &name, con
     return label;
 }
 
-ReportDBText *ListingReport::addColumn(const QString &title, const QString &fieldName, double width,
-                                       Qt::Alignment alignment)
+ReportDBText *ListingReport::addColumn(
+    const QString &title, const QString &fieldName, double width, Qt::Alignment alignment)
 {
-    Column column{makeLabel(m_columnHeader, QStringLiteral("lbl") + fieldName, title),
-                  new ReportDBText(m_detail, fieldName, fieldName), width};
+    Column column { makeLabel(m_columnHeader, QStringLiteral("lbl") + fieldName, title),
+        new ReportDBText(m_detail, fieldName, fieldName), width };
     column.title->setAlignment(alignment | Qt::AlignVCenter);
     column.field->setAlignment(alignment | Qt::AlignVCenter);
     m_columns.append(column);
@@ -103,7 +104,7 @@ ReportDBText *ListingReport::addColumn(const QString &title, const QString &fiel
 
 ReportLabel *ListingReport::addColumnGroup(const QString &heading, int first, int count)
 {
-    ColumnGroup group{makeLabel(m_columnHeader, QString(), heading), new ReportShape(m_columnHeader), first, count};
+    ColumnGroup group { makeLabel(m_columnHeader, QString(), heading), new ReportShape(m_columnHeader), first, count };
     group.heading->setAlignment(Qt::AlignCenter);
     m_groups.append(group);
     layoutColumns();

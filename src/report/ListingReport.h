@@ -36,8 +36,8 @@ public:
     // A column: its title, the field it prints, its width in millimetres (0
     // shares the width the fixed columns leave) and the alignment of title
     // and value.
-    ReportDBText *addColumn(const QString &title, const QString &fieldName, double width = 0,
-                            Qt::Alignment alignment = Qt::AlignLeft);
+    ReportDBText *addColumn(
+        const QString &title, const QString &fieldName, double width = 0, Qt::Alignment alignment = Qt::AlignLeft);
     // A heading printed above `count` columns from column `first` (from 0).
     ReportLabel *addColumnGroup(const QString &heading, int first, int count);
 

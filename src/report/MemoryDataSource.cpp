@@ -1,6 +1,8 @@
 #include "report/MemoryDataSource.h"
 
-MemoryDataSource::MemoryDataSource(const QStringList &fieldNames) : m_fieldNames(fieldNames) {}
+MemoryDataSource::MemoryDataSource(const QStringList &fieldNames)
+    : m_fieldNames(fieldNames)
+{ }
 
 void MemoryDataSource::addRow(const QStringList &values)
 {

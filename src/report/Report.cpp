@@ -38,13 +38,12 @@ private:
 };
 
 ReportLayoutEngine::ReportLayoutEngine(Report &report)
-    : m_report(report),
-      m_pages(report.ReportTitle(), report.pageSize(), report.orientation()),
-      m_groups(report.groups()),
-      m_aggregates(report.findChildren<ReportAggregate *>()),
-      m_area(report.printableRect())
-{
-}
+    : m_report(report)
+    , m_pages(report.ReportTitle(), report.pageSize(), report.orientation())
+    , m_groups(report.groups())
+    , m_aggregates(report.findChildren<ReportAggregate *>())
+    , m_area(report.printableRect())
+{ }
 
 ReportPages ReportLayoutEngine::run()
 {
@@ -115,7 +114,7 @@ void ReportLayoutEngine::beginPage()
     ReportBand *footer = m_report.band(ReportBand::PageFooter);
     m_bottom = m_area.bottom() - (prints(footer) ? footer->height() : 0);
 
-    const ReportBand::BandType tops[] = {ReportBand::PageHeader, ReportBand::Title, ReportBand::ColumnHeader};
+    const ReportBand::BandType tops[] = { ReportBand::PageHeader, ReportBand::Title, ReportBand::ColumnHeader };
     for (ReportBand::BandType type : tops) {
         ReportBand *band = m_report.band(type);
         if (!prints(band) || (type == ReportBand::Title && m_report.m_pageNumber > 1))
@@ -173,7 +172,9 @@ void ReportLayoutEngine::completePageCounts()
         }
 }
 
-Report::Report(QObject *parent, const QString &name) : QObject(parent), m_pageSize(QPageSize::A4)
+Report::Report(QObject *parent, const QString &name)
+    : QObject(parent)
+    , m_pageSize(QPageSize::A4)
 {
     setObjectName(name);
 }

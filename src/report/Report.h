@@ -26,8 +26,8 @@ public:
     // except groups (nested in the order they are added) and group footers.
     ReportBand *addBand(ReportBand::BandType type, double height, const QString &name = QString());
     // A group on a field; its footer band when footerHeight > 0.
-    ReportGroup *addGroup(const QString &fieldName, double headerHeight, double footerHeight = 0,
-                          const QString &name = QString());
+    ReportGroup *addGroup(
+        const QString &fieldName, double headerHeight, double footerHeight = 0, const QString &name = QString());
     // The first band of that type, or nullptr.
     ReportBand *band(ReportBand::BandType type) const;
     QList<ReportGroup *> groups() const;
@@ -83,7 +83,7 @@ private:
     QString m_reportTitle;
     QPageSize m_pageSize;
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
-    QMarginsF m_margins{10, 10, 10, 10};
+    QMarginsF m_margins { 10, 10, 10, 10 };
     QFont m_font;
     bool m_printIfEmpty = false;
 

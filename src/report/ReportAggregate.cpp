@@ -3,7 +3,9 @@
 #include "report/ReportDataSource.h"
 
 ReportAggregate::ReportAggregate(ReportBand *band, const QString &name, Function function, const QString &dataField)
-    : ReportTextItem(band, name), m_function(function), m_dataField(dataField)
+    : ReportTextItem(band, name)
+    , m_function(function)
+    , m_dataField(dataField)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }

@@ -14,7 +14,7 @@ public:
     enum Function { Count, Sum };
 
     explicit ReportAggregate(ReportBand *band, const QString &name = QString(), Function function = Count,
-                             const QString &dataField = QString());
+        const QString &dataField = QString());
 
     Function function() const { return m_function; }
     QString dataField() const { return m_dataField; }

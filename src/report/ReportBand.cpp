@@ -4,7 +4,9 @@
 #include "report/ReportPrintable.h"
 
 ReportBand::ReportBand(Report *report, BandType type, double height, const QString &name)
-    : QObject(report), m_type(type), m_height(height)
+    : QObject(report)
+    , m_type(type)
+    , m_height(height)
 {
     setObjectName(name);
 }
@@ -27,6 +29,6 @@ void ReportBand::print(const QPointF &origin, QList<ReportDrawOp> &ops)
 }
 
 ReportGroup::ReportGroup(Report *report, const QString &expression, double height, const QString &name)
-    : ReportBand(report, GroupHeader, height, name), m_expression(expression)
-{
-}
+    : ReportBand(report, GroupHeader, height, name)
+    , m_expression(expression)
+{ }

@@ -3,9 +3,9 @@
 #include "report/Report.h"
 
 ReportDBText::ReportDBText(ReportBand *band, const QString &name, const QString &dataField)
-    : ReportTextItem(band, name), m_dataField(dataField)
-{
-}
+    : ReportTextItem(band, name)
+    , m_dataField(dataField)
+{ }
 
 QString ReportDBText::text() const
 {

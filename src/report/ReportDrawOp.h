@@ -31,5 +31,5 @@ struct ReportDrawOp
 
     ShapeType shape = HorLine;
     double penWidth = 0.25; // mm
-    QColor brushColor;      // invalid: not filled
+    QColor brushColor; // invalid: not filled
 };

@@ -5,9 +5,9 @@
 #include "report/ReportLabel.h"
 
 ReportForm::ReportForm(QObject *parent, const QString &reportName)
-    : QObject(parent), m_report(new Report(this, reportName))
-{
-}
+    : QObject(parent)
+    , m_report(new Report(this, reportName))
+{ }
 
 ReportLabel *ReportForm::ApplTitle() const
 {

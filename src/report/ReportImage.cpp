@@ -1,6 +1,8 @@
 #include "report/ReportImage.h"
 
-ReportImage::ReportImage(ReportBand *band, const QString &name) : ReportPrintable(band, name) {}
+ReportImage::ReportImage(ReportBand *band, const QString &name)
+    : ReportPrintable(band, name)
+{ }
 
 bool ReportImage::loadPicture(const QString &path)
 {

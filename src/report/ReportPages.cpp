@@ -54,12 +54,15 @@ void drawShape(QPainter &painter, const ReportDrawOp &op, const QRectF &r, doubl
 }
 } // namespace
 
-ReportPages::ReportPages() : m_pageSize(QPageSize::A4) {}
+ReportPages::ReportPages()
+    : m_pageSize(QPageSize::A4)
+{ }
 
 ReportPages::ReportPages(const QString &title, const QPageSize &pageSize, QPageLayout::Orientation orientation)
-    : m_title(title), m_pageSize(pageSize), m_orientation(orientation)
-{
-}
+    : m_title(title)
+    , m_pageSize(pageSize)
+    , m_orientation(orientation)
+{ }
 
 QSizeF ReportPages::paperSize() const
 {
@@ -110,7 +113,7 @@ QImage ReportPages::renderPage(int index, double dpi) const
 {
     const QSizeF mm = paperSize();
     QImage image(qRound(mm.width() * dpi / kMmPerInch), qRound(mm.height() * dpi / kMmPerInch),
-                 QImage::Format_ARGB32_Premultiplied);
+        QImage::Format_ARGB32_Premultiplied);
     // The image's resolution is what sizes the fonts.
     image.setDotsPerMeterX(qRound(dpi / kMmPerInch * 1000));
     image.setDotsPerMeterY(qRound(dpi / kMmPerInch * 1000));

@@ -2,6 +2,7 @@
 
 #include "report/ReportServices.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,9 +31,13 @@ QString tr_(const char *text)
 }
 } // namespace
 
-ReportPreview::ReportPreview(QWidget *owner) : ReportPreview(ReportPages(), owner) {}
+ReportPreview::ReportPreview(QWidget *owner)
+    : ReportPreview(ReportPages(), owner)
+{ }
 
-ReportPreview::ReportPreview(const ReportPages &pages, QWidget *owner) : QDialog(owner), m_pages(pages)
+ReportPreview::ReportPreview(const ReportPages &pages, QWidget *owner)
+    : QDialog(owner)
+    , m_pages(pages)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(pages.title());
@@ -87,15 +92,14 @@ void ReportPreview::buildControls()
 
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(4, 4, 4, 4);
-    for (QWidget *w : {static_cast<QWidget *>(fit), static_cast<QWidget *>(full), static_cast<QWidget *>(width)})
+    for (QWidget *w : { static_cast<QWidget *>(fit), static_cast<QWidget *>(full), static_cast<QWidget *>(width) })
         bar->addWidget(w);
     bar->addSpacing(12);
-    for (QWidget *w : {static_cast<QWidget *>(m_first), static_cast<QWidget *>(m_prior),
-                       static_cast<QWidget *>(m_pageLabel), static_cast<QWidget *>(m_next),
-                       static_cast<QWidget *>(m_last)})
+    for (QWidget *w : { static_cast<QWidget *>(m_first), static_cast<QWidget *>(m_prior),
+             static_cast<QWidget *>(m_pageLabel), static_cast<QWidget *>(m_next), static_cast<QWidget *>(m_last) })
         bar->addWidget(w);
     bar->addSpacing(12);
-    for (QWidget *w : {static_cast<QWidget *>(m_print), static_cast<QWidget *>(m_save), static_cast<QWidget *>(load)})
+    for (QWidget *w : { static_cast<QWidget *>(m_print), static_cast<QWidget *>(m_save), static_cast<QWidget *>(load) })
         bar->addWidget(w);
     bar->addStretch(1);
     bar->addWidget(close);
@@ -108,6 +112,7 @@ void ReportPreview::buildControls()
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setWidget(m_view);
+    m_scroll->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -172,20 +177,21 @@ void ReportPreview::applyZoomMode()
         return;
     const QSizeF mm = pageSizeMm(m_page - 1);
     const QSizeF px(mm.width() / kMmPerInch * logicalDpiX(), mm.height() / kMmPerInch * logicalDpiY());
-    // Room for the frame and a vertical scroll bar.
-    const QSize room = m_scroll->viewport()->size() - QSize(m_scroll->verticalScrollBar()->sizeHint().width() + 8, 8);
-    double zoom = room.width() / px.width();
+    // Measured without scroll bars, so that one showing up does not change the
+    // zoom again; a page fitted to the width keeps room for the vertical one.
+    const QSize room = m_scroll->maximumViewportSize() - QSize(8, 8);
+    double zoom = (room.width() - m_scroll->verticalScrollBar()->sizeHint().width()) / px.width();
     if (m_zoomMode == FitPage)
-        zoom = std::min(zoom, room.height() / px.height());
+        zoom = std::min(room.width() / px.width(), room.height() / px.height());
     m_zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
 }
 
 void ReportPreview::refresh()
 {
     const int count = pageCount();
-    m_pageLabel->setText(count > 0 ? tr_("Page") + u' ' + QString::number(m_page) + u' ' + tr_("of") + u' ' +
-                                         QString::number(count)
-                                   : QString());
+    m_pageLabel->setText(count > 0
+            ? tr_("Page") + u' ' + QString::number(m_page) + u' ' + tr_("of") + u' ' + QString::number(count)
+            : QString());
     m_first->setEnabled(m_page > 1);
     m_prior->setEnabled(m_page > 1);
     m_next->setEnabled(m_page < count);
@@ -211,11 +217,11 @@ QImage ReportPreview::pageImage() const
     return m_view->pixmap().toImage();
 }
 
-void ReportPreview::resizeEvent(QResizeEvent *event)
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    if (m_zoomMode != FixedZoom)
+    if (watched == m_scroll && event->type() == QEvent::Resize && m_zoomMode != FixedZoom)
         refresh();
+    return QDialog::eventFilter(watched, event);
 }
 
 bool ReportPreview::savePdf(const QString &path)
@@ -278,8 +284,7 @@ void ReportPreview::printReport()
         const bool landscape = points.width() > points.height();
         printer.setFullPage(true);
         printer.setPageLayout(QPageLayout(QPageSize(landscape ? points.transposed() : points, QPageSize::Point),
-                                          landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                          QMarginsF(0, 0, 0, 0)));
+            landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         printer.setDocName(windowTitle());
     } else {
         m_pages.setupPrinter(&printer);

@@ -56,7 +56,7 @@ public slots:
     void loadReport();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum ZoomMode { FixedZoom, FitPage, FitWidth };

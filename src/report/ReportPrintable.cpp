@@ -3,7 +3,8 @@
 #include "report/Report.h"
 #include "report/ReportBand.h"
 
-ReportPrintable::ReportPrintable(ReportBand *band, const QString &name) : QObject(band)
+ReportPrintable::ReportPrintable(ReportBand *band, const QString &name)
+    : QObject(band)
 {
     setObjectName(name);
 }
@@ -18,7 +19,9 @@ Report *ReportPrintable::report() const
     return band() ? band()->report() : nullptr;
 }
 
-ReportTextItem::ReportTextItem(ReportBand *band, const QString &name) : ReportPrintable(band, name) {}
+ReportTextItem::ReportTextItem(ReportBand *band, const QString &name)
+    : ReportPrintable(band, name)
+{ }
 
 QFont ReportTextItem::font() const
 {

@@ -27,8 +27,8 @@ QString ReportServices::chooseSaveFile(QWidget *owner, const QString &suggested)
 
 QString ReportServices::chooseOpenFile(QWidget *owner)
 {
-    return QFileDialog::getOpenFileName(owner, translate(QStringLiteral("Load Saved Report")), QString(),
-                                        pdfFilter(*this));
+    return QFileDialog::getOpenFileName(
+        owner, translate(QStringLiteral("Load Saved Report")), QString(), pdfFilter(*this));
 }
 
 bool ReportServices::choosePrinter(QWidget *owner, QPrinter *printer)
@@ -39,8 +39,8 @@ bool ReportServices::choosePrinter(QWidget *owner, QPrinter *printer)
 
 void ReportServices::showError(QWidget *owner, const QString &message)
 {
-    QMessageBox::critical(owner, QGuiApplication::applicationDisplayName(), translate(QStringLiteral("Error :")) +
-                                                                                 u'\n' + message);
+    QMessageBox::critical(
+        owner, QGuiApplication::applicationDisplayName(), translate(QStringLiteral("Error :")) + u'\n' + message);
 }
 
 ReportServices &ReportServices::current()

@@ -1,9 +1,9 @@
 #include "report/ReportShape.h"
 
 ReportShape::ReportShape(ReportBand *band, const QString &name, Shape shape)
-    : ReportPrintable(band, name), m_shape(shape)
-{
-}
+    : ReportPrintable(band, name)
+    , m_shape(shape)
+{ }
 
 void ReportShape::print(const QPointF &origin, QList<ReportDrawOp> &ops)
 {

@@ -3,9 +3,10 @@
 #include "report/Report.h"
 
 ReportSysData::ReportSysData(ReportBand *band, const QString &name, Data data, const QString &prefix)
-    : ReportTextItem(band, name), m_data(data), m_prefix(prefix)
-{
-}
+    : ReportTextItem(band, name)
+    , m_data(data)
+    , m_prefix(prefix)
+{ }
 
 QString ReportSysData::text() const
 {

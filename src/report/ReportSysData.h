@@ -10,18 +10,18 @@ class ReportSysData : public ReportTextItem
     Q_OBJECT
 public:
     enum Data {
-        Date,              // print date, dd/mm/yyyy
-        Time,              // print time, hh:mm:ss
-        DateTime,          // dd/mm/yyyy hh:mm:ss
-        PageNumber,        // 1, 2, ...
-        PageCount,         // N
+        Date, // print date, dd/mm/yyyy
+        Time, // print time, hh:mm:ss
+        DateTime, // dd/mm/yyyy hh:mm:ss
+        PageNumber, // 1, 2, ...
+        PageCount, // N
         PageNumberOfCount, // "n of N"
-        DetailNo,          // running number of the detail row
-        ReportTitle,       // the report's title
+        DetailNo, // running number of the detail row
+        ReportTitle, // the report's title
     };
 
-    explicit ReportSysData(ReportBand *band, const QString &name = QString(), Data data = DateTime,
-                           const QString &prefix = QString());
+    explicit ReportSysData(
+        ReportBand *band, const QString &name = QString(), Data data = DateTime, const QString &prefix = QString());
 
     Data data() const { return m_data; }
     void setData(Data data) { m_data = data; }

@@ -19,9 +19,9 @@ class ListingReportTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
-    FixedClock clock{QDateTime(QDate(2024, 3, 5), QTime(14, 30, 7))};
-    ScopedClock useClock{clock};
-    MemoryDataSource rows{{QStringLiteral("T_NAME"), QStringLiteral("T_DESC")}};
+    FixedClock clock { QDateTime(QDate(2024, 3, 5), QTime(14, 30, 7)) };
+    ScopedClock useClock { clock };
+    MemoryDataSource rows { { QStringLiteral("T_NAME"), QStringLiteral("T_DESC") } };
 
     QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
 
@@ -54,8 +54,8 @@ TEST_F(ListingReportTest, ListsEveryRowInOrderOverSeveralPagesWithHeaderAndPageN
     ASSERT_GE(pages.size(), 3);
 
     // The title band opens the report only.
-    for (const char *header : {"Portalis Ovren Pro", "Department Setting Report", "Harbour Works Ltd",
-                               "05/03/2024 14:30:07"}) {
+    for (const char *header :
+        { "Portalis Ovren Pro", "Department Setting Report", "Harbour Works Ltd", "05/03/2024 14:30:07" }) {
         EXPECT_TRUE(pages.first().contains(QLatin1String(header))) << header;
         for (qsizetype p = 1; p < pages.size(); ++p)
             EXPECT_FALSE(pages.at(p).contains(QLatin1String(header))) << header << " on page " << p + 1;
@@ -106,14 +106,13 @@ TEST_F(ListingReportTest, PrintsNothingWithoutRows)
 TEST_F(ListingReportTest, TranslatesTitleAndLabelsAndPrintsDecodedValues)
 {
     ScriptedReportServices services;
-    services.translations = {{QStringLiteral("Door Setting Report"), QStringLiteral("Rapport des portes")},
-                             {QStringLiteral("Tag Name"), QStringLiteral("Nom")},
-                             {QStringLiteral("Page #"), QStringLiteral("Seite #")},
-                             {QStringLiteral("Interval Set"), QStringLiteral("Intervalle")},
-                             {QStringLiteral("Yes"), QStringLiteral("Oui")}};
-    MemoryDataSource doors({QStringLiteral("T_NAME"), QStringLiteral("T_SDATE"), QStringLiteral("T_SEC")});
-    doors.addRow({QStringLiteral("FRONT"), QStringLiteral("2024/01/31"), QStringLiteral("Y")});
-    doors.addRow({QStringLiteral("BACK"), QStringLiteral("2023/12/01"), QStringLiteral("N")});
+    services.translations = { { QStringLiteral("Door Setting Report"), QStringLiteral("Rapport des portes") },
+        { QStringLiteral("Tag Name"), QStringLiteral("Nom") }, { QStringLiteral("Page #"), QStringLiteral("Seite #") },
+        { QStringLiteral("Interval Set"), QStringLiteral("Intervalle") },
+        { QStringLiteral("Yes"), QStringLiteral("Oui") } };
+    MemoryDataSource doors({ QStringLiteral("T_NAME"), QStringLiteral("T_SDATE"), QStringLiteral("T_SEC") });
+    doors.addRow({ QStringLiteral("FRONT"), QStringLiteral("2024/01/31"), QStringLiteral("Y") });
+    doors.addRow({ QStringLiteral("BACK"), QStringLiteral("2023/12/01"), QStringLiteral("N") });
 
     ListingReport listing(QStringLiteral("Door Setting Report"));
     EXPECT_EQ(listing.report()->ReportTitle(), QStringLiteral("Rapport des portes"));
@@ -132,8 +131,8 @@ TEST_F(ListingReportTest, TranslatesTitleAndLabelsAndPrintsDecodedValues)
 
     ASSERT_TRUE(listing.report()->exportToPdf(path("doors.pdf")));
     const QString text = pdfPages(path("doors.pdf")).join(QString());
-    for (const char *expected : {"Rapport des portes", "Intervalle", "Nom", "Start Date", "FRONT", "31/01/2024",
-                                 "Oui(FRONT)", "01/12/2023", "No(BACK)", "Seite #1"})
+    for (const char *expected : { "Rapport des portes", "Intervalle", "Nom", "Start Date", "FRONT", "31/01/2024",
+             "Oui(FRONT)", "01/12/2023", "No(BACK)", "Seite #1" })
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_FALSE(text.contains(QStringLiteral("No.")));
     EXPECT_LT(text.indexOf(QStringLiteral("Intervalle")), text.indexOf(QStringLiteral("Start Date")))

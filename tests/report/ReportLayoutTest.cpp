@@ -26,7 +26,7 @@ ReportLabel *label(ReportBand *band, const QString &caption, double left, double
     return l;
 }
 
-template <class Item> Item *place(Item *item, double left, double width = 30)
+template<class Item> Item *place(Item *item, double left, double width = 30)
 {
     item->setGeometry(left, 0, width, item->band()->height());
     return item;
@@ -46,18 +46,18 @@ protected:
 
 TEST_F(ReportLayoutTest, GroupsOpenAndCloseOnEveryChangeWithTheirTotals)
 {
-    MemoryDataSource sales({QStringLiteral("DEPT"), QStringLiteral("JOB"), QStringLiteral("ITEM"),
-                            QStringLiteral("AMOUNT")});
+    MemoryDataSource sales(
+        { QStringLiteral("DEPT"), QStringLiteral("JOB"), QStringLiteral("ITEM"), QStringLiteral("AMOUNT") });
     const struct
     {
         const char *dept, *job, *amount;
         int count;
-    } runs[] = {{"A", "X", "10", 2}, {"A", "Y", "15", 1}, {"B", "Y", "1.75", 2}, {"C", "Z", "1", 7}};
+    } runs[] = { { "A", "X", "10", 2 }, { "A", "Y", "15", 1 }, { "B", "Y", "1.75", 2 }, { "C", "Z", "1", 7 } };
     int item = 0;
     for (const auto &run : runs)
         for (int i = 0; i < run.count; ++i)
-            sales.addRow({QLatin1String(run.dept), QLatin1String(run.job),
-                          QStringLiteral("item%1").arg(++item, 2, 10, QLatin1Char('0')), QLatin1String(run.amount)});
+            sales.addRow({ QLatin1String(run.dept), QLatin1String(run.job),
+                QStringLiteral("item%1").arg(++item, 2, 10, QLatin1Char('0')), QLatin1String(run.amount) });
 
     Report r;
     smallPage(r);
@@ -79,8 +79,8 @@ TEST_F(ReportLayoutTest, GroupsOpenAndCloseOnEveryChangeWithTheirTotals)
     label(deptFooter, QStringLiteral("Count:"), 0, 15);
     place(new ReportAggregate(deptFooter, QString(), ReportAggregate::Count), 15, 8)->setResetAfterPrint(true);
     label(deptFooter, QStringLiteral("Subtotal:"), 40, 20);
-    auto *subtotal = place(new ReportAggregate(deptFooter, QString(), ReportAggregate::Sum, QStringLiteral("AMOUNT")),
-                           60, 20);
+    auto *subtotal
+        = place(new ReportAggregate(deptFooter, QString(), ReportAggregate::Sum, QStringLiteral("AMOUNT")), 60, 20);
     subtotal->setDecimals(2);
     subtotal->setResetAfterPrint(true);
     ReportBand *summary = r.addBand(ReportBand::Summary, 6);
@@ -88,8 +88,8 @@ TEST_F(ReportLayoutTest, GroupsOpenAndCloseOnEveryChangeWithTheirTotals)
     place(new ReportAggregate(summary, QString(), ReportAggregate::Sum, QStringLiteral("AMOUNT")), 60, 20)
         ->setDecimals(2);
     place(new ReportSysData(r.addBand(ReportBand::PageFooter, 6), QString(), ReportSysData::PageNumberOfCount,
-                            QStringLiteral("Page ")),
-          60, 40);
+              QStringLiteral("Page ")),
+        60, 40);
 
     ASSERT_TRUE(r.exportToPdf(pdf()));
     const QStringList pages = pdfPages(pdf());
@@ -103,9 +103,9 @@ TEST_F(ReportLayoutTest, GroupsOpenAndCloseOnEveryChangeWithTheirTotals)
     }
 
     // The inner group opens again when only the outer one changes (B keeps job Y).
-    QStringList expected = {"Department: A", "Job: X", "item01", "item02", "Job: Y", "item03", "Count: 3",
-                            "Subtotal: 35.00", "Department: B", "Job: Y", "item04", "item05", "Count: 2",
-                            "Subtotal: 3.50", "Department: C", "Job: Z"};
+    QStringList expected
+        = { "Department: A", "Job: X", "item01", "item02", "Job: Y", "item03", "Count: 3", "Subtotal: 35.00",
+              "Department: B", "Job: Y", "item04", "item05", "Count: 2", "Subtotal: 3.50", "Department: C", "Job: Z" };
     for (int i = 6; i <= 12; ++i)
         expected << QStringLiteral("item%1").arg(i, 2, 10, QLatin1Char('0'));
     expected << QStringLiteral("Count: 7") << QStringLiteral("Subtotal: 7.00") << QStringLiteral("Total: 45.50");
@@ -122,9 +122,9 @@ TEST_F(ReportLayoutTest, GroupsOpenAndCloseOnEveryChangeWithTheirTotals)
 
 TEST_F(ReportLayoutTest, PageFooterCanBeKeptForTheLastPage)
 {
-    MemoryDataSource rows({QStringLiteral("T_NAME"), QStringLiteral("T_DESC")});
+    MemoryDataSource rows({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });
     fillTags(rows, 30);
-    for (const bool lastOnly : {false, true}) {
+    for (const bool lastOnly : { false, true }) {
         Report r;
         smallPage(r);
         r.setDataSet(&rows);
@@ -146,7 +146,7 @@ TEST_F(ReportLayoutTest, PageFooterCanBeKeptForTheLastPage)
 
 TEST_F(ReportLayoutTest, BandTallerThanThePageTakesAPageOfItsOwn)
 {
-    MemoryDataSource rows({QStringLiteral("T_NAME"), QStringLiteral("T_DESC")});
+    MemoryDataSource rows({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });
     fillTags(rows, 3);
     Report r;
     smallPage(r);
@@ -170,7 +170,7 @@ TEST_F(ReportLayoutTest, BandTallerThanThePageTakesAPageOfItsOwn)
 
 TEST_F(ReportLayoutTest, PrinterGetsTheChosenPageRange)
 {
-    MemoryDataSource rows({QStringLiteral("T_NAME"), QStringLiteral("T_DESC")});
+    MemoryDataSource rows({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });
     fillTags(rows, 30);
     Report r;
     smallPage(r);

@@ -7,8 +7,9 @@
 #include "report/ReportServices.h"
 
 #include <QHash>
-#include <QProcess>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <functional>
@@ -17,7 +18,7 @@
 inline QStringList pdfPages(const QString &path)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
     p.waitForFinished(30000);
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
@@ -28,16 +29,23 @@ inline QStringList pdfPages(const QString &path)
 inline QString pdfInfo(const QString &path)
 {
     QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
+    p.start(QStringLiteral("pdfinfo"), { path });
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline int pdfPageCount(const QString &path)
+{
+    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    return pages.match(pdfInfo(path)).captured(1).toInt();
 }
 
 // Rows TAG001.. with descriptions, the shape of a setting table.
 inline void fillTags(MemoryDataSource &rows, int count)
 {
     for (int i = 1; i <= count; ++i)
-        rows.addRow({QStringLiteral("TAG%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Description %1").arg(i)});
+        rows.addRow(
+            { QStringLiteral("TAG%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Description %1").arg(i) });
 }
 
 class ScriptedReportServices : public ReportServices
