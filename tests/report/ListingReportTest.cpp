@@ -44,14 +44,23 @@ TEST_F(ListingReportTest, ListsEveryRowInOrderOverSeveralPagesWithHeaderAndPageN
     ASSERT_NE(listing.LogoImage(), nullptr);
     listing.ApplTitle()->setCaption(QStringLiteral("Portalis Ovren Pro"));
     listing.CompanyName()->setCaption(QStringLiteral("Harbour Works Ltd"));
+    // The logo comes from a BMP file; a missing file leaves the picture as it was.
     QImage logo(120, 60, QImage::Format_RGB32);
-    logo.fill(Qt::darkBlue);
-    listing.LogoImage()->setPicture(logo);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(logo.save(path("CompanyLogo.BMP"), "BMP"));
+    EXPECT_FALSE(listing.LogoImage()->loadPicture(path("missing.bmp")));
+    ASSERT_TRUE(listing.LogoImage()->loadPicture(path("CompanyLogo.BMP")));
+    EXPECT_FALSE(listing.LogoImage()->loadPicture(path("missing.bmp")));
+    EXPECT_EQ(listing.LogoImage()->picture().size(), logo.size());
 
     ASSERT_TRUE(listing.report()->exportToPdf(path("listing.pdf")));
     EXPECT_TRUE(pdfInfo(path("listing.pdf")).contains(QStringLiteral("792 x 612 pts"))) << "letter, landscape";
     const QStringList pages = pdfPages(path("listing.pdf"));
     ASSERT_GE(pages.size(), 3);
+    // The logo is drawn at the top left of the first page, scaled into its box.
+    const QImage first = listing.report()->prepare().renderPage(0, 50);
+    const QPoint logoAt(qRound((10 + 15) / 25.4 * 50), qRound((10 + 5) / 25.4 * 50));
+    EXPECT_EQ(first.pixelColor(logoAt), QColor(Qt::blue));
 
     // The title band opens the report only.
     for (const char *header :

@@ -83,6 +83,8 @@ TEST_F(ReportLayoutTest, GroupsOpenAndCloseOnEveryChangeWithTheirTotals)
         = place(new ReportAggregate(deptFooter, QString(), ReportAggregate::Sum, QStringLiteral("AMOUNT")), 60, 20);
     subtotal->setDecimals(2);
     subtotal->setResetAfterPrint(true);
+    // A footer prints the last row of its group, not the row that closed it.
+    place(new ReportDBText(deptFooter, QString(), QStringLiteral("DEPT")), 85, 10);
     ReportBand *summary = r.addBand(ReportBand::Summary, 6);
     label(summary, QStringLiteral("Total:"), 40, 20);
     place(new ReportAggregate(summary, QString(), ReportAggregate::Sum, QStringLiteral("AMOUNT")), 60, 20)
@@ -104,11 +106,11 @@ TEST_F(ReportLayoutTest, GroupsOpenAndCloseOnEveryChangeWithTheirTotals)
 
     // The inner group opens again when only the outer one changes (B keeps job Y).
     QStringList expected
-        = { "Department: A", "Job: X", "item01", "item02", "Job: Y", "item03", "Count: 3", "Subtotal: 35.00",
-              "Department: B", "Job: Y", "item04", "item05", "Count: 2", "Subtotal: 3.50", "Department: C", "Job: Z" };
+        = { "Department: A", "Job: X", "item01", "item02", "Job: Y", "item03", "Count: 3", "Subtotal: 35.00 A",
+              "Department: B", "Job: Y", "item04", "item05", "Count: 2", "Subtotal: 3.50 B", "Department: C", "Job: Z" };
     for (int i = 6; i <= 12; ++i)
         expected << QStringLiteral("item%1").arg(i, 2, 10, QLatin1Char('0'));
-    expected << QStringLiteral("Count: 7") << QStringLiteral("Subtotal: 7.00") << QStringLiteral("Total: 45.50");
+    expected << QStringLiteral("Count: 7") << QStringLiteral("Subtotal: 7.00 C") << QStringLiteral("Total: 45.50");
     const QString text = flatText(pages);
     qsizetype at = 0;
     for (const QString &token : expected) {
