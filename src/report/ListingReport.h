@@ -1,0 +1,83 @@
+#pragma once
+// The listing report most setting reports of the station are: landscape
+// letter paper; a title band with the logo (LogoImage), the application title
+// (ApplTitle), the report title, the company name (CompanyName) and the print
+// date and time; column titles on every page; one detail row per record with
+// its running number under "No."; "Page #" and the page number at the foot of
+// every page. Nothing is printed when there are no rows. A listing report form
+// only names its title and its columns:
+//
+//     ListingReport r(QStringLiteral("Department Setting Report"));
+//     r.addColumn(QStringLiteral("Tag Name"), QStringLiteral("T_NAME"), 40);
+//     r.addColumn(QStringLiteral("Description"), QStringLiteral("T_DESC"));
+//     r.report()->setDataSet(&rows);
+//
+// The title is translated when the form is made and every fixed label when it
+// is printed. A column that prints a decoded value gets a print handler on
+// the data field addColumn returns.
+
+#include "report/ReportForm.h"
+
+#include <QList>
+
+class ReportBand;
+class ReportDBText;
+class ReportShape;
+class ReportSysData;
+
+class ListingReport : public ReportForm
+{
+    Q_OBJECT
+public:
+    explicit ListingReport(const QString &reportTitle, QObject *parent = nullptr);
+
+    Report *QuickReport1() const { return report(); }
+
+    // A column: its title, the field it prints, its width in millimetres (0
+    // shares the width the fixed columns leave) and the alignment of title
+    // and value.
+    ReportDBText *addColumn(
+        const QString &title, const QString &fieldName, double width = 0, Qt::Alignment alignment = Qt::AlignLeft);
+    // A heading printed above `count` columns from column `first` (from 0).
+    ReportLabel *addColumnGroup(const QString &heading, int first, int count);
+
+    // The running row number column "No." (shown unless switched off).
+    void setRowNumbers(bool shown);
+
+    int columnCount() const { return int(m_columns.size()); }
+    ReportLabel *columnTitle(int column) const { return m_columns.at(column).title; }
+    ReportDBText *columnField(int column) const { return m_columns.at(column).field; }
+
+    ReportBand *titleBand() const { return m_titleBand; }
+    ReportBand *columnHeaderBand() const { return m_columnHeader; }
+    ReportBand *detailBand() const { return m_detail; }
+    ReportBand *pageFooterBand() const { return m_pageFooter; }
+
+private:
+    struct Column
+    {
+        ReportLabel *title;
+        ReportDBText *field;
+        double width;
+    };
+    struct ColumnGroup
+    {
+        ReportLabel *heading;
+        ReportShape *rule;
+        int first;
+        int count;
+    };
+
+    ReportLabel *makeLabel(ReportBand *band, const QString &name, const QString &caption);
+    void layoutColumns();
+
+    ReportBand *m_titleBand;
+    ReportBand *m_columnHeader;
+    ReportBand *m_detail;
+    ReportBand *m_pageFooter;
+    ReportLabel *m_rowNumberTitle;
+    ReportSysData *m_rowNumber;
+    ReportShape *m_headerRule;
+    QList<Column> m_columns;
+    QList<ColumnGroup> m_groups;
+};

@@ -1,0 +1,240 @@
+#include "report/Report.h"
+
+#include "platform/Clock.h"
+#include "report/ReportAggregate.h"
+#include "report/ReportDataSource.h"
+#include "report/ReportPreview.h"
+#include "report/ReportServices.h"
+
+// Lays a report out, page by page, as it walks the data set once.
+class ReportLayoutEngine
+{
+public:
+    explicit ReportLayoutEngine(Report &report);
+    ReportPages run();
+
+private:
+    void beginPage();
+    void finishPage(bool last);
+    // Places a band below the last one, on a new page when it does not fit.
+    void place(ReportBand *band, const ReportRecord &record);
+    void printAt(ReportBand *band, double top);
+    void accumulate(const ReportRecord &record);
+    void completePageCounts();
+
+    static bool prints(const ReportBand *band) { return band && band->isEnabled(); }
+
+    Report &m_report;
+    ReportPages m_pages;
+    QList<ReportGroup *> m_groups;
+    QList<ReportAggregate *> m_aggregates;
+    QRectF m_area;
+    double m_y = 0;
+    double m_bottom = 0;
+    // Nothing but the page's own headers on it yet: a band that does not fit
+    // here is placed anyway (and cut) rather than moved to page after page.
+    bool m_freshPage = true;
+    ReportRecord m_noRecord;
+};
+
+ReportLayoutEngine::ReportLayoutEngine(Report &report)
+    : m_report(report)
+    , m_pages(report.ReportTitle(), report.pageSize(), report.orientation())
+    , m_groups(report.groups())
+    , m_aggregates(report.findChildren<ReportAggregate *>())
+    , m_area(report.printableRect())
+{ }
+
+ReportPages ReportLayoutEngine::run()
+{
+    m_report.m_printTime = Clock::current().now();
+    m_report.m_pageNumber = 0;
+    m_report.m_detailNumber = 0;
+    m_report.m_record = &m_noRecord;
+    for (ReportAggregate *a : m_aggregates)
+        a->reset();
+
+    ReportDataSource *data = m_report.dataSet();
+    ReportBand *detail = m_report.band(ReportBand::Detail);
+    if (data)
+        data->first();
+    const bool hasRows = data && !data->eof();
+    if (!hasRows && !m_report.printIfEmpty())
+        return m_pages;
+
+    beginPage();
+    ReportRecord previous;
+    QStringList previousKeys;
+    bool firstRow = true;
+    while (data && !data->eof()) {
+        const ReportRecord record(*data);
+        QStringList keys;
+        for (const ReportGroup *g : m_groups)
+            keys << record.value(g->expression());
+
+        // The outermost group whose value changed; every group inside it
+        // closes and opens again.
+        qsizetype changed = firstRow ? 0 : m_groups.size();
+        for (qsizetype i = 0; !firstRow && i < m_groups.size(); ++i)
+            if (keys.at(i) != previousKeys.at(i)) {
+                changed = i;
+                break;
+            }
+        if (!firstRow)
+            for (qsizetype i = m_groups.size() - 1; i >= changed; --i)
+                place(m_groups.at(i)->footerBand(), previous);
+
+        accumulate(record);
+        for (qsizetype i = changed; i < m_groups.size(); ++i)
+            place(m_groups.at(i), record);
+        ++m_report.m_detailNumber;
+        place(detail, record);
+
+        previous = record;
+        previousKeys = keys;
+        firstRow = false;
+        data->next();
+    }
+    if (!firstRow)
+        for (qsizetype i = m_groups.size() - 1; i >= 0; --i)
+            place(m_groups.at(i)->footerBand(), previous);
+    place(m_report.band(ReportBand::Summary), firstRow ? m_noRecord : previous);
+    finishPage(true);
+
+    completePageCounts();
+    m_report.m_record = nullptr;
+    return m_pages;
+}
+
+void ReportLayoutEngine::beginPage()
+{
+    m_pages.appendPage();
+    ++m_report.m_pageNumber;
+    m_y = m_area.top();
+    ReportBand *footer = m_report.band(ReportBand::PageFooter);
+    m_bottom = m_area.bottom() - (prints(footer) ? footer->height() : 0);
+
+    const ReportBand::BandType tops[] = { ReportBand::PageHeader, ReportBand::Title, ReportBand::ColumnHeader };
+    for (ReportBand::BandType type : tops) {
+        ReportBand *band = m_report.band(type);
+        if (!prints(band) || (type == ReportBand::Title && m_report.m_pageNumber > 1))
+            continue;
+        printAt(band, m_y);
+        m_y += band->height();
+    }
+    m_freshPage = true;
+}
+
+void ReportLayoutEngine::finishPage(bool last)
+{
+    ReportBand *footer = m_report.band(ReportBand::PageFooter);
+    if (prints(footer) && (last || !footer->lastPageOnly()))
+        printAt(footer, m_area.bottom() - footer->height());
+}
+
+void ReportLayoutEngine::place(ReportBand *band, const ReportRecord &record)
+{
+    if (!prints(band))
+        return;
+    m_report.m_record = &record;
+    if (m_y + band->height() > m_bottom + 1e-6 && !m_freshPage) {
+        finishPage(false);
+        beginPage();
+    }
+    printAt(band, m_y);
+    m_y += band->height();
+    m_freshPage = false;
+}
+
+void ReportLayoutEngine::printAt(ReportBand *band, double top)
+{
+    band->print(QPointF(m_area.left(), top), m_pages.pages().last());
+}
+
+void ReportLayoutEngine::accumulate(const ReportRecord &record)
+{
+    for (ReportAggregate *a : m_aggregates)
+        if (a->band() && a->band()->isEnabled())
+            a->accumulate(record);
+}
+
+void ReportLayoutEngine::completePageCounts()
+{
+    const QString total = QString::number(m_pages.count());
+    const QString of = ReportServices::current().translate(QStringLiteral("of"));
+    for (QList<ReportDrawOp> &page : m_pages.pages())
+        for (ReportDrawOp &op : page) {
+            if (op.pageCountText == ReportDrawOp::PageCountOnly)
+                op.text += total;
+            else if (op.pageCountText == ReportDrawOp::PageNumberOfCount)
+                op.text += u' ' + of + u' ' + total;
+            op.pageCountText = ReportDrawOp::NoPageCount;
+        }
+}
+
+Report::Report(QObject *parent, const QString &name)
+    : QObject(parent)
+    , m_pageSize(QPageSize::A4)
+{
+    setObjectName(name);
+}
+
+ReportBand *Report::addBand(ReportBand::BandType type, double height, const QString &name)
+{
+    if (type == ReportBand::GroupHeader)
+        return new ReportGroup(this, QString(), height, name);
+    return new ReportBand(this, type, height, name);
+}
+
+ReportGroup *Report::addGroup(const QString &fieldName, double headerHeight, double footerHeight, const QString &name)
+{
+    auto *group = new ReportGroup(this, fieldName, headerHeight, name);
+    if (footerHeight > 0)
+        group->setFooterBand(new ReportBand(this, ReportBand::GroupFooter, footerHeight));
+    return group;
+}
+
+ReportBand *Report::band(ReportBand::BandType type) const
+{
+    for (ReportBand *b : findChildren<ReportBand *>(QString(), Qt::FindDirectChildrenOnly))
+        if (b->bandType() == type)
+            return b;
+    return nullptr;
+}
+
+QList<ReportGroup *> Report::groups() const
+{
+    return findChildren<ReportGroup *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QSizeF Report::paperSize() const
+{
+    const QSizeF mm = m_pageSize.size(QPageSize::Millimeter);
+    return m_orientation == QPageLayout::Landscape ? mm.transposed() : mm;
+}
+
+QRectF Report::printableRect() const
+{
+    return QRectF(QPointF(0, 0), paperSize()).marginsRemoved(m_margins);
+}
+
+ReportPages Report::prepare()
+{
+    return ReportLayoutEngine(*this).run();
+}
+
+void Report::Preview(QWidget *owner)
+{
+    ReportPreview preview(prepare(), owner);
+    preview.exec();
+}
+
+bool Report::exportToPdf(const QString &path)
+{
+    return prepare().savePdf(path);
+}
+
+QString Report::fieldValue(const QString &fieldName) const
+{
+    return m_record ? m_record->value(fieldName) : QString();
+}

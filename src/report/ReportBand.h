@@ -1,0 +1,76 @@
+#pragma once
+// A band of a report: a strip of the page as wide as the printable area that
+// prints its items together. Which band prints where is fixed by its type:
+// the title once at the top of the report, the page header and column header
+// at the top of every page, group headers and footers around each run of rows
+// with the same group value, the detail once per row, the summary after the
+// last row and the page footer at the bottom of every page.
+
+#include "report/ReportDrawOp.h"
+
+#include <QList>
+#include <QObject>
+
+class Report;
+class ReportPrintable;
+
+class ReportBand : public QObject
+{
+    Q_OBJECT
+public:
+    enum BandType { Title, PageHeader, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
+
+    // Bands are made by the report (Report::addBand, Report::addGroup).
+    ReportBand(Report *report, BandType type, double height, const QString &name = QString());
+
+    Report *report() const;
+    BandType bandType() const { return m_type; }
+
+    // Millimetres.
+    double height() const { return m_height; }
+    void setHeight(double mm) { m_height = mm; }
+
+    // A disabled band prints nothing and takes no room.
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+
+    // Page footer only: printed on the last page alone (its room is kept
+    // free on every page).
+    bool lastPageOnly() const { return m_lastPageOnly; }
+    void setLastPageOnly(bool lastOnly) { m_lastPageOnly = lastOnly; }
+
+    // The items, in the order they were made (later ones print over earlier).
+    QList<ReportPrintable *> items() const;
+
+    // Appends the prints of the visible items; origin is the band's top-left
+    // corner on the paper.
+    void print(const QPointF &origin, QList<ReportDrawOp> &ops);
+
+private:
+    BandType m_type;
+    double m_height;
+    bool m_enabled = true;
+    bool m_lastPageOnly = false;
+};
+
+// The header band of a group: printed before the first row and again before
+// every row whose group value (a field) differs from the row before; its
+// footer band, when it has one, closes each run. Groups nest in the order they
+// were added to the report, the first outermost.
+class ReportGroup : public ReportBand
+{
+    Q_OBJECT
+public:
+    ReportGroup(Report *report, const QString &expression, double height, const QString &name = QString());
+
+    // The name of the field whose value starts a new group.
+    QString expression() const { return m_expression; }
+    void setExpression(const QString &fieldName) { m_expression = fieldName; }
+
+    ReportBand *footerBand() const { return m_footer; }
+    void setFooterBand(ReportBand *footer) { m_footer = footer; }
+
+private:
+    QString m_expression;
+    ReportBand *m_footer = nullptr;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The rows a report prints. A report walks its data set once from the first
+// row to the end and reads field values as text; the store layer adapts a
+// table or a select result to this, and reports of computed lists use the
+// in-memory MemoryDataSource.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class ReportDataSource
+{
+public:
+    virtual ~ReportDataSource() = default;
+
+    virtual void first() = 0;
+    virtual void next() = 0;
+    virtual bool eof() const = 0;
+    // The names of the fields every row has.
+    virtual QStringList fieldNames() const = 0;
+    // The value of a field of the current row as text (no trailing blanks);
+    // an empty text for a field the row does not have. Names ignore case.
+    virtual QString value(const QString &fieldName) const = 0;
+    // The number of rows, or -1 when the source cannot tell without walking.
+    virtual int recordCount() const { return -1; }
+};
+
+// The field values of one row, kept while the cursor has moved on (a group
+// footer prints the last row of its group after the next row was read).
+class ReportRecord
+{
+public:
+    ReportRecord() = default;
+    // Reads every field of the source's current row.
+    explicit ReportRecord(const ReportDataSource &source);
+
+    QString value(const QString &fieldName) const { return m_values.value(fieldName.toUpper()); }
+    bool isEmpty() const { return m_values.isEmpty(); }
+
+private:
+    QHash<QString, QString> m_values;
+};

@@ -1,0 +1,179 @@
+#include "report/ReportPages.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace {
+constexpr double kMmPerInch = 25.4;
+// Resolution of the coordinates written to a PDF; texts and lines stay vectors.
+constexpr int kPdfResolution = 600;
+
+QRectF toDevice(const QRectF &mm, double kx, double ky)
+{
+    return QRectF(mm.x() * kx, mm.y() * ky, mm.width() * kx, mm.height() * ky);
+}
+
+void drawImage(QPainter &painter, const ReportDrawOp &op, const QRectF &target, double kx, double ky)
+{
+    if (op.stretch) {
+        const QSizeF size = QSizeF(op.image.size()).scaled(target.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(target.topLeft(), size), op.image);
+        return;
+    }
+    // The picture's own size from its resolution; 96 dpi when it has none.
+    const double dpmX = op.image.dotsPerMeterX() > 0 ? op.image.dotsPerMeterX() : 96 / 0.0254;
+    const double dpmY = op.image.dotsPerMeterY() > 0 ? op.image.dotsPerMeterY() : 96 / 0.0254;
+    const QSizeF mm(op.image.width() * 1000.0 / dpmX, op.image.height() * 1000.0 / dpmY);
+    painter.save();
+    painter.setClipRect(target);
+    painter.drawImage(QRectF(target.topLeft(), QSizeF(mm.width() * kx, mm.height() * ky)), op.image);
+    painter.restore();
+}
+
+void drawShape(QPainter &painter, const ReportDrawOp &op, const QRectF &r, double kx)
+{
+    QPen pen(op.color, std::max(1.0, op.penWidth * kx));
+    painter.setPen(pen);
+    painter.setBrush(op.brushColor.isValid() ? QBrush(op.brushColor) : QBrush(Qt::NoBrush));
+    switch (op.shape) {
+    case ReportDrawOp::HorLine:
+        painter.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+        break;
+    case ReportDrawOp::VertLine:
+        painter.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+        break;
+    case ReportDrawOp::Rectangle:
+        painter.drawRect(r);
+        break;
+    case ReportDrawOp::Ellipse:
+        painter.drawEllipse(r);
+        break;
+    }
+}
+} // namespace
+
+ReportPages::ReportPages()
+    : m_pageSize(QPageSize::A4)
+{ }
+
+ReportPages::ReportPages(const QString &title, const QPageSize &pageSize, QPageLayout::Orientation orientation)
+    : m_title(title)
+    , m_pageSize(pageSize)
+    , m_orientation(orientation)
+{ }
+
+QSizeF ReportPages::paperSize() const
+{
+    const QSizeF mm = m_pageSize.size(QPageSize::Millimeter);
+    return m_orientation == QPageLayout::Landscape ? mm.transposed() : mm;
+}
+
+QPageLayout ReportPages::pageLayout() const
+{
+    return QPageLayout(m_pageSize, m_orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QList<ReportDrawOp> &ReportPages::appendPage()
+{
+    m_pages.append(QList<ReportDrawOp>());
+    return m_pages.last();
+}
+
+void ReportPages::paintPage(QPainter &painter, int index) const
+{
+    const QPaintDevice *device = painter.device();
+    const double kx = device->logicalDpiX() / kMmPerInch;
+    const double ky = device->logicalDpiY() / kMmPerInch;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const ReportDrawOp &op : m_pages.at(index)) {
+        const QRectF r = toDevice(op.rect, kx, ky);
+        switch (op.kind) {
+        case ReportDrawOp::Text:
+            // Fonts are sized in points, which the device turns into its own dots.
+            painter.setFont(op.font);
+            painter.setPen(op.color);
+            painter.drawText(r, op.alignment | Qt::TextSingleLine, op.text);
+            break;
+        case ReportDrawOp::Image:
+            drawImage(painter, op, r, kx, ky);
+            break;
+        case ReportDrawOp::Shape:
+            drawShape(painter, op, r, kx);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QImage ReportPages::renderPage(int index, double dpi) const
+{
+    const QSizeF mm = paperSize();
+    QImage image(qRound(mm.width() * dpi / kMmPerInch), qRound(mm.height() * dpi / kMmPerInch),
+        QImage::Format_ARGB32_Premultiplied);
+    // The image's resolution is what sizes the fonts.
+    image.setDotsPerMeterX(qRound(dpi / kMmPerInch * 1000));
+    image.setDotsPerMeterY(qRound(dpi / kMmPerInch * 1000));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(painter, index);
+    return image;
+}
+
+bool ReportPages::paintAll(QPagedPaintDevice *device, int fromPage, int toPage) const
+{
+    QPainter painter;
+    if (!painter.begin(device))
+        return false;
+    for (int i = fromPage; i <= toPage; ++i) {
+        if (i > fromPage && !device->newPage())
+            return false;
+        paintPage(painter, i);
+    }
+    return painter.end();
+}
+
+bool ReportPages::savePdf(const QString &path) const
+{
+    if (m_pages.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(kPdfResolution);
+        writer.setPageLayout(pageLayout());
+        writer.setTitle(m_title);
+        writer.setCreator(QStringLiteral("Portalis"));
+        if (!paintAll(&writer, 0, count() - 1)) {
+            file.cancelWriting();
+            return false;
+        }
+    }
+    return file.commit();
+}
+
+void ReportPages::setupPrinter(QPrinter *printer) const
+{
+    printer->setFullPage(true);
+    printer->setPageLayout(pageLayout());
+    printer->setDocName(m_title);
+}
+
+bool ReportPages::print(QPrinter *printer) const
+{
+    if (m_pages.isEmpty())
+        return false;
+    int from = 0;
+    int to = count() - 1;
+    if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+        from = std::clamp(printer->fromPage() - 1, 0, count() - 1);
+        to = std::clamp(printer->toPage() > 0 ? printer->toPage() - 1 : to, from, count() - 1);
+    }
+    printer->setFullPage(true);
+    return paintAll(printer, from, to);
+}

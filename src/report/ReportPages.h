@@ -1,0 +1,58 @@
+#pragma once
+// A report laid out into pages, ready to be drawn: what the preview shows,
+// the printer prints and Save writes to PDF. Everything is placed in
+// millimetres on the paper, so each device draws it at its own resolution.
+
+#include "report/ReportDrawOp.h"
+
+#include <QList>
+#include <QPageLayout>
+#include <QPageSize>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPrinter;
+
+class ReportPages
+{
+public:
+    ReportPages();
+    ReportPages(const QString &title, const QPageSize &pageSize, QPageLayout::Orientation orientation);
+
+    QString title() const { return m_title; }
+    QPageSize pageSize() const { return m_pageSize; }
+    QPageLayout::Orientation orientation() const { return m_orientation; }
+    // The paper in millimetres, turned as the report is.
+    QSizeF paperSize() const;
+    // The paper with no margins: the pages place their own.
+    QPageLayout pageLayout() const;
+
+    int count() const { return int(m_pages.size()); }
+    bool isEmpty() const { return m_pages.isEmpty(); }
+    const QList<ReportDrawOp> &page(int index) const { return m_pages.at(index); }
+    QList<ReportDrawOp> &appendPage();
+    QList<QList<ReportDrawOp>> &pages() { return m_pages; }
+
+    // Draws page `index` (from 0) with the painter's origin at the paper's
+    // top-left corner, at the resolution of the painter's device.
+    void paintPage(QPainter &painter, int index) const;
+    // Page `index` as a picture at `dpi` dots per inch, on white.
+    QImage renderPage(int index, double dpi) const;
+
+    // Writes every page to a PDF file; false when there is nothing to write
+    // or the file cannot be written (an existing file is then left as it was).
+    bool savePdf(const QString &path) const;
+
+    // Sets the printer to the report's paper, turned as the report is.
+    void setupPrinter(QPrinter *printer) const;
+    // Prints the printer's page range (all pages when it has none).
+    bool print(QPrinter *printer) const;
+
+private:
+    bool paintAll(QPagedPaintDevice *device, int fromPage, int toPage) const;
+
+    QString m_title;
+    QPageSize m_pageSize;
+    QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
+    QList<QList<ReportDrawOp>> m_pages;
+};

@@ -1,0 +1,82 @@
+#pragma once
+// Base of everything a report band prints (labels, data fields, system data,
+// totals, pictures, shapes). An item sits in its band at a place given in
+// millimetres from the band's top-left corner; its objectName is the name the
+// report forms use to reach it (ApplTitle, CompanyName, LogoImage...).
+
+#include "report/ReportDrawOp.h"
+
+#include <QList>
+#include <QObject>
+#include <QRectF>
+
+#include <functional>
+#include <optional>
+
+class Report;
+class ReportBand;
+
+class ReportPrintable : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ReportPrintable(ReportBand *band, const QString &name = QString());
+
+    ReportBand *band() const;
+    Report *report() const;
+
+    QRectF geometry() const { return m_geometry; }
+    void setGeometry(const QRectF &mm) { m_geometry = mm; }
+    void setGeometry(double left, double top, double width, double height)
+    {
+        m_geometry = QRectF(left, top, width, height);
+    }
+
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible) { m_visible = visible; }
+
+    // Appends what the item prints now; origin is the band's top-left corner
+    // on the paper (mm).
+    virtual void print(const QPointF &origin, QList<ReportDrawOp> &ops) = 0;
+
+private:
+    QRectF m_geometry;
+    bool m_visible = true;
+};
+
+// An item that prints one line of text.
+class ReportTextItem : public ReportPrintable
+{
+    Q_OBJECT
+public:
+    // Called with the text about to be printed; may change it, or the item's
+    // font colour, for this and later prints.
+    using PrintHandler = std::function<void(ReportTextItem *sender, QString &value)>;
+
+    explicit ReportTextItem(ReportBand *band, const QString &name = QString());
+
+    // The report's font unless the item has its own.
+    QFont font() const;
+    void setFont(const QFont &font) { m_font = font; }
+    QColor fontColor() const { return m_fontColor; }
+    void setFontColor(const QColor &color) { m_fontColor = color; }
+    Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment alignment) { m_alignment = alignment; }
+
+    void setOnPrint(PrintHandler handler) { m_onPrint = std::move(handler); }
+
+    // The text as it would print now, before the print handler.
+    virtual QString text() const = 0;
+
+    void print(const QPointF &origin, QList<ReportDrawOp> &ops) override;
+
+protected:
+    ReportDrawOp textOp(const QPointF &origin, const QString &value) const;
+    void runPrintHandler(QString &value);
+
+private:
+    std::optional<QFont> m_font;
+    QColor m_fontColor = Qt::black;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    PrintHandler m_onPrint;
+};

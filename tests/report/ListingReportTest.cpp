@@ -1,0 +1,151 @@
+#include "ReportTestSupport.h"
+
+#include "platform/Clock.h"
+#include "report/ListingReport.h"
+#include "report/Report.h"
+#include "report/ReportDBText.h"
+#include "report/ReportImage.h"
+#include "report/ReportLabel.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ListingReportTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    FixedClock clock { QDateTime(QDate(2024, 3, 5), QTime(14, 30, 7)) };
+    ScopedClock useClock { clock };
+    MemoryDataSource rows { { QStringLiteral("T_NAME"), QStringLiteral("T_DESC") } };
+
+    QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
+
+    static void addTagColumns(ListingReport &listing)
+    {
+        listing.addColumn(QStringLiteral("Tag Name"), QStringLiteral("T_NAME"), 40);
+        listing.addColumn(QStringLiteral("Description"), QStringLiteral("T_DESC"));
+    }
+};
+
+TEST_F(ListingReportTest, ListsEveryRowInOrderOverSeveralPagesWithHeaderAndPageNumbers)
+{
+    fillTags(rows, 120);
+    ListingReport listing(QStringLiteral("Department Setting Report"));
+    addTagColumns(listing);
+    listing.report()->setDataSet(&rows);
+    // What the station's report header routine fills.
+    ASSERT_NE(listing.ApplTitle(), nullptr);
+    ASSERT_NE(listing.CompanyName(), nullptr);
+    ASSERT_NE(listing.LogoImage(), nullptr);
+    listing.ApplTitle()->setCaption(QStringLiteral("Portalis Ovren Pro"));
+    listing.CompanyName()->setCaption(QStringLiteral("Harbour Works Ltd"));
+    // The logo comes from a BMP file; a missing file leaves the picture as it was.
+    QImage logo(120, 60, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(logo.save(path("CompanyLogo.BMP"), "BMP"));
+    EXPECT_FALSE(listing.LogoImage()->loadPicture(path("missing.bmp")));
+    ASSERT_TRUE(listing.LogoImage()->loadPicture(path("CompanyLogo.BMP")));
+    EXPECT_FALSE(listing.LogoImage()->loadPicture(path("missing.bmp")));
+    EXPECT_EQ(listing.LogoImage()->picture().size(), logo.size());
+
+    ASSERT_TRUE(listing.report()->exportToPdf(path("listing.pdf")));
+    EXPECT_TRUE(pdfInfo(path("listing.pdf")).contains(QStringLiteral("792 x 612 pts"))) << "letter, landscape";
+    const QStringList pages = pdfPages(path("listing.pdf"));
+    ASSERT_GE(pages.size(), 3);
+    // The logo is drawn at the top left of the first page, scaled into its box.
+    const QImage first = listing.report()->prepare().renderPage(0, 50);
+    const QPoint logoAt(qRound((10 + 15) / 25.4 * 50), qRound((10 + 5) / 25.4 * 50));
+    EXPECT_EQ(first.pixelColor(logoAt), QColor(Qt::blue));
+
+    // The title band opens the report only.
+    for (const char *header :
+        { "Portalis Ovren Pro", "Department Setting Report", "Harbour Works Ltd", "05/03/2024 14:30:07" }) {
+        EXPECT_TRUE(pages.first().contains(QLatin1String(header))) << header;
+        for (qsizetype p = 1; p < pages.size(); ++p)
+            EXPECT_FALSE(pages.at(p).contains(QLatin1String(header))) << header << " on page " << p + 1;
+    }
+    // Column titles and the page number on every page.
+    static const QRegularExpression titles(QStringLiteral("No\\.\\s+Tag Name\\s+Description"));
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        EXPECT_TRUE(titles.match(pages.at(p)).hasMatch()) << "page " << p + 1;
+        EXPECT_TRUE(pages.at(p).contains(QStringLiteral("Page #%1").arg(p + 1))) << "page " << p + 1;
+    }
+
+    // Every row once, in order, under its running number.
+    static const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+TAG(\\d{3})\\s+Description (\\d+)\\s*$"));
+    QList<int> seen;
+    for (const QString &page : pages)
+        for (const QString &line : page.split(u'\n')) {
+            const auto m = row.match(line);
+            if (!m.hasMatch())
+                continue;
+            EXPECT_EQ(m.captured(1).toInt(), m.captured(2).toInt()) << line.toStdString();
+            EXPECT_EQ(m.captured(2).toInt(), m.captured(3).toInt()) << line.toStdString();
+            seen << m.captured(2).toInt();
+        }
+    ASSERT_EQ(seen.size(), 120);
+    for (int i = 0; i < 120; ++i)
+        EXPECT_EQ(seen.at(i), i + 1);
+}
+
+TEST_F(ListingReportTest, PrintsNothingWithoutRows)
+{
+    ListingReport listing(QStringLiteral("Job Title Setting Report"));
+    addTagColumns(listing);
+    listing.report()->setDataSet(&rows);
+    EXPECT_EQ(listing.report()->prepare().count(), 0);
+    EXPECT_FALSE(listing.report()->exportToPdf(path("empty.pdf")));
+    EXPECT_FALSE(QFile::exists(path("empty.pdf")));
+
+    // Layouts that print their headings anyway.
+    listing.report()->setPrintIfEmpty(true);
+    ASSERT_TRUE(listing.report()->exportToPdf(path("headings.pdf")));
+    const QStringList pages = pdfPages(path("headings.pdf"));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("Job Title Setting Report")));
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("Tag Name")));
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("Page #1")));
+}
+
+TEST_F(ListingReportTest, TranslatesTitleAndLabelsAndPrintsDecodedValues)
+{
+    ScriptedReportServices services;
+    services.translations = { { QStringLiteral("Door Setting Report"), QStringLiteral("Rapport des portes") },
+        { QStringLiteral("Tag Name"), QStringLiteral("Nom") }, { QStringLiteral("Page #"), QStringLiteral("Seite #") },
+        { QStringLiteral("Interval Set"), QStringLiteral("Intervalle") },
+        { QStringLiteral("Yes"), QStringLiteral("Oui") } };
+    MemoryDataSource doors({ QStringLiteral("T_NAME"), QStringLiteral("T_SDATE"), QStringLiteral("T_SEC") });
+    doors.addRow({ QStringLiteral("FRONT"), QStringLiteral("2024/01/31"), QStringLiteral("Y") });
+    doors.addRow({ QStringLiteral("BACK"), QStringLiteral("2023/12/01"), QStringLiteral("N") });
+
+    ListingReport listing(QStringLiteral("Door Setting Report"));
+    EXPECT_EQ(listing.report()->ReportTitle(), QStringLiteral("Rapport des portes"));
+    listing.setRowNumbers(false);
+    listing.addColumn(QStringLiteral("Tag Name"), QStringLiteral("T_NAME"), 40);
+    listing.addColumn(QStringLiteral("Start Date"), QStringLiteral("T_SDATE"), 30)
+        ->setOnPrint([](ReportTextItem *, QString &v) { v = v.mid(8, 2) + u'/' + v.mid(5, 2) + u'/' + v.left(4); });
+    listing.addColumn(QStringLiteral("Secured"), QStringLiteral("T_SEC"), 30)
+        ->setOnPrint([&](ReportTextItem *item, QString &v) {
+            // A handler may read any field of the row being printed.
+            const QString name = item->report()->fieldValue(QStringLiteral("t_name"));
+            v = services.translate(v == u'Y' ? QStringLiteral("Yes") : QStringLiteral("No")) + u'(' + name + u')';
+        });
+    listing.addColumnGroup(QStringLiteral("Interval Set"), 1, 2);
+    listing.report()->setDataSet(&doors);
+
+    ASSERT_TRUE(listing.report()->exportToPdf(path("doors.pdf")));
+    const QString text = pdfPages(path("doors.pdf")).join(QString());
+    for (const char *expected : { "Rapport des portes", "Intervalle", "Nom", "Start Date", "FRONT", "31/01/2024",
+             "Oui(FRONT)", "01/12/2023", "No(BACK)", "Seite #1" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(text.contains(QStringLiteral("No.")));
+    EXPECT_LT(text.indexOf(QStringLiteral("Intervalle")), text.indexOf(QStringLiteral("Start Date")))
+        << "the group heading stands above its columns";
+}
+
+} // namespace

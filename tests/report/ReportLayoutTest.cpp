@@ -1,0 +1,197 @@
+#include "ReportTestSupport.h"
+
+#include "report/Report.h"
+#include "report/ReportAggregate.h"
+#include "report/ReportDBText.h"
+#include "report/ReportLabel.h"
+#include "report/ReportSysData.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small page (printable 110 x 90 mm) so that a few rows fill it.
+void smallPage(Report &r)
+{
+    r.setPageSize(QPageSize(QSizeF(120, 100), QPageSize::Millimeter));
+    r.setMargins(QMarginsF(5, 5, 5, 5));
+}
+
+ReportLabel *label(ReportBand *band, const QString &caption, double left, double width = 30)
+{
+    auto *l = new ReportLabel(band, QString(), caption);
+    l->setGeometry(left, 0, width, band->height());
+    return l;
+}
+
+template<class Item> Item *place(Item *item, double left, double width = 30)
+{
+    item->setGeometry(left, 0, width, item->band()->height());
+    return item;
+}
+
+QString flatText(const QStringList &pages)
+{
+    return pages.join(QString()).simplified();
+}
+
+class ReportLayoutTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString pdf() const { return dir.filePath(QStringLiteral("report.pdf")); }
+};
+
+TEST_F(ReportLayoutTest, GroupsOpenAndCloseOnEveryChangeWithTheirTotals)
+{
+    MemoryDataSource sales(
+        { QStringLiteral("DEPT"), QStringLiteral("JOB"), QStringLiteral("ITEM"), QStringLiteral("AMOUNT") });
+    const struct
+    {
+        const char *dept, *job, *amount;
+        int count;
+    } runs[] = { { "A", "X", "10", 2 }, { "A", "Y", "15", 1 }, { "B", "Y", "1.75", 2 }, { "C", "Z", "1", 7 } };
+    int item = 0;
+    for (const auto &run : runs)
+        for (int i = 0; i < run.count; ++i)
+            sales.addRow({ QLatin1String(run.dept), QLatin1String(run.job),
+                QStringLiteral("item%1").arg(++item, 2, 10, QLatin1Char('0')), QLatin1String(run.amount) });
+
+    Report r;
+    smallPage(r);
+    r.setReportTitle(QStringLiteral("Sales by Department"));
+    r.setDataSet(&sales);
+    label(r.addBand(ReportBand::Title, 10), QStringLiteral("Sales by Department"), 0, 100);
+    label(r.addBand(ReportBand::PageHeader, 6), QStringLiteral("Sales Ledger"), 0);
+    label(r.addBand(ReportBand::ColumnHeader, 6), QStringLiteral("Item Amount"), 0);
+    ReportGroup *dept = r.addGroup(QStringLiteral("DEPT"), 6, 6);
+    label(dept, QStringLiteral("Department:"), 0, 22);
+    place(new ReportDBText(dept, QString(), QStringLiteral("DEPT")), 22);
+    ReportGroup *job = r.addGroup(QStringLiteral("JOB"), 6);
+    label(job, QStringLiteral("Job:"), 5, 10);
+    place(new ReportDBText(job, QString(), QStringLiteral("JOB")), 15);
+    ReportBand *detail = r.addBand(ReportBand::Detail, 6);
+    place(new ReportDBText(detail, QString(), QStringLiteral("ITEM")), 10);
+    place(new ReportDBText(detail, QString(), QStringLiteral("AMOUNT")), 40);
+    ReportBand *deptFooter = dept->footerBand();
+    label(deptFooter, QStringLiteral("Count:"), 0, 15);
+    place(new ReportAggregate(deptFooter, QString(), ReportAggregate::Count), 15, 8)->setResetAfterPrint(true);
+    label(deptFooter, QStringLiteral("Subtotal:"), 40, 20);
+    auto *subtotal
+        = place(new ReportAggregate(deptFooter, QString(), ReportAggregate::Sum, QStringLiteral("AMOUNT")), 60, 20);
+    subtotal->setDecimals(2);
+    subtotal->setResetAfterPrint(true);
+    // A footer prints the last row of its group, not the row that closed it.
+    place(new ReportDBText(deptFooter, QString(), QStringLiteral("DEPT")), 85, 10);
+    ReportBand *summary = r.addBand(ReportBand::Summary, 6);
+    label(summary, QStringLiteral("Total:"), 40, 20);
+    place(new ReportAggregate(summary, QString(), ReportAggregate::Sum, QStringLiteral("AMOUNT")), 60, 20)
+        ->setDecimals(2);
+    place(new ReportSysData(r.addBand(ReportBand::PageFooter, 6), QString(), ReportSysData::PageNumberOfCount,
+              QStringLiteral("Page ")),
+        60, 40);
+
+    ASSERT_TRUE(r.exportToPdf(pdf()));
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 3);
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        const QString page = pages.at(p).simplified();
+        EXPECT_EQ(page.contains(QStringLiteral("Sales by Department")), p == 0) << "page " << p + 1;
+        EXPECT_TRUE(page.contains(QStringLiteral("Sales Ledger"))) << "page " << p + 1;
+        EXPECT_TRUE(page.contains(QStringLiteral("Item Amount"))) << "page " << p + 1;
+        EXPECT_TRUE(page.contains(QStringLiteral("Page %1 of 3").arg(p + 1))) << page.toStdString();
+    }
+
+    // The inner group opens again when only the outer one changes (B keeps job Y).
+    QStringList expected
+        = { "Department: A", "Job: X", "item01", "item02", "Job: Y", "item03", "Count: 3", "Subtotal: 35.00 A",
+              "Department: B", "Job: Y", "item04", "item05", "Count: 2", "Subtotal: 3.50 B", "Department: C", "Job: Z" };
+    for (int i = 6; i <= 12; ++i)
+        expected << QStringLiteral("item%1").arg(i, 2, 10, QLatin1Char('0'));
+    expected << QStringLiteral("Count: 7") << QStringLiteral("Subtotal: 7.00 C") << QStringLiteral("Total: 45.50");
+    const QString text = flatText(pages);
+    qsizetype at = 0;
+    for (const QString &token : expected) {
+        const qsizetype found = text.indexOf(token, at);
+        ASSERT_GE(found, 0) << "missing or out of order: " << token.toStdString() << "\n" << text.toStdString();
+        at = found + token.size();
+    }
+    EXPECT_EQ(text.count(QStringLiteral("Department:")), 3);
+    EXPECT_EQ(text.count(QStringLiteral("Job:")), 4);
+}
+
+TEST_F(ReportLayoutTest, PageFooterCanBeKeptForTheLastPage)
+{
+    MemoryDataSource rows({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });
+    fillTags(rows, 30);
+    for (const bool lastOnly : { false, true }) {
+        Report r;
+        smallPage(r);
+        r.setDataSet(&rows);
+        place(new ReportDBText(r.addBand(ReportBand::Detail, 6), QString(), QStringLiteral("T_NAME")), 0);
+        ReportBand *footer = r.addBand(ReportBand::PageFooter, 6);
+        footer->setLastPageOnly(lastOnly);
+        place(new ReportSysData(footer, QString(), ReportSysData::PageNumber, QStringLiteral("Page #")), 0);
+
+        ASSERT_TRUE(r.exportToPdf(pdf()));
+        const QStringList pages = pdfPages(pdf());
+        ASSERT_EQ(pages.size(), 3) << "14 rows a page, the footer's room kept on every page";
+        for (qsizetype p = 0; p < pages.size(); ++p)
+            EXPECT_EQ(pages.at(p).contains(QStringLiteral("Page #%1").arg(p + 1)), !lastOnly || p == 2)
+                << "lastOnly " << lastOnly << " page " << p + 1;
+        EXPECT_TRUE(pages.first().contains(QStringLiteral("TAG014")));
+        EXPECT_FALSE(pages.first().contains(QStringLiteral("TAG015")));
+    }
+}
+
+TEST_F(ReportLayoutTest, BandTallerThanThePageTakesAPageOfItsOwn)
+{
+    MemoryDataSource rows({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });
+    fillTags(rows, 3);
+    Report r;
+    smallPage(r);
+    r.setDataSet(&rows);
+    label(r.addBand(ReportBand::Title, 10), QStringLiteral("Tall rows"), 0);
+    ReportBand *detail = r.addBand(ReportBand::Detail, 150);
+    place(new ReportDBText(detail, QString(), QStringLiteral("T_NAME")), 0)->setGeometry(0, 0, 30, 6);
+    ReportBand *hidden = r.addBand(ReportBand::Summary, 80);
+    label(hidden, QStringLiteral("Not printed"), 0);
+    hidden->setEnabled(false);
+
+    const ReportPages pages = r.prepare();
+    ASSERT_EQ(pages.count(), 3) << "a disabled band takes no room";
+    ASSERT_TRUE(pages.savePdf(pdf()));
+    const QStringList text = pdfPages(pdf());
+    ASSERT_EQ(text.size(), 3);
+    for (int p = 0; p < 3; ++p)
+        EXPECT_TRUE(text.at(p).contains(QStringLiteral("TAG00%1").arg(p + 1)));
+    EXPECT_FALSE(flatText(text).contains(QStringLiteral("Not printed")));
+}
+
+TEST_F(ReportLayoutTest, PrinterGetsTheChosenPageRange)
+{
+    MemoryDataSource rows({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });
+    fillTags(rows, 30);
+    Report r;
+    smallPage(r);
+    r.setDataSet(&rows);
+    place(new ReportDBText(r.addBand(ReportBand::Detail, 6), QString(), QStringLiteral("T_NAME")), 0);
+    const ReportPages pages = r.prepare();
+    ASSERT_EQ(pages.count(), 2);
+
+    QPrinter printer(QPrinter::HighResolution);
+    pages.setupPrinter(&printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf());
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    ASSERT_TRUE(pages.print(&printer));
+    const QStringList text = pdfPages(pdf());
+    ASSERT_EQ(text.size(), 1);
+    EXPECT_TRUE(text.first().contains(QStringLiteral("TAG016")));
+    EXPECT_FALSE(text.first().contains(QStringLiteral("TAG015")));
+}
+
+} // namespace
