@@ -1,0 +1,427 @@
+#include "platform/ToneGenerator.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// Frequency of a recorded wave from its rising zero crossings, placed between
+// samples by linear interpolation; 0 when fewer than two are found.
+double crossingFrequency(const std::vector<double> &samples, int rate)
+{
+    double first = -1, last = -1;
+    int crossings = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        if (samples[i - 1] < 0 && samples[i] >= 0) {
+            const double at = double(i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]);
+            if (first < 0)
+                first = at;
+            last = at;
+            ++crossings;
+        }
+    }
+    if (crossings < 2 || last <= first)
+        return 0;
+    return (crossings - 1) * rate / (last - first);
+}
+
+// Power of one frequency in the samples (Goertzel).
+double powerAt(const std::vector<double> &samples, int rate, double frequency)
+{
+    const double coeff = 2 * std::cos(2 * M_PI * frequency / rate);
+    double s1 = 0, s2 = 0;
+    for (double x : samples) {
+        const double s = x + coeff * s1 - s2;
+        s2 = s1;
+        s1 = s;
+    }
+    return s1 * s1 + s2 * s2 - coeff * s1 * s2;
+}
+
+double rms(const std::vector<double> &samples)
+{
+    double sum = 0;
+    for (double x : samples)
+        sum += x * x;
+    return samples.empty() ? 0 : std::sqrt(sum / samples.size());
+}
+
+// What the generator gives for a number of frames, channel by channel, as
+// numbers around 0.
+std::vector<std::vector<double>> readFrames(ToneGenerator &generator, int frames)
+{
+    const QAudioFormat format = generator.format();
+    QByteArray bytes(frames * format.bytesPerFrame(), '\0');
+    EXPECT_EQ(generator.read(bytes.data(), bytes.size()), bytes.size());
+    std::vector<std::vector<double>> channels(format.channelCount());
+    for (int f = 0; f < frames; ++f) {
+        for (int c = 0; c < format.channelCount(); ++c) {
+            const char *at = bytes.constData() + f * format.bytesPerFrame() + c * format.bytesPerSample();
+            channels[c].push_back(format.normalizedSampleValue(at));
+        }
+    }
+    return channels;
+}
+
+std::vector<double> readChannel(ToneGenerator &generator, int frames)
+{
+    return readFrames(generator, frames).front();
+}
+
+QAudioFormat makeFormat(int rate, int channels, QAudioFormat::SampleFormat sampleFormat)
+{
+    QAudioFormat format;
+    format.setSampleRate(rate);
+    format.setChannelCount(channels);
+    format.setSampleFormat(sampleFormat);
+    return format;
+}
+
+} // namespace
+
+TEST(ToneGenerator, SoundsTheAskedPitchInEverySampleFormat)
+{
+    struct Case
+    {
+        int rate;
+        int channels;
+        QAudioFormat::SampleFormat sampleFormat;
+        quint16 frequency;
+    };
+    const Case cases[] = {
+        { 44100, 1, QAudioFormat::Int16, 500 },
+        { 44100, 1, QAudioFormat::Int16, 1000 },
+        { 48000, 2, QAudioFormat::Float, 1000 },
+        { 8000, 1, QAudioFormat::UInt8, 19 },
+        { 22050, 2, QAudioFormat::Int32, 3000 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " ch, format " << c.sampleFormat
+                                        << ", tone " << c.frequency);
+        ToneGenerator generator(makeFormat(c.rate, c.channels, c.sampleFormat));
+        ASSERT_TRUE(generator.open(QIODevice::ReadOnly));
+        generator.setFrequency(c.frequency);
+        const std::vector<std::vector<double>> channels = readFrames(generator, c.rate);
+        EXPECT_NEAR(crossingFrequency(channels[0], c.rate), c.frequency, c.frequency * 0.01);
+        EXPECT_GT(rms(channels[0]), 0.1);
+        for (int ch = 1; ch < c.channels; ++ch)
+            EXPECT_EQ(channels[ch], channels[0]) << "channel " << ch;
+    }
+}
+
+TEST(ToneGenerator, SilentWithoutAPitchOrAbovePlayableOne)
+{
+    for (quint16 frequency : { 0, 4000, 6000 }) {
+        ToneGenerator generator(makeFormat(8000, 1, QAudioFormat::Int16));
+        generator.open(QIODevice::ReadOnly);
+        generator.setFrequency(frequency);
+        EXPECT_EQ(rms(readChannel(generator, 800)), 0.0) << frequency;
+    }
+}
+
+TEST(ToneGenerator, PitchChangeCarriesOnFromTheSamePointOfTheCycle)
+{
+    // 500 Hz at 8000 Hz is 16 samples a cycle: after 12 the wave is in its low
+    // half and stays there for 2 more samples at 1000 Hz. Starting the wave
+    // afresh would jump to the high half at once.
+    ToneGenerator generator(makeFormat(8000, 1, QAudioFormat::Int16));
+    generator.open(QIODevice::ReadOnly);
+    generator.setFrequency(500);
+    const std::vector<double> before = readChannel(generator, 12);
+    EXPECT_LT(before.back(), 0);
+    generator.setFrequency(1000);
+    const std::vector<double> after = readChannel(generator, 4);
+    EXPECT_LT(after[0], 0);
+    EXPECT_LT(after[1], 0);
+    EXPECT_GT(after[2], 0);
+    EXPECT_GT(after[3], 0);
+}
+
+TEST(ToneGenerator, GivesWholeFramesOnly)
+{
+    ToneGenerator generator(makeFormat(8000, 2, QAudioFormat::Int16));
+    generator.open(QIODevice::ReadOnly);
+    generator.setFrequency(1000);
+    char buffer[11];
+    EXPECT_EQ(generator.read(buffer, sizeof buffer), 8);
+    EXPECT_GT(generator.bytesAvailable(), 0);
+}
+
+namespace {
+
+// Runs the speaker probe with the given environment and steps; the lines it
+// printed, or empty with a failure recorded.
+QStringList runProbe(const QProcessEnvironment &env, const QStringList &steps, int *exitCode = nullptr)
+{
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(QStringLiteral(SPEAKER_PROBE), steps);
+    EXPECT_TRUE(probe.waitForStarted(5000)) << probe.errorString().toStdString();
+    // Run an event loop while waiting, so that a recorder started by the
+    // caller keeps being read.
+    QEventLoop loop;
+    QObject::connect(&probe, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    if (probe.state() != QProcess::NotRunning)
+        loop.exec();
+    EXPECT_EQ(probe.state(), QProcess::NotRunning) << "probe hangs";
+    if (probe.state() != QProcess::NotRunning) {
+        probe.kill();
+        probe.waitForFinished(2000);
+    }
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    if (exitCode)
+        *exitCode = probe.exitCode();
+    return QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QProcessEnvironment cleanEnvironment(const QString &runtimeDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : env.keys()) {
+        if (name.startsWith(QLatin1String("PULSE_")))
+            env.remove(name);
+    }
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    return env;
+}
+
+void pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A private sound server whose only output is a null sink: what is played on
+// it can be recorded from the sink's monitor, and nothing reaches a speaker.
+class PrivatePulse
+{
+public:
+    ~PrivatePulse() { stop(); }
+
+    // False with the reason when the server cannot run here.
+    bool start(QString *why)
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (program.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty()) {
+            *why = QStringLiteral("pulseaudio, parec or pactl is not installed");
+            return false;
+        }
+        if (!m_dir.isValid()) {
+            *why = QStringLiteral("no temporary folder");
+            return false;
+        }
+        QDir(m_dir.path()).mkpath(QStringLiteral("home"));
+        m_socket = m_dir.filePath(QStringLiteral("native"));
+        QProcessEnvironment env = cleanEnvironment(m_dir.path());
+        env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        m_daemon.setProcessEnvironment(env);
+        m_daemon.setProcessChannelMode(QProcess::MergedChannels);
+        // A crashed test leaves no server behind for long: it quits once it
+        // has had no client for a while.
+        m_daemon.start(program,
+            { QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--system=no"),
+                QStringLiteral("--exit-idle-time=20"), QStringLiteral("--disable-shm=yes"),
+                QStringLiteral("--load=module-null-sink sink_name=null"),
+                QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + m_socket });
+        if (!m_daemon.waitForStarted(5000)) {
+            *why = QStringLiteral("pulseaudio does not start: ") + m_daemon.errorString();
+            return false;
+        }
+        for (int i = 0; i < 250 && !QFile::exists(m_socket); ++i) {
+            if (m_daemon.waitForFinished(20)) {
+                *why = QStringLiteral("pulseaudio quits: ") + QString::fromLocal8Bit(m_daemon.readAll()).trimmed();
+                return false;
+            }
+        }
+        if (!QFile::exists(m_socket)) {
+            *why = QStringLiteral("pulseaudio opens no socket");
+            return false;
+        }
+        return true;
+    }
+
+    void stop()
+    {
+        if (m_daemon.state() == QProcess::NotRunning)
+            return;
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(3000)) {
+            m_daemon.kill();
+            m_daemon.waitForFinished(3000);
+        }
+    }
+
+    // Starts recording what the null sink plays, as mono 16-bit samples at the
+    // given rate on the recorder's output; true once samples flow.
+    bool startRecorder(QProcess &recorder, int rate)
+    {
+        // An idle null sink renders in blocks of two seconds and is slow to
+        // notice a recorder that wants less; one that comes back from being
+        // suspended starts at the latency its clients ask for.
+        if (!pactl({ QStringLiteral("suspend-sink"), QStringLiteral("null"), QStringLiteral("1") }))
+            return false;
+        recorder.setProcessEnvironment(clientEnvironment());
+        recorder.start(QStringLiteral("parec"),
+            { QStringLiteral("-d"), QStringLiteral("null.monitor"), QStringLiteral("--format=s16le"),
+                QStringLiteral("--rate=%1").arg(rate), QStringLiteral("--channels=1"), QStringLiteral("--raw"),
+                QStringLiteral("--latency-msec=20") });
+        if (!recorder.waitForStarted(5000))
+            return false;
+        pause(100);
+        return pactl({ QStringLiteral("suspend-sink"), QStringLiteral("null"), QStringLiteral("0") })
+            && recorder.waitForReadyRead(3000);
+    }
+
+    // The environment of a client of this server.
+    QProcessEnvironment clientEnvironment() const
+    {
+        QProcessEnvironment env = cleanEnvironment(m_dir.path());
+        env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + m_socket);
+        return env;
+    }
+
+private:
+    bool pactl(const QStringList &arguments) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(clientEnvironment());
+        process.start(QStringLiteral("pactl"), arguments);
+        return process.waitForFinished(5000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_socket;
+    QProcess m_daemon;
+};
+
+// What each tenth of a second of a recording holds: Q quiet, A the low tone,
+// B the high tone, X anything else (a change of tone inside the tenth).
+QString labelTenths(const QByteArray &raw, int rate, double low, double high)
+{
+    std::vector<double> all(raw.size() / 2);
+    for (size_t i = 0; i < all.size(); ++i) {
+        qint16 s;
+        std::memcpy(&s, raw.constData() + 2 * i, 2);
+        all[i] = s / 32768.0;
+    }
+    QString labels;
+    const size_t window = rate / 10;
+    for (size_t start = 0; start + window <= all.size(); start += window) {
+        const std::vector<double> part(all.begin() + start, all.begin() + start + window);
+        if (rms(part) < 0.01) {
+            labels += QLatin1Char('Q');
+            continue;
+        }
+        const double f = crossingFrequency(part, rate);
+        const double pLow = powerAt(part, rate, low);
+        const double pHigh = powerAt(part, rate, high);
+        if (std::abs(f - low) < low * 0.03 && pHigh < pLow * 0.01)
+            labels += QLatin1Char('A');
+        else if (std::abs(f - high) < high * 0.03 && pLow < pHigh * 0.01)
+            labels += QLatin1Char('B');
+        else
+            labels += QLatin1Char('X');
+    }
+    return labels;
+}
+
+// The runs of a label string. An X between two tenths of the same run (a
+// dropout on a busy machine) counts to the run; other X tenths (a change of
+// tone inside the tenth) are left out: "QQAXAXBB" gives {Q,2},{A,3},{B,2}.
+std::vector<std::pair<QChar, int>> runs(const QString &labels)
+{
+    std::vector<std::pair<QChar, int>> result;
+    int unclear = 0;
+    for (QChar c : labels) {
+        if (c == QLatin1Char('X')) {
+            ++unclear;
+        } else if (!result.empty() && result.back().first == c) {
+            result.back().second += unclear + 1;
+            unclear = 0;
+        } else {
+            result.emplace_back(c, 1);
+            unclear = 0;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(Speaker, WithoutAnAudioServerTheCallsReturnAtOnceAndDoNothing)
+{
+    QTemporaryDir runtime;
+    QProcessEnvironment env = cleanEnvironment(runtime.path());
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + runtime.filePath(QStringLiteral("none")));
+    int exitCode = -1;
+    const QStringList lines = runProbe(env,
+        { QStringLiteral("tone=500"), QStringLiteral("tone=1000"), QStringLiteral("wait=100"), QStringLiteral("off"),
+            QStringLiteral("tone=500") },
+        &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('|')).toStdString();
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(QLatin1Char(' '));
+        ASSERT_EQ(fields.size(), 3) << line.toStdString();
+        // Not a speed target: a call that waits for a server would take seconds.
+        EXPECT_LT(fields[1].toInt(), 1000) << line.toStdString();
+        EXPECT_EQ(fields[2], QStringLiteral("0")) << line.toStdString();
+    }
+}
+
+TEST(Speaker, PlaysTheAlarmTonesOnTheDefaultOutput)
+{
+    PrivatePulse pulse;
+    QString why;
+    if (!pulse.start(&why))
+        GTEST_SKIP() << why.toStdString();
+
+    constexpr int Rate = 8000;
+    QProcess recorder;
+    ASSERT_TRUE(pulse.startRecorder(recorder, Rate)) << recorder.readAllStandardError().toStdString();
+
+    // 500 Hz for 0.6 s, through two requests below the lowest pitch that must
+    // change nothing; 1000 Hz by a second call without an off between; off
+    // with a low request after it that must not start anything; 500 Hz again.
+    const QStringList lines = runProbe(pulse.clientEnvironment(),
+        { QStringLiteral("tone=500"), QStringLiteral("wait=300"), QStringLiteral("tone=18"), QStringLiteral("tone=0"),
+            QStringLiteral("wait=300"), QStringLiteral("tone=1000"), QStringLiteral("wait=500"), QStringLiteral("off"),
+            QStringLiteral("tone=18"), QStringLiteral("wait=500"), QStringLiteral("tone=500"),
+            QStringLiteral("wait=500"), QStringLiteral("off"), QStringLiteral("wait=200") });
+    pause(300);
+    recorder.terminate();
+    recorder.waitForFinished(3000);
+    const QByteArray raw = recorder.readAllStandardOutput();
+
+    QStringList sounding;
+    for (const QString &line : lines)
+        sounding << line.section(QLatin1Char(' '), 0, 0) + QLatin1Char('=') + line.section(QLatin1Char(' '), 2, 2);
+    EXPECT_EQ(sounding.join(QLatin1Char(' ')),
+        QStringLiteral("tone=500=1 tone=18=1 tone=0=1 tone=1000=1 off=0 tone=18=0 tone=500=1 off=0"));
+
+    const QString labels = labelTenths(raw, Rate, 500, 1000);
+    SCOPED_TRACE("tenths: " + labels.toStdString());
+    const auto found = runs(labels);
+    QString pattern;
+    for (const auto &run : found)
+        pattern += run.first;
+    ASSERT_EQ(pattern, QStringLiteral("QABQAQ"));
+    EXPECT_GE(found[1].second, 4); // the low requests neither stopped nor changed the tone
+    EXPECT_GE(found[2].second, 3);
+    EXPECT_GE(found[3].second, 3);
+    EXPECT_GE(found[4].second, 3);
+}
