@@ -61,12 +61,16 @@ QString IniFile::text() const
 
 bool IniFile::save() const
 {
+    // Unbuffered: the QSaveFile of Qt 6.4 commits even when its final flush
+    // failed (disk full), which would replace the settings with a cut-short file.
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray bytes = CodePage::encode(text());
-    if (file.write(bytes) != bytes.size())
+    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
         return false;
+    }
     return file.commit();
 }
 

@@ -64,3 +64,33 @@ TEST(IniFile, AMissingFileReadsEmptyAndAnUnwritableOneFailsToSave)
     ini.writeString(QStringLiteral("Main"), QStringLiteral("K"), QStringLiteral("v"));
     EXPECT_FALSE(ini.save());
 }
+
+#include <csignal>
+#include <sys/resource.h>
+
+TEST(IniFile, AFullDiskKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath(QStringLiteral("TARVIN.INI")));
+    ini.writeString(QStringLiteral("Main"), QStringLiteral("Small"), QStringLiteral("1"));
+    ASSERT_TRUE(ini.save());
+    QFile original(ini.path());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = original.readAll();
+    original.close();
+
+    ini.writeString(QStringLiteral("Main"), QStringLiteral("Large"), QString(5000, u'x'));
+    // A file-size limit stands in for a full disk (it holds for root too).
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = ini.save();
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_FALSE(saved);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), oldBytes);
+}
