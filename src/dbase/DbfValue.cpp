@@ -69,6 +69,12 @@ bool placeRight(const char *text, int length, char *bytes, int width)
     return true;
 }
 
+// Visual FoxPro keeps a memo's block number as four binary bytes.
+bool isBinaryMemo(const DbfFieldDef &field)
+{
+    return field.type == DbfFieldDef::Memo && field.width == 4;
+}
+
 bool isNumberType(DbfFieldDef::Type type)
 {
     return type == DbfFieldDef::Numeric || type == DbfFieldDef::Float;
@@ -160,6 +166,8 @@ bool parseDouble(const char *begin, const char *end, double &out)
 
 QString toText(const DbfFieldDef &field, const char *bytes)
 {
+    if (isBinaryMemo(field))
+        return QString::number(quint32(readInt32(bytes)));
     switch (field.type) {
     case DbfFieldDef::Character: {
         int n = field.width;
@@ -182,6 +190,10 @@ QString toText(const DbfFieldDef &field, const char *bytes)
 
 Status toInteger(const DbfFieldDef &field, const char *bytes, qint64 &out)
 {
+    if (isBinaryMemo(field)) {
+        out = quint32(readInt32(bytes));
+        return Ok;
+    }
     switch (field.type) {
     case DbfFieldDef::Integer:
     case DbfFieldDef::AutoIncrement:
@@ -222,6 +234,10 @@ Status toInteger(const DbfFieldDef &field, const char *bytes, qint64 &out)
 
 Status toDouble(const DbfFieldDef &field, const char *bytes, double &out)
 {
+    if (isBinaryMemo(field)) {
+        out = quint32(readInt32(bytes));
+        return Ok;
+    }
     switch (field.type) {
     case DbfFieldDef::Integer:
     case DbfFieldDef::AutoIncrement:

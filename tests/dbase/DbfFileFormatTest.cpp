@@ -164,20 +164,22 @@ TEST_F(DbfTest, ReadsAHandMadeFileWithDeletedRowsAccentsAndWideTexts)
 TEST_F(DbfTest, ReadsBinaryNumbersMemoReferencesAndFoxProHeaders)
 {
     // Visual FoxPro puts 263 bytes after the field descriptors; I and O are
-    // little-endian binary, M a memo block number, C widths above 255 keep
-    // their high byte in the decimals.
+    // little-endian binary, M a memo block number (as text, or four binary
+    // bytes in Visual FoxPro), C widths above 255 keep their high byte in the
+    // decimals.
     const QList<RawField> fields = {
         { "ID", 'I', 4, 0 },
         { "AMOUNT", 'O', 8, 0 },
         { "SEQ", '+', 4, 0 },
         { "MEMO", 'M', 10, 0 },
         { "LONG", 'C', 44, 1 },
+        { "FOXMEMO", 'M', 4, 0 },
     };
     writeBytes("F.DBF",
         rawTable(0x30, fields,
             {
-                ' ' + le32(-7) + le64(1234.5) + le32(1) + "        12" + QByteArray(300, 'L'),
-                ' ' + le32(65536) + le64(-0.25) + le32(2) + QByteArray(10, ' ') + padded("x", 300),
+                ' ' + le32(-7) + le64(1234.5) + le32(1) + "        12" + QByteArray(300, 'L') + le32(70000),
+                ' ' + le32(65536) + le64(-0.25) + le32(2) + QByteArray(10, ' ') + padded("x", 300) + le32(0),
             },
             263));
     DbfTable t;
@@ -188,6 +190,7 @@ TEST_F(DbfTest, ReadsBinaryNumbersMemoReferencesAndFoxProHeaders)
     EXPECT_EQ(t.fieldByName("SEQ").asInteger(), 1);
     EXPECT_EQ(t.fieldByName("MEMO").asString(), "12");
     EXPECT_EQ(t.fieldByName("MEMO").asInteger(), 12);
+    EXPECT_EQ(t.fieldByName("FOXMEMO").asString(), "70000");
     EXPECT_EQ(t.fieldByName("LONG").asString().size(), 300);
     t.setIndex("I_AMOUNT");
     EXPECT_EQ(walk(t, "ID"), QStringList({ "65536", "-7" }));
