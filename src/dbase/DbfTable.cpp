@@ -5,8 +5,11 @@
 #include "dbase/DbfValue.h"
 #include "platform/FileLookup.h"
 
+#include <QVariant>
+
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 

@@ -105,11 +105,9 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 class DbfFile;
 class DbfTable;
