@@ -93,7 +93,7 @@ TEST_F(DbfTest, AnIndependentReaderReadsOurTablesAsWritten)
 
 TEST_F(DbfTest, WeReadAnIndependentWritersTablesAsWritten)
 {
-    const QJsonObject spec {
+    const QJsonObject request {
         { "path", path("THEIRS.DBF") },
         { "fields", "T_NAME C(10); T_WIDE C(254); T_COUNT N(11,0); T_LEXP N(19,6); T_FEE N(7,2); T_DAY D; T_OK L" },
         { "rows",
@@ -107,7 +107,7 @@ TEST_F(DbfTest, WeReadAnIndependentWritersTablesAsWritten)
                 .array() },
         { "delete", QJsonArray { 2 } },
     };
-    runPython({ script("dbf_write.py") }, QJsonDocument(spec).toJson());
+    runPython({ script("dbf_write.py") }, QJsonDocument(request).toJson());
 
     DbfTable t;
     t.open(folder(), "theirs.dbf", { { "I_NAME", "T_NAME" } });

@@ -9,13 +9,13 @@ import sys
 
 import dbf
 
-spec = json.load(sys.stdin)
-table = dbf.Table(spec['path'], spec['fields'], codepage='cp1252', dbf_type='db3')
+request = json.load(sys.stdin)
+table = dbf.Table(request['path'], request['fields'], codepage='cp1252', dbf_type='db3')
 table.open(dbf.READ_WRITE)
-for row in spec['rows']:
+for row in request['rows']:
     table.append(tuple(datetime.date.fromisoformat(v) if isinstance(v, str) and len(v) == 10 and v[4] == '-'
                        else v for v in row))
-for number in spec.get('delete', []):
+for number in request.get('delete', []):
     with table[number] as record:
         dbf.delete(record)
 table.close()
