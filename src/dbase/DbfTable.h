@@ -1,0 +1,245 @@
+#pragma once
+// DbfTable: a cursor on one dBase table of the station, the way every table
+// component of the station is used: open it, walk it in the order of an index
+// or in file order, look keys up, read and write fields by name, append, edit,
+// post and delete rows. Every table of the station (settings in SYSDATA, day
+// files in LOGDATA, exports) is kept through it.
+//
+// Files
+//   A table is a dBase III/IV .DBF file that other dBase readers read as it
+//   stands: header (version 0x03, record count, language byte 0x03 for
+//   Windows-1252, production-index byte 0), field descriptors, fixed-length
+//   records each led by its deleted flag, and the end marker 0x1A. No .MDX or
+//   other index file is written: indexes live in memory (below). Field kinds
+//   and how numbers are stored: DbfFieldDef.h. Text fields hold Windows-1252
+//   bytes; a text longer than its field is cut to the field's width in bytes,
+//   and reads return the text without its trailing blanks.
+//
+// Opening
+//     DbfTable users;
+//     users.open(sysDataPath, "Kx7USER.DBF",
+//                {{"I_CARDNO", "T_CARDNO", true}, {"I_STAFFN", "T_STAFFN"}});
+//     users.setIndex("I_CARDNO");
+//   The file is found regardless of the case of its name. The caller declares
+//   the table's index tags (tag name, field, unique) when it opens the table;
+//   they are built in memory at open and kept up to date on every write, by
+//   whichever handle writes. Mode Shared lets other handles and programs open
+//   the file too; Exclusive is refused while any other handle of this process
+//   or of another process holds the file, and keeps every other handle out
+//   while it is open (an flock() lock, so this holds between programs that use
+//   this engine); ReadOnly is Shared without writes.
+//
+// Many handles, one file
+//   All handles on one file in this process share one state: the file, its
+//   header and the indexes. A row posted through one handle is at once seen by
+//   every other. A cursor stays on its row when others write: an edit of that
+//   row by another handle shows through at the next read, and a cursor whose
+//   row another handle deleted stays on it until it moves (next() and prior()
+//   then go on from where the row stood). Rows another handle is editing are
+//   locked: edit() or remove() of such a row raises RecordLocked.
+//   Appends from another process are not seen; one process writes a table at
+//   a time.
+//
+// Threads
+//   A handle is used by one thread at a time. Handles on the same file may be
+//   used from different threads (the transaction storage writes today's file
+//   while a viewer reads it): the shared state has its own lock. Filter and
+//   calculated-field callbacks are called without that lock held.
+//
+// Moving
+//   first(), last(), next(), prior() follow the selected index (setIndex(),
+//   "" for file order) and skip deleted rows, rows outside the range and rows
+//   the filter refuses. As in the old engine, next() on the last row sets
+//   eof() and stays on that row; prior() on the first sets bof(); first() sets
+//   bof(), last() sets eof(). An empty view has no current row and both
+//   flags set. The usual walk:
+//     for (t.first(); !t.eof(); t.next()) ...
+//   A move (and setIndex, findKey, findNearest, setRange, setFilter) while a
+//   row is being edited or appended posts it first; close() cancels it.
+//
+// Keys
+//   findKey(key) moves to the row whose key equals key and returns true, or
+//   leaves the cursor where it was and returns false. findNearest(key) moves to
+//   the first row whose key is at or after key, or to the last row (with eof())
+//   when none is. Text keys compare byte by byte, case-sensitive, with the key
+//   and the field blank-padded to the field's width ("AB" finds "AB" but not
+//   "ABC"). Numeric and date keys compare by value; their key text is a number
+//   or yyyymmdd. setRange(low, high) limits the view to rows whose key lies in
+//   [low, high] and moves to the first; cancelRange() lifts it and keeps the
+//   current row. Changing the index keeps the current row and cancels a range.
+//
+// Writing
+//   append() (insert() is the same: a dBase row is always added at the end)
+//   starts a blank row; edit() starts a change of the current row; the setAs...
+//   calls of DbfField fill it; post() writes it, cancel() drops it. remove()
+//   marks the current row deleted and moves to the next row, or to the prior
+//   one with eof() set when it was the last (so "remove, else next" walks end).
+//   post() writes the whole record in place, or for a new row the record with
+//   a fresh end marker after it, and only then the header's record count: a
+//   crash or power cut loses at most the row being written. A file whose count
+//   and length disagree opens with the rows that are complete, and records
+//   left zero-filled by a power cut are no rows. A failed write (disk full)
+//   raises WriteFailed; the row stays in append or edit state, the table, its
+//   indexes and the cursor are as they were, and a new row leaves no trace in
+//   the file. No write is flushed to the disk by the engine itself.
+//
+// Fields
+//   fieldByName() matches names without regard to case; a name longer than
+//   ten characters also finds the field stored under its first ten.
+//   asInteger() / asFloat() of a text that is not a number raise BadNumber (a
+//   blank numeric field reads 0; a blank text field is not a number). See
+//   DbfField below.
+//
+// Filters and calculated fields
+//   setFilter(predicate) hides the rows for which the predicate, called with
+//   the table standing on the candidate row, returns false. setCalcFields(names,
+//   fill) adds fields that exist only in this handle; fill is called with the
+//   table on a row whenever one of them is read for a row it has not filled
+//   yet, and sets them with setAsString/setAsInteger/setAsFloat.
+//
+// Failures raise DbfError (DbfError.h).
+
+#include "dbase/DbfError.h"
+#include "dbase/DbfFieldDef.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class DbfFile;
+class DbfTable;
+
+// One field of an open table (or one of its calculated fields), as
+// fieldByName() gives it. It stays valid while its table stays open; it reads
+// and writes the table's current row.
+class DbfField
+{
+public:
+    const DbfFieldDef &def() const;
+    QString name() const;
+    bool isCalculated() const;
+
+    // Text of the field: text without trailing blanks; numbers, dates
+    // (yyyymmdd) and logicals as stored, without surrounding blanks.
+    QString asString() const;
+    // A number: a numeric field (blank reads 0, decimals are rounded), or a
+    // text that holds an integer / a decimal number (else BadNumber). asInteger
+    // raises ValueOutOfRange outside signed 32 bits.
+    int asInteger() const;
+    double asFloat() const;
+    // A date field: a null QDate when blank; BadDate when not a calendar date.
+    QDate asDate() const;
+    // A logical field: true for T, t, Y, y.
+    bool asBoolean() const;
+    // Blank in the file (for binary fields: never).
+    bool isNull() const;
+
+    // Writes need append/insert/edit (NotEditing otherwise), or, for a
+    // calculated field, the table's calculated-field callback.
+    // Text into a text field is cut to the field's width in bytes; into a
+    // numeric field it must be a number (or blank, which stores blank).
+    void setAsString(const QString &value);
+    // A number into a numeric field or as its decimal text into a text field;
+    // ValueOutOfRange when it does not fit the width.
+    void setAsInteger(qint64 value);
+    void setAsFloat(double value);
+    void setAsDate(const QDate &value); // a null date stores blank
+    void setAsBoolean(bool value);
+    void clear(); // blank
+
+private:
+    friend class DbfTable;
+    DbfField(DbfTable *table, int index)
+        : m_table(table)
+        , m_index(index)
+    { }
+
+    DbfTable *m_table;
+    int m_index;
+};
+
+class DbfTable
+{
+public:
+    enum OpenMode { Shared, Exclusive, ReadOnly };
+    enum State { Inactive, Browse, Edit, Insert };
+
+    using Filter = std::function<bool(DbfTable &table)>;
+    using CalcFields = std::function<void(DbfTable &table)>;
+
+    DbfTable();
+    ~DbfTable(); // closes
+    DbfTable(const DbfTable &) = delete;
+    DbfTable &operator=(const DbfTable &) = delete;
+
+    // Writes a new empty table at path, spelt as given. A table of that name
+    // in any spelling is replaced, unless someone has it open (FileInUse).
+    // The new file appears whole or not at all. Raises BadFieldDef for fields
+    // the format cannot hold, CreateFailed when the file cannot be written.
+    static void create(const QString &path, const DbfFieldDefs &fields);
+
+    // Opens folder/fileName, the file name matched without regard to case.
+    // Raises FileNotFound, NotDbfFile, FileInUse, BadIndexDef. The cursor
+    // stands on the first row in file order.
+    void open(const QString &folder, const QString &fileName, const DbfIndexDefs &indexes = {}, OpenMode mode = Shared);
+    void close(); // cancels an unposted row; a closed table may be closed again
+    bool isOpen() const;
+    OpenMode mode() const;
+    State state() const;
+    // The path of the open file as found on disk.
+    QString filePath() const;
+
+    // Structure.
+    int fieldCount() const; // stored fields, without the calculated ones
+    const DbfFieldDef &fieldDef(int index) const;
+    DbfFieldDefs fieldDefs() const;
+    bool hasField(const QString &name) const;
+    DbfField fieldByName(const QString &name); // BadFieldName when missing
+    DbfField field(int index); // stored fields first, then calculated ones
+
+    // Indexes.
+    void setIndex(const QString &tagName); // "" for file order; BadIndexName
+    QString indexName() const; // as declared at open; "" for file order
+    DbfIndexDefs indexDefs() const; // declared by this handle
+    bool findKey(const QString &key);
+    void findNearest(const QString &key);
+    void setRange(const QString &low, const QString &high);
+    void cancelRange();
+
+    // Navigation.
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const;
+    bool bof() const;
+    bool hasRecord() const; // false on an empty view
+    // Rows not deleted, regardless of index, range and filter.
+    int recordCount() const;
+    // The current row's position in the file, from 1; 0 when there is none.
+    int recNo() const;
+
+    // Writing.
+    void append();
+    void insert();
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+
+    // Filter.
+    void setFilter(Filter filter); // moves to the first row the filter lets through
+    void clearFilter(); // keeps the current row
+    bool isFiltered() const;
+
+    // Calculated fields (replaces an earlier set).
+    void setCalcFields(const QStringList &names, CalcFields fill);
+
+private:
+    friend class DbfField;
+    struct Private;
+    std::unique_ptr<Private> d;
+};
