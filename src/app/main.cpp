@@ -1,6 +1,7 @@
 // The station's entry routine: reads the command line, makes the station on
 // its folder and runs the event loop.
 
+#include "store/AppendLog.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
 
@@ -8,6 +9,21 @@
 #include <QCommandLineParser>
 #include <QLabel>
 #include <QMainWindow>
+
+namespace {
+
+// Until the application-wide error handler exists, a log that cannot be
+// written is reported to the operator and the program goes on.
+void writeTextLog(const QString &line)
+{
+    try {
+        AppendLog(QStringLiteral("Portalisv5.Log"), line);
+    } catch (const AppendLogError &e) {
+        ShowError(QString::fromStdString(e.what()));
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -30,6 +46,7 @@ int main(int argc, char *argv[])
         ShowError(station.error());
         return 1;
     }
+    writeTextLog(QStringLiteral("Application Start Up"));
 
     QMainWindow window;
     window.setObjectName(QStringLiteral("frmMain"));
@@ -41,5 +58,7 @@ int main(int argc, char *argv[])
     window.setCentralWidget(label);
     window.resize(480, 200);
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    writeTextLog(QStringLiteral("Application Shut Down"));
+    return result;
 }

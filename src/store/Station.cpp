@@ -1,6 +1,7 @@
 #include "store/Station.h"
 
 #include "platform/FileLookup.h"
+#include "store/Globals.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -9,7 +10,10 @@ namespace {
 Station *g_station = nullptr;
 } // namespace
 
-Station::Station(const QString &folder) : m_folder(QDir(folder).absolutePath())
+Station::Station(const QString &folder)
+    : m_folder(QDir(folder).absolutePath())
+    , m_rights(std::make_unique<RightsRecord>())
+    , m_globals(std::make_unique<GlobalSettings>())
 {
     g_station = this;
     QDir dir;

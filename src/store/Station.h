@@ -9,6 +9,9 @@
 #include <QString>
 #include <memory>
 
+struct GlobalSettings;
+struct RightsRecord;
+
 class Station
 {
 public:
@@ -36,9 +39,16 @@ public:
     // TARVIN.INI, read when the station is made.
     IniFile &settings() { return m_settings; }
 
+    // The software user logged in at this station and the run-wide settings
+    // (see store/Globals.h); both exist as long as the station does.
+    RightsRecord &rights() { return *m_rights; }
+    GlobalSettings &globals() { return *m_globals; }
+
 private:
     QString m_folder;
     bool m_ready = false;
     QString m_error;
     IniFile m_settings;
+    std::unique_ptr<RightsRecord> m_rights;
+    std::unique_ptr<GlobalSettings> m_globals;
 };

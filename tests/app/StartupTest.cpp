@@ -1,7 +1,9 @@
 // Starts the real program on a fresh station folder and checks that it makes
-// the station's folders and shows its window.
+// the station's folders, notes its start in the text log and keeps running.
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -28,6 +30,18 @@ TEST(Startup, MakesTheStationFoldersOnAFreshFolder)
             QThread::msleep(50);
     }
     EXPECT_TRUE(allThere);
+
+    // Exactly one stamped start-up line, written once the station is ready.
+    const QRegularExpression startLine(
+        QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2} \\[Application Start Up\\]\r\n\\z"));
+    QByteArray log;
+    for (int i = 0; i < 200 && !startLine.match(QString::fromLatin1(log)).hasMatch(); ++i) {
+        QThread::msleep(50);
+        QFile file(station + QStringLiteral("/Portalisv5.Log"));
+        if (file.open(QIODevice::ReadOnly))
+            log = file.readAll();
+    }
+    EXPECT_TRUE(startLine.match(QString::fromLatin1(log)).hasMatch()) << log.toStdString();
     EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
     program.kill();
     program.waitForFinished(5000);

@@ -1,0 +1,69 @@
+#include "store/TProgressForm.h"
+
+#include "store/ApplyLanguage.h"
+#include "store/MessageService.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+QLabel *makePanel(QWidget *parent, const char *name)
+{
+    auto *panel = new QLabel(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setMinimumHeight(28);
+    return panel;
+}
+} // namespace
+
+TProgressForm::TProgressForm(QWidget *owner)
+    // No close button: the job that shows the window also hides it.
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("ProgressForm"));
+    setWindowTitle(ProductName());
+    setFixedSize(400, 120);
+
+    m_topMsg = makePanel(this, "TopMsg");
+
+    m_panel2 = new QFrame(this);
+    m_panel2->setObjectName(QStringLiteral("Panel2"));
+    m_panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_progressBar = new QProgressBar(m_panel2);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    auto *barLayout = new QVBoxLayout(m_panel2);
+    barLayout->setContentsMargins(8, 6, 8, 6);
+    barLayout->addWidget(m_progressBar);
+
+    m_bottomMsg = makePanel(this, "BottomMsg");
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_topMsg);
+    layout->addWidget(m_panel2, 1);
+    layout->addWidget(m_bottomMsg);
+}
+
+void TProgressForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (QScreen *s = screen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    FormShow();
+}
+
+void TProgressForm::FormShow()
+{
+    ApplyLanguage(this);
+}

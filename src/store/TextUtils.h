@@ -1,0 +1,88 @@
+#pragma once
+// Small text, date and time helpers shared by the whole station: the tests and
+// padding of the fixed-width texts the controllers and the tables exchange,
+// stored "yyyy/mm/dd" dates, the reversible password text of older user
+// tables, the names of the daily transaction and tracking files, time texts,
+// month names, the ordering of From/To range fields and a checked file copy.
+//
+// Texts hold one character per byte of the station's code page. None of the
+// helpers keeps state; the text tests, padding and hexadecimal parsing run on
+// the poll threads too.
+
+#include <QString>
+#include <stdexcept>
+
+class QDate;
+class QLineEdit;
+class QPushButton;
+
+// A text that should have been a number or a date was not one.
+class EConvertError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Text with every OldChar and every NUL character turned into NewChar.
+QString ReplaceChar(const QString &Text, QChar OldChar, QChar NewChar);
+// Text padded with PadChar in front (Left) or behind up to Width; a longer
+// text comes back whole.
+QString PadString(bool Left, int Width, const QString &Text, QChar PadChar);
+// The first Count characters are digits and the text is not blank.
+bool IsDigitString(const QString &Text, int Count);
+// As IsDigitString, with '.' counting as a digit.
+bool IsNumericString(const QString &Text, int Count);
+// Not empty and nothing but the digits 0-9.
+bool IsAllDigits(const QString &Text);
+// The value of an all-digit text, else Default. Throws EConvertError when an
+// all-digit text does not fit a 32-bit signed integer.
+int StrToIntDefault(const QString &Text, int Default);
+// The first two characters as a hexadecimal byte; only 0-9 and upper-case
+// A-F count, anything else (or a missing character) is 0.
+quint8 HexToByte(const QString &Text);
+
+// The reversible password text: two characters 0x30..0x3F per byte, low
+// nibble first.
+QString NibbleEncode(const QString &Text);
+// The inverse of NibbleEncode; stops at the first byte that decodes to zero.
+QString NibbleDecode(const QString &Text);
+
+// A stored "yyyy/mm/dd" date. Each part that is missing or out of range is
+// taken from today; a day past February's end in a common year becomes the
+// 28th. Throws EConvertError for any other day the month does not have.
+QDate ParseYMDDate(const QString &Text);
+// "TR"/"TK" (any case) and eight digits; whatever follows is not looked at.
+bool IsLogFileName(const QString &Name);
+// A day file name of today's date (the file that is still being written).
+bool IsTodayLogFileName(const QString &Name);
+// The locale's short day name of Date is one of the English ones, so it can
+// be shown as it is; otherwise callers show the day-of-week number.
+bool IsWeekdayName(const QDate &Date);
+
+// hh:mm[:ss...] within 23:59:59; a group that is not digits passes as 0.
+bool IsValidTimeText(const QString &Text);
+// Mode 0 hh:mm:ss -> seconds, 1 hh:mm -> minutes, 2 seconds -> "hh:mm:ss",
+// 3 minutes -> "hh:mm"; any other mode gives "0". Modes 2 and 3 throw
+// EConvertError as StrToIntDefault does.
+QString ConvertTimeText(quint8 Mode, const QString &Text);
+// Mode 0 an English month name (full or three letters, any case) -> "1".."12";
+// 1 a number -> the translated full upper-case name; 2 a number -> the
+// translated three-letter name. Anything else comes back as it is (mode 0,
+// modes above 2) or as the translation of "Unknown month!" (modes 1 and 2).
+QString MonthNameConvert(quint8 Mode, const QString &Text);
+
+// From/To range fields: when the trimmed text of A is greater (byte order)
+// than that of B, the two texts change places, so that From is never above To.
+void OrderBitBtnTexts(QPushButton *A, QPushButton *B);
+void OrderEditTexts(QLineEdit *A, QLineEdit *B);
+// Labelled edits are plain line edits here.
+inline void OrderLabeledEditTexts(QLineEdit *A, QLineEdit *B)
+{
+    OrderEditTexts(A, B);
+}
+
+// Copies Source to Dest. A missing Source gives false without a message; a
+// source that cannot be read or a destination that cannot be written shows
+// the error box and gives false. The copy is made beside Dest and takes its
+// place only when complete, so a failed copy leaves the old Dest as it was.
+bool CopyFileChecked(const QString &Dest, const QString &Source);
