@@ -10,19 +10,21 @@
 //            wider texts exist only in Clipper files and are read, not written)
 //   integer  N 11.0  - "-2147483648" is eleven characters
 //   word     N 5.0   - "65535"
-//   float    N 20.6  - thirteen places before the point and six after: money,
-//            leave days and fees keep their value exactly (a double written
-//            and read back is the same double for every value of up to
-//            fifteen significant digits with at most six decimals); a value
-//            with more decimals is rounded to six, one too large for the
-//            width is refused rather than written as stars
+//   float    N 19.6  - twelve places before the point (sign included) and six
+//            after; 19 is the widest numeric field a dBase III reader takes.
+//            Money, leave days and fees keep their value exactly: a double
+//            written and read back is the same double for every value of up
+//            to fifteen significant digits with at most six decimals. A value
+//            with more decimals is rounded to six; one too large for the width
+//            is refused (ValueOutOfRange) rather than written as stars.
 //   date     D (yyyymmdd), logical L, and any other N or F width the caller gives.
 //
 // Binary fields written by other programs (I and + as 32-bit little-endian
 // integers, O as a little-endian double, as the common readers take them)
 // and memo references (M: the block number in the .DBT, shown as text; the
-// memo text itself is not read) are read where an existing file has them;
-// they are never written by this engine.
+// memo text itself is not read) are read where an existing file has them.
+// A new table never gets them; in an existing file I and O values can be
+// set, + and M cannot.
 //
 // A dBase III/IV field name holds at most ten characters. The station's own
 // names are longer in a few tables (T_RX7000_FPID, T_DUALFPMAST): such a name
@@ -56,7 +58,7 @@ struct DbfFieldDef
     static DbfFieldDef text(const QString &name, int width);
     static DbfFieldDef integer(const QString &name); // N 11.0
     static DbfFieldDef word(const QString &name);    // N 5.0
-    static DbfFieldDef floating(const QString &name); // N 20.6
+    static DbfFieldDef floating(const QString &name); // N 19.6
     static DbfFieldDef date(const QString &name);    // D 8
     static DbfFieldDef logical(const QString &name); // L 1
     // Any other numeric field (N or F), width 1..20, decimals 0..15 and below width - 1.

@@ -1,0 +1,519 @@
+#include "dbase/DbfFile.h"
+
+#include "dbase/DbfError.h"
+#include "dbase/DbfIndex.h"
+
+#include <QDate>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kHeaderSize = 32;
+constexpr int kDescriptorSize = 32;
+constexpr char kFieldTerminator = 0x0D;
+constexpr char kEndMarker = 0x1A;
+constexpr quint8 kVersionDbase3 = 0x03;
+constexpr quint8 kLanguageWindows1252 = 0x03;
+constexpr int kMaxFields = 255;
+constexpr int kStoredNameLength = 10;
+
+std::mutex &registryMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::pair<quint64, quint64>, DbfFile *> &registry()
+{
+    static std::map<std::pair<quint64, quint64>, DbfFile *> files;
+    return files;
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+quint32 readLe32(const char *p)
+{
+    return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16
+           | quint32(quint8(p[3])) << 24;
+}
+
+quint16 readLe16(const char *p)
+{
+    return quint16(quint8(p[0]) | quint8(p[1]) << 8);
+}
+
+void writeLe32(char *p, quint32 v)
+{
+    for (int i = 0; i < 4; ++i, v >>= 8)
+        p[i] = char(v & 0xFF);
+}
+
+void writeLe16(char *p, quint16 v)
+{
+    p[0] = char(v & 0xFF);
+    p[1] = char(v >> 8);
+}
+
+void todayBytes(char *out)
+{
+    const QDate today = QDate::currentDate();
+    out[0] = char(qBound(0, today.year() - 1900, 255));
+    out[1] = char(today.month());
+    out[2] = char(today.day());
+}
+
+bool readAll(int fd, char *data, size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, data, size, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= size_t(n);
+        offset += n;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const char *data, size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+        offset += n;
+    }
+    return true;
+}
+
+// Versions whose header and records are laid out as dBase III/IV lays them out:
+// dBase III/IV/V with or without memo, FoxPro and Visual FoxPro.
+bool isKnownVersion(quint8 version)
+{
+    return (version & 0x07) == 3 || version == 0x30 || version == 0x31 || version == 0x32 || version == 0xF5
+           || version == 0xFB;
+}
+
+bool isKnownType(char type)
+{
+    return std::strchr("CNFDLMIO+", type) != nullptr && type != '\0';
+}
+
+void validateFields(const QString &path, const DbfFieldDefs &fields)
+{
+    auto bad = [&](const QString &detail) { throw DbfError(DbfError::BadFieldDef, path, detail); };
+    if (fields.isEmpty() || fields.size() > kMaxFields)
+        bad(QStringLiteral("a table has 1 to %1 fields, not %2").arg(kMaxFields).arg(fields.size()));
+    QHash<QString, QString> stored;
+    int recordLength = 1;
+    for (const DbfFieldDef &f : fields) {
+        bool nameOk = !f.name.isEmpty() && f.name.at(0).isLetter() && f.name.at(0).unicode() < 0x80;
+        for (QChar c : f.name)
+            nameOk = nameOk && c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_');
+        if (!nameOk)
+            bad(QStringLiteral("\"%1\" is not a dBase field name").arg(f.name));
+        const QString key = f.storedName();
+        if (stored.contains(key))
+            bad(QStringLiteral("fields %1 and %2 are both stored as %3").arg(stored.value(key), f.name, key));
+        stored.insert(key, f.name);
+        bool sizeOk = false;
+        switch (f.type) {
+        case DbfFieldDef::Character:
+            sizeOk = f.width >= 1 && f.width <= 255 && f.decimals == 0;
+            break;
+        case DbfFieldDef::Numeric:
+        case DbfFieldDef::Float:
+            sizeOk = f.width >= 1 && f.width <= 20 && f.decimals >= 0 && f.decimals <= 15
+                     && (f.decimals == 0 || f.decimals <= f.width - 2);
+            break;
+        case DbfFieldDef::Date:
+            sizeOk = f.width == 8 && f.decimals == 0;
+            break;
+        case DbfFieldDef::Logical:
+            sizeOk = f.width == 1 && f.decimals == 0;
+            break;
+        default:
+            bad(QStringLiteral("field %1: type %2 is read, not written").arg(f.name).arg(QChar(f.type)));
+        }
+        if (!sizeOk)
+            bad(QStringLiteral("field %1: width %2.%3 does not suit type %4")
+                    .arg(f.name)
+                    .arg(f.width)
+                    .arg(f.decimals)
+                    .arg(QChar(f.type)));
+        recordLength += f.width;
+    }
+    if (recordLength > 0xFFFF)
+        bad(QStringLiteral("the record is %1 bytes long, more than a dBase record holds").arg(recordLength));
+}
+
+} // namespace
+
+DbfFile::DbfFile(const QString &path, int fd, bool writable, bool exclusive)
+    : m_path(path), m_fd(fd), m_writable(writable), m_exclusive(exclusive)
+{
+}
+
+DbfFile::~DbfFile()
+{
+    ::close(m_fd); // releases the flock() lock
+}
+
+DbfFile *DbfFile::acquire(const QString &path, bool exclusive)
+{
+    std::lock_guard registryLock(registryMutex());
+    const QByteArray native = QFile::encodeName(path);
+    bool writable = true;
+    int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        writable = false;
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            throw DbfError(DbfError::FileNotFound, path, QStringLiteral("no such table file"));
+        if (error == EISDIR)
+            throw DbfError(DbfError::NotDbfFile, path, QStringLiteral("a folder, not a table file"));
+        throw DbfError(DbfError::ReadFailed, path, systemError(error));
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw DbfError(DbfError::NotDbfFile, path, QStringLiteral("not a regular file"));
+    }
+    const std::pair<quint64, quint64> identity{quint64(st.st_dev), quint64(st.st_ino)};
+    auto found = registry().find(identity);
+    if (found != registry().end()) {
+        ::close(fd);
+        DbfFile *file = found->second;
+        if (exclusive || file->m_exclusive)
+            throw DbfError(DbfError::FileInUse, path,
+                           file->m_exclusive ? QStringLiteral("the table is open exclusively")
+                                             : QStringLiteral("the table is open elsewhere; no exclusive access"));
+        ++file->m_handles;
+        return file;
+    }
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            throw DbfError(DbfError::FileInUse, path,
+                           exclusive ? QStringLiteral("another program has the table open")
+                                     : QStringLiteral("another program has the table open exclusively"));
+        throw DbfError(DbfError::ReadFailed, path, systemError(error));
+    }
+    auto *file = new DbfFile(path, fd, writable, exclusive);
+    file->m_identity = identity;
+    try {
+        file->load();
+    } catch (...) {
+        delete file;
+        throw;
+    }
+    registry()[identity] = file;
+    return file;
+}
+
+void DbfFile::release(DbfFile *file)
+{
+    if (!file)
+        return;
+    std::lock_guard registryLock(registryMutex());
+    if (--file->m_handles > 0)
+        return;
+    registry().erase(file->m_identity);
+    delete file;
+}
+
+void DbfFile::load()
+{
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
+    const qint64 fileSize = st.st_size;
+    auto notDbf = [&](const QString &detail) { throw DbfError(DbfError::NotDbfFile, m_path, detail); };
+
+    char header[kHeaderSize];
+    if (fileSize < kHeaderSize + kDescriptorSize + 1 || !readAll(m_fd, header, kHeaderSize, 0))
+        notDbf(QStringLiteral("too short for a dBase table"));
+    const quint8 version = quint8(header[0]);
+    if (!isKnownVersion(version))
+        notDbf(QStringLiteral("version byte 0x%1 is not a dBase III/IV table").arg(version, 2, 16, QLatin1Char('0')));
+    const quint32 headerCount = readLe32(header + 4);
+    m_headerLength = readLe16(header + 8);
+    m_recordLength = readLe16(header + 10);
+    std::memcpy(m_headerDate, header + 1, 3);
+    if (m_headerLength < kHeaderSize + kDescriptorSize + 1 || m_headerLength > fileSize || m_recordLength < 2)
+        notDbf(QStringLiteral("damaged header"));
+
+    std::vector<char> descriptors(size_t(m_headerLength - kHeaderSize));
+    if (!readAll(m_fd, descriptors.data(), descriptors.size(), kHeaderSize))
+        throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
+    int offset = 1;
+    for (size_t pos = 0; pos < descriptors.size() && descriptors[pos] != kFieldTerminator; pos += kDescriptorSize) {
+        if (pos + kDescriptorSize > descriptors.size())
+            notDbf(QStringLiteral("field descriptors run past the header"));
+        const char *d = descriptors.data() + pos;
+        DbfFieldDef f;
+        f.name = QString::fromLatin1(d, qstrnlen(d, 11));
+        f.type = DbfFieldDef::Type(d[11]);
+        f.width = quint8(d[16]);
+        f.decimals = quint8(d[17]);
+        if (f.type == DbfFieldDef::Character) {
+            // Clipper and FoxPro keep the high byte of a long text's width here.
+            f.width |= f.decimals << 8;
+            f.decimals = 0;
+        }
+        if (f.name.isEmpty() || f.width == 0 || !isKnownType(d[11])
+            || ((f.type == DbfFieldDef::Integer || f.type == DbfFieldDef::AutoIncrement) && f.width != 4)
+            || (f.type == DbfFieldDef::Double && f.width != 8))
+            notDbf(QStringLiteral("field %1 has type %2 width %3, which this engine does not read")
+                       .arg(m_fields.size() + 1)
+                       .arg(QChar(QLatin1Char(d[11])))
+                       .arg(f.width));
+        m_fieldsByName.insert(f.name.toUpper(), int(m_fields.size()));
+        m_fields.append(f);
+        m_offsets.push_back(offset);
+        offset += f.width;
+    }
+    if (m_fields.isEmpty())
+        notDbf(QStringLiteral("no fields"));
+    if (offset != m_recordLength)
+        notDbf(QStringLiteral("the fields fill %1 bytes of a %2-byte record").arg(offset).arg(m_recordLength));
+
+    // The header's count is the table; a file cut short (a write that never
+    // finished) holds only the records that are complete.
+    const quint64 complete = quint64(fileSize - m_headerLength) / quint64(m_recordLength);
+    m_count = quint32(qMin<quint64>(headerCount, complete));
+    m_records.resize(size_t(m_count) * m_recordLength);
+    if (!m_records.empty() && !readAll(m_fd, m_records.data(), m_records.size(), m_headerLength))
+        throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
+    for (quint32 r = 0; r < m_count; ++r)
+        m_liveCount += isLive(r) ? 1 : 0;
+    m_scratch.resize(size_t(m_recordLength) + 1);
+}
+
+int DbfFile::findField(const QString &name) const
+{
+    const int exact = m_fieldsByName.value(name.toUpper(), -1);
+    if (exact >= 0)
+        return exact;
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].matches(name))
+            return i;
+    return -1;
+}
+
+DbfIndex *DbfFile::index(const DbfIndexDef &def)
+{
+    for (const auto &existing : m_indexes) {
+        if (existing->def().tagName.compare(def.tagName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (existing->def().unique == def.unique && m_fields[existing->fieldNumber()].matches(def.fieldName))
+            return existing.get();
+        throw DbfError(DbfError::BadIndexDef, m_path,
+                       QStringLiteral("tag %1 is already declared on %2%3")
+                           .arg(def.tagName, existing->def().fieldName,
+                                existing->def().unique ? QStringLiteral(" (unique)") : QString()));
+    }
+    const int field = findField(def.fieldName);
+    if (def.tagName.isEmpty() || field < 0)
+        throw DbfError(DbfError::BadIndexDef, m_path,
+                       QStringLiteral("tag \"%1\": the table has no field \"%2\"").arg(def.tagName, def.fieldName));
+    auto index = std::make_unique<DbfIndex>(def, field, m_fields[field], m_offsets[field]);
+    index->build(m_records.data(), m_count, m_recordLength, [](const char *record) { return record[0] == ' '; });
+    m_indexes.push_back(std::move(index));
+    return m_indexes.back().get();
+}
+
+void DbfFile::checkWritable() const
+{
+    if (!m_writable)
+        throw DbfError(DbfError::ReadOnly, m_path, QStringLiteral("the file may not be written"));
+}
+
+void DbfFile::writeFailed(qint64 appendOffset, int error)
+{
+    if (appendOffset >= 0) {
+        // Put the end marker back where it was and drop what was half written,
+        // so that readers which go by the marker see the table as before.
+        const char marker = kEndMarker;
+        if (writeAll(m_fd, &marker, 1, appendOffset))
+            (void)::ftruncate(m_fd, appendOffset + 1);
+    }
+    throw DbfError(DbfError::WriteFailed, m_path, systemError(error));
+}
+
+quint32 DbfFile::append(const char *record)
+{
+    checkWritable();
+    const qint64 offset = m_headerLength + qint64(m_count) * m_recordLength;
+    // The record and a fresh end marker first, the count after: a crash in
+    // between leaves the old count, which still describes a whole table.
+    std::memcpy(m_scratch.data(), record, m_recordLength);
+    m_scratch[m_recordLength] = kEndMarker;
+    if (!writeAll(m_fd, m_scratch.data(), m_scratch.size(), offset))
+        writeFailed(offset, errno);
+    char header[7];
+    todayBytes(header);
+    writeLe32(header + 3, m_count + 1);
+    if (!writeAll(m_fd, header, sizeof header, 1))
+        writeFailed(offset, errno);
+    std::memcpy(m_headerDate, header, 3);
+
+    const quint32 recno = m_count;
+    m_records.insert(m_records.end(), record, record + m_recordLength);
+    ++m_count;
+    if (record[0] == ' ')
+        ++m_liveCount;
+    for (const auto &index : m_indexes) {
+        index->setKey(recno, record);
+        if (record[0] == ' ')
+            index->insert(recno);
+    }
+    m_version.fetch_add(1, std::memory_order_release);
+    return recno;
+}
+
+void DbfFile::update(quint32 recno, const char *record)
+{
+    checkWritable();
+    const qint64 offset = m_headerLength + qint64(recno) * m_recordLength;
+    if (!writeAll(m_fd, record, m_recordLength, offset))
+        writeFailed(-1, errno);
+    char today[3];
+    todayBytes(today);
+    if (std::memcmp(today, m_headerDate, 3) != 0 && writeAll(m_fd, today, 3, 1))
+        std::memcpy(m_headerDate, today, 3);
+
+    const bool wasLive = isLive(recno);
+    const bool live = record[0] == ' ';
+    for (const auto &index : m_indexes) {
+        const bool moved = index->keyDiffers(recno, record);
+        if (wasLive && (moved || !live))
+            index->erase(recno);
+        if (moved)
+            index->setKey(recno, record);
+        if (live && (moved || !wasLive))
+            index->insert(recno);
+    }
+    std::memcpy(m_records.data() + size_t(recno) * m_recordLength, record, m_recordLength);
+    m_liveCount += int(live) - int(wasLive);
+    m_version.fetch_add(1, std::memory_order_release);
+}
+
+void DbfFile::markDeleted(quint32 recno)
+{
+    checkWritable();
+    const char flag = '*';
+    if (!writeAll(m_fd, &flag, 1, m_headerLength + qint64(recno) * m_recordLength))
+        writeFailed(-1, errno);
+    const bool wasLive = isLive(recno);
+    m_records[size_t(recno) * m_recordLength] = flag;
+    if (wasLive) {
+        --m_liveCount;
+        for (const auto &index : m_indexes)
+            index->erase(recno);
+    }
+    m_version.fetch_add(1, std::memory_order_release);
+}
+
+const void *DbfFile::lockOwner(quint32 recno) const
+{
+    auto it = m_locks.find(recno);
+    return it == m_locks.end() ? nullptr : it->second;
+}
+
+void DbfFile::lockRecord(quint32 recno, const void *owner)
+{
+    m_locks[recno] = owner;
+}
+
+void DbfFile::unlockRecord(quint32 recno)
+{
+    m_locks.erase(recno);
+}
+
+void DbfFile::create(const QString &path, const DbfFieldDefs &fields)
+{
+    validateFields(path, fields);
+
+    std::lock_guard registryLock(registryMutex());
+    const QByteArray native = QFile::encodeName(path);
+    // A file we replace must be free: no handle here, no lock of another program.
+    int existing = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (existing >= 0) {
+        struct stat st;
+        const bool inUse = ::fstat(existing, &st) == 0
+                           && registry().count({quint64(st.st_dev), quint64(st.st_ino)}) > 0;
+        if (inUse || ::flock(existing, LOCK_EX | LOCK_NB) != 0) {
+            ::close(existing);
+            throw DbfError(DbfError::FileInUse, path, QStringLiteral("the table is open; it cannot be replaced"));
+        }
+    }
+
+    const int headerLength = kHeaderSize + kDescriptorSize * int(fields.size()) + 1;
+    int recordLength = 1;
+    for (const DbfFieldDef &f : fields)
+        recordLength += f.width;
+    QByteArray bytes(headerLength + 1, '\0');
+    char *h = bytes.data();
+    h[0] = char(kVersionDbase3);
+    todayBytes(h + 1);
+    writeLe16(h + 8, quint16(headerLength));
+    writeLe16(h + 10, quint16(recordLength));
+    h[29] = char(kLanguageWindows1252);
+    for (int i = 0; i < fields.size(); ++i) {
+        char *d = h + kHeaderSize + kDescriptorSize * i;
+        const QByteArray name = fields[i].storedName().toLatin1();
+        std::memcpy(d, name.constData(), qMin<qsizetype>(name.size(), kStoredNameLength));
+        d[11] = fields[i].type;
+        d[16] = char(fields[i].width & 0xFF);
+        d[17] = char(fields[i].decimals);
+    }
+    h[headerLength - 1] = kFieldTerminator;
+    h[headerLength] = kEndMarker;
+
+    // Written beside and renamed over, so that the table appears whole or not at all.
+    const QByteArray temporary = native + ".new" + QByteArray::number(::getpid());
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool ok = fd >= 0 && writeAll(fd, bytes.constData(), size_t(bytes.size()), 0) && ::fsync(fd) == 0;
+    int error = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temporary.constData(), native.constData()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (existing >= 0)
+        ::close(existing);
+    if (!ok) {
+        ::unlink(temporary.constData());
+        throw DbfError(DbfError::CreateFailed, path, systemError(error));
+    }
+}

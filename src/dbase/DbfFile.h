@@ -1,0 +1,105 @@
+#pragma once
+// The state of one open table file shared by every DbfTable handle on it in
+// this process: the file descriptor with its flock() lock, the header, an
+// image of the records, the index tags and the row locks of handles that are
+// editing. Internal to the engine.
+//
+// One DbfFile exists per file (device and inode, so that two spellings or a
+// link of one file are one table). DbfTable holds it through acquire() and
+// release(); every access to the mutable state below happens under mutex.
+//
+// Every write goes to the file first and to the image only when the file
+// write succeeded, so the image never shows a row the file does not hold.
+
+#include "dbase/DbfFieldDef.h"
+
+#include <QHash>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+class DbfIndex;
+
+class DbfFile
+{
+public:
+    // Opens (or joins) the file at path. Raises FileNotFound, NotDbfFile,
+    // FileInUse, ReadFailed.
+    static DbfFile *acquire(const QString &path, bool exclusive);
+    static void release(DbfFile *file);
+
+    // Writes an empty table (see DbfTable::create).
+    static void create(const QString &path, const DbfFieldDefs &fields);
+
+    std::mutex mutex;
+
+    // Fixed after the file is loaded; read without the mutex.
+    const QString &path() const { return m_path; }
+    bool exclusive() const { return m_exclusive; }
+    bool writable() const { return m_writable; }
+    const DbfFieldDefs &fields() const { return m_fields; }
+    int fieldOffset(int field) const { return m_offsets[field]; }
+    int recordLength() const { return m_recordLength; }
+    int findField(const QString &name) const; // -1 when missing
+
+    // Bumped on every change of any row; read without the mutex to tell whether
+    // a cached calculation is stale.
+    quint64 version() const { return m_version.load(std::memory_order_acquire); }
+
+    // Under the mutex.
+    quint32 count() const { return m_count; }
+    int liveCount() const { return m_liveCount; }
+    const char *record(quint32 recno) const { return m_records.data() + size_t(recno) * m_recordLength; }
+    // A row that is not deleted. A flag other than blank or '*' (a record
+    // zero-filled by a power cut) is no row either.
+    bool isLive(quint32 recno) const { return record(recno)[0] == ' '; }
+
+    // The tag of that definition, built now when no handle declared it before.
+    // Raises BadIndexDef when the field is missing or the tag name is already
+    // declared differently.
+    DbfIndex *index(const DbfIndexDef &def);
+
+    // Writes; they raise ReadOnly or WriteFailed and then change nothing.
+    quint32 append(const char *record);
+    void update(quint32 recno, const char *record);
+    void markDeleted(quint32 recno);
+
+    // Row locks of handles in edit state.
+    const void *lockOwner(quint32 recno) const;
+    void lockRecord(quint32 recno, const void *owner);
+    void unlockRecord(quint32 recno);
+
+private:
+    DbfFile(const QString &path, int fd, bool writable, bool exclusive);
+    ~DbfFile();
+    void load();
+    void checkWritable() const;
+    [[noreturn]] void writeFailed(qint64 appendOffset, int error);
+
+    QString m_path;
+    int m_fd;
+    bool m_writable;
+    bool m_exclusive;
+    int m_handles = 1;
+    std::pair<quint64, quint64> m_identity;
+
+    DbfFieldDefs m_fields;
+    std::vector<int> m_offsets;
+    QHash<QString, int> m_fieldsByName; // upper-case stored names
+    int m_headerLength = 0;
+    int m_recordLength = 0;
+    char m_headerDate[3] = {0, 0, 0};
+
+    std::vector<char> m_records;
+    quint32 m_count = 0;
+    int m_liveCount = 0;
+    std::atomic<quint64> m_version{0};
+    std::vector<char> m_scratch;
+
+    std::vector<std::unique_ptr<DbfIndex>> m_indexes;
+    std::unordered_map<quint32, const void *> m_locks;
+};
