@@ -23,8 +23,7 @@ DbfCondition::DbfCondition() = default;
 
 DbfCondition::DbfCondition(std::shared_ptr<const Node> node)
     : m_node(std::move(node))
-{
-}
+{ }
 
 DbfCondition DbfCondition::leaf(Kind kind, Op op, const QString &field, const QStringList &values)
 {
@@ -38,32 +37,32 @@ DbfCondition DbfCondition::leaf(Kind kind, Op op, const QString &field, const QS
 
 DbfCondition DbfCondition::equal(const QString &field, const QString &value)
 {
-    return leaf(Compare, Equal, field, {value});
+    return leaf(Compare, Equal, field, { value });
 }
 
 DbfCondition DbfCondition::less(const QString &field, const QString &value)
 {
-    return leaf(Compare, Less, field, {value});
+    return leaf(Compare, Less, field, { value });
 }
 
 DbfCondition DbfCondition::lessOrEqual(const QString &field, const QString &value)
 {
-    return leaf(Compare, LessOrEqual, field, {value});
+    return leaf(Compare, LessOrEqual, field, { value });
 }
 
 DbfCondition DbfCondition::greater(const QString &field, const QString &value)
 {
-    return leaf(Compare, Greater, field, {value});
+    return leaf(Compare, Greater, field, { value });
 }
 
 DbfCondition DbfCondition::greaterOrEqual(const QString &field, const QString &value)
 {
-    return leaf(Compare, GreaterOrEqual, field, {value});
+    return leaf(Compare, GreaterOrEqual, field, { value });
 }
 
 DbfCondition DbfCondition::between(const QString &field, const QString &low, const QString &high)
 {
-    return leaf(Between, Equal, field, {low, high});
+    return leaf(Between, Equal, field, { low, high });
 }
 
 DbfCondition DbfCondition::in(const QString &field, const QStringList &values)
@@ -80,7 +79,7 @@ DbfCondition DbfCondition::combine(Kind kind, const DbfCondition &a, const DbfCo
     auto node = std::make_shared<Node>();
     node->kind = kind;
     // (a && b) && c keeps one flat list of terms.
-    for (const DbfCondition *c : {&a, &b}) {
+    for (const DbfCondition *c : { &a, &b }) {
         if (c->kind() == kind)
             node->terms.append(c->terms());
         else

@@ -53,11 +53,10 @@ void rewrite(const QString &path, const std::vector<int> &keep, const Progress &
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly))
         throw DbfError(DbfError::CreateFailed, path,
-                       QStringLiteral("cannot write the new table beside the old one: %1").arg(out.errorString()));
+            QStringLiteral("cannot write the new table beside the old one: %1").arg(out.errorString()));
     const auto failedWrite = [&] {
         return DbfError(DbfError::WriteFailed, path,
-                        QStringLiteral("the new table could not be written (%1); the table is as it was")
-                            .arg(out.errorString()));
+            QStringLiteral("the new table could not be written (%1); the table is as it was").arg(out.errorString()));
     };
     if (out.write(header) != header.size())
         throw failedWrite();
@@ -92,17 +91,17 @@ void checkIndexDefs(const DbfFieldDefs &fields, const DbfIndexDefs &indexes, con
     for (qsizetype i = 0; i < indexes.size(); ++i) {
         const DbfIndexDef &index = indexes.at(i);
         if (index.tagName.trimmed().isEmpty())
-            throw DbfError(DbfError::BadIndexDef, fileName,
-                           QStringLiteral("index on %1 has no tag name").arg(index.fieldName));
-        const bool hasField = std::any_of(fields.cbegin(), fields.cend(),
-                                          [&](const DbfFieldDef &f) { return f.matches(index.fieldName); });
+            throw DbfError(
+                DbfError::BadIndexDef, fileName, QStringLiteral("index on %1 has no tag name").arg(index.fieldName));
+        const bool hasField = std::any_of(
+            fields.cbegin(), fields.cend(), [&](const DbfFieldDef &f) { return f.matches(index.fieldName); });
         if (index.fieldName.isEmpty() || !hasField)
             throw DbfError(DbfError::BadIndexDef, fileName,
-                           QStringLiteral("index %1: the table has no field \"%2\"").arg(index.tagName, index.fieldName));
+                QStringLiteral("index %1: the table has no field \"%2\"").arg(index.tagName, index.fieldName));
         for (qsizetype j = 0; j < i; ++j) {
             if (indexes.at(j).tagName.compare(index.tagName, Qt::CaseInsensitive) == 0)
-                throw DbfError(DbfError::BadIndexDef, fileName,
-                               QStringLiteral("index %1 is declared twice").arg(index.tagName));
+                throw DbfError(
+                    DbfError::BadIndexDef, fileName, QStringLiteral("index %1 is declared twice").arg(index.tagName));
         }
     }
 }

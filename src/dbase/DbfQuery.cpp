@@ -71,13 +71,13 @@ Key valueKey(const DbfFieldDef &def, const QString &value, const QString &path)
             bool ok = false;
             key.number = trimmed.toDouble(&ok);
             if (!ok || !std::isfinite(key.number))
-                throw DbfError(DbfError::BadNumber, path,
-                               QStringLiteral("field %1: \"%2\" is not a number").arg(def.name, value));
+                throw DbfError(
+                    DbfError::BadNumber, path, QStringLiteral("field %1: \"%2\" is not a number").arg(def.name, value));
         }
     } else if (def.type == DbfFieldDef::Date) {
         if (!trimmed.isEmpty() && (trimmed.size() != 8 || !QDate::fromString(trimmed, u"yyyyMMdd").isValid()))
             throw DbfError(DbfError::BadDate, path,
-                           QStringLiteral("field %1: \"%2\" is not a date (yyyymmdd)").arg(def.name, value));
+                QStringLiteral("field %1: \"%2\" is not a date (yyyymmdd)").arg(def.name, value));
         key.bytes = trimmed.toLatin1();
     } else {
         key.bytes = CodePage::encode(value);
@@ -90,9 +90,11 @@ class RowKeys
 {
 public:
     RowKeys(DbfTable &table, const std::vector<KeyKind> &kinds)
-        : m_table(table), m_kinds(kinds), m_keys(kinds.size()), m_read(kinds.size(), false)
-    {
-    }
+        : m_table(table)
+        , m_kinds(kinds)
+        , m_keys(kinds.size())
+        , m_read(kinds.size(), false)
+    { }
 
     void reset() { std::fill(m_read.begin(), m_read.end(), false); }
     KeyKind kind(int field) const { return m_kinds[field]; }
@@ -180,11 +182,16 @@ bool passes(const Test &test, RowKeys &row)
     case DbfCondition::Compare: {
         const int c = compareKeys(row.kind(test.field), row.key(test.field), test.values.front());
         switch (test.op) {
-        case DbfCondition::Equal: return c == 0;
-        case DbfCondition::Less: return c < 0;
-        case DbfCondition::LessOrEqual: return c <= 0;
-        case DbfCondition::Greater: return c > 0;
-        case DbfCondition::GreaterOrEqual: return c >= 0;
+        case DbfCondition::Equal:
+            return c == 0;
+        case DbfCondition::Less:
+            return c < 0;
+        case DbfCondition::LessOrEqual:
+            return c <= 0;
+        case DbfCondition::Greater:
+            return c > 0;
+        case DbfCondition::GreaterOrEqual:
+            return c >= 0;
         }
         return false;
     }
@@ -194,9 +201,8 @@ bool passes(const Test &test, RowKeys &row)
         return compareKeys(kind, key, test.values[0]) >= 0 && compareKeys(kind, key, test.values[1]) <= 0;
     }
     case DbfCondition::In:
-        return std::any_of(test.values.cbegin(), test.values.cend(), [&](const Key &value) {
-            return compareKeys(row.kind(test.field), row.key(test.field), value) == 0;
-        });
+        return std::any_of(test.values.cbegin(), test.values.cend(),
+            [&](const Key &value) { return compareKeys(row.kind(test.field), row.key(test.field), value) == 0; });
     case DbfCondition::And:
         return std::all_of(test.terms.cbegin(), test.terms.cend(), [&](const Test &t) { return passes(t, row); });
     case DbfCondition::Or:
@@ -252,8 +258,8 @@ void DbfQuery::removeWorkFile()
     m_workPath.clear();
 }
 
-void DbfQuery::select(const QString &folder, const QString &fileName, const DbfCondition &where,
-                      const QStringList &orderBy)
+void DbfQuery::select(
+    const QString &folder, const QString &fileName, const DbfCondition &where, const QStringList &orderBy)
 {
     close();
 
@@ -308,7 +314,7 @@ void DbfQuery::select(const QString &folder, const QString &fileName, const DbfC
     file.setAutoRemove(false);
     if (!file.open())
         throw DbfError(DbfError::CreateFailed, sourcePath,
-                       QStringLiteral("the select's work table could not be made: %1").arg(file.errorString()));
+            QStringLiteral("the select's work table could not be made: %1").arg(file.errorString()));
     m_workPath = file.fileName();
     file.close();
     const QFileInfo info(m_workPath);
@@ -323,8 +329,7 @@ void DbfQuery::select(const QString &folder, const QString &fileName, const DbfC
                     // A value the field cannot hold stays blank rather than losing the row.
                     try {
                         result.field(i).setAsString(row.values.at(i));
-                    } catch (const DbfError &) {
-                    }
+                    } catch (const DbfError &) { }
                 }
                 result.post();
             }

@@ -51,7 +51,7 @@ public:
     // case) and stands on the first row of the result; an earlier result is
     // dropped first.
     void select(const QString &folder, const QString &fileName, const DbfCondition &where = DbfCondition(),
-                const QStringList &orderBy = {});
+        const QStringList &orderBy = {});
     // Drops the result; a closed query may be closed again.
     void close();
     // The source's path as found on disk; empty when closed.
@@ -60,26 +60,26 @@ public:
     // The result as a table (read-only).
     DbfTable &table() { return *this; }
 
-    using DbfTable::isOpen;
+    using DbfTable::bof;
+    using DbfTable::clearFilter;
+    using DbfTable::eof;
+    using DbfTable::field;
+    using DbfTable::fieldByName;
     using DbfTable::fieldCount;
     using DbfTable::fieldDef;
     using DbfTable::fieldDefs;
-    using DbfTable::hasField;
-    using DbfTable::fieldByName;
-    using DbfTable::field;
     using DbfTable::first;
+    using DbfTable::hasField;
+    using DbfTable::hasRecord;
+    using DbfTable::isFiltered;
+    using DbfTable::isOpen;
     using DbfTable::last;
     using DbfTable::next;
     using DbfTable::prior;
-    using DbfTable::eof;
-    using DbfTable::bof;
-    using DbfTable::hasRecord;
-    using DbfTable::recordCount;
     using DbfTable::recNo;
-    using DbfTable::setFilter;
-    using DbfTable::clearFilter;
-    using DbfTable::isFiltered;
+    using DbfTable::recordCount;
     using DbfTable::setCalcFields;
+    using DbfTable::setFilter;
 
 private:
     void removeWorkFile();

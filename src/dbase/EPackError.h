@@ -24,24 +24,24 @@ private:
     QString m_fileName;
 };
 
-#define PORTALIS_PACK_ERROR(Name, Number)                                                                          \
-    class Name : public EPackError                                                                                 \
-    {                                                                                                              \
-    public:                                                                                                        \
-        static constexpr quint16 Result = Number;                                                                  \
-        using EPackError::EPackError;                                                                              \
+#define PORTALIS_PACK_ERROR(Name, Number)                                                                              \
+    class Name : public EPackError                                                                                     \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        static constexpr quint16 Result = Number;                                                                      \
+        using EPackError::EPackError;                                                                                  \
     };
 
-PORTALIS_PACK_ERROR(EPack_NoConfigFile, 8452)      // no configuration file
-PORTALIS_PACK_ERROR(EPack_DBLimit, 9489)           // database limit
-PORTALIS_PACK_ERROR(EPack_InvalidParam, 9986)      // invalid parameter
-PORTALIS_PACK_ERROR(EPack_InvalidHndl, 9990)       // invalid handle
-PORTALIS_PACK_ERROR(EPack_UnknownTblType, 9991)    // a table type the engine does not recognise
-PORTALIS_PACK_ERROR(EPack_UnknownDB, 10014)        // a database the engine does not recognise
-PORTALIS_PACK_ERROR(EPack_NoSuchTable, 10024)      // no such table
-PORTALIS_PACK_ERROR(EPack_NeedExclAccess, 10253)   // exclusive access needed
-PORTALIS_PACK_ERROR(EPack_NotSupported, 12289)     // not supported
-PORTALIS_PACK_ERROR(EPack_InvalidDBSpec, 12545)    // invalid database specification
+PORTALIS_PACK_ERROR(EPack_NoConfigFile, 8452) // no configuration file
+PORTALIS_PACK_ERROR(EPack_DBLimit, 9489) // database limit
+PORTALIS_PACK_ERROR(EPack_InvalidParam, 9986) // invalid parameter
+PORTALIS_PACK_ERROR(EPack_InvalidHndl, 9990) // invalid handle
+PORTALIS_PACK_ERROR(EPack_UnknownTblType, 9991) // a table type the engine does not recognise
+PORTALIS_PACK_ERROR(EPack_UnknownDB, 10014) // a database the engine does not recognise
+PORTALIS_PACK_ERROR(EPack_NoSuchTable, 10024) // no such table
+PORTALIS_PACK_ERROR(EPack_NeedExclAccess, 10253) // exclusive access needed
+PORTALIS_PACK_ERROR(EPack_NotSupported, 12289) // not supported
+PORTALIS_PACK_ERROR(EPack_InvalidDBSpec, 12545) // invalid database specification
 
 #undef PORTALIS_PACK_ERROR
 

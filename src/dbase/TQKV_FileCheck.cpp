@@ -27,9 +27,15 @@ struct TypeNumber
     int number;
 };
 constexpr TypeNumber kTypeNumbers[] = {
-    {DbfFieldDef::Character, 1}, {DbfFieldDef::Date, 2},    {DbfFieldDef::Memo, 3},
-    {DbfFieldDef::Logical, 4},   {DbfFieldDef::Numeric, 5}, {DbfFieldDef::Float, 6},
-    {DbfFieldDef::Integer, 7},   {DbfFieldDef::AutoIncrement, 8}, {DbfFieldDef::Double, 9},
+    { DbfFieldDef::Character, 1 },
+    { DbfFieldDef::Date, 2 },
+    { DbfFieldDef::Memo, 3 },
+    { DbfFieldDef::Logical, 4 },
+    { DbfFieldDef::Numeric, 5 },
+    { DbfFieldDef::Float, 6 },
+    { DbfFieldDef::Integer, 7 },
+    { DbfFieldDef::AutoIncrement, 8 },
+    { DbfFieldDef::Double, 9 },
 };
 
 bool isDBase(const QString &path)
@@ -69,7 +75,8 @@ class BarScope
 {
 public:
     BarScope(TQKV_FileCheck::ProgressBar &slot, const TQKV_FileCheck::ProgressBar &bar)
-        : m_slot(slot), m_saved(slot)
+        : m_slot(slot)
+        , m_saved(slot)
     {
         m_slot = bar;
     }
@@ -85,8 +92,8 @@ private:
 TQKV_FileCheck::TQKV_FileCheck() = default;
 
 void TQKV_FileCheck::CheckFile(const QString &fileName, bool pack, bool rebuildIndex, bool newIndex, bool rebuildFile,
-                               bool newFile, bool ctrlStruct, bool makeIni, const QString &programVersion,
-                               const QString &programName, const ProgressBar &progressBar, const Label &busyLabel)
+    bool newFile, bool ctrlStruct, bool makeIni, const QString &programVersion, const QString &programName,
+    const ProgressBar &progressBar, const Label &busyLabel)
 {
     QStringList files;
     ListFiles(fileName, files, true);
@@ -146,11 +153,11 @@ void TQKV_FileCheck::CheckFile(const QString &fileName, bool pack, bool rebuildI
 void TQKV_FileCheck::StartCheck()
 {
     CheckFile(Filename, Pack, RebuildIndex, NewIndex, RebuildFile, NewFile, CtrlStruct, MakeIni, ProgramVersion,
-              ProgramName, Progressbar, BusyLabel);
+        ProgramName, Progressbar, BusyLabel);
 }
 
-void TQKV_FileCheck::setAllFlags(bool pack, bool rebuildIndex, bool newIndex, bool rebuildFile, bool newFile,
-                                 bool ctrlStruct, bool makeIni)
+void TQKV_FileCheck::setAllFlags(
+    bool pack, bool rebuildIndex, bool newIndex, bool rebuildFile, bool newFile, bool ctrlStruct, bool makeIni)
 {
     Pack = pack;
     RebuildIndex = rebuildIndex;
@@ -231,8 +238,8 @@ void TQKV_FileCheck::PackParadoxTable(const QString &path, const ProgressBar &, 
     requireDBase(path);
 }
 
-void TQKV_FileCheck::MakeStructureFile(const QString &path, const QString &programVersion,
-                                       const QString &programName, const Label &busyLabel)
+void TQKV_FileCheck::MakeStructureFile(
+    const QString &path, const QString &programVersion, const QString &programName, const Label &busyLabel)
 {
     requireDBase(path);
     show(busyLabel, QStringLiteral("Creating structure for ") + nameOf(path));
@@ -261,7 +268,7 @@ void TQKV_FileCheck::MakeStructureFile(const QString &path, const QString &progr
         throw DbfError(DbfError::CreateFailed, dbi, QStringLiteral("the folder of the structure file cannot be made"));
     IniFile ini(dbi);
     ini.load();
-    for (const QString &section : {kFields, kIndexes}) {
+    for (const QString &section : { kFields, kIndexes }) {
         for (const QString &key : ini.keys(section))
             ini.deleteKey(section, key);
     }
@@ -312,7 +319,7 @@ bool TQKV_FileCheck::CreateIndexes(const QString &path, const Label &busyLabel)
     // A production index of an older program is out of date once we write the table.
     const QString mdx = ExistingFileName(MDXFileName(table));
     if (exists(mdx))
-        removeFiles({mdx});
+        removeFiles({ mdx });
     DbfMaintenance::regenerateIndexes(folderOf(table), nameOf(table), indexes);
     return true;
 }
@@ -355,8 +362,7 @@ int TQKV_FileCheck::ControlStructure(const QString &path, const Label &busyLabel
     return 2;
 }
 
-bool TQKV_FileCheck::RebuildFromStructure(const QString &path, const ProgressBar &progressBar,
-                                          const Label &busyLabel)
+bool TQKV_FileCheck::RebuildFromStructure(const QString &path, const ProgressBar &progressBar, const Label &busyLabel)
 {
     requireDBase(path);
     show(busyLabel, QStringLiteral("Rebuilding ") + nameOf(path));
@@ -380,7 +386,7 @@ bool TQKV_FileCheck::RebuildFromStructure(const QString &path, const ProgressBar
         for (int to = 0; to < fields.size(); ++to) {
             for (int from = 0; from < t.fieldCount(); ++from) {
                 if (t.fieldDef(from).name.toUpper() == fields[to].storedName()) {
-                    mapping.push_back({from, to});
+                    mapping.push_back({ from, to });
                     break;
                 }
             }
@@ -398,7 +404,7 @@ bool TQKV_FileCheck::RebuildFromStructure(const QString &path, const ProgressBar
     const bool hasIndex = exists(index);
 
     QStringList earlier;
-    for (const QString &file : {backup, backupMemo}) {
+    for (const QString &file : { backup, backupMemo }) {
         const QString found = ExistingFileName(file);
         if (exists(found))
             earlier << found;
@@ -411,7 +417,8 @@ bool TQKV_FileCheck::RebuildFromStructure(const QString &path, const ProgressBar
     const QString indexText = QStringLiteral("cannot replace original index.");
     const QString memoText = QStringLiteral("cannot replace original file.");
     if (!renameFile(table, backup, tableText, table))
-        throw DbfError(DbfError::WriteFailed, table, QStringLiteral("the table could not be renamed to %1").arg(backup));
+        throw DbfError(
+            DbfError::WriteFailed, table, QStringLiteral("the table could not be renamed to %1").arg(backup));
     if (hasMemo && !renameFile(memo, backupMemo, memoText, memo)) {
         renameFile(backup, table, tableText, table);
         throw DbfError(DbfError::WriteFailed, memo, QStringLiteral("the memo file could not be renamed"));
@@ -437,8 +444,7 @@ bool TQKV_FileCheck::RebuildFromStructure(const QString &path, const ProgressBar
                 // A value the new field cannot take leaves it blank; the row is kept.
                 try {
                     target.field(m.to).setAsString(source.field(m.from).asString());
-                } catch (const DbfError &) {
-                }
+                } catch (const DbfError &) { }
             }
             target.post();
             TableProgressCallback(++count);
@@ -473,11 +479,11 @@ void TQKV_FileCheck::ShowMessageText(const QString &text, const QString &caption
 
 QString TQKV_FileCheck::StructureFileName(const QString &tablePath) const
 {
-    const QString folder = !DBIDirectory.isEmpty()       ? DBIDirectory
-                           : !ProgramDirectory.isEmpty() ? ProgramDirectory
-                                                         : folderOf(tablePath);
-    return ExistingFileName(IncludePathDelimiter(folder) + QFileInfo(tablePath).completeBaseName()
-                            + QStringLiteral(".DBI"));
+    const QString folder = !DBIDirectory.isEmpty() ? DBIDirectory
+        : !ProgramDirectory.isEmpty()              ? ProgramDirectory
+                                                   : folderOf(tablePath);
+    return ExistingFileName(
+        IncludePathDelimiter(folder) + QFileInfo(tablePath).completeBaseName() + QStringLiteral(".DBI"));
 }
 
 QString TQKV_FileCheck::FieldDescription(const DbfFieldDef &field)
@@ -488,7 +494,7 @@ QString TQKV_FileCheck::FieldDescription(const DbfFieldDef &field)
             number = t.number;
     }
     return field.name + u';' + QString::number(number) + QStringLiteral(";0;") + QString::number(field.width) + u';'
-           + QString::number(field.decimals);
+        + QString::number(field.decimals);
 }
 
 DbfFieldDef TQKV_FileCheck::ParseFieldDescription(const QString &value, const QString &dbiPath)
@@ -511,7 +517,7 @@ DbfFieldDef TQKV_FileCheck::ParseFieldDescription(const QString &value, const QS
     }
     if (field.name.isEmpty() || !okType || !okSize || !okDecimals)
         throw DbfError(DbfError::BadFieldDef, dbiPath,
-                       QStringLiteral("[%1]: \"%2\" is not a field description").arg(kFields, value));
+            QStringLiteral("[%1]: \"%2\" is not a field description").arg(kFields, value));
     return field;
 }
 
@@ -527,11 +533,11 @@ QString TQKV_FileCheck::IndexDescription(const DbfIndexDef &index, const DbfFiel
         }
     }
     return expression + QStringLiteral(";1;") + QString::number(number) + QStringLiteral(";[")
-           + (index.unique ? QStringLiteral("ixUnique") : QString()) + u']';
+        + (index.unique ? QStringLiteral("ixUnique") : QString()) + u']';
 }
 
-DbfIndexDef TQKV_FileCheck::ParseIndexDescription(const QString &tag, const QString &value,
-                                                  const DbfFieldDefs &fields, const QString &dbiPath)
+DbfIndexDef TQKV_FileCheck::ParseIndexDescription(
+    const QString &tag, const QString &value, const DbfFieldDefs &fields, const QString &dbiPath)
 {
     const auto bad = [&](const QString &why) {
         return DbfError(DbfError::BadIndexDef, dbiPath, QStringLiteral("[%1] %2: %3").arg(kIndexes, tag, why));
@@ -557,7 +563,7 @@ DbfIndexDef TQKV_FileCheck::ParseIndexDescription(const QString &tag, const QStr
         else if (o == QLatin1String("IXEXPRESSION"))
             isExpression = true;
         else if (o == QLatin1String("IXPRIMARY") || o == QLatin1String("IXDESCENDING")
-                 || o == QLatin1String("IXCASEINSENSITIVE"))
+            || o == QLatin1String("IXCASEINSENSITIVE"))
             throw bad(QStringLiteral("option %1 is not supported").arg(option.trimmed()));
         else if (!o.isEmpty())
             throw bad(QStringLiteral("unknown option %1").arg(option.trimmed()));
@@ -606,13 +612,12 @@ void TQKV_FileCheck::removeFiles(const QStringList &files)
         ShellDeleteFiles(files, DeleteToRecycleBin, false, TrashDirectory);
 }
 
-bool TQKV_FileCheck::renameFile(const QString &from, const QString &to, const QString &what,
-                                const QString &shownName)
+bool TQKV_FileCheck::renameFile(const QString &from, const QString &to, const QString &what, const QString &shownName)
 {
     // rename() replaces a file in the way, in one step.
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
-    ShowMessageText(QStringLiteral("Error renaming ") + shownName + QStringLiteral(" !!!\n") + what,
-                    QStringLiteral("Error"));
+    ShowMessageText(
+        QStringLiteral("Error renaming ") + shownName + QStringLiteral(" !!!\n") + what, QStringLiteral("Error"));
     return false;
 }

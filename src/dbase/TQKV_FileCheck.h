@@ -102,10 +102,9 @@ public:
     // Shows an error box (text, caption); the data module connects its message service.
     ErrorBox MessageHandler;
 
-    void CheckFile(const QString &fileName, bool pack, bool rebuildIndex, bool newIndex, bool rebuildFile,
-                   bool newFile, bool ctrlStruct, bool makeIni, const QString &programVersion = QString(),
-                   const QString &programName = QString(), const ProgressBar &progressBar = {},
-                   const Label &busyLabel = {});
+    void CheckFile(const QString &fileName, bool pack, bool rebuildIndex, bool newIndex, bool rebuildFile, bool newFile,
+        bool ctrlStruct, bool makeIni, const QString &programVersion = QString(),
+        const QString &programName = QString(), const ProgressBar &progressBar = {}, const Label &busyLabel = {});
     // CheckFile with the properties above.
     void StartCheck();
     // All seven step flags off; the SetInit... variants then set the one they name.
@@ -123,8 +122,8 @@ public:
     void RebuildParadoxIndex(const QString &path, const ProgressBar &progressBar, const Label &busyLabel);
     void PackDBaseTable(const QString &path, const ProgressBar &progressBar, const Label &busyLabel);
     void PackParadoxTable(const QString &path, const ProgressBar &progressBar, const Label &busyLabel);
-    void MakeStructureFile(const QString &path, const QString &programVersion, const QString &programName,
-                           const Label &busyLabel = {});
+    void MakeStructureFile(
+        const QString &path, const QString &programVersion, const QString &programName, const Label &busyLabel = {});
     // Makes the table anew from [Velden], replacing an existing file.
     void CreateFromStructure(const QString &path, const Label &busyLabel = {});
     // Returns whether the table file existed (nothing is done when it did not).
@@ -147,12 +146,12 @@ public:
     static QString FieldDescription(const DbfFieldDef &field);
     static DbfFieldDef ParseFieldDescription(const QString &value, const QString &dbiPath);
     static QString IndexDescription(const DbfIndexDef &index, const DbfFieldDefs &fields);
-    static DbfIndexDef ParseIndexDescription(const QString &tag, const QString &value, const DbfFieldDefs &fields,
-                                             const QString &dbiPath);
+    static DbfIndexDef ParseIndexDescription(
+        const QString &tag, const QString &value, const DbfFieldDefs &fields, const QString &dbiPath);
 
 private:
-    void setAllFlags(bool pack, bool rebuildIndex, bool newIndex, bool rebuildFile, bool newFile, bool ctrlStruct,
-                     bool makeIni);
+    void setAllFlags(
+        bool pack, bool rebuildIndex, bool newIndex, bool rebuildFile, bool newFile, bool ctrlStruct, bool makeIni);
     DbfIndexDefs declaredIndexes(const QString &path) const;
     DbfFieldDefs structureFields(const QString &dbiPath) const;
     void removeFiles(const QStringList &files);

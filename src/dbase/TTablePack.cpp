@@ -60,16 +60,26 @@ quint16 TTablePack::resultCode(DbfError::Code code)
 QString TTablePack::resultText(quint16 result)
 {
     switch (result) {
-    case EPack_NoConfigFile::Result: return QStringLiteral("No configuration file");
-    case EPack_DBLimit::Result: return QStringLiteral("Database limit reached");
-    case EPack_InvalidParam::Result: return QStringLiteral("Invalid parameter");
-    case EPack_InvalidHndl::Result: return QStringLiteral("Invalid handle");
-    case EPack_UnknownTblType::Result: return QStringLiteral("Unknown table type");
-    case EPack_UnknownDB::Result: return QStringLiteral("Unknown database");
-    case EPack_NoSuchTable::Result: return QStringLiteral("Table does not exist");
-    case EPack_NeedExclAccess::Result: return QStringLiteral("Table needs exclusive access");
-    case EPack_NotSupported::Result: return QStringLiteral("Not supported");
-    case EPack_InvalidDBSpec::Result: return QStringLiteral("Invalid database specification");
+    case EPack_NoConfigFile::Result:
+        return QStringLiteral("No configuration file");
+    case EPack_DBLimit::Result:
+        return QStringLiteral("Database limit reached");
+    case EPack_InvalidParam::Result:
+        return QStringLiteral("Invalid parameter");
+    case EPack_InvalidHndl::Result:
+        return QStringLiteral("Invalid handle");
+    case EPack_UnknownTblType::Result:
+        return QStringLiteral("Unknown table type");
+    case EPack_UnknownDB::Result:
+        return QStringLiteral("Unknown database");
+    case EPack_NoSuchTable::Result:
+        return QStringLiteral("Table does not exist");
+    case EPack_NeedExclAccess::Result:
+        return QStringLiteral("Table needs exclusive access");
+    case EPack_NotSupported::Result:
+        return QStringLiteral("Not supported");
+    case EPack_InvalidDBSpec::Result:
+        return QStringLiteral("Invalid database specification");
     default:
         break;
     }

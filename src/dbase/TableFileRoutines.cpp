@@ -75,8 +75,8 @@ void ListFiles(const QString &mask, QStringList &list, bool withPath)
     if (!dir.exists())
         return;
     // The name filter of QDir matches without regard to case unless told otherwise.
-    const QStringList names = dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System,
-                                            QDir::Name | QDir::IgnoreCase);
+    const QStringList names
+        = dir.entryList({ pattern }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : names) {
         if (name.startsWith(u'.'))
             continue;
@@ -108,8 +108,9 @@ bool ListContainsText(const QString &text, const QStringList &list, bool caseSen
 
 QString MemoFileName(const QString &tableFile)
 {
-    return tableFile.endsWith(QStringLiteral(".DBF"), Qt::CaseInsensitive) ? DBTFileName(tableFile)
-                                                                            : companion(tableFile, QStringLiteral(".MB"));
+    return tableFile.endsWith(QStringLiteral(".DBF"), Qt::CaseInsensitive)
+        ? DBTFileName(tableFile)
+        : companion(tableFile, QStringLiteral(".MB"));
 }
 
 QString DBTFileName(const QString &tableFile)

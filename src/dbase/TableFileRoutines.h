@@ -49,5 +49,5 @@ QString ExistingFileName(const QString &path);
 // extension. Otherwise each is deleted. A folder in the list is removed (with
 // its contents) only when withDirectories, else it is left and counts as a
 // failure. True when every listed entry is gone from its place.
-bool ShellDeleteFiles(const QStringList &files, bool toTrash, bool withDirectories,
-                      const QString &trashFolder = QString());
+bool ShellDeleteFiles(
+    const QStringList &files, bool toTrash, bool withDirectories, const QString &trashFolder = QString());

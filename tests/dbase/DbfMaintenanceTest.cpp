@@ -9,9 +9,9 @@
 
 namespace {
 
-const DbfFieldDefs kFields = {DbfFieldDef::text("T_NAME", 10), DbfFieldDef::integer("T_QTY"),
-                              DbfFieldDef::date("T_DATE")};
-const DbfIndexDefs kIndexes = {{"I_NAME", "T_NAME", false}, {"I_QTY", "T_QTY", true}};
+const DbfFieldDefs kFields
+    = { DbfFieldDef::text("T_NAME", 10), DbfFieldDef::integer("T_QTY"), DbfFieldDef::date("T_DATE") };
+const DbfIndexDefs kIndexes = { { "I_NAME", "T_NAME", false }, { "I_QTY", "T_QTY", true } };
 
 struct SimulatedCrash
 {
@@ -26,8 +26,8 @@ protected:
     {
         QList<QStringList> rows;
         for (int i = 1; i <= 12; ++i)
-            rows << QStringList{QStringLiteral("N%1").arg(i % 4), QString::number(100 - i),
-                                QStringLiteral("202401%1").arg(i, 2, 10, QLatin1Char('0'))};
+            rows << QStringList { QStringLiteral("N%1").arg(i % 4), QString::number(100 - i),
+                QStringLiteral("202401%1").arg(i, 2, 10, QLatin1Char('0')) };
         makeTable("Kx7ITEM.DBF", kFields, rows);
         DbfTable t;
         t.open(folder(), "Kx7ITEM.DBF");
@@ -82,7 +82,7 @@ TEST_F(DbfMaintenanceTest, PackKeepsEveryLiveRowByteForByteAndEachIndexOrder)
     const QByteArray before = fileBytes("Kx7ITEM.DBF");
 
     QList<std::pair<int, int>> progress;
-    DbfMaintenance::pack(folder(), "kx7item.dbf", [&](int done, int total) { progress.append({done, total}); });
+    DbfMaintenance::pack(folder(), "kx7item.dbf", [&](int done, int total) { progress.append({ done, total }); });
 
     const QByteArray after = fileBytes("Kx7ITEM.DBF");
     EXPECT_EQ(liveRecords(after), liveRecords(before));
@@ -100,7 +100,7 @@ TEST_F(DbfMaintenanceTest, PackKeepsEveryLiveRowByteForByteAndEachIndexOrder)
     ASSERT_EQ(progress.size(), 8);
     EXPECT_EQ(progress.front(), std::make_pair(1, 8));
     EXPECT_EQ(progress.back(), std::make_pair(8, 8));
-    EXPECT_EQ(folderEntries(), QStringList{"Kx7ITEM.DBF"});
+    EXPECT_EQ(folderEntries(), QStringList { "Kx7ITEM.DBF" });
 }
 
 TEST_F(DbfMaintenanceTest, PackStoppedHalfwayLeavesTheOldTableAsItWas)
@@ -109,14 +109,14 @@ TEST_F(DbfMaintenanceTest, PackStoppedHalfwayLeavesTheOldTableAsItWas)
     const QByteArray before = fileBytes("Kx7ITEM.DBF");
 
     EXPECT_THROW(DbfMaintenance::pack(folder(), "Kx7ITEM.DBF",
-                                      [](int done, int) {
-                                          if (done == 3)
-                                              throw SimulatedCrash{};
-                                      }),
-                 SimulatedCrash);
+                     [](int done, int) {
+                         if (done == 3)
+                             throw SimulatedCrash {};
+                     }),
+        SimulatedCrash);
 
     EXPECT_EQ(fileBytes("Kx7ITEM.DBF"), before);
-    EXPECT_EQ(folderEntries(), QStringList{"Kx7ITEM.DBF"});
+    EXPECT_EQ(folderEntries(), QStringList { "Kx7ITEM.DBF" });
     // The table is free again: the next pack goes through.
     DbfMaintenance::pack(folder(), "Kx7ITEM.DBF");
     EXPECT_EQ(rowsBy("").size(), 8);
@@ -144,8 +144,8 @@ TEST_F(DbfMaintenanceTest, FailuresNameTheFile)
         QString file;
         DbfError::Code code;
     } cases[] = {
-        {"MISSING.DBF", DbfError::FileNotFound},
-        {"NOTES.DBF", DbfError::NotDbfFile},
+        { "MISSING.DBF", DbfError::FileNotFound },
+        { "NOTES.DBF", DbfError::NotDbfFile },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -182,10 +182,10 @@ TEST_F(DbfMaintenanceTest, CreateTableChecksIndexesAndReplacesTheOldFile)
         const char *what;
         DbfIndexDefs indexes;
     } bad[] = {
-        {"field missing", {{"I_X", "T_NOPE", false}}},
-        {"no field named", {{"I_X", "", false}}},
-        {"no tag name", {{" ", "T_NAME", false}}},
-        {"tag twice", {{"I_NAME", "T_NAME", false}, {"i_name", "T_QTY", false}}},
+        { "field missing", { { "I_X", "T_NOPE", false } } },
+        { "no field named", { { "I_X", "", false } } },
+        { "no tag name", { { " ", "T_NAME", false } } },
+        { "tag twice", { { "I_NAME", "T_NAME", false }, { "i_name", "T_QTY", false } } },
     };
     for (const auto &c : bad) {
         SCOPED_TRACE(c.what);
