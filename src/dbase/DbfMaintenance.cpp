@@ -51,7 +51,9 @@ void rewrite(const QString &path, const std::vector<int> &keep, const Progress &
     // it over the table on commit(); dropped without commit it removes itself.
     QSaveFile out(path);
     out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered: with a buffer, a write that fails in the final flush (a full
+    // disk) goes unnoticed by commit(), which then puts a cut-short table in place.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw DbfError(DbfError::CreateFailed, path,
             QStringLiteral("cannot write the new table beside the old one: %1").arg(out.errorString()));
     const auto failedWrite = [&] {
@@ -61,6 +63,14 @@ void rewrite(const QString &path, const std::vector<int> &keep, const Progress &
     if (out.write(header) != header.size())
         throw failedWrite();
 
+    // Rows go out in chunks of about 64 KB, each write checked.
+    constexpr qsizetype kChunk = 64 * 1024;
+    QByteArray chunk;
+    const auto writeChunk = [&] {
+        if (out.write(chunk) != chunk.size())
+            throw failedWrite();
+        chunk.clear();
+    };
     const int total = int(keep.size());
     QByteArray record;
     for (int i = 0; i < total; ++i) {
@@ -69,12 +79,15 @@ void rewrite(const QString &path, const std::vector<int> &keep, const Progress &
         record = in.read(recordLength);
         if (record.size() != recordLength)
             throw DbfError(DbfError::ReadFailed, path, QStringLiteral("row %1 could not be read").arg(keep[i]));
-        if (out.write(record) != recordLength)
-            throw failedWrite();
+        chunk.append(record);
+        if (chunk.size() >= kChunk)
+            writeChunk();
         if (progress)
             progress(i + 1, total);
     }
-    if (out.write(&kEndMarker, 1) != 1 || !out.commit())
+    chunk.append(kEndMarker);
+    writeChunk();
+    if (out.error() != QFileDevice::NoError || !out.commit())
         throw failedWrite();
 }
 

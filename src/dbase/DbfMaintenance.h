@@ -59,7 +59,8 @@ void checkIndexDefs(const DbfFieldDefs &fields, const DbfIndexDefs &indexes, con
 // a destination that is the source itself is refused with FileInUse.
 void copyStructure(const QString &folder, const QString &fileName, const QString &destinationPath);
 
-// Removes the deleted rows of folder/fileName for good.
+// Removes the deleted rows of folder/fileName for good (and records a power
+// cut left zero-filled, which are no rows either).
 void pack(const QString &folder, const QString &fileName, const Progress &progress = {});
 
 // Removes every row of folder/fileName.

@@ -23,6 +23,8 @@
 // specification) keep their classes for Check(result).
 //
 //     try { DbfMaintenance::pack(folder, name); } catch (const DbfError &e) { table.Check(e); }
+//
+// DbfTable has no virtual destructor: a TTablePack is owned as a TTablePack.
 
 #include "dbase/DbfTable.h"
 #include "dbase/EPackError.h"

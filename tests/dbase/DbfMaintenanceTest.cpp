@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QtEndian>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 const DbfFieldDefs kFields
@@ -120,6 +123,27 @@ TEST_F(DbfMaintenanceTest, PackStoppedHalfwayLeavesTheOldTableAsItWas)
     // The table is free again: the next pack goes through.
     DbfMaintenance::pack(folder(), "Kx7ITEM.DBF");
     EXPECT_EQ(rowsBy("").size(), 8);
+}
+
+TEST_F(DbfMaintenanceTest, PackOnAFullDiskLeavesTheOldTableAsItWas)
+{
+    makeSample();
+    const QByteArray before = fileBytes("Kx7ITEM.DBF");
+
+    // No file may grow past two records: the new table cannot be written whole.
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit limited = saved;
+    limited.rlim_cur = rlim_t(before.size() / 3);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::optional<DbfError::Code> code = dbfErrorOf([&] { DbfMaintenance::pack(folder(), "Kx7ITEM.DBF"); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(code, DbfError::WriteFailed);
+    EXPECT_EQ(fileBytes("Kx7ITEM.DBF"), before);
+    EXPECT_EQ(folderEntries(), QStringList { "Kx7ITEM.DBF" });
 }
 
 TEST_F(DbfMaintenanceTest, PackAndEmptyNeedTheTableToThemselves)
