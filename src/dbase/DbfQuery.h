@@ -23,7 +23,7 @@
 // row's place in the result, from 1; writes raise ReadOnly. table() hands it
 // to code written for tables (a report walking its rows).
 // In the work table a number reads back the same value in its field's own
-// format (an N 20.6 field written "12.5" by another program reads "12.500000");
+// format (an N 19.6 field written "12.5" by another program reads "12.500000");
 // fields this engine reads but does not write are held as their nearest
 // writable kind (memo block numbers as text of width 10, binary integers as
 // N 11.0, binary doubles as floats); a value a field cannot hold (a numeric

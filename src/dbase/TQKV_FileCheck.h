@@ -37,6 +37,15 @@
 //     is removed, being stale;
 //   - control structure compares [Indexen] with TableIndexes.
 //
+// Rebuild file: the table file, its memo (.DBT) and its .MDX take their
+// backup names (BackupFileName: Kx7DOOR.DBF -> OldKx7DO.DBF; an earlier backup
+// is removed first), a new table is made from [Velden] and the rows of the
+// backup are copied into it by field name (a value the new field cannot take
+// stays blank; the row is kept). On any failure the backup files get their
+// names back, over whatever the new table got to be; a rename that fails shows
+// an error box "Error" / "Error renaming <file> !!!" through MessageHandler.
+// The backup stays after a rebuild that went through.
+//
 // Structure file: "<table name>.DBI" in DBIDirectory (made when missing), or
 // else in ProgramDirectory (the station folder), or else beside the table. An
 // INI file (IniFile.h) with the sections

@@ -147,7 +147,7 @@ QString ExistingFileName(const QString &path)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return found + entry;
     }
-    return path;
+    return found + name;
 }
 
 bool ShellDeleteFiles(const QStringList &files, bool toTrash, bool withDirectories, const QString &trashFolder)

@@ -39,8 +39,8 @@ QString MDXFileName(const QString &tableFile);
 // extension: ABCDEFGH.DBF -> OldABCDE.DBF, AB.DBF -> OldAB..DBF.
 QString BackupFileName(const QString &tableFile);
 
-// The file as it exists on disk, found without regard to case; the path as
-// given when there is none.
+// The file as it exists on disk, found without regard to case; when there is
+// none, its name as given in its folder as found.
 QString ExistingFileName(const QString &path);
 
 // Removes the listed files. With toTrash each is moved into trashFolder, or,

@@ -431,6 +431,8 @@ TEST_F(TQKV_FileCheckTest, ListAndDeleteFiles)
     list.clear();
     ListFiles(path("NODIR/*.DBF"), list, true);
     EXPECT_TRUE(list.isEmpty());
+    EXPECT_EQ(ExistingFileName(path("SYSDATA/KX7DOOR.DBF")), path("SysData/kx7door.dbf"));
+    EXPECT_EQ(ExistingFileName(path("sysdata/Kx7NEW.DBF")), path("SysData/Kx7NEW.DBF"));
 
     QDir(folder()).mkpath("SysData/TRASH");
     writeBytes("SysData/TRASH/Kx7USER.DBF", "earlier");
