@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -66,7 +67,7 @@ void writeLe16(char *p, quint16 v)
     p[1] = char(v >> 8);
 }
 
-void todayBytes(char *out)
+void currentDateBytes(char *out)
 {
     const QDate today = QDate::currentDate();
     out[0] = char(qBound(0, today.year() - 1900, 255));
@@ -308,9 +309,13 @@ void DbfFile::load()
     // finished) holds only the records that are complete.
     const quint64 complete = quint64(fileSize - m_headerLength) / quint64(m_recordLength);
     m_count = quint32(qMin<quint64>(headerCount, complete));
-    m_records.resize(size_t(m_count) * m_recordLength);
-    if (!m_records.empty() && !readAll(m_fd, m_records.data(), m_records.size(), m_headerLength))
-        throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
+    reserveRecords(m_count);
+    for (quint32 first = 0; first < m_count; first += kChunkMask + 1) {
+        const quint32 n = qMin<quint32>(m_count - first, kChunkMask + 1);
+        if (!readAll(m_fd, recordData(first), size_t(n) * m_recordLength,
+                     m_headerLength + off_t(first) * m_recordLength))
+            throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
+    }
     for (quint32 r = 0; r < m_count; ++r)
         m_liveCount += isLive(r) ? 1 : 0;
     m_scratch.resize(size_t(m_recordLength) + 1);
@@ -344,9 +349,28 @@ DbfIndex *DbfFile::index(const DbfIndexDef &def)
         throw DbfError(DbfError::BadIndexDef, m_path,
                        QStringLiteral("tag \"%1\": the table has no field \"%2\"").arg(def.tagName, def.fieldName));
     auto index = std::make_unique<DbfIndex>(def, field, m_fields[field], m_offsets[field]);
-    index->build(m_records.data(), m_count, m_recordLength, [](const char *record) { return record[0] == ' '; });
+    index->build(
+        m_count, [this](quint32 r) { return record(r); }, [](const char *record) { return record[0] == ' '; });
     m_indexes.push_back(std::move(index));
     return m_indexes.back().get();
+}
+
+void DbfFile::reserveRecords(quint32 count)
+{
+    while ((quint64(m_chunks.size()) << kChunkShift) < count)
+        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(size_t(kChunkMask + 1) * m_recordLength));
+}
+
+void DbfFile::todayBytes(char *out)
+{
+    // The date of the header changes at most once a day; asking the clock's
+    // time zone for every row would cost more than writing the row.
+    const qint64 minute = qint64(::time(nullptr)) / 60;
+    if (minute != m_todayMinute) {
+        currentDateBytes(m_today);
+        m_todayMinute = minute;
+    }
+    std::memcpy(out, m_today, 3);
 }
 
 void DbfFile::checkWritable() const
@@ -385,7 +409,8 @@ quint32 DbfFile::append(const char *record)
     std::memcpy(m_headerDate, header, 3);
 
     const quint32 recno = m_count;
-    m_records.insert(m_records.end(), record, record + m_recordLength);
+    reserveRecords(m_count + 1);
+    std::memcpy(recordData(recno), record, m_recordLength);
     ++m_count;
     if (record[0] == ' ')
         ++m_liveCount;
@@ -420,7 +445,7 @@ void DbfFile::update(quint32 recno, const char *record)
         if (live && (moved || !wasLive))
             index->insert(recno);
     }
-    std::memcpy(m_records.data() + size_t(recno) * m_recordLength, record, m_recordLength);
+    std::memcpy(recordData(recno), record, m_recordLength);
     m_liveCount += int(live) - int(wasLive);
     m_version.fetch_add(1, std::memory_order_release);
 }
@@ -432,7 +457,7 @@ void DbfFile::markDeleted(quint32 recno)
     if (!writeAll(m_fd, &flag, 1, m_headerLength + qint64(recno) * m_recordLength))
         writeFailed(-1, errno);
     const bool wasLive = isLive(recno);
-    m_records[size_t(recno) * m_recordLength] = flag;
+    recordData(recno)[0] = flag;
     if (wasLive) {
         --m_liveCount;
         for (const auto &index : m_indexes)
@@ -482,7 +507,7 @@ void DbfFile::create(const QString &path, const DbfFieldDefs &fields)
     QByteArray bytes(headerLength + 1, '\0');
     char *h = bytes.data();
     h[0] = char(kVersionDbase3);
-    todayBytes(h + 1);
+    currentDateBytes(h + 1);
     writeLe16(h + 8, quint16(headerLength));
     writeLe16(h + 10, quint16(recordLength));
     h[29] = char(kLanguageWindows1252);

@@ -53,7 +53,10 @@ public:
     // Under the mutex.
     quint32 count() const { return m_count; }
     int liveCount() const { return m_liveCount; }
-    const char *record(quint32 recno) const { return m_records.data() + size_t(recno) * m_recordLength; }
+    const char *record(quint32 recno) const
+    {
+        return m_chunks[recno >> kChunkShift].get() + size_t(recno & kChunkMask) * m_recordLength;
+    }
     // A row that is not deleted. A flag other than blank or '*' (a record
     // zero-filled by a power cut) is no row either.
     bool isLive(quint32 recno) const { return record(recno)[0] == ' '; }
@@ -78,6 +81,12 @@ private:
     ~DbfFile();
     void load();
     void checkWritable() const;
+    char *recordData(quint32 recno)
+    {
+        return m_chunks[recno >> kChunkShift].get() + size_t(recno & kChunkMask) * m_recordLength;
+    }
+    void reserveRecords(quint32 count);
+    void todayBytes(char *out);
     [[noreturn]] void writeFailed(qint64 appendOffset, int error);
 
     QString m_path;
@@ -93,8 +102,14 @@ private:
     int m_headerLength = 0;
     int m_recordLength = 0;
     char m_headerDate[3] = {0, 0, 0};
+    qint64 m_todayMinute = -1;
+    char m_today[3] = {0, 0, 0};
 
-    std::vector<char> m_records;
+    // The image of the records in chunks of 1024, so that a growing table is
+    // never copied; pages of a chunk are touched only as rows fill them.
+    static constexpr int kChunkShift = 10;
+    static constexpr quint32 kChunkMask = (1u << kChunkShift) - 1;
+    std::vector<std::unique_ptr<char[]>> m_chunks;
     quint32 m_count = 0;
     int m_liveCount = 0;
     std::atomic<quint64> m_version{0};

@@ -6,7 +6,8 @@
 
 DbfIndex::DbfIndex(const DbfIndexDef &def, int fieldNumber, const DbfFieldDef &field, int fieldOffset)
     : m_def(def), m_fieldNumber(fieldNumber), m_field(field), m_fieldOffset(fieldOffset),
-      m_keyWidth(DbfValue::keyWidth(field))
+      m_keyWidth(DbfValue::keyWidth(field)), m_entrySize(m_keyWidth + int(sizeof(quint32))),
+      m_blockLimit(std::max(16, kBlockBytes / m_entrySize))
 {
 }
 
@@ -28,21 +29,21 @@ void DbfIndex::setKey(quint32 recno, const char *record)
 
 bool DbfIndex::keyDiffers(quint32 recno, const char *record) const
 {
-    char buffer[256];
-    std::vector<char> large;
-    char *k = buffer;
-    if (m_keyWidth > int(sizeof buffer)) {
-        large.resize(m_keyWidth);
-        k = large.data();
-    }
-    makeKey(record, k);
-    return compareKeys(k, key(recno)) != 0;
+    std::vector<char> k(static_cast<size_t>(m_keyWidth));
+    makeKey(record, k.data());
+    return compareKeys(k.data(), key(recno)) != 0;
 }
 
-bool DbfIndex::before(quint32 entry, const char *k, quint32 recno) const
+void DbfIndex::makeEntry(quint32 recno, char *out) const
 {
-    const int c = compareKeys(key(entry), k);
-    return c < 0 || (c == 0 && entry < recno);
+    std::memcpy(out, key(recno), m_keyWidth);
+    std::memcpy(out + m_keyWidth, &recno, sizeof recno);
+}
+
+void DbfIndex::setFence(int block)
+{
+    const Block &b = m_blocks[size_t(block)];
+    std::memcpy(m_fences.data() + size_t(block) * m_entrySize, entry(b, count(b) - 1), m_entrySize);
 }
 
 DbfIndex::Pos DbfIndex::lowerBound(const char *k, quint32 recno) const
@@ -51,24 +52,30 @@ DbfIndex::Pos DbfIndex::lowerBound(const char *k, quint32 recno) const
     int lo = 0, hi = int(m_blocks.size());
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (before(m_blocks[mid].back(), k, recno))
+        if (before(fence(mid), k, recno))
             lo = mid + 1;
         else
             hi = mid;
     }
     if (lo == int(m_blocks.size()))
         return end();
-    const auto &block = m_blocks[lo];
-    auto it = std::lower_bound(block.begin(), block.end(), recno,
-                               [&](quint32 entry, quint32 r) { return before(entry, k, r); });
-    return {lo, int(it - block.begin())};
+    const Block &block = m_blocks[size_t(lo)];
+    int first = 0, last = count(block);
+    while (first < last) {
+        const int mid = (first + last) / 2;
+        if (before(entry(block, mid), k, recno))
+            first = mid + 1;
+        else
+            last = mid;
+    }
+    return {lo, first};
 }
 
 DbfIndex::Pos DbfIndex::next(Pos p) const
 {
     if (!valid(p))
         return p.block < 0 ? begin() : end();
-    if (++p.offset >= int(m_blocks[p.block].size()))
+    if (++p.offset >= count(m_blocks[size_t(p.block)]))
         return {p.block + 1, 0};
     return p;
 }
@@ -81,24 +88,39 @@ DbfIndex::Pos DbfIndex::prev(Pos p) const
         return {p.block, p.offset - 1};
     if (p.block == 0)
         return {-1, 0};
-    return {p.block - 1, int(m_blocks[p.block - 1].size()) - 1};
+    return {p.block - 1, count(m_blocks[size_t(p.block) - 1]) - 1};
 }
 
 void DbfIndex::insert(quint32 recno)
 {
+    char e[300];
+    std::vector<char> large;
+    char *newEntry = e;
+    if (m_entrySize > int(sizeof e)) {
+        large.resize(size_t(m_entrySize));
+        newEntry = large.data();
+    }
+    makeEntry(recno, newEntry);
     if (m_blocks.empty()) {
-        m_blocks.push_back({recno});
+        m_blocks.emplace_back(newEntry, newEntry + m_entrySize);
+        m_fences.assign(newEntry, newEntry + m_entrySize);
         return;
     }
     Pos p = lowerBound(key(recno), recno);
     if (!valid(p))
-        p = {int(m_blocks.size()) - 1, int(m_blocks.back().size())};
-    auto &block = m_blocks[p.block];
-    block.insert(block.begin() + p.offset, recno);
-    if (int(block.size()) > kBlockLimit) {
-        std::vector<quint32> upper(block.begin() + kBlockLimit / 2, block.end());
-        block.resize(kBlockLimit / 2);
+        p = {int(m_blocks.size()) - 1, count(m_blocks.back())};
+    Block &block = m_blocks[size_t(p.block)];
+    block.insert(block.begin() + ptrdiff_t(p.offset) * m_entrySize, newEntry, newEntry + m_entrySize);
+    if (count(block) > m_blockLimit) {
+        const int keep = m_blockLimit / 2;
+        Block upper(block.begin() + ptrdiff_t(keep) * m_entrySize, block.end());
+        block.resize(size_t(keep) * m_entrySize);
         m_blocks.insert(m_blocks.begin() + p.block + 1, std::move(upper));
+        m_fences.insert(m_fences.begin() + ptrdiff_t(p.block + 1) * m_entrySize, size_t(m_entrySize), '\0');
+        setFence(p.block);
+        setFence(p.block + 1);
+    } else if (p.offset == count(block) - 1) {
+        setFence(p.block);
     }
 }
 
@@ -107,31 +129,43 @@ void DbfIndex::erase(quint32 recno)
     const Pos p = lowerBound(key(recno), recno);
     if (!valid(p) || at(p) != recno)
         return;
-    auto &block = m_blocks[p.block];
-    block.erase(block.begin() + p.offset);
-    if (block.empty())
+    Block &block = m_blocks[size_t(p.block)];
+    block.erase(block.begin() + ptrdiff_t(p.offset) * m_entrySize,
+                block.begin() + ptrdiff_t(p.offset + 1) * m_entrySize);
+    if (block.empty()) {
         m_blocks.erase(m_blocks.begin() + p.block);
+        m_fences.erase(m_fences.begin() + ptrdiff_t(p.block) * m_entrySize,
+                       m_fences.begin() + ptrdiff_t(p.block + 1) * m_entrySize);
+    } else if (p.offset == count(block)) {
+        setFence(p.block);
+    }
 }
 
 qsizetype DbfIndex::size() const
 {
     qsizetype n = 0;
-    for (const auto &block : m_blocks)
-        n += qsizetype(block.size());
+    for (const Block &block : m_blocks)
+        n += count(block);
     return n;
 }
 
-void DbfIndex::setBlocks(const std::vector<quint32> &unsortedLive)
+void DbfIndex::setBlocks(std::vector<quint32> sorted)
 {
-    std::vector<quint32> sorted = unsortedLive;
     std::sort(sorted.begin(), sorted.end(), [&](quint32 a, quint32 b) {
         const int c = compareKeys(key(a), key(b));
         return c < 0 || (c == 0 && a < b);
     });
     m_blocks.clear();
+    m_fences.clear();
     // Half-full blocks leave room for rows added later without an early split.
-    for (size_t i = 0; i < sorted.size(); i += kBlockLimit / 2) {
-        const size_t j = std::min(sorted.size(), i + kBlockLimit / 2);
-        m_blocks.emplace_back(sorted.begin() + i, sorted.begin() + j);
+    const size_t perBlock = size_t(m_blockLimit / 2);
+    for (size_t i = 0; i < sorted.size(); i += perBlock) {
+        const size_t j = std::min(sorted.size(), i + perBlock);
+        Block block(size_t(j - i) * m_entrySize);
+        for (size_t k = i; k < j; ++k)
+            makeEntry(sorted[k], block.data() + (k - i) * m_entrySize);
+        m_blocks.push_back(std::move(block));
+        m_fences.resize(m_blocks.size() * m_entrySize);
+        setFence(int(m_blocks.size()) - 1);
     }
 }

@@ -1,0 +1,284 @@
+// Speed of the table engine on the card user table, against shapelib's DBF
+// functions on the same rows. Prints rows per second; never fails.
+//   bench_dbase [rows [runs]]   (default 100000 rows, best of 3 runs)
+//
+// Our engine: append with the table's five indexes, the same append without
+// indexes (the difference is what index upkeep costs), open (which builds the
+// indexes), a sequential read of every field of every row, and key look-ups.
+// shapelib: the same append and sequential read through DBFCreate /
+// DBFWriteStringAttribute / DBFReadStringAttribute.
+
+#include "dbase/DbfTable.h"
+#include "platform/CodePage.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <shapefil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+// The card user table: fields in file order.
+const DbfFieldDefs kUserFields = {
+    DbfFieldDef::text("T_CARDNO", 10),   DbfFieldDef::text("T_STAFFN", 35),    DbfFieldDef::text("T_SDATE", 10),
+    DbfFieldDef::text("T_EDATE", 10),    DbfFieldDef::text("T_ACTIVE", 1),     DbfFieldDef::text("T_ACCESS", 3),
+    DbfFieldDef::text("T_FLRACC", 3),    DbfFieldDef::text("T_SMSMODE", 1),    DbfFieldDef::text("T_SMSDATA", 12),
+    DbfFieldDef::text("T_DCMATCHNO", 3), DbfFieldDef::text("T_CARDTYPE", 1),   DbfFieldDef::text("T_GTMODE", 1),
+    DbfFieldDef::text("T_GTSHIFTNO", 3), DbfFieldDef::text("T_FPMAST", 1),     DbfFieldDef::text("T_DUALFPMAST", 1),
+    DbfFieldDef::text("T_FPUID", 5),     DbfFieldDef::text("T_FPTID", 8),      DbfFieldDef::text("T_PIN", 4),
+    DbfFieldDef::text("T_STAFFC", 15),   DbfFieldDef::text("T_DEPART", 12),    DbfFieldDef::text("T_TITLE", 12),
+    DbfFieldDef::text("T_SHIFT", 12),    DbfFieldDef::text("T_OT", 1),         DbfFieldDef::text("T_LEAVE", 6),
+    DbfFieldDef::text("T_LFOR", 6),      DbfFieldDef::text("T_LBAL", 6),       DbfFieldDef::floating("T_LEXP"),
+    DbfFieldDef::text("T_USER1", 30),    DbfFieldDef::text("T_USER2", 30),     DbfFieldDef::text("T_VEH", 20),
+    DbfFieldDef::text("T_STAFFIC", 12),  DbfFieldDef::text("T_STAFFDOB", 10),  DbfFieldDef::text("T_STAFFAGE", 3),
+    DbfFieldDef::text("T_STAFFADD", 255), DbfFieldDef::text("T_STAFFTEL", 35), DbfFieldDef::text("T_RX7000_FPID", 5),
+};
+const int kFloatField = 26;
+
+const DbfIndexDefs kUserIndexes = {
+    {"I_CARDNO", "T_CARDNO", true}, {"I_STAFFN", "T_STAFFN"}, {"I_STAFFC", "T_STAFFC"},
+    {"I_DEPART", "T_DEPART"},       {"I_TITLE", "T_TITLE"},
+};
+
+struct Row
+{
+    std::vector<QString> texts; // every field as text (T_LEXP too)
+    std::vector<QByteArray> bytes;
+    double leave = 0;
+};
+
+std::vector<Row> makeRows(int count)
+{
+    std::mt19937 random(2024);
+    const char *syllables[] = {"an", "be", "ko", "ri", "sa", "tu", "mel", "dor", "ga", "li", "né", "zo"};
+    auto word = [&](int parts) {
+        QString w;
+        for (int i = 0; i < parts; ++i)
+            w += QString::fromUtf8(syllables[random() % 12]);
+        w[0] = w[0].toUpper();
+        return w;
+    };
+    std::vector<Row> rows;
+    rows.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        Row &row = rows[size_t(i)];
+        // Card numbers in no particular order, all different.
+        const quint64 card = (quint64(i) * 2654435761ULL) % 10000000000ULL;
+        row.leave = double(random() % 4000) / 4;
+        row.texts = {
+            QStringLiteral("%1").arg(card, 10, 10, QLatin1Char('0')),
+            word(2) + u' ' + word(3),
+            QStringLiteral("2024/01/01"),
+            QStringLiteral("2099/12/31"),
+            QStringLiteral("Y"),
+            QStringLiteral("%1").arg(random() % 256, 3, 10, QLatin1Char('0')),
+            QStringLiteral("001"),
+            QStringLiteral("N"),
+            QString(),
+            QStringLiteral("000"),
+            QStringLiteral("0"),
+            QStringLiteral("N"),
+            QStringLiteral("000"),
+            QStringLiteral("N"),
+            QStringLiteral("N"),
+            QStringLiteral("00000"),
+            QStringLiteral("00000000"),
+            QStringLiteral("%1").arg(random() % 10000, 4, 10, QLatin1Char('0')),
+            QStringLiteral("S%1").arg(random() % 1000000, 7, 10, QLatin1Char('0')),
+            QStringLiteral("DEPT%1").arg(random() % 20),
+            QStringLiteral("TITLE%1").arg(random() % 15),
+            QStringLiteral("DAY"),
+            QStringLiteral("Y"),
+            QStringLiteral("14.00"),
+            QStringLiteral("2.50"),
+            QStringLiteral("16.50"),
+            QString::number(row.leave),
+            word(3),
+            QString(),
+            QStringLiteral("AB %1").arg(random() % 10000),
+            QStringLiteral("%1").arg(random() % 100000000, 12, 10, QLatin1Char('0')),
+            QStringLiteral("1980/05/17"),
+            QStringLiteral("044"),
+            QStringLiteral("%1 Rue de la Paix, Bâtiment %2, 75002 Paris").arg(random() % 200).arg(word(1)),
+            QStringLiteral("+33 1 %1").arg(random() % 100000000),
+            QStringLiteral("00000"),
+        };
+        for (const QString &t : row.texts)
+            row.bytes.push_back(t.toLatin1());
+    }
+    return rows;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+void report(const char *what, int rows, double secs)
+{
+    std::printf("  %-46s %9.3f s %12.0f rows/s\n", what, secs, rows / secs);
+}
+
+double ourAppend(const QString &folder, const QString &file, const std::vector<Row> &rows, const DbfIndexDefs &tags)
+{
+    DbfTable::create(folder + u'/' + file, kUserFields);
+    DbfTable table;
+    table.open(folder, file, tags, DbfTable::Exclusive);
+    std::vector<DbfField> fields;
+    for (int i = 0; i < int(kUserFields.size()); ++i)
+        fields.push_back(table.field(i));
+    const auto start = Clock::now();
+    for (const Row &row : rows) {
+        table.append();
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (int(i) == kFloatField)
+                fields[i].setAsFloat(row.leave);
+            else
+                fields[i].setAsString(row.texts[i]);
+        }
+        table.post();
+    }
+    return seconds(start);
+}
+
+double shapelibAppend(const QString &path, const std::vector<Row> &rows)
+{
+    const auto start = Clock::now();
+    DBFHandle dbf = DBFCreate(path.toLocal8Bit().constData());
+    for (const DbfFieldDef &f : kUserFields)
+        DBFAddField(dbf, f.storedName().toLatin1().constData(), f.type == DbfFieldDef::Numeric ? FTDouble : FTString,
+                    f.width, f.decimals);
+    int recno = 0;
+    for (const Row &row : rows) {
+        for (size_t i = 0; i < row.bytes.size(); ++i) {
+            if (int(i) == kFloatField)
+                DBFWriteDoubleAttribute(dbf, recno, int(i), row.leave);
+            else
+                DBFWriteStringAttribute(dbf, recno, int(i), row.bytes[i].constData());
+        }
+        ++recno;
+    }
+    DBFClose(dbf);
+    return seconds(start);
+}
+
+} // namespace
+
+// The best of a few runs: the machine may be busy with other work.
+template<typename F>
+double best(int runs, F run)
+{
+    double fastest = 1e300;
+    for (int i = 0; i < runs; ++i)
+        fastest = std::min(fastest, run());
+    return fastest;
+}
+
+template<typename F>
+double timed(F work)
+{
+    const auto start = Clock::now();
+    work();
+    return seconds(start);
+}
+
+int main(int argc, char **argv)
+{
+    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    std::printf("Card user table, 36 fields, %d rows, best of %d runs, in %s\n", count, runs, qPrintable(folder));
+    const std::vector<Row> rows = makeRows(count);
+    const int fieldCount = int(kUserFields.size());
+    qint64 checksum = 0;
+
+    std::printf("Our engine\n");
+    const double plain = best(runs, [&] { return ourAppend(folder, "PLAIN.DBF", rows, {}); });
+    report("append, no index", count, plain);
+    const double indexed = best(runs, [&] { return ourAppend(folder, "Kx7USER.DBF", rows, kUserIndexes); });
+    report("append, five indexes", count, indexed);
+
+    DbfTable table;
+    report("open, building five indexes", count, best(runs, [&] {
+               table.close();
+               return timed([&] { table.open(folder, "Kx7USER.DBF", kUserIndexes); });
+           }));
+
+    std::vector<DbfField> fields;
+    for (int i = 0; i < fieldCount; ++i)
+        fields.push_back(table.field(i));
+    const double ourRead = best(runs, [&] {
+        return timed([&] {
+            for (table.first(); !table.eof(); table.next())
+                for (int i = 0; i < fieldCount; ++i)
+                    checksum += i == kFloatField ? qint64(fields[size_t(i)].asFloat())
+                                                 : fields[size_t(i)].asString().size();
+        });
+    });
+    report("sequential read, every field", count, ourRead);
+
+    table.setIndex("I_STAFFN");
+    report("walk in name order, one field", count, best(runs, [&] {
+               return timed([&] {
+                   for (table.first(); !table.eof(); table.next())
+                       checksum += fields[1].asString().size();
+               });
+           }));
+
+    table.setIndex("I_CARDNO");
+    int found = 0;
+    report("findKey on I_CARDNO", count, best(runs, [&] {
+               std::mt19937 random(99);
+               found = 0;
+               return timed([&] {
+                   for (int i = 0; i < count; ++i)
+                       found += table.findKey(rows[random() % rows.size()].texts[0]) ? 1 : 0;
+               });
+           }));
+    if (found != count)
+        std::printf("  (only %d of %d keys found)\n", found, count);
+    table.close();
+
+    std::printf("shapelib\n");
+    const QString shpPath = folder + QStringLiteral("/SHP.DBF");
+    const double shpAppend = best(runs, [&] { return shapelibAppend(shpPath, rows); });
+    report("append", count, shpAppend);
+    auto shapelibRead = [&](bool decode) {
+        return timed([&] {
+            DBFHandle dbf = DBFOpen(shpPath.toLocal8Bit().constData(), "rb");
+            const int shpRows = DBFGetRecordCount(dbf);
+            for (int r = 0; r < shpRows; ++r) {
+                for (int i = 0; i < fieldCount; ++i) {
+                    if (i == kFloatField)
+                        checksum += qint64(DBFReadDoubleAttribute(dbf, r, i));
+                    else if (decode)
+                        checksum += CodePage::decode(QByteArray(DBFReadStringAttribute(dbf, r, i))).size();
+                    else
+                        checksum += qint64(qstrlen(DBFReadStringAttribute(dbf, r, i)));
+                }
+            }
+            DBFClose(dbf);
+        });
+    };
+    const double shpRead = best(runs, [&] { return shapelibRead(false); });
+    report("sequential read, every field (char *)", count, shpRead);
+    report("sequential read, every field (as QString)", count, best(runs, [&] { return shapelibRead(true); }));
+
+    std::printf("Ratios (above 1: ours is faster)\n");
+    std::printf("  append, no index        %.2f\n", shpAppend / plain);
+    std::printf("  append, five indexes    %.2f\n", shpAppend / indexed);
+    std::printf("  sequential read         %.2f\n", shpRead / ourRead);
+    std::printf("Index upkeep / plain append  %.2f\n", (indexed - plain) / plain);
+    std::printf("(checksum %lld)\n", checksum);
+    return 0;
+}
