@@ -27,24 +27,51 @@ namespace {
 
 // The card user table: fields in file order.
 const DbfFieldDefs kUserFields = {
-    DbfFieldDef::text("T_CARDNO", 10),   DbfFieldDef::text("T_STAFFN", 35),    DbfFieldDef::text("T_SDATE", 10),
-    DbfFieldDef::text("T_EDATE", 10),    DbfFieldDef::text("T_ACTIVE", 1),     DbfFieldDef::text("T_ACCESS", 3),
-    DbfFieldDef::text("T_FLRACC", 3),    DbfFieldDef::text("T_SMSMODE", 1),    DbfFieldDef::text("T_SMSDATA", 12),
-    DbfFieldDef::text("T_DCMATCHNO", 3), DbfFieldDef::text("T_CARDTYPE", 1),   DbfFieldDef::text("T_GTMODE", 1),
-    DbfFieldDef::text("T_GTSHIFTNO", 3), DbfFieldDef::text("T_FPMAST", 1),     DbfFieldDef::text("T_DUALFPMAST", 1),
-    DbfFieldDef::text("T_FPUID", 5),     DbfFieldDef::text("T_FPTID", 8),      DbfFieldDef::text("T_PIN", 4),
-    DbfFieldDef::text("T_STAFFC", 15),   DbfFieldDef::text("T_DEPART", 12),    DbfFieldDef::text("T_TITLE", 12),
-    DbfFieldDef::text("T_SHIFT", 12),    DbfFieldDef::text("T_OT", 1),         DbfFieldDef::text("T_LEAVE", 6),
-    DbfFieldDef::text("T_LFOR", 6),      DbfFieldDef::text("T_LBAL", 6),       DbfFieldDef::floating("T_LEXP"),
-    DbfFieldDef::text("T_USER1", 30),    DbfFieldDef::text("T_USER2", 30),     DbfFieldDef::text("T_VEH", 20),
-    DbfFieldDef::text("T_STAFFIC", 12),  DbfFieldDef::text("T_STAFFDOB", 10),  DbfFieldDef::text("T_STAFFAGE", 3),
-    DbfFieldDef::text("T_STAFFADD", 255), DbfFieldDef::text("T_STAFFTEL", 35), DbfFieldDef::text("T_RX7000_FPID", 5),
+    DbfFieldDef::text("T_CARDNO", 10),
+    DbfFieldDef::text("T_STAFFN", 35),
+    DbfFieldDef::text("T_SDATE", 10),
+    DbfFieldDef::text("T_EDATE", 10),
+    DbfFieldDef::text("T_ACTIVE", 1),
+    DbfFieldDef::text("T_ACCESS", 3),
+    DbfFieldDef::text("T_FLRACC", 3),
+    DbfFieldDef::text("T_SMSMODE", 1),
+    DbfFieldDef::text("T_SMSDATA", 12),
+    DbfFieldDef::text("T_DCMATCHNO", 3),
+    DbfFieldDef::text("T_CARDTYPE", 1),
+    DbfFieldDef::text("T_GTMODE", 1),
+    DbfFieldDef::text("T_GTSHIFTNO", 3),
+    DbfFieldDef::text("T_FPMAST", 1),
+    DbfFieldDef::text("T_DUALFPMAST", 1),
+    DbfFieldDef::text("T_FPUID", 5),
+    DbfFieldDef::text("T_FPTID", 8),
+    DbfFieldDef::text("T_PIN", 4),
+    DbfFieldDef::text("T_STAFFC", 15),
+    DbfFieldDef::text("T_DEPART", 12),
+    DbfFieldDef::text("T_TITLE", 12),
+    DbfFieldDef::text("T_SHIFT", 12),
+    DbfFieldDef::text("T_OT", 1),
+    DbfFieldDef::text("T_LEAVE", 6),
+    DbfFieldDef::text("T_LFOR", 6),
+    DbfFieldDef::text("T_LBAL", 6),
+    DbfFieldDef::floating("T_LEXP"),
+    DbfFieldDef::text("T_USER1", 30),
+    DbfFieldDef::text("T_USER2", 30),
+    DbfFieldDef::text("T_VEH", 20),
+    DbfFieldDef::text("T_STAFFIC", 12),
+    DbfFieldDef::text("T_STAFFDOB", 10),
+    DbfFieldDef::text("T_STAFFAGE", 3),
+    DbfFieldDef::text("T_STAFFADD", 255),
+    DbfFieldDef::text("T_STAFFTEL", 35),
+    DbfFieldDef::text("T_RX7000_FPID", 5),
 };
 const int kFloatField = 26;
 
 const DbfIndexDefs kUserIndexes = {
-    {"I_CARDNO", "T_CARDNO", true}, {"I_STAFFN", "T_STAFFN"}, {"I_STAFFC", "T_STAFFC"},
-    {"I_DEPART", "T_DEPART"},       {"I_TITLE", "T_TITLE"},
+    { "I_CARDNO", "T_CARDNO", true },
+    { "I_STAFFN", "T_STAFFN" },
+    { "I_STAFFC", "T_STAFFC" },
+    { "I_DEPART", "T_DEPART" },
+    { "I_TITLE", "T_TITLE" },
 };
 
 struct Row
@@ -57,7 +84,7 @@ struct Row
 std::vector<Row> makeRows(int count)
 {
     std::mt19937 random(2024);
-    const char *syllables[] = {"an", "be", "ko", "ri", "sa", "tu", "mel", "dor", "ga", "li", "né", "zo"};
+    const char *syllables[] = { "an", "be", "ko", "ri", "sa", "tu", "mel", "dor", "ga", "li", "né", "zo" };
     auto word = [&](int parts) {
         QString w;
         for (int i = 0; i < parts; ++i)
@@ -156,7 +183,7 @@ double shapelibAppend(const QString &path, const std::vector<Row> &rows)
     DBFHandle dbf = DBFCreate(path.toLocal8Bit().constData());
     for (const DbfFieldDef &f : kUserFields)
         DBFAddField(dbf, f.storedName().toLatin1().constData(), f.type == DbfFieldDef::Numeric ? FTDouble : FTString,
-                    f.width, f.decimals);
+            f.width, f.decimals);
     int recno = 0;
     for (const Row &row : rows) {
         for (size_t i = 0; i < row.bytes.size(); ++i) {
@@ -174,8 +201,7 @@ double shapelibAppend(const QString &path, const std::vector<Row> &rows)
 } // namespace
 
 // The best of a few runs: the machine may be busy with other work.
-template<typename F>
-double best(int runs, F run)
+template<typename F> double best(int runs, F run)
 {
     double fastest = 1e300;
     for (int i = 0; i < runs; ++i)
@@ -183,8 +209,7 @@ double best(int runs, F run)
     return fastest;
 }
 
-template<typename F>
-double timed(F work)
+template<typename F> double timed(F work)
 {
     const auto start = Clock::now();
     work();
@@ -210,9 +235,9 @@ int main(int argc, char **argv)
 
     DbfTable table;
     report("open, building five indexes", count, best(runs, [&] {
-               table.close();
-               return timed([&] { table.open(folder, "Kx7USER.DBF", kUserIndexes); });
-           }));
+        table.close();
+        return timed([&] { table.open(folder, "Kx7USER.DBF", kUserIndexes); });
+    }));
 
     std::vector<DbfField> fields;
     for (int i = 0; i < fieldCount; ++i)
@@ -221,30 +246,30 @@ int main(int argc, char **argv)
         return timed([&] {
             for (table.first(); !table.eof(); table.next())
                 for (int i = 0; i < fieldCount; ++i)
-                    checksum += i == kFloatField ? qint64(fields[size_t(i)].asFloat())
-                                                 : fields[size_t(i)].asString().size();
+                    checksum
+                        += i == kFloatField ? qint64(fields[size_t(i)].asFloat()) : fields[size_t(i)].asString().size();
         });
     });
     report("sequential read, every field", count, ourRead);
 
     table.setIndex("I_STAFFN");
     report("walk in name order, one field", count, best(runs, [&] {
-               return timed([&] {
-                   for (table.first(); !table.eof(); table.next())
-                       checksum += fields[1].asString().size();
-               });
-           }));
+        return timed([&] {
+            for (table.first(); !table.eof(); table.next())
+                checksum += fields[1].asString().size();
+        });
+    }));
 
     table.setIndex("I_CARDNO");
     int found = 0;
     report("findKey on I_CARDNO", count, best(runs, [&] {
-               std::mt19937 random(99);
-               found = 0;
-               return timed([&] {
-                   for (int i = 0; i < count; ++i)
-                       found += table.findKey(rows[random() % rows.size()].texts[0]) ? 1 : 0;
-               });
-           }));
+        std::mt19937 random(99);
+        found = 0;
+        return timed([&] {
+            for (int i = 0; i < count; ++i)
+                found += table.findKey(rows[random() % rows.size()].texts[0]) ? 1 : 0;
+        });
+    }));
     if (found != count)
         std::printf("  (only %d of %d keys found)\n", found, count);
     table.close();

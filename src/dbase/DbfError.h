@@ -14,27 +14,27 @@ class DbfError : public std::runtime_error
 {
 public:
     enum Code {
-        FileNotFound,      // the table file does not exist
-        NotDbfFile,        // the file is not a dBase III/IV table, or its header is damaged
-        FileInUse,         // another handle or program holds the file (exclusively, or we asked for it exclusively)
+        FileNotFound, // the table file does not exist
+        NotDbfFile, // the file is not a dBase III/IV table, or its header is damaged
+        FileInUse, // another handle or program holds the file (exclusively, or we asked for it exclusively)
         ExclusiveRequired, // the operation needs the table opened exclusively
-        ReadOnly,          // a write through a read-only handle, or to a file we may not write
-        ReadFailed,        // the operating system refused to read the file
-        WriteFailed,       // a write did not complete (disk full, I/O error); the table is as it was before
-        CreateFailed,      // a new table file could not be made
-        NotOpen,           // the handle has no table open
-        BadFieldName,      // the table has no field of that name
-        BadFieldDef,       // a field definition the dBase format cannot hold (name, type, width)
-        BadIndexName,      // no index of that name was declared at open
-        BadIndexDef,       // an index definition names no field, or conflicts with another handle's
-        NoIndex,           // a key search or range needs an index to be selected
-        BadNumber,         // a text that is not a number where a number is wanted
-        BadDate,           // a stored date that is not a calendar date
-        ValueOutOfRange,   // a number that does not fit the field or the type asked for
-        TypeMismatch,      // a value of a kind the field cannot take (a date into a numeric field)
-        NoCurrentRecord,   // there is no current row (empty table or view, or the row was deleted)
-        NotEditing,        // a field was set outside append/insert/edit, or post/cancel without them
-        RecordLocked,      // another handle is editing that row
+        ReadOnly, // a write through a read-only handle, or to a file we may not write
+        ReadFailed, // the operating system refused to read the file
+        WriteFailed, // a write did not complete (disk full, I/O error); the table is as it was before
+        CreateFailed, // a new table file could not be made
+        NotOpen, // the handle has no table open
+        BadFieldName, // the table has no field of that name
+        BadFieldDef, // a field definition the dBase format cannot hold (name, type, width)
+        BadIndexName, // no index of that name was declared at open
+        BadIndexDef, // an index definition names no field, or conflicts with another handle's
+        NoIndex, // a key search or range needs an index to be selected
+        BadNumber, // a text that is not a number where a number is wanted
+        BadDate, // a stored date that is not a calendar date
+        ValueOutOfRange, // a number that does not fit the field or the type asked for
+        TypeMismatch, // a value of a kind the field cannot take (a date into a numeric field)
+        NoCurrentRecord, // there is no current row (empty table or view, or the row was deleted)
+        NotEditing, // a field was set outside append/insert/edit, or post/cancel without them
+        RecordLocked, // another handle is editing that row
     };
 
     DbfError(Code code, const QString &fileName, const QString &detail);

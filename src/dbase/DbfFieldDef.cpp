@@ -7,37 +7,37 @@ constexpr int kStoredNameLength = 10;
 
 DbfFieldDef DbfFieldDef::text(const QString &name, int width)
 {
-    return {name, Character, width, 0};
+    return { name, Character, width, 0 };
 }
 
 DbfFieldDef DbfFieldDef::integer(const QString &name)
 {
-    return {name, Numeric, 11, 0};
+    return { name, Numeric, 11, 0 };
 }
 
 DbfFieldDef DbfFieldDef::word(const QString &name)
 {
-    return {name, Numeric, 5, 0};
+    return { name, Numeric, 5, 0 };
 }
 
 DbfFieldDef DbfFieldDef::floating(const QString &name)
 {
-    return {name, Numeric, 19, 6};
+    return { name, Numeric, 19, 6 };
 }
 
 DbfFieldDef DbfFieldDef::date(const QString &name)
 {
-    return {name, Date, 8, 0};
+    return { name, Date, 8, 0 };
 }
 
 DbfFieldDef DbfFieldDef::logical(const QString &name)
 {
-    return {name, Logical, 1, 0};
+    return { name, Logical, 1, 0 };
 }
 
 DbfFieldDef DbfFieldDef::numeric(const QString &name, int width, int decimals, Type type)
 {
-    return {name, type, width, decimals};
+    return { name, type, width, decimals };
 }
 
 QString DbfFieldDef::storedName() const
@@ -51,5 +51,5 @@ bool DbfFieldDef::matches(const QString &other) const
         return true;
     // A longer name finds the field stored under its first ten characters.
     return name.size() >= kStoredNameLength && other.size() > name.size()
-           && other.startsWith(name, Qt::CaseInsensitive);
+        && other.startsWith(name, Qt::CaseInsensitive);
 }

@@ -43,10 +43,10 @@ struct DbfFieldDef
         Float = 'F',
         Date = 'D',
         Logical = 'L',
-        Memo = 'M',          // read only: the block number
-        Integer = 'I',       // read only: 4-byte binary
+        Memo = 'M', // read only: the block number
+        Integer = 'I', // read only: 4-byte binary
         AutoIncrement = '+', // read only: 4-byte binary
-        Double = 'O',        // read only: 8-byte binary
+        Double = 'O', // read only: 8-byte binary
     };
 
     QString name;
@@ -57,9 +57,9 @@ struct DbfFieldDef
     // The station's kinds of field.
     static DbfFieldDef text(const QString &name, int width);
     static DbfFieldDef integer(const QString &name); // N 11.0
-    static DbfFieldDef word(const QString &name);    // N 5.0
+    static DbfFieldDef word(const QString &name); // N 5.0
     static DbfFieldDef floating(const QString &name); // N 19.6
-    static DbfFieldDef date(const QString &name);    // D 8
+    static DbfFieldDef date(const QString &name); // D 8
     static DbfFieldDef logical(const QString &name); // L 1
     // Any other numeric field (N or F), width 1..20, decimals 0..15 and below width - 1.
     static DbfFieldDef numeric(const QString &name, int width, int decimals, Type type = Numeric);
@@ -80,7 +80,7 @@ struct DbfFieldDef
 // because of a unique tag: callers look a key up before they add it.
 struct DbfIndexDef
 {
-    QString tagName;   // "I_CARDNO"; tag names are matched without regard to case
+    QString tagName; // "I_CARDNO"; tag names are matched without regard to case
     QString fieldName; // "T_CARDNO"
     bool unique = false;
 

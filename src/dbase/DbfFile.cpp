@@ -2,18 +2,20 @@
 
 #include "dbase/DbfError.h"
 #include "dbase/DbfIndex.h"
+#include "platform/FileLookup.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <map>
 
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -47,7 +49,7 @@ QString systemError(int error)
 quint32 readLe32(const char *p)
 {
     return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16
-           | quint32(quint8(p[3])) << 24;
+        | quint32(quint8(p[3])) << 24;
 }
 
 quint16 readLe16(const char *p)
@@ -114,7 +116,7 @@ bool writeAll(int fd, const char *data, size_t size, off_t offset)
 bool isKnownVersion(quint8 version)
 {
     return (version & 0x07) == 3 || version == 0x30 || version == 0x31 || version == 0x32 || version == 0xF5
-           || version == 0xFB;
+        || version == 0xFB;
 }
 
 bool isKnownType(char type)
@@ -147,7 +149,7 @@ void validateFields(const QString &path, const DbfFieldDefs &fields)
         case DbfFieldDef::Numeric:
         case DbfFieldDef::Float:
             sizeOk = f.width >= 1 && f.width <= 20 && f.decimals >= 0 && f.decimals <= 15
-                     && (f.decimals == 0 || f.decimals <= f.width - 2);
+                && (f.decimals == 0 || f.decimals <= f.width - 2);
             break;
         case DbfFieldDef::Date:
             sizeOk = f.width == 8 && f.decimals == 0;
@@ -173,9 +175,11 @@ void validateFields(const QString &path, const DbfFieldDefs &fields)
 } // namespace
 
 DbfFile::DbfFile(const QString &path, int fd, bool writable, bool exclusive)
-    : m_path(path), m_fd(fd), m_writable(writable), m_exclusive(exclusive)
-{
-}
+    : m_path(path)
+    , m_fd(fd)
+    , m_writable(writable)
+    , m_exclusive(exclusive)
+{ }
 
 DbfFile::~DbfFile()
 {
@@ -205,15 +209,15 @@ DbfFile *DbfFile::acquire(const QString &path, bool exclusive)
         ::close(fd);
         throw DbfError(DbfError::NotDbfFile, path, QStringLiteral("not a regular file"));
     }
-    const std::pair<quint64, quint64> identity{quint64(st.st_dev), quint64(st.st_ino)};
+    const std::pair<quint64, quint64> identity { quint64(st.st_dev), quint64(st.st_ino) };
     auto found = registry().find(identity);
     if (found != registry().end()) {
         ::close(fd);
         DbfFile *file = found->second;
         if (exclusive || file->m_exclusive)
             throw DbfError(DbfError::FileInUse, path,
-                           file->m_exclusive ? QStringLiteral("the table is open exclusively")
-                                             : QStringLiteral("the table is open elsewhere; no exclusive access"));
+                file->m_exclusive ? QStringLiteral("the table is open exclusively")
+                                  : QStringLiteral("the table is open elsewhere; no exclusive access"));
         ++file->m_handles;
         return file;
     }
@@ -222,8 +226,8 @@ DbfFile *DbfFile::acquire(const QString &path, bool exclusive)
         ::close(fd);
         if (error == EWOULDBLOCK)
             throw DbfError(DbfError::FileInUse, path,
-                           exclusive ? QStringLiteral("another program has the table open")
-                                     : QStringLiteral("another program has the table open exclusively"));
+                exclusive ? QStringLiteral("another program has the table open")
+                          : QStringLiteral("another program has the table open exclusively"));
         throw DbfError(DbfError::ReadFailed, path, systemError(error));
     }
     auto *file = new DbfFile(path, fd, writable, exclusive);
@@ -279,7 +283,7 @@ void DbfFile::load()
             notDbf(QStringLiteral("field descriptors run past the header"));
         const char *d = descriptors.data() + pos;
         DbfFieldDef f;
-        f.name = QString::fromLatin1(d, qstrnlen(d, 11));
+        f.name = QString::fromLatin1(d, qstrnlen(d, 11)).trimmed();
         f.type = DbfFieldDef::Type(d[11]);
         f.width = quint8(d[16]);
         f.decimals = quint8(d[17]);
@@ -312,8 +316,8 @@ void DbfFile::load()
     reserveRecords(m_count);
     for (quint32 first = 0; first < m_count; first += kChunkMask + 1) {
         const quint32 n = qMin<quint32>(m_count - first, kChunkMask + 1);
-        if (!readAll(m_fd, recordData(first), size_t(n) * m_recordLength,
-                     m_headerLength + off_t(first) * m_recordLength))
+        if (!readAll(
+                m_fd, recordData(first), size_t(n) * m_recordLength, m_headerLength + off_t(first) * m_recordLength))
             throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
     }
     for (quint32 r = 0; r < m_count; ++r)
@@ -340,14 +344,14 @@ DbfIndex *DbfFile::index(const DbfIndexDef &def)
         if (existing->def().unique == def.unique && m_fields[existing->fieldNumber()].matches(def.fieldName))
             return existing.get();
         throw DbfError(DbfError::BadIndexDef, m_path,
-                       QStringLiteral("tag %1 is already declared on %2%3")
-                           .arg(def.tagName, existing->def().fieldName,
-                                existing->def().unique ? QStringLiteral(" (unique)") : QString()));
+            QStringLiteral("tag %1 is already declared on %2%3")
+                .arg(def.tagName, existing->def().fieldName,
+                    existing->def().unique ? QStringLiteral(" (unique)") : QString()));
     }
     const int field = findField(def.fieldName);
     if (def.tagName.isEmpty() || field < 0)
         throw DbfError(DbfError::BadIndexDef, m_path,
-                       QStringLiteral("tag \"%1\": the table has no field \"%2\"").arg(def.tagName, def.fieldName));
+            QStringLiteral("tag \"%1\": the table has no field \"%2\"").arg(def.tagName, def.fieldName));
     auto index = std::make_unique<DbfIndex>(def, field, m_fields[field], m_offsets[field]);
     index->build(
         m_count, [this](quint32 r) { return record(r); }, [](const char *record) { return record[0] == ' '; });
@@ -488,12 +492,16 @@ void DbfFile::create(const QString &path, const DbfFieldDefs &fields)
 
     std::lock_guard registryLock(registryMutex());
     const QByteArray native = QFile::encodeName(path);
+    // The table being replaced may be spelt otherwise ("kx7user.dbf"): it is
+    // the same table, and it must not stay beside the new one.
+    const QFileInfo info(path);
+    const QByteArray replaced = QFile::encodeName(FileLookup::resolve(info.path(), info.fileName()));
     // A file we replace must be free: no handle here, no lock of another program.
-    int existing = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    int existing = ::open(replaced.constData(), O_RDONLY | O_CLOEXEC);
     if (existing >= 0) {
         struct stat st;
-        const bool inUse = ::fstat(existing, &st) == 0
-                           && registry().count({quint64(st.st_dev), quint64(st.st_ino)}) > 0;
+        const bool inUse
+            = ::fstat(existing, &st) == 0 && registry().count({ quint64(st.st_dev), quint64(st.st_ino) }) > 0;
         if (inUse || ::flock(existing, LOCK_EX | LOCK_NB) != 0) {
             ::close(existing);
             throw DbfError(DbfError::FileInUse, path, QStringLiteral("the table is open; it cannot be replaced"));
@@ -535,6 +543,8 @@ void DbfFile::create(const QString &path, const DbfFieldDefs &fields)
         ok = false;
         error = errno;
     }
+    if (ok && existing >= 0 && replaced != native)
+        ::unlink(replaced.constData());
     if (existing >= 0)
         ::close(existing);
     if (!ok) {

@@ -101,9 +101,9 @@ private:
     QHash<QString, int> m_fieldsByName; // upper-case stored names
     int m_headerLength = 0;
     int m_recordLength = 0;
-    char m_headerDate[3] = {0, 0, 0};
+    char m_headerDate[3] = { 0, 0, 0 };
     qint64 m_todayMinute = -1;
-    char m_today[3] = {0, 0, 0};
+    char m_today[3] = { 0, 0, 0 };
 
     // The image of the records in chunks of 1024, so that a growing table is
     // never copied; pages of a chunk are touched only as rows fill them.
@@ -112,7 +112,7 @@ private:
     std::vector<std::unique_ptr<char[]>> m_chunks;
     quint32 m_count = 0;
     int m_liveCount = 0;
-    std::atomic<quint64> m_version{0};
+    std::atomic<quint64> m_version { 0 };
     std::vector<char> m_scratch;
 
     std::vector<std::unique_ptr<DbfIndex>> m_indexes;

@@ -5,11 +5,14 @@
 #include <algorithm>
 
 DbfIndex::DbfIndex(const DbfIndexDef &def, int fieldNumber, const DbfFieldDef &field, int fieldOffset)
-    : m_def(def), m_fieldNumber(fieldNumber), m_field(field), m_fieldOffset(fieldOffset),
-      m_keyWidth(DbfValue::keyWidth(field)), m_entrySize(m_keyWidth + int(sizeof(quint32))),
-      m_blockLimit(std::max(16, kBlockBytes / m_entrySize))
-{
-}
+    : m_def(def)
+    , m_fieldNumber(fieldNumber)
+    , m_field(field)
+    , m_fieldOffset(fieldOffset)
+    , m_keyWidth(DbfValue::keyWidth(field))
+    , m_entrySize(m_keyWidth + int(sizeof(quint32)))
+    , m_blockLimit(std::max(16, kBlockBytes / m_entrySize))
+{ }
 
 void DbfIndex::makeKey(const char *record, char *out) const
 {
@@ -68,7 +71,7 @@ DbfIndex::Pos DbfIndex::lowerBound(const char *k, quint32 recno) const
         else
             last = mid;
     }
-    return {lo, first};
+    return { lo, first };
 }
 
 DbfIndex::Pos DbfIndex::next(Pos p) const
@@ -76,7 +79,7 @@ DbfIndex::Pos DbfIndex::next(Pos p) const
     if (!valid(p))
         return p.block < 0 ? begin() : end();
     if (++p.offset >= count(m_blocks[size_t(p.block)]))
-        return {p.block + 1, 0};
+        return { p.block + 1, 0 };
     return p;
 }
 
@@ -85,10 +88,10 @@ DbfIndex::Pos DbfIndex::prev(Pos p) const
     if (p.block < 0)
         return p;
     if (p.offset > 0 && p.block < int(m_blocks.size()))
-        return {p.block, p.offset - 1};
+        return { p.block, p.offset - 1 };
     if (p.block == 0)
-        return {-1, 0};
-    return {p.block - 1, count(m_blocks[size_t(p.block) - 1]) - 1};
+        return { -1, 0 };
+    return { p.block - 1, count(m_blocks[size_t(p.block) - 1]) - 1 };
 }
 
 void DbfIndex::insert(quint32 recno)
@@ -108,7 +111,7 @@ void DbfIndex::insert(quint32 recno)
     }
     Pos p = lowerBound(key(recno), recno);
     if (!valid(p))
-        p = {int(m_blocks.size()) - 1, count(m_blocks.back())};
+        p = { int(m_blocks.size()) - 1, count(m_blocks.back()) };
     Block &block = m_blocks[size_t(p.block)];
     block.insert(block.begin() + ptrdiff_t(p.offset) * m_entrySize, newEntry, newEntry + m_entrySize);
     if (count(block) > m_blockLimit) {
@@ -130,12 +133,12 @@ void DbfIndex::erase(quint32 recno)
     if (!valid(p) || at(p) != recno)
         return;
     Block &block = m_blocks[size_t(p.block)];
-    block.erase(block.begin() + ptrdiff_t(p.offset) * m_entrySize,
-                block.begin() + ptrdiff_t(p.offset + 1) * m_entrySize);
+    block.erase(
+        block.begin() + ptrdiff_t(p.offset) * m_entrySize, block.begin() + ptrdiff_t(p.offset + 1) * m_entrySize);
     if (block.empty()) {
         m_blocks.erase(m_blocks.begin() + p.block);
         m_fences.erase(m_fences.begin() + ptrdiff_t(p.block) * m_entrySize,
-                       m_fences.begin() + ptrdiff_t(p.block + 1) * m_entrySize);
+            m_fences.begin() + ptrdiff_t(p.block + 1) * m_entrySize);
     } else if (p.offset == count(block)) {
         setFence(p.block);
     }

@@ -37,8 +37,7 @@ public:
 
     // Builds the tag over count records; record(r) gives the bytes of record
     // r, live(bytes) whether it belongs in the tag.
-    template<typename Record, typename Live>
-    void build(quint32 count, Record record, Live live);
+    template<typename Record, typename Live> void build(quint32 count, Record record, Live live);
 
     // The key of a record number as last stored.
     const char *key(quint32 recno) const { return m_keys.data() + size_t(recno) * m_keyWidth; }
@@ -52,8 +51,8 @@ public:
     void erase(quint32 recno);
 
     // Positions: end() is one past the last entry; an invalid position is before the first.
-    Pos begin() const { return {0, 0}; }
-    Pos end() const { return {int(m_blocks.size()), 0}; }
+    Pos begin() const { return { 0, 0 }; }
+    Pos end() const { return { int(m_blocks.size()), 0 }; }
     bool valid(Pos p) const { return p.block >= 0 && p.block < int(m_blocks.size()); }
     quint32 at(Pos p) const { return recnoOf(entry(m_blocks[p.block], p.offset)); }
     Pos next(Pos p) const;
@@ -104,8 +103,7 @@ private:
     std::vector<char> m_fences; // the last entry of each block
 };
 
-template<typename Record, typename Live>
-void DbfIndex::build(quint32 count, Record recordOf, Live live)
+template<typename Record, typename Live> void DbfIndex::build(quint32 count, Record recordOf, Live live)
 {
     m_keys.assign(size_t(count) * m_keyWidth, ' ');
     std::vector<quint32> sorted;

@@ -13,20 +13,20 @@ namespace {
 using Lock = std::lock_guard<std::mutex>;
 
 // Runs on scope exit; restores handle state around callbacks that may throw.
-template<typename F>
-struct Finally
+template<typename F> struct Finally
 {
     F f;
     ~Finally() { f(); }
 };
-template<typename F>
-Finally(F) -> Finally<F>;
+template<typename F> Finally(F) -> Finally<F>;
 
 } // namespace
 
 struct DbfTable::Private
 {
-    explicit Private(DbfTable *table) : q(table) {}
+    explicit Private(DbfTable *table)
+        : q(table)
+    { }
 
     DbfTable *q;
     DbfFile *file = nullptr;
@@ -98,24 +98,23 @@ struct DbfTable::Private
         switch (status) {
         case DbfValue::Bad:
             fail(f.type == DbfFieldDef::Logical ? DbfError::TypeMismatch : DbfError::BadNumber,
-                 QStringLiteral("field %1: \"%2\" is not a %3")
-                     .arg(f.name, value,
-                          f.type == DbfFieldDef::Logical ? QStringLiteral("logical value") : QStringLiteral("number")));
+                QStringLiteral("field %1: \"%2\" is not a %3")
+                    .arg(f.name, value,
+                        f.type == DbfFieldDef::Logical ? QStringLiteral("logical value") : QStringLiteral("number")));
         case DbfValue::BadDate:
             fail(DbfError::BadDate, QStringLiteral("field %1: \"%2\" is not a date").arg(f.name, value));
         case DbfValue::OutOfRange:
             fail(DbfError::ValueOutOfRange, QStringLiteral("field %1: %2 does not fit").arg(f.name, value));
         default:
             fail(DbfError::TypeMismatch,
-                 QStringLiteral("field %1 of type %2 cannot take %3").arg(f.name).arg(QChar(f.type)).arg(value));
+                QStringLiteral("field %1 of type %2 cannot take %3").arg(f.name).arg(QChar(f.type)).arg(value));
         }
     }
 
     // ---- reading the current row
 
     // Calls read(def, bytes) on the bytes of a stored field of the current row.
-    template<typename Read>
-    auto readStored(int field, Read read) const
+    template<typename Read> auto readStored(int field, Read read) const
     {
         const DbfFieldDef &f = file->fields()[field];
         const int offset = file->fieldOffset(field);
@@ -141,7 +140,7 @@ struct DbfTable::Private
             calcValid = false;
             const quint64 stamp = currentStamp();
             inCalc = true;
-            Finally done{[this] { inCalc = false; }};
+            Finally done { [this] { inCalc = false; } };
             if (calcFill)
                 calcFill(*q);
             calcValid = true;
@@ -157,11 +156,11 @@ struct DbfTable::Private
     char *writableField(int field)
     {
         if (inCalc)
-            fail(DbfError::NotEditing, QStringLiteral("field %1: calculated fields may set only calculated fields")
-                                           .arg(def(field).name));
+            fail(DbfError::NotEditing,
+                QStringLiteral("field %1: calculated fields may set only calculated fields").arg(def(field).name));
         if (!editing())
-            fail(DbfError::NotEditing, QStringLiteral("field %1: the table is not in edit or append state")
-                                           .arg(def(field).name));
+            fail(DbfError::NotEditing,
+                QStringLiteral("field %1: the table is not in edit or append state").arg(def(field).name));
         return buffer.data() + file->fieldOffset(field);
     }
 
@@ -169,7 +168,7 @@ struct DbfTable::Private
     {
         if (!inCalc)
             fail(DbfError::NotEditing,
-                 QStringLiteral("calculated field %1 is set only while calculating").arg(def(field).name));
+                QStringLiteral("calculated field %1 is set only while calculating").arg(def(field).name));
         calcValues[size_t(field - storedCount())] = value;
     }
 
@@ -260,7 +259,7 @@ struct DbfTable::Private
             return true;
         const qint64 saved = recno;
         recno = row;
-        Finally restore{[this, saved] { recno = saved; }};
+        Finally restore { [this, saved] { recno = saved; } };
         return filter(*q);
     }
 
@@ -367,9 +366,8 @@ int DbfField::asInteger() const
             value = v.toLongLong();
         }
     } else {
-        const DbfValue::Status status = p.readStored(m_index, [&](const DbfFieldDef &f, const char *bytes) {
-            return DbfValue::toInteger(f, bytes, value);
-        });
+        const DbfValue::Status status = p.readStored(
+            m_index, [&](const DbfFieldDef &f, const char *bytes) { return DbfValue::toInteger(f, bytes, value); });
         if (status != DbfValue::Ok)
             p.failValue(status, m_index, asString());
     }
@@ -512,7 +510,9 @@ void DbfField::clear()
 
 // ---------------------------------------------------------------- DbfTable
 
-DbfTable::DbfTable() : d(std::make_unique<Private>(this)) {}
+DbfTable::DbfTable()
+    : d(std::make_unique<Private>(this))
+{ }
 
 DbfTable::~DbfTable()
 {
@@ -535,7 +535,8 @@ void DbfTable::open(const QString &folder, const QString &fileName, const DbfInd
         for (const DbfIndexDef &def : indexes) {
             for (const DbfIndexDef &other : indexes)
                 if (&other != &def && other.tagName.compare(def.tagName, Qt::CaseInsensitive) == 0 && !(other == def))
-                    throw DbfError(DbfError::BadIndexDef, path, QStringLiteral("tag %1 declared twice").arg(def.tagName));
+                    throw DbfError(
+                        DbfError::BadIndexDef, path, QStringLiteral("tag %1 declared twice").arg(def.tagName));
             tags.push_back(file->index(def));
         }
     } catch (...) {

@@ -25,8 +25,9 @@
 //   they are built in memory at open and kept up to date on every write, by
 //   whichever handle writes. Mode Shared lets other handles and programs open
 //   the file too; Exclusive is refused while any other handle of this process
-//   or any other process holds the file (an flock() lock: a second station on
-//   the same folder is kept out too); ReadOnly is Shared without writes.
+//   or of another process holds the file, and keeps every other handle out
+//   while it is open (an flock() lock, so this holds between programs that use
+//   this engine); ReadOnly is Shared without writes.
 //
 // Many handles, one file
 //   All handles on one file in this process share one state: the file, its
@@ -71,13 +72,16 @@
 //   append() (insert() is the same: a dBase row is always added at the end)
 //   starts a blank row; edit() starts a change of the current row; the setAs...
 //   calls of DbfField fill it; post() writes it, cancel() drops it. remove()
-//   marks the current row deleted and moves to the next row (or the prior one
-//   when it was the last). post() writes the whole record in place, or for a
-//   new row the record with a fresh end marker after it, and only then the
-//   header's record count: a crash or power cut loses at most the row being
-//   written, and a file whose count and length disagree opens with the rows
-//   that are complete. A failed write (disk full) raises WriteFailed and leaves
-//   file, indexes and cursor as they were before post().
+//   marks the current row deleted and moves to the next row, or to the prior
+//   one with eof() set when it was the last (so "remove, else next" walks end).
+//   post() writes the whole record in place, or for a new row the record with
+//   a fresh end marker after it, and only then the header's record count: a
+//   crash or power cut loses at most the row being written. A file whose count
+//   and length disagree opens with the rows that are complete, and records
+//   left zero-filled by a power cut are no rows. A failed write (disk full)
+//   raises WriteFailed; the row stays in append or edit state, the table, its
+//   indexes and the cursor are as they were, and a new row leaves no trace in
+//   the file. No write is flushed to the disk by the engine itself.
 //
 // Fields
 //   fieldByName() matches names without regard to case; a name longer than
@@ -150,7 +154,10 @@ public:
 
 private:
     friend class DbfTable;
-    DbfField(DbfTable *table, int index) : m_table(table), m_index(index) {}
+    DbfField(DbfTable *table, int index)
+        : m_table(table)
+        , m_index(index)
+    { }
 
     DbfTable *m_table;
     int m_index;
@@ -170,16 +177,16 @@ public:
     DbfTable(const DbfTable &) = delete;
     DbfTable &operator=(const DbfTable &) = delete;
 
-    // Writes a new empty table at path (the name as given), replacing a file
-    // of that name that no one has open (FileInUse otherwise). The new file
-    // appears whole or not at all.
+    // Writes a new empty table at path, spelt as given. A table of that name
+    // in any spelling is replaced, unless someone has it open (FileInUse).
+    // The new file appears whole or not at all. Raises BadFieldDef for fields
+    // the format cannot hold, CreateFailed when the file cannot be written.
     static void create(const QString &path, const DbfFieldDefs &fields);
 
     // Opens folder/fileName, the file name matched without regard to case.
     // Raises FileNotFound, NotDbfFile, FileInUse, BadIndexDef. The cursor
     // stands on the first row in file order.
-    void open(const QString &folder, const QString &fileName, const DbfIndexDefs &indexes = {},
-              OpenMode mode = Shared);
+    void open(const QString &folder, const QString &fileName, const DbfIndexDefs &indexes = {}, OpenMode mode = Shared);
     void close(); // cancels an unposted row; a closed table may be closed again
     bool isOpen() const;
     OpenMode mode() const;
@@ -193,12 +200,12 @@ public:
     DbfFieldDefs fieldDefs() const;
     bool hasField(const QString &name) const;
     DbfField fieldByName(const QString &name); // BadFieldName when missing
-    DbfField field(int index);                 // stored fields first, then calculated ones
+    DbfField field(int index); // stored fields first, then calculated ones
 
     // Indexes.
     void setIndex(const QString &tagName); // "" for file order; BadIndexName
-    QString indexName() const;              // as declared at open; "" for file order
-    DbfIndexDefs indexDefs() const;         // declared by this handle
+    QString indexName() const; // as declared at open; "" for file order
+    DbfIndexDefs indexDefs() const; // declared by this handle
     bool findKey(const QString &key);
     void findNearest(const QString &key);
     void setRange(const QString &low, const QString &high);
@@ -227,7 +234,7 @@ public:
 
     // Filter.
     void setFilter(Filter filter); // moves to the first row the filter lets through
-    void clearFilter();            // keeps the current row
+    void clearFilter(); // keeps the current row
     bool isFiltered() const;
 
     // Calculated fields (replaces an earlier set).

@@ -36,12 +36,18 @@ QJsonObject runPython(const QStringList &arguments, const QByteArray &input = {}
 TEST_F(DbfTest, AnIndependentReaderReadsOurTablesAsWritten)
 {
     const DbfFieldDefs fields = {
-        DbfFieldDef::text("T_FLAG", 1),      DbfFieldDef::text("T_STAFFN", 10),
-        DbfFieldDef::text("T_NOTE", 254),    DbfFieldDef::text("T_STAFFADD", 255),
-        DbfFieldDef::integer("T_COUNT"),     DbfFieldDef::word("T_PORTNO"),
-        DbfFieldDef::floating("T_LEXP"),     DbfFieldDef::numeric("T_FEE", 7, 2),
-        DbfFieldDef::numeric("T_RATE", 10, 3, DbfFieldDef::Float), DbfFieldDef::date("T_DAY"),
-        DbfFieldDef::logical("T_OK"),        DbfFieldDef::text("T_RX7000_FPID", 5),
+        DbfFieldDef::text("T_FLAG", 1),
+        DbfFieldDef::text("T_STAFFN", 10),
+        DbfFieldDef::text("T_NOTE", 254),
+        DbfFieldDef::text("T_STAFFADD", 255),
+        DbfFieldDef::integer("T_COUNT"),
+        DbfFieldDef::word("T_PORTNO"),
+        DbfFieldDef::floating("T_LEXP"),
+        DbfFieldDef::numeric("T_FEE", 7, 2),
+        DbfFieldDef::numeric("T_RATE", 10, 3, DbfFieldDef::Float),
+        DbfFieldDef::date("T_DAY"),
+        DbfFieldDef::logical("T_OK"),
+        DbfFieldDef::text("T_RX7000_FPID", 5),
     };
     DbfTable::create(path("OURS.DBF"), fields);
     DbfTable t;
@@ -52,21 +58,22 @@ TEST_F(DbfTest, AnIndependentReaderReadsOurTablesAsWritten)
             t.field(i).setAsString(texts[i]);
         t.post();
     };
-    row({"Y", "Zoé €Œ—ü", QString(254, u'a'), QString(254, u'b') + "é", "-2147483648", "65535", "1234.56", "-99.99",
-         "0.125", "20240229", "T", "00042"});
+    row({ "Y", "Zoé €Œ—ü", QString(254, u'a'), QString(254, u'b') + "é", "-2147483648", "65535", "1234.56", "-99.99",
+        "0.125", "20240229", "T", "00042" });
     row({});
-    row({" ", "  lead", "x", "end", "2147483647", "0", "-0.000001", "0", "-1.5", "19991231", "F", "00000"});
-    row({"D", "deleted", "", "", "1", "1", "1", "1", "1", "", "", ""});
+    row({ " ", "  lead", "x", "end", "2147483647", "0", "-0.000001", "0", "-1.5", "19991231", "F", "00000" });
+    row({ "D", "deleted", "", "", "1", "1", "1", "1", "1", "", "", "" });
     t.last();
     t.remove();
     t.close();
 
-    const QJsonObject read = runPython({script("dbf_read.py"), path("OURS.DBF")});
+    const QJsonObject read = runPython({ script("dbf_read.py"), path("OURS.DBF") });
     EXPECT_EQ(read["encoding"].toString(), "cp1252");
     const QJsonArray expectedFields = QJsonDocument::fromJson(R"([
         ["T_FLAG","C",1,0], ["T_STAFFN","C",10,0], ["T_NOTE","C",254,0], ["T_STAFFADD","C",255,0],
         ["T_COUNT","N",11,0], ["T_PORTNO","N",5,0], ["T_LEXP","N",19,6], ["T_FEE","N",7,2],
-        ["T_RATE","F",10,3], ["T_DAY","D",8,0], ["T_OK","L",1,0], ["T_RX7000_F","C",5,0]])").array();
+        ["T_RATE","F",10,3], ["T_DAY","D",8,0], ["T_OK","L",1,0], ["T_RX7000_F","C",5,0]])")
+                                          .array();
     EXPECT_EQ(read["fields"].toArray(), expectedFields);
     const QJsonArray expectedRows = QJsonDocument::fromJson(QStringLiteral(R"([
         ["Y", "Zoé €Œ—ü", "%1", "%2é", -2147483648, 65535, 1234.56, -99.99, 0.125, "2024-02-29", true, "00042"],
@@ -86,27 +93,28 @@ TEST_F(DbfTest, AnIndependentReaderReadsOurTablesAsWritten)
 
 TEST_F(DbfTest, WeReadAnIndependentWritersTablesAsWritten)
 {
-    const QJsonObject spec{
-        {"path", path("THEIRS.DBF")},
-        {"fields", "T_NAME C(10); T_WIDE C(254); T_COUNT N(11,0); T_LEXP N(19,6); T_FEE N(7,2); T_DAY D; T_OK L"},
-        {"rows", QJsonDocument::fromJson(QStringLiteral(R"([
+    const QJsonObject spec {
+        { "path", path("THEIRS.DBF") },
+        { "fields", "T_NAME C(10); T_WIDE C(254); T_COUNT N(11,0); T_LEXP N(19,6); T_FEE N(7,2); T_DAY D; T_OK L" },
+        { "rows",
+            QJsonDocument::fromJson(QStringLiteral(R"([
             ["Zoé €", "%1", -5, 1234.56, 12.5, "2024-02-29", true],
             ["ann", "", null, null, null, null, null],
             ["gone", "", 1, 1, 1, "2000-01-01", false],
             ["Œuvre", "short", 2147483647, -0.125, -0.01, "1999-12-31", false]])")
-                                            .arg(QString(254, u'w'))
-                                            .toUtf8())
-                     .array()},
-        {"delete", QJsonArray{2}},
+                                        .arg(QString(254, u'w'))
+                                        .toUtf8())
+                .array() },
+        { "delete", QJsonArray { 2 } },
     };
-    runPython({script("dbf_write.py")}, QJsonDocument(spec).toJson());
+    runPython({ script("dbf_write.py") }, QJsonDocument(spec).toJson());
 
     DbfTable t;
-    t.open(folder(), "theirs.dbf", {{"I_NAME", "T_NAME"}});
-    EXPECT_EQ(t.fieldDefs(), DbfFieldDefs({DbfFieldDef::text("T_NAME", 10), DbfFieldDef::text("T_WIDE", 254),
-                                           DbfFieldDef::numeric("T_COUNT", 11, 0), DbfFieldDef::numeric("T_LEXP", 19, 6),
-                                           DbfFieldDef::numeric("T_FEE", 7, 2), DbfFieldDef::date("T_DAY"),
-                                           DbfFieldDef::logical("T_OK")}));
+    t.open(folder(), "theirs.dbf", { { "I_NAME", "T_NAME" } });
+    EXPECT_EQ(t.fieldDefs(),
+        DbfFieldDefs({ DbfFieldDef::text("T_NAME", 10), DbfFieldDef::text("T_WIDE", 254),
+            DbfFieldDef::numeric("T_COUNT", 11, 0), DbfFieldDef::numeric("T_LEXP", 19, 6),
+            DbfFieldDef::numeric("T_FEE", 7, 2), DbfFieldDef::date("T_DAY"), DbfFieldDef::logical("T_OK") }));
     EXPECT_EQ(t.recordCount(), 3);
     struct Expected
     {
@@ -116,9 +124,9 @@ TEST_F(DbfTest, WeReadAnIndependentWritersTablesAsWritten)
         QDate day;
         bool ok;
     } expected[] = {
-        {"Zoé €", QString(254, u'w'), -5, 1234.56, 12.5, QDate(2024, 2, 29), true},
-        {"ann", "", 0, 0, 0, QDate(), false},
-        {"Œuvre", "short", 2147483647, -0.125, -0.01, QDate(1999, 12, 31), false},
+        { "Zoé €", QString(254, u'w'), -5, 1234.56, 12.5, QDate(2024, 2, 29), true },
+        { "ann", "", 0, 0, 0, QDate(), false },
+        { "Œuvre", "short", 2147483647, -0.125, -0.01, QDate(1999, 12, 31), false },
     };
     t.first();
     for (const Expected &e : expected) {
@@ -135,7 +143,7 @@ TEST_F(DbfTest, WeReadAnIndependentWritersTablesAsWritten)
     }
     EXPECT_TRUE(t.eof());
     t.setIndex("I_NAME");
-    EXPECT_EQ(walk(t, "T_NAME"), QStringList({"Zoé €", "ann", "Œuvre"})); // bytes: Z 0x5A, a 0x61, Œ 0x8C
+    EXPECT_EQ(walk(t, "T_NAME"), QStringList({ "Zoé €", "ann", "Œuvre" })); // bytes: Z 0x5A, a 0x61, Œ 0x8C
 
     // A row we add to their table reads back there too.
     t.append();
@@ -143,7 +151,7 @@ TEST_F(DbfTest, WeReadAnIndependentWritersTablesAsWritten)
     t.fieldByName("T_LEXP").setAsFloat(0.5);
     t.post();
     t.close();
-    const QJsonArray rows = runPython({script("dbf_read.py"), path("THEIRS.DBF")})["records"].toArray();
+    const QJsonArray rows = runPython({ script("dbf_read.py"), path("THEIRS.DBF") })["records"].toArray();
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[3].toArray()[0], "ours");
     EXPECT_EQ(rows[3].toArray()[3], 0.5);

@@ -20,7 +20,7 @@ struct RawField
 
 // A header and field descriptors as dBase lays them out, and the records.
 QByteArray rawTable(quint8 version, const QList<RawField> &fields, const QList<QByteArray> &records,
-                    int headerPadding = 0, qint64 count = -1)
+    int headerPadding = 0, qint64 count = -1)
 {
     const int headerLength = 32 + 32 * int(fields.size()) + 1 + headerPadding;
     int recordLength = 1;
@@ -73,24 +73,24 @@ QByteArray le64(double v)
     return b;
 }
 
-const DbfFieldDefs kCardFields = {DbfFieldDef::text("T_CARDNO", 10), DbfFieldDef::text("T_STAFFN", 6)};
+const DbfFieldDefs kCardFields = { DbfFieldDef::text("T_CARDNO", 10), DbfFieldDef::text("T_STAFFN", 6) };
 
 } // namespace
 
 TEST_F(DbfTest, WritesTheBytesOtherDbaseReadersExpect)
 {
-    DbfTable::create(path("T.DBF"), {DbfFieldDef::text("T_NAME", 4), DbfFieldDef::integer("T_COUNT"),
-                                     DbfFieldDef::floating("T_LEXP"), DbfFieldDef::date("T_DAY"),
-                                     DbfFieldDef::logical("T_OK"), DbfFieldDef::text("T_DUALFPMAST", 1)});
+    DbfTable::create(path("T.DBF"),
+        { DbfFieldDef::text("T_NAME", 4), DbfFieldDef::integer("T_COUNT"), DbfFieldDef::floating("T_LEXP"),
+            DbfFieldDef::date("T_DAY"), DbfFieldDef::logical("T_OK"), DbfFieldDef::text("T_DUALFPMAST", 1) });
     QByteArray empty = fileBytes("T.DBF");
     const int headerLength = 32 + 6 * 32 + 1;
     ASSERT_EQ(empty.size(), headerLength + 1);
-    EXPECT_EQ(quint8(empty[0]), 0x03);                     // dBase III/IV without memo
-    EXPECT_EQ(empty.mid(4, 4), QByteArray(4, '\0'));       // no records
+    EXPECT_EQ(quint8(empty[0]), 0x03); // dBase III/IV without memo
+    EXPECT_EQ(empty.mid(4, 4), QByteArray(4, '\0')); // no records
     EXPECT_EQ(quint8(empty[8]) | quint8(empty[9]) << 8, headerLength);
     EXPECT_EQ(quint8(empty[10]) | quint8(empty[11]) << 8, 1 + 4 + 11 + 19 + 8 + 1 + 1);
-    EXPECT_EQ(empty[28], '\0');                            // no production index
-    EXPECT_EQ(empty[29], '\x03');                          // Windows-1252
+    EXPECT_EQ(empty[28], '\0'); // no production index
+    EXPECT_EQ(empty[29], '\x03'); // Windows-1252
     EXPECT_EQ(empty.mid(32, 11), QByteArray("T_NAME\0\0\0\0\0", 11));
     EXPECT_EQ(empty.mid(32 + 32 + 11, 1 + 4 + 2), QByteArray("N\0\0\0\0\x0B\0", 7));
     EXPECT_EQ(empty.mid(32 + 64 + 16, 2), QByteArray("\x13\x06", 2));
@@ -122,17 +122,18 @@ TEST_F(DbfTest, ReadsAHandMadeFileWithDeletedRowsAccentsAndWideTexts)
 {
     // 254 and 255 wide texts, accents in Windows-1252 (é 0xE9, € 0x80, Œ 0x8C),
     // a deleted row, and an eleven-byte field name without terminator.
-    const QList<RawField> fields = {{"T_STAFFADD", 'C', 255, 0}, {"T_NOTE", 'C', 254, 0}, {"T_ACDEXDATE", 'C', 3, 0}};
+    const QList<RawField> fields
+        = { { "T_STAFFADD", 'C', 255, 0 }, { "T_NOTE", 'C', 254, 0 }, { "T_ACDEXDATE", 'C', 3, 0 } };
     const QByteArray wide = QByteArray(254, 'w') + 'W';
     const QByteArray table = rawTable(0x03, fields,
-                                      {
-                                          ' ' + wide + padded("Caf\xE9 \x80 \x8C", 254) + "abc",
-                                          '*' + padded("gone", 255) + padded("", 254) + "xyz",
-                                          ' ' + padded("  lead", 255) + QByteArray(254, ' ') + "   ",
-                                      });
+        {
+            ' ' + wide + padded("Caf\xE9 \x80 \x8C", 254) + "abc",
+            '*' + padded("gone", 255) + padded("", 254) + "xyz",
+            ' ' + padded("  lead", 255) + QByteArray(254, ' ') + "   ",
+        });
     writeBytes("H.DBF", table);
     DbfTable t;
-    t.open(folder(), "h.dbf", {{"I_ADD", "T_STAFFADD"}});
+    t.open(folder(), "h.dbf", { { "I_ADD", "T_STAFFADD" } });
     EXPECT_EQ(t.recordCount(), 2);
     EXPECT_EQ(t.fieldDef(0).width, 255);
     EXPECT_EQ(t.fieldByName("T_STAFFADD").asString(), QString::fromLatin1(wide));
@@ -143,7 +144,7 @@ TEST_F(DbfTest, ReadsAHandMadeFileWithDeletedRowsAccentsAndWideTexts)
     EXPECT_EQ(t.fieldByName("T_STAFFADD").asString(), "  lead");
     EXPECT_TRUE(t.fieldByName("T_NOTE").isNull());
     t.setIndex("I_ADD");
-    EXPECT_EQ(walk(t, "T_ACDEXDATE"), QStringList({"", "abc"}));
+    EXPECT_EQ(walk(t, "T_ACDEXDATE"), QStringList({ "", "abc" }));
 
     // An edit rewrites the row in place and keeps the others byte for byte.
     t.setIndex("");
@@ -166,17 +167,21 @@ TEST_F(DbfTest, ReadsBinaryNumbersMemoReferencesAndFoxProHeaders)
     // little-endian binary, M a memo block number, C widths above 255 keep
     // their high byte in the decimals.
     const QList<RawField> fields = {
-        {"ID", 'I', 4, 0}, {"AMOUNT", 'O', 8, 0}, {"SEQ", '+', 4, 0}, {"MEMO", 'M', 10, 0}, {"LONG", 'C', 44, 1},
+        { "ID", 'I', 4, 0 },
+        { "AMOUNT", 'O', 8, 0 },
+        { "SEQ", '+', 4, 0 },
+        { "MEMO", 'M', 10, 0 },
+        { "LONG", 'C', 44, 1 },
     };
-    writeBytes("F.DBF", rawTable(0x30, fields,
-                                 {
-                                     ' ' + le32(-7) + le64(1234.5) + le32(1) + "        12" + QByteArray(300, 'L'),
-                                     ' ' + le32(65536) + le64(-0.25) + le32(2) + QByteArray(10, ' ')
-                                         + padded("x", 300),
-                                 },
-                                 263));
+    writeBytes("F.DBF",
+        rawTable(0x30, fields,
+            {
+                ' ' + le32(-7) + le64(1234.5) + le32(1) + "        12" + QByteArray(300, 'L'),
+                ' ' + le32(65536) + le64(-0.25) + le32(2) + QByteArray(10, ' ') + padded("x", 300),
+            },
+            263));
     DbfTable t;
-    t.open(folder(), "F.DBF", {{"I_ID", "ID"}, {"I_AMOUNT", "AMOUNT"}});
+    t.open(folder(), "F.DBF", { { "I_ID", "ID" }, { "I_AMOUNT", "AMOUNT" } });
     EXPECT_EQ(t.fieldByName("ID").asInteger(), -7);
     EXPECT_EQ(t.fieldByName("AMOUNT").asFloat(), 1234.5);
     EXPECT_EQ(t.fieldByName("AMOUNT").asString(), "1234.5");
@@ -185,7 +190,7 @@ TEST_F(DbfTest, ReadsBinaryNumbersMemoReferencesAndFoxProHeaders)
     EXPECT_EQ(t.fieldByName("MEMO").asInteger(), 12);
     EXPECT_EQ(t.fieldByName("LONG").asString().size(), 300);
     t.setIndex("I_AMOUNT");
-    EXPECT_EQ(walk(t, "ID"), QStringList({"65536", "-7"}));
+    EXPECT_EQ(walk(t, "ID"), QStringList({ "65536", "-7" }));
     t.setIndex("I_ID");
     EXPECT_TRUE(t.findKey("65536"));
     t.edit();
@@ -194,22 +199,22 @@ TEST_F(DbfTest, ReadsBinaryNumbersMemoReferencesAndFoxProHeaders)
     EXPECT_DBF_ERROR(t.fieldByName("MEMO").setAsString("1"), TypeMismatch);
     t.post();
     t.close();
-    t.open(folder(), "F.DBF", {{"I_ID", "ID"}});
+    t.open(folder(), "F.DBF", { { "I_ID", "ID" } });
     t.setIndex("I_ID");
     t.first();
     EXPECT_EQ(t.fieldByName("ID").asInteger(), -100);
     EXPECT_EQ(t.fieldByName("AMOUNT").asFloat(), 3.75);
 
-    writeBytes("7.DBF", rawTable(0x04, {{"A", 'C', 1, 0}}, {}));
+    writeBytes("7.DBF", rawTable(0x04, { { "A", 'C', 1, 0 } }, {}));
     EXPECT_DBF_ERROR(DbfTable().open(folder(), "7.DBF"), NotDbfFile); // dBase 7 lays fields out otherwise
-    writeBytes("W.DBF", rawTable(0x03, {{"A", 'C', 1, 0}}, {}).replace(10, 1, "\x05"));
+    writeBytes("W.DBF", rawTable(0x03, { { "A", 'C', 1, 0 } }, {}).replace(10, 1, "\x05"));
     EXPECT_DBF_ERROR(DbfTable().open(folder(), "W.DBF"), NotDbfFile); // record length disagrees with fields
 }
 
 TEST_F(DbfTest, AFileDamagedByACrashOpensWithItsCompleteRows)
 {
-    const QList<QByteArray> rows = {" 0000000001ann   ", " 0000000002bob   ", " 0000000003cid   "};
-    const QList<RawField> fields = {{"T_CARDNO", 'C', 10, 0}, {"T_STAFFN", 'C', 6, 0}};
+    const QList<QByteArray> rows = { " 0000000001ann   ", " 0000000002bob   ", " 0000000003cid   " };
+    const QList<RawField> fields = { { "T_CARDNO", 'C', 10, 0 }, { "T_STAFFN", 'C', 6, 0 } };
     const QByteArray whole = rawTable(0x03, fields, rows);
     const QByteArray header = whole.left(32 + 64 + 1);
     struct Case
@@ -219,22 +224,22 @@ TEST_F(DbfTest, AFileDamagedByACrashOpensWithItsCompleteRows)
         QStringList names;
     } cases[] = {
         // The count was written, the last record only in part.
-        {"record cut short", whole.left(whole.size() - 1 - 7), {"ann", "bob"}},
+        { "record cut short", whole.left(whole.size() - 1 - 7), { "ann", "bob" } },
         // The record was written, the count not yet.
-        {"count not updated", rawTable(0x03, fields, rows, 0, 2), {"ann", "bob"}},
+        { "count not updated", rawTable(0x03, fields, rows, 0, 2), { "ann", "bob" } },
         // Garbage after the last counted record, no end marker.
-        {"garbage tail", header + rows[0] + rows[1] + "\x07\x07garbage", {"ann", "bob"}},
+        { "garbage tail", header + rows[0] + rows[1] + "\x07\x07garbage", { "ann", "bob" } },
         // A power cut left the counted records zero-filled.
-        {"zeroed records", header.left(4) + QByteArray("\x04\0\0\0", 4) + header.mid(8) + rows[0] + rows[1]
-                              + QByteArray(34, '\0'),
-         {"ann", "bob"}},
-        {"no end marker", whole.left(whole.size() - 1), {"ann", "bob", "cid"}},
+        { "zeroed records",
+            header.left(4) + QByteArray("\x04\0\0\0", 4) + header.mid(8) + rows[0] + rows[1] + QByteArray(34, '\0'),
+            { "ann", "bob" } },
+        { "no end marker", whole.left(whole.size() - 1), { "ann", "bob", "cid" } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         writeBytes("C.DBF", c.bytes);
         DbfTable t;
-        t.open(folder(), "C.DBF", {{"I_CARDNO", "T_CARDNO", true}});
+        t.open(folder(), "C.DBF", { { "I_CARDNO", "T_CARDNO", true } });
         EXPECT_EQ(walk(t, "T_STAFFN"), c.names);
         // The next row goes where the last complete one ends, with a fresh end marker.
         t.append();
@@ -242,9 +247,9 @@ TEST_F(DbfTest, AFileDamagedByACrashOpensWithItsCompleteRows)
         t.fieldByName("T_STAFFN").setAsString("new");
         t.post();
         t.close();
-        t.open(folder(), "C.DBF", {{"I_CARDNO", "T_CARDNO", true}});
+        t.open(folder(), "C.DBF", { { "I_CARDNO", "T_CARDNO", true } });
         t.setIndex("I_CARDNO");
-        EXPECT_EQ(walk(t, "T_STAFFN"), c.names + QStringList{"new"});
+        EXPECT_EQ(walk(t, "T_STAFFN"), c.names + QStringList { "new" });
         const QByteArray after = fileBytes("C.DBF");
         const qsizetype recordsEnd = 32 + 64 + 1 + 17 * qsizetype(after[4]);
         EXPECT_EQ(after.mid(recordsEnd - 17, 18), QByteArray(" 0000000009new   \x1A"));
@@ -253,10 +258,10 @@ TEST_F(DbfTest, AFileDamagedByACrashOpensWithItsCompleteRows)
 
 TEST_F(DbfTest, AFailedWriteLeavesTableIndexesAndCursorAsTheyWere)
 {
-    makeTable("U.DBF", kCardFields, {{"0000000002", "bob"}, {"0000000001", "ann"}});
+    makeTable("U.DBF", kCardFields, { { "0000000002", "bob" }, { "0000000001", "ann" } });
     const QByteArray before = fileBytes("U.DBF");
     DbfTable t;
-    t.open(folder(), "U.DBF", {{"I_CARDNO", "T_CARDNO", true}});
+    t.open(folder(), "U.DBF", { { "I_CARDNO", "T_CARDNO", true } });
     t.setIndex("I_CARDNO");
     t.last();
 
@@ -281,11 +286,11 @@ TEST_F(DbfTest, AFailedWriteLeavesTableIndexesAndCursorAsTheyWere)
     EXPECT_EQ(t.fieldByName("T_STAFFN").asString(), "bob");
     EXPECT_EQ(t.recordCount(), 2);
     EXPECT_FALSE(t.findKey("0000000000"));
-    EXPECT_EQ(walk(t, "T_STAFFN"), QStringList({"ann", "bob"}));
+    EXPECT_EQ(walk(t, "T_STAFFN"), QStringList({ "ann", "bob" }));
 
     t.append();
     t.fieldByName("T_CARDNO").setAsString("0000000000");
     t.fieldByName("T_STAFFN").setAsString("zed");
     t.post();
-    EXPECT_EQ(walk(t, "T_STAFFN"), QStringList({"zed", "ann", "bob"}));
+    EXPECT_EQ(walk(t, "T_STAFFN"), QStringList({ "zed", "ann", "bob" }));
 }

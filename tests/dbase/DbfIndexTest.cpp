@@ -18,10 +18,10 @@ const DbfFieldDefs kFields = {
 };
 
 const DbfIndexDefs kTags = {
-    {"I_NAME", "T_NAME"},
-    {"I_NO", "T_NO"},
-    {"I_DAY", "T_DAY"},
-    {"I_ID", "T_ID"},
+    { "I_NAME", "T_NAME" },
+    { "I_NO", "T_NO" },
+    { "I_DAY", "T_DAY" },
+    { "I_ID", "T_ID" },
 };
 
 class DbfIndexTest : public DbfTest
@@ -31,16 +31,16 @@ protected:
     {
         // Physical order r1..r8; T_ID names each row.
         makeTable("T.DBF", kFields,
-                  {
-                      {"b", "5", "20240301", "r1"},
-                      {"B", "-2.5", "19991231", "r2"},
-                      {"ab", "10", "", "r3"},
-                      {"a b", "", "20240229", "r4"},
-                      {"é", "-10", "20240301", "r5"},
-                      {"abc", "5", "20000101", "r6"},
-                      {"", "0.5", "20240101", "r7"},
-                      {"zz", "100", "20240301", "r8"},
-                  });
+            {
+                { "b", "5", "20240301", "r1" },
+                { "B", "-2.5", "19991231", "r2" },
+                { "ab", "10", "", "r3" },
+                { "a b", "", "20240229", "r4" },
+                { "é", "-10", "20240301", "r5" },
+                { "abc", "5", "20000101", "r6" },
+                { "", "0.5", "20240101", "r7" },
+                { "zz", "100", "20240301", "r8" },
+            });
         table.open(folder(), "T.DBF", kTags);
     }
 
@@ -59,12 +59,12 @@ TEST_F(DbfIndexTest, EachTagWalksInItsOrderBothWays)
         QStringList order;
     } cases[] = {
         // Byte order, blank-padded: "" < "B" < "a b" < "ab" < "abc" < "b" < "zz" < "é" (0xE9).
-        {"", {"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8"}},
-        {"I_NAME", {"r7", "r2", "r4", "r3", "r6", "r1", "r8", "r5"}},
+        { "", { "r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8" } },
+        { "I_NAME", { "r7", "r2", "r4", "r3", "r6", "r1", "r8", "r5" } },
         // By value; a blank number sorts as 0; equal keys keep file order.
-        {"i_no", {"r5", "r2", "r4", "r7", "r1", "r6", "r3", "r8"}},
+        { "i_no", { "r5", "r2", "r4", "r7", "r1", "r6", "r3", "r8" } },
         // yyyymmdd; blank first.
-        {"I_DAY", {"r3", "r2", "r6", "r7", "r4", "r1", "r5", "r8"}},
+        { "I_DAY", { "r3", "r2", "r6", "r7", "r4", "r1", "r5", "r8" } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tag);
@@ -84,10 +84,22 @@ TEST_F(DbfIndexTest, FindKeyComparesBlankPaddedBytes)
         QString key;
         const char *found; // nullptr: not found, cursor unchanged
     } cases[] = {
-        {"I_NAME", "ab", "r3"},     {"I_NAME", "ab   ", "r3"}, {"I_NAME", "AB", nullptr},  {"I_NAME", "a", nullptr},
-        {"I_NAME", "B", "r2"},      {"I_NAME", "", "r7"},      {"I_NAME", "é", "r5"},      {"I_NAME", "abcdefgh", nullptr},
-        {"I_NO", "5", "r1"},        {"I_NO", "5.0", "r1"},     {"I_NO", " -2.5 ", "r2"}, {"I_NO", "0", "r4"},
-        {"I_NO", "7", nullptr},     {"I_DAY", "20240301", "r1"}, {"I_DAY", "", "r3"},    {"I_DAY", "2024", nullptr},
+        { "I_NAME", "ab", "r3" },
+        { "I_NAME", "ab   ", "r3" },
+        { "I_NAME", "AB", nullptr },
+        { "I_NAME", "a", nullptr },
+        { "I_NAME", "B", "r2" },
+        { "I_NAME", "", "r7" },
+        { "I_NAME", "é", "r5" },
+        { "I_NAME", "abcdefgh", nullptr },
+        { "I_NO", "5", "r1" },
+        { "I_NO", "5.0", "r1" },
+        { "I_NO", " -2.5 ", "r2" },
+        { "I_NO", "0", "r4" },
+        { "I_NO", "7", nullptr },
+        { "I_DAY", "20240301", "r1" },
+        { "I_DAY", "", "r3" },
+        { "I_DAY", "2024", nullptr },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " [" + c.key.toStdString() + "]");
@@ -110,10 +122,10 @@ TEST_F(DbfIndexTest, FindNearestLandsOnTheFirstKeyAtOrAfter)
         const char *row;
         bool eof;
     } cases[] = {
-        {"I_NAME", "a", "r4", false},  {"I_NAME", "aa", "r3", false}, {"I_NAME", "abd", "r1", false},
-        {"I_NAME", "A", "r2", false},  {"I_NAME", "", "r7", false},   {"I_NAME", "ÿ", "r5", true},
-        {"I_NO", "6", "r3", false},    {"I_NO", "-100", "r5", false}, {"I_NO", "1000", "r8", true},
-        {"I_DAY", "2024", "r7", false}, // "2024    " sorts after "20000101", before "20240101"
+        { "I_NAME", "a", "r4", false }, { "I_NAME", "aa", "r3", false }, { "I_NAME", "abd", "r1", false },
+        { "I_NAME", "A", "r2", false }, { "I_NAME", "", "r7", false }, { "I_NAME", "ÿ", "r5", true },
+        { "I_NO", "6", "r3", false }, { "I_NO", "-100", "r5", false }, { "I_NO", "1000", "r8", true },
+        { "I_DAY", "2024", "r7", false }, // "2024    " sorts after "20000101", before "20240101"
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " [" + c.key.toStdString() + "]");
@@ -132,11 +144,11 @@ TEST_F(DbfIndexTest, RangesLimitEveryMove)
         QString low, high;
         QStringList rows;
     } cases[] = {
-        {"I_NAME", "a", "b", {"r4", "r3", "r6", "r1"}},
-        {"I_NAME", "ab", "ab", {"r3"}},
-        {"I_NAME", "c", "d", {}},
-        {"I_NO", "0", "5", {"r4", "r7", "r1", "r6"}},
-        {"I_DAY", "20240301", "20240301", {"r1", "r5", "r8"}},
+        { "I_NAME", "a", "b", { "r4", "r3", "r6", "r1" } },
+        { "I_NAME", "ab", "ab", { "r3" } },
+        { "I_NAME", "c", "d", {} },
+        { "I_NO", "0", "5", { "r4", "r7", "r1", "r6" } },
+        { "I_DAY", "20240301", "20240301", { "r1", "r5", "r8" } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tag);
@@ -171,7 +183,7 @@ TEST_F(DbfIndexTest, SwitchingTheIndexKeepsTheCurrentRow)
 {
     table.setIndex("I_NAME");
     ASSERT_TRUE(table.findKey("abc"));
-    for (const char *tag : {"I_NO", "I_DAY", "", "I_NAME"}) {
+    for (const char *tag : { "I_NO", "I_DAY", "", "I_NAME" }) {
         table.setIndex(tag);
         EXPECT_EQ(id(), "r6") << tag;
         EXPECT_EQ(table.indexName(), QString(tag));
@@ -191,7 +203,7 @@ TEST_F(DbfIndexTest, EditsMoveTheRowAndTheCursorWithIt)
     EXPECT_EQ(id(), "r2");
     table.next();
     EXPECT_EQ(id(), "r3"); // "ab" follows "aaa", "a b" comes before it
-    EXPECT_EQ(walk(table, "T_ID"), QStringList({"r7", "r4", "r2", "r3", "r6", "r1", "r8", "r5"}));
+    EXPECT_EQ(walk(table, "T_ID"), QStringList({ "r7", "r4", "r2", "r3", "r6", "r1", "r8", "r5" }));
     EXPECT_FALSE(table.findKey("B"));
     EXPECT_TRUE(table.findKey("aaa"));
 
@@ -209,7 +221,7 @@ TEST_F(DbfIndexTest, EditsMoveTheRowAndTheCursorWithIt)
 
 TEST_F(DbfIndexTest, DeletingDuringAWalkVisitsEveryRowOnce)
 {
-    for (const char *tag : {"", "I_NAME", "I_NO"}) {
+    for (const char *tag : { "", "I_NAME", "I_NO" }) {
         SCOPED_TRACE(tag);
         table.close();
         QFile::remove(path("T.DBF"));
@@ -236,16 +248,16 @@ TEST_F(DbfIndexTest, DeletingDuringAWalkVisitsEveryRowOnce)
 TEST_F(DbfIndexTest, UniqueTagShowsTheFirstRowOfEachKey)
 {
     table.close();
-    makeTable("U.DBF", {DbfFieldDef::text("T_CARDNO", 4), DbfFieldDef::text("T_ID", 3)},
-              {{"0002", "r1"}, {"0001", "r2"}, {"0002", "r3"}, {"0003", "r4"}, {"0001", "r5"}, {"0002", "r6"}});
-    table.open(folder(), "U.DBF", {{"I_CARDNO", "T_CARDNO", true}, {"I_ALL", "T_CARDNO"}});
+    makeTable("U.DBF", { DbfFieldDef::text("T_CARDNO", 4), DbfFieldDef::text("T_ID", 3) },
+        { { "0002", "r1" }, { "0001", "r2" }, { "0002", "r3" }, { "0003", "r4" }, { "0001", "r5" }, { "0002", "r6" } });
+    table.open(folder(), "U.DBF", { { "I_CARDNO", "T_CARDNO", true }, { "I_ALL", "T_CARDNO" } });
     table.setIndex("I_CARDNO");
-    EXPECT_EQ(walk(table, "T_ID"), QStringList({"r2", "r1", "r4"}));
-    EXPECT_EQ(walkBack(table, "T_ID"), QStringList({"r4", "r1", "r2"}));
+    EXPECT_EQ(walk(table, "T_ID"), QStringList({ "r2", "r1", "r4" }));
+    EXPECT_EQ(walkBack(table, "T_ID"), QStringList({ "r4", "r1", "r2" }));
     EXPECT_TRUE(table.findKey("0002"));
     EXPECT_EQ(id(), "r1");
     table.setIndex("I_ALL");
-    EXPECT_EQ(walk(table, "T_ID"), QStringList({"r2", "r5", "r1", "r3", "r6", "r4"}));
+    EXPECT_EQ(walk(table, "T_ID"), QStringList({ "r2", "r5", "r1", "r3", "r6", "r4" }));
 
     // A later duplicate made current elsewhere: the unique walk goes on from its key.
     table.setIndex("");
@@ -271,30 +283,30 @@ TEST_F(DbfIndexTest, UniqueTagShowsTheFirstRowOfEachKey)
     table.fieldByName("T_ID").setAsString("r7");
     table.post();
     EXPECT_EQ(table.recordCount(), 7);
-    EXPECT_EQ(walk(table, "T_ID"), QStringList({"r2", "r1", "r4"}));
+    EXPECT_EQ(walk(table, "T_ID"), QStringList({ "r2", "r1", "r4" }));
 
     // The tag always holds what a rebuild would: the first live row of each key.
     ASSERT_TRUE(table.findKey("0002"));
     table.remove();
-    EXPECT_EQ(walk(table, "T_ID"), QStringList({"r2", "r3", "r4"}));
+    EXPECT_EQ(walk(table, "T_ID"), QStringList({ "r2", "r3", "r4" }));
     ASSERT_TRUE(table.findKey("0003"));
     table.edit();
     table.fieldByName("T_CARDNO").setAsString("0009");
     table.post();
-    EXPECT_EQ(walk(table, "T_ID"), QStringList({"r2", "r3", "r7", "r4"}));
+    EXPECT_EQ(walk(table, "T_ID"), QStringList({ "r2", "r3", "r7", "r4" }));
 
     table.close();
-    table.open(folder(), "U.DBF", {{"I_CARDNO", "T_CARDNO", true}});
+    table.open(folder(), "U.DBF", { { "I_CARDNO", "T_CARDNO", true } });
     table.setIndex("I_CARDNO");
-    EXPECT_EQ(walk(table, "T_ID"), QStringList({"r2", "r3", "r7", "r4"}));
+    EXPECT_EQ(walk(table, "T_ID"), QStringList({ "r2", "r3", "r7", "r4" }));
 }
 
 TEST_F(DbfIndexTest, TagsStayInStepWithManyRandomWrites)
 {
     // Enough rows to split the blocks a tag is kept in, then empty them again.
     table.close();
-    makeTable("R.DBF", {DbfFieldDef::text("T_KEY", 3), DbfFieldDef::integer("T_NO")});
-    table.open(folder(), "R.DBF", {{"I_KEY", "T_KEY"}, {"I_U", "T_KEY", true}, {"I_NO", "T_NO"}});
+    makeTable("R.DBF", { DbfFieldDef::text("T_KEY", 3), DbfFieldDef::integer("T_NO") });
+    table.open(folder(), "R.DBF", { { "I_KEY", "T_KEY" }, { "I_U", "T_KEY", true }, { "I_NO", "T_NO" } });
     std::mt19937 random(7);
     std::map<int, std::pair<QString, int>> model; // recNo -> key, number
     DbfField key = table.fieldByName("T_KEY");
@@ -308,7 +320,7 @@ TEST_F(DbfIndexTest, TagsStayInStepWithManyRandomWrites)
             key.setAsString(k);
             no.setAsInteger(n);
             table.post();
-            model[table.recNo()] = {k, n};
+            model[table.recNo()] = { k, n };
         } else {
             table.setIndex("I_KEY");
             table.findNearest(k);
@@ -319,7 +331,7 @@ TEST_F(DbfIndexTest, TagsStayInStepWithManyRandomWrites)
                 key.setAsString(k);
                 no.setAsInteger(n);
                 table.post();
-                it->second = {k, n};
+                it->second = { k, n };
             } else {
                 table.remove();
                 model.erase(it);
@@ -330,9 +342,9 @@ TEST_F(DbfIndexTest, TagsStayInStepWithManyRandomWrites)
     std::map<QString, int> firstOfKey;
     std::multiset<std::pair<int, int>> byNo;
     for (const auto &[recNo, value] : model) {
-        byKey.insert({value.first, recNo});
+        byKey.insert({ value.first, recNo });
         firstOfKey.emplace(value.first, recNo);
-        byNo.insert({value.second, recNo});
+        byNo.insert({ value.second, recNo });
     }
     auto walkRecNos = [&](const char *tag) {
         std::vector<int> rows;

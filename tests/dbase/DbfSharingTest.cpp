@@ -11,8 +11,8 @@
 
 namespace {
 
-const DbfFieldDefs kFields = {DbfFieldDef::text("T_CARDNO", 4), DbfFieldDef::text("T_STAFFN", 8)};
-const DbfIndexDefs kTags = {{"I_CARDNO", "T_CARDNO", true}, {"I_STAFFN", "T_STAFFN"}};
+const DbfFieldDefs kFields = { DbfFieldDef::text("T_CARDNO", 4), DbfFieldDef::text("T_STAFFN", 8) };
+const DbfIndexDefs kTags = { { "I_CARDNO", "T_CARDNO", true }, { "I_STAFFN", "T_STAFFN" } };
 
 // The helper process holding (or failing to open) a table.
 class OtherProcess
@@ -20,7 +20,7 @@ class OtherProcess
 public:
     OtherProcess(const QString &folder, const QString &file, const char *mode)
     {
-        m_process.start(QStringLiteral(DBASE_OPEN_HELPER), {folder, file, QString::fromLatin1(mode)});
+        m_process.start(QStringLiteral(DBASE_OPEN_HELPER), { folder, file, QString::fromLatin1(mode) });
         m_process.waitForReadyRead(10000);
         m_answer = QString::fromLatin1(m_process.readLine()).trimmed();
     }
@@ -41,7 +41,7 @@ private:
 
 TEST_F(DbfTest, HandlesSeeEachOthersPostsAtOnce)
 {
-    makeTable("U.DBF", kFields, {{"0001", "ann"}, {"0002", "bob"}, {"0003", "cid"}});
+    makeTable("U.DBF", kFields, { { "0001", "ann" }, { "0002", "bob" }, { "0003", "cid" } });
     DbfTable writer, reader;
     writer.open(folder(), "U.DBF"); // declares no tag; the reader's tags follow its writes all the same
     reader.open(folder(), "u.dbf", kTags);
@@ -52,7 +52,7 @@ TEST_F(DbfTest, HandlesSeeEachOthersPostsAtOnce)
     writer.fieldByName("T_STAFFN").setAsString("dan");
     writer.post();
     EXPECT_EQ(reader.recordCount(), 4);
-    EXPECT_EQ(walk(reader, "T_STAFFN"), QStringList({"dan", "ann", "bob", "cid"}));
+    EXPECT_EQ(walk(reader, "T_STAFFN"), QStringList({ "dan", "ann", "bob", "cid" }));
 
     // The reader stands on "bob"; the writer changes that row's key.
     ASSERT_TRUE(reader.findKey("0002"));
@@ -76,12 +76,12 @@ TEST_F(DbfTest, HandlesSeeEachOthersPostsAtOnce)
     EXPECT_EQ(reader.fieldByName("T_STAFFN").asString(), "cid");
     reader.prior();
     EXPECT_EQ(reader.fieldByName("T_STAFFN").asString(), "dan");
-    EXPECT_EQ(walk(reader, "T_STAFFN"), QStringList({"dan", "cid", "bobby"}));
+    EXPECT_EQ(walk(reader, "T_STAFFN"), QStringList({ "dan", "cid", "bobby" }));
 }
 
 TEST_F(DbfTest, ARowBeingEditedIsLockedForOtherHandles)
 {
-    makeTable("U.DBF", kFields, {{"0001", "ann"}, {"0002", "bob"}});
+    makeTable("U.DBF", kFields, { { "0001", "ann" }, { "0002", "bob" } });
     DbfTable a, b;
     a.open(folder(), "U.DBF");
     b.open(folder(), "U.DBF");
@@ -156,7 +156,7 @@ TEST_F(DbfTest, AWriterThreadAndAReaderThreadShareOneFile)
 {
     makeTable("T.DBF", kFields);
     constexpr int kRows = 3000;
-    std::atomic<bool> done{false};
+    std::atomic<bool> done { false };
     std::thread writerThread([&] {
         DbfTable writer;
         writer.open(folder(), "T.DBF", kTags);

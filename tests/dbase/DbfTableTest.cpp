@@ -9,10 +9,14 @@
 namespace {
 
 const DbfFieldDefs kAllKinds = {
-    DbfFieldDef::text("T_NAME", 10),       DbfFieldDef::integer("T_COUNT"),
-    DbfFieldDef::word("T_PORTNO"),         DbfFieldDef::floating("T_LEXP"),
-    DbfFieldDef::date("T_DAY"),            DbfFieldDef::logical("T_OK"),
-    DbfFieldDef::numeric("T_FEE", 7, 2),   DbfFieldDef::numeric("T_RATE", 10, 3, DbfFieldDef::Float),
+    DbfFieldDef::text("T_NAME", 10),
+    DbfFieldDef::integer("T_COUNT"),
+    DbfFieldDef::word("T_PORTNO"),
+    DbfFieldDef::floating("T_LEXP"),
+    DbfFieldDef::date("T_DAY"),
+    DbfFieldDef::logical("T_OK"),
+    DbfFieldDef::numeric("T_FEE", 7, 2),
+    DbfFieldDef::numeric("T_RATE", 10, 3, DbfFieldDef::Float),
     DbfFieldDef::text("T_RX7000_FPID", 5),
 };
 
@@ -26,19 +30,19 @@ TEST_F(DbfTest, TextValuesAreCutToTheFieldAndReadWithoutTrailingBlanks)
         QString written;
         QString read;
     } cases[] = {
-        {10, QStringLiteral("Hello"), QStringLiteral("Hello")},
-        {10, QStringLiteral("  lead  "), QStringLiteral("  lead")},
-        {5, QStringLiteral("abcdefgh"), QStringLiteral("abcde")},
-        {3, QStringLiteral("Zoé€ü"), QStringLiteral("Zoé")},               // one byte per character in 1252
-        {6, QStringLiteral("Œuvre—“x”"), QStringLiteral("Œuvre—")},     // the 0x80..0x9F characters
-        {4, QStringLiteral("日本"), QStringLiteral("??")},                 // not in the code page
-        {1, QString(), QString()},
-        {255, QString(300, u'x'), QString(255, u'x')},
+        { 10, QStringLiteral("Hello"), QStringLiteral("Hello") },
+        { 10, QStringLiteral("  lead  "), QStringLiteral("  lead") },
+        { 5, QStringLiteral("abcdefgh"), QStringLiteral("abcde") },
+        { 3, QStringLiteral("Zoé€ü"), QStringLiteral("Zoé") }, // one byte per character in 1252
+        { 6, QStringLiteral("Œuvre—“x”"), QStringLiteral("Œuvre—") }, // the 0x80..0x9F characters
+        { 4, QStringLiteral("日本"), QStringLiteral("??") }, // not in the code page
+        { 1, QString(), QString() },
+        { 255, QString(300, u'x'), QString(255, u'x') },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.written.toStdString());
         QFile::remove(path("T.DBF"));
-        makeTable("T.DBF", {DbfFieldDef::text("T_TEXT", c.width)}, {{c.written}});
+        makeTable("T.DBF", { DbfFieldDef::text("T_TEXT", c.width) }, { { c.written } });
         DbfTable t;
         t.open(folder(), "T.DBF");
         EXPECT_EQ(t.fieldByName("T_TEXT").asString(), c.read);
@@ -53,9 +57,18 @@ TEST_F(DbfTest, StationKindsOfNumberKeepTheirValues)
         const char *field;
         double value;
     } cases[] = {
-        {"T_COUNT", -2147483648.0}, {"T_COUNT", 2147483647.0}, {"T_PORTNO", 65535},  {"T_PORTNO", 0},
-        {"T_LEXP", 0.1},            {"T_LEXP", -1234.56},      {"T_LEXP", 12.125},   {"T_LEXP", 123456789012.5},
-        {"T_LEXP", -0.000001},      {"T_LEXP", 1.0 / 3},       {"T_FEE", 9999.99},   {"T_RATE", -12.5},
+        { "T_COUNT", -2147483648.0 },
+        { "T_COUNT", 2147483647.0 },
+        { "T_PORTNO", 65535 },
+        { "T_PORTNO", 0 },
+        { "T_LEXP", 0.1 },
+        { "T_LEXP", -1234.56 },
+        { "T_LEXP", 12.125 },
+        { "T_LEXP", 123456789012.5 },
+        { "T_LEXP", -0.000001 },
+        { "T_LEXP", 1.0 / 3 },
+        { "T_FEE", 9999.99 },
+        { "T_RATE", -12.5 },
     };
     DbfTable t;
     t.open(folder(), "T.DBF");
@@ -102,7 +115,7 @@ TEST_F(DbfTest, DatesLogicalsAndBlanks)
 
 TEST_F(DbfTest, ConversionsThatWouldLoseTheValueRaise)
 {
-    makeTable("T.DBF", kAllKinds + DbfFieldDefs{DbfFieldDef::text("T_NUMTXT", 12)});
+    makeTable("T.DBF", kAllKinds + DbfFieldDefs { DbfFieldDef::text("T_NUMTXT", 12) });
     DbfTable t;
     t.open(folder(), "T.DBF");
     t.append();
@@ -125,9 +138,13 @@ TEST_F(DbfTest, ConversionsThatWouldLoseTheValueRaise)
         std::optional<int> integer; // nothing: BadNumber
         std::optional<double> number;
     } cases[] = {
-        {" 42 ", 42, 42.0},     {"-7", -7, -7.0},          {"3.5", std::nullopt, 3.5},
-        {"12a", std::nullopt, std::nullopt}, {"", std::nullopt, std::nullopt}, {"1e3", std::nullopt, 1000.0},
-        {"0x10", std::nullopt, std::nullopt},
+        { " 42 ", 42, 42.0 },
+        { "-7", -7, -7.0 },
+        { "3.5", std::nullopt, 3.5 },
+        { "12a", std::nullopt, std::nullopt },
+        { "", std::nullopt, std::nullopt },
+        { "1e3", std::nullopt, 1000.0 },
+        { "0x10", std::nullopt, std::nullopt },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
@@ -148,14 +165,14 @@ TEST_F(DbfTest, ConversionsThatWouldLoseTheValueRaise)
 
 TEST_F(DbfTest, FieldsAreFoundRegardlessOfCaseAndByTheirFullLongName)
 {
-    makeTable("T.DBF", kAllKinds, {{"a", "1", "2", "3", "", "", "", "", "00042"}});
-    EXPECT_DBF_ERROR(DbfTable::create(path("B.DBF"),
-                                      {DbfFieldDef::text("T_FPTID_ICNT", 2), DbfFieldDef::text("T_FPTID_ICX", 2)}),
-                     BadFieldDef);
-    EXPECT_DBF_ERROR(DbfTable::create(path("B.DBF"), {DbfFieldDef::text("T NAME", 2)}), BadFieldDef);
-    EXPECT_DBF_ERROR(DbfTable::create(path("B.DBF"), {DbfFieldDef::text("T_NAME", 256)}), BadFieldDef);
-    EXPECT_DBF_ERROR(DbfTable::create(path("B.DBF"), {DbfFieldDef::numeric("T_N", 3, 2)}), BadFieldDef);
-    EXPECT_DBF_ERROR(DbfTable::create(path("B.DBF"), {{"T_I", DbfFieldDef::Integer, 4, 0}}), BadFieldDef);
+    makeTable("T.DBF", kAllKinds, { { "a", "1", "2", "3", "", "", "", "", "00042" } });
+    EXPECT_DBF_ERROR(
+        DbfTable::create(path("B.DBF"), { DbfFieldDef::text("T_FPTID_ICNT", 2), DbfFieldDef::text("T_FPTID_ICX", 2) }),
+        BadFieldDef);
+    EXPECT_DBF_ERROR(DbfTable::create(path("B.DBF"), { DbfFieldDef::text("T NAME", 2) }), BadFieldDef);
+    EXPECT_DBF_ERROR(DbfTable::create(path("B.DBF"), { DbfFieldDef::text("T_NAME", 256) }), BadFieldDef);
+    EXPECT_DBF_ERROR(DbfTable::create(path("B.DBF"), { DbfFieldDef::numeric("T_N", 3, 2) }), BadFieldDef);
+    EXPECT_DBF_ERROR(DbfTable::create(path("B.DBF"), { { "T_I", DbfFieldDef::Integer, 4, 0 } }), BadFieldDef);
     EXPECT_FALSE(QFile::exists(path("B.DBF")));
 
     DbfTable t;
@@ -169,9 +186,22 @@ TEST_F(DbfTest, FieldsAreFoundRegardlessOfCaseAndByTheirFullLongName)
     EXPECT_DBF_ERROR(t.fieldByName("T_MISSING"), BadFieldName);
 }
 
+TEST_F(DbfTest, CreateReplacesTheTableWhateverItsSpelling)
+{
+    makeTable("kx7user.dbf", kAllKinds, { { "old" } });
+    DbfTable::create(path("Kx7USER.DBF"), { DbfFieldDef::text("T_CARDNO", 10) });
+    EXPECT_FALSE(QFile::exists(path("kx7user.dbf")));
+    DbfTable t;
+    t.open(folder(), "KX7USER.DBF");
+    EXPECT_EQ(t.filePath(), path("Kx7USER.DBF"));
+    EXPECT_EQ(t.fieldCount(), 1);
+    EXPECT_EQ(t.recordCount(), 0);
+    EXPECT_DBF_ERROR(DbfTable::create(path("NOFOLDER/T.DBF"), kAllKinds), CreateFailed);
+}
+
 TEST_F(DbfTest, AppendEditPostCancelAndRemove)
 {
-    makeTable("T.DBF", {DbfFieldDef::text("T_NAME", 8)}, {{"one"}, {"two"}, {"three"}});
+    makeTable("T.DBF", { DbfFieldDef::text("T_NAME", 8) }, { { "one" }, { "two" }, { "three" } });
     DbfTable t;
     t.open(folder(), "T.DBF");
     DbfField name = t.fieldByName("T_NAME");
@@ -211,7 +241,7 @@ TEST_F(DbfTest, AppendEditPostCancelAndRemove)
     t.remove();
     EXPECT_EQ(name.asString(), "2");
     EXPECT_EQ(t.recordCount(), 3);
-    EXPECT_EQ(walk(t, "T_NAME"), QStringList({"2", "three", "four"}));
+    EXPECT_EQ(walk(t, "T_NAME"), QStringList({ "2", "three", "four" }));
 
     t.last();
     t.remove(); // the last row: the prior one becomes current, with eof
@@ -220,14 +250,14 @@ TEST_F(DbfTest, AppendEditPostCancelAndRemove)
 
     t.close();
     t.open(folder(), "T.DBF");
-    EXPECT_EQ(walk(t, "T_NAME"), QStringList({"2", "three"}));
+    EXPECT_EQ(walk(t, "T_NAME"), QStringList({ "2", "three" }));
     t.close();
     EXPECT_DBF_ERROR(t.first(), NotOpen);
 }
 
 TEST_F(DbfTest, CursorFlagsOnEmptyAndSingleRowTables)
 {
-    makeTable("T.DBF", {DbfFieldDef::text("T_NAME", 8)});
+    makeTable("T.DBF", { DbfFieldDef::text("T_NAME", 8) });
     DbfTable t;
     t.open(folder(), "T.DBF");
     EXPECT_TRUE(t.eof());
@@ -258,10 +288,10 @@ TEST_F(DbfTest, CursorFlagsOnEmptyAndSingleRowTables)
 
 TEST_F(DbfTest, CalculatedFieldsFollowTheCurrentRowAndItsEdits)
 {
-    makeTable("T.DBF", {DbfFieldDef::text("T_DESC", 20)}, {{"abc"}, {"hello"}});
+    makeTable("T.DBF", { DbfFieldDef::text("T_DESC", 20) }, { { "abc" }, { "hello" } });
     DbfTable t;
     int calls = 0;
-    t.setCalcFields({"DataLen", "Upper"}, [&](DbfTable &table) {
+    t.setCalcFields({ "DataLen", "Upper" }, [&](DbfTable &table) {
         ++calls;
         const QString desc = table.fieldByName("T_DESC").asString();
         table.fieldByName("DATALEN").setAsInteger(desc.size());
@@ -283,7 +313,7 @@ TEST_F(DbfTest, CalculatedFieldsFollowTheCurrentRowAndItsEdits)
     EXPECT_EQ(len.asString(), "5");
 
     EXPECT_DBF_ERROR(len.setAsInteger(1), NotEditing); // only the callback sets them
-    t.setCalcFields({"Bad"}, [](DbfTable &table) { table.fieldByName("T_DESC").setAsString("x"); });
+    t.setCalcFields({ "Bad" }, [](DbfTable &table) { table.fieldByName("T_DESC").setAsString("x"); });
     t.close();
     t.open(folder(), "T.DBF");
     EXPECT_DBF_ERROR(t.fieldByName("Bad").asString(), NotEditing);
@@ -291,15 +321,15 @@ TEST_F(DbfTest, CalculatedFieldsFollowTheCurrentRowAndItsEdits)
 
 TEST_F(DbfTest, FilterHidesRowsFromEveryMove)
 {
-    makeTable("T.DBF", {DbfFieldDef::text("T_NAME", 8), DbfFieldDef::text("T_BUSNO", 1)},
-              {{"a", "0"}, {"b", "1"}, {"c", "0"}, {"d", "1"}, {"e", "0"}});
+    makeTable("T.DBF", { DbfFieldDef::text("T_NAME", 8), DbfFieldDef::text("T_BUSNO", 1) },
+        { { "a", "0" }, { "b", "1" }, { "c", "0" }, { "d", "1" }, { "e", "0" } });
     DbfTable t;
-    t.open(folder(), "T.DBF", {{"I_NAME", "T_NAME"}});
+    t.open(folder(), "T.DBF", { { "I_NAME", "T_NAME" } });
     t.setFilter([](DbfTable &table) { return table.fieldByName("T_BUSNO").asString() == "1"; });
     EXPECT_TRUE(t.isFiltered());
     EXPECT_EQ(t.fieldByName("T_NAME").asString(), "b");
-    EXPECT_EQ(walk(t, "T_NAME"), QStringList({"b", "d"}));
-    EXPECT_EQ(walkBack(t, "T_NAME"), QStringList({"d", "b"}));
+    EXPECT_EQ(walk(t, "T_NAME"), QStringList({ "b", "d" }));
+    EXPECT_EQ(walkBack(t, "T_NAME"), QStringList({ "d", "b" }));
     t.setIndex("I_NAME");
     EXPECT_FALSE(t.findKey("c"));
     EXPECT_TRUE(t.findKey("d"));
@@ -308,7 +338,7 @@ TEST_F(DbfTest, FilterHidesRowsFromEveryMove)
     EXPECT_EQ(t.recordCount(), 5); // the count is of the table, not of the view
     t.clearFilter();
     EXPECT_EQ(t.fieldByName("T_NAME").asString(), "d");
-    EXPECT_EQ(walk(t, "T_NAME"), QStringList({"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(walk(t, "T_NAME"), QStringList({ "a", "b", "c", "d", "e" }));
     t.setFilter([](DbfTable &) { return false; });
     EXPECT_FALSE(t.hasRecord());
     EXPECT_TRUE(t.eof() && t.bof());
@@ -319,13 +349,13 @@ TEST_F(DbfTest, OpenRefusesWhatIsNotAUsableTable)
     EXPECT_DBF_ERROR(DbfTable().open(folder(), "MISSING.DBF"), FileNotFound);
     writeBytes("JUNK.DBF", QByteArray("this is not a table at all, not even close to one", 48));
     EXPECT_DBF_ERROR(DbfTable().open(folder(), "JUNK.DBF"), NotDbfFile);
-    makeTable("T.DBF", {DbfFieldDef::text("T_NAME", 8)});
-    EXPECT_DBF_ERROR(DbfTable().open(folder(), "T.DBF", {{"I_X", "T_NOFIELD"}}), BadIndexDef);
+    makeTable("T.DBF", { DbfFieldDef::text("T_NAME", 8) });
+    EXPECT_DBF_ERROR(DbfTable().open(folder(), "T.DBF", { { "I_X", "T_NOFIELD" } }), BadIndexDef);
     DbfTable t;
-    t.open(folder(), "T.DBF", {{"I_NAME", "T_NAME"}});
+    t.open(folder(), "T.DBF", { { "I_NAME", "T_NAME" } });
     EXPECT_DBF_ERROR(t.setIndex("I_OTHER"), BadIndexName);
     EXPECT_DBF_ERROR(t.findKey("x"), NoIndex);
-    EXPECT_DBF_ERROR(DbfTable().open(folder(), "T.DBF", {{"I_NAME", "T_NAME", true}}), BadIndexDef);
+    EXPECT_DBF_ERROR(DbfTable().open(folder(), "T.DBF", { { "I_NAME", "T_NAME", true } }), BadIndexDef);
 
     DbfTable readOnly;
     readOnly.open(folder(), "T.DBF", {}, DbfTable::ReadOnly);

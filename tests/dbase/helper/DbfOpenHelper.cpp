@@ -17,7 +17,7 @@ int main(int argc, char **argv)
     DbfTable table;
     try {
         table.open(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), {},
-                   std::string(argv[3]) == "exclusive" ? DbfTable::Exclusive : DbfTable::Shared);
+            std::string(argv[3]) == "exclusive" ? DbfTable::Exclusive : DbfTable::Shared);
     } catch (const DbfError &e) {
         if (e.code() == DbfError::FileInUse) {
             std::cout << "in use" << std::endl;
