@@ -57,6 +57,8 @@ const char *DbfError::codeName(Code code)
         return "NotEditing";
     case RecordLocked:
         return "RecordLocked";
+    case NotSupported:
+        return "NotSupported";
     }
     return "Unknown";
 }

@@ -35,6 +35,7 @@ public:
         NoCurrentRecord, // there is no current row (empty table or view, or the row was deleted)
         NotEditing, // a field was set outside append/insert/edit, or post/cancel without them
         RecordLocked, // another handle is editing that row
+        NotSupported, // a kind of table this engine does not handle (Paradox)
     };
 
     DbfError(Code code, const QString &fileName, const QString &detail);

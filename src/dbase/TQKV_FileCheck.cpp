@@ -56,7 +56,7 @@ QString folderOf(const QString &path)
 void requireDBase(const QString &path)
 {
     if (!isDBase(path))
-        throw DbfError(DbfError::NotDbfFile, path, QStringLiteral("Paradox tables are not supported"));
+        throw DbfError(DbfError::NotSupported, path, QStringLiteral("Paradox tables are not supported"));
 }
 
 void show(const TQKV_FileCheck::Label &label, const QString &caption)

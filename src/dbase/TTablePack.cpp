@@ -46,6 +46,8 @@ quint16 TTablePack::resultCode(DbfError::Code code)
         return EPack_NeedExclAccess::Result;
     case DbfError::NotOpen:
         return EPack_InvalidHndl::Result;
+    case DbfError::NotSupported:
+        return EPack_NotSupported::Result;
     case DbfError::BadFieldName:
     case DbfError::BadFieldDef:
     case DbfError::BadIndexName:
@@ -83,7 +85,7 @@ QString TTablePack::resultText(quint16 result)
     default:
         break;
     }
-    if (result > kOwnResultBase && result <= kOwnResultBase + DbfError::RecordLocked)
+    if (result > kOwnResultBase && result <= kOwnResultBase + DbfError::NotSupported)
         return QString::fromLatin1(DbfError::codeName(DbfError::Code(result - kOwnResultBase)));
     return QStringLiteral("Table error");
 }

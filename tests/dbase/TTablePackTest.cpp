@@ -36,6 +36,7 @@ TEST(TTablePackTest, EachEngineFailureHasItsResultAndClass)
     } cases[] = {
         { DbfError::FileNotFound, 10024, name<EPack_NoSuchTable>() },
         { DbfError::NotDbfFile, 9991, name<EPack_UnknownTblType>() },
+        { DbfError::NotSupported, 12289, name<EPack_NotSupported>() },
         { DbfError::FileInUse, 10253, name<EPack_NeedExclAccess>() },
         { DbfError::ExclusiveRequired, 10253, name<EPack_NeedExclAccess>() },
         { DbfError::NotOpen, 9990, name<EPack_InvalidHndl>() },
