@@ -4,6 +4,7 @@
 #include "store/AppendLog.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
+#include "store/TGetTimeForm.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -47,6 +48,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     writeTextLog(QStringLiteral("Application Start Up"));
+
+    // The long-lived forms, last of them the time prompt.
+    TGetTimeForm getTimeForm;
+    TGetTimeForm::setRunInstance(&getTimeForm);
 
     QMainWindow window;
     window.setObjectName(QStringLiteral("frmMain"));
