@@ -6,6 +6,7 @@
 #include "store/MessageService.h"
 #include "store/Station.h"
 #include "store/StationReportServices.h"
+#include "store/TGetTimeForm.h"
 #include "store/TTSLEngine.h"
 
 #include <QApplication>
@@ -51,6 +52,10 @@ int main(int argc, char *argv[])
     }
     InstallStationReportServices();
     InitLanguage();
+
+    // The long-lived forms, last of them the time prompt.
+    TGetTimeForm getTimeForm;
+    TGetTimeForm::setRunInstance(&getTimeForm);
 
     QMainWindow window;
     window.setObjectName(QStringLiteral("frmMain"));

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -256,6 +257,33 @@ void DbfQuery::removeWorkFile()
     if (!m_workPath.isEmpty())
         QFile::remove(m_workPath);
     m_workPath.clear();
+}
+
+DbfTable::Filter DbfQuery::filterOf(const DbfCondition &where)
+{
+    // Compiled against the first table it sees, and again when it is handed
+    // to a table of another file.
+    struct Compiled
+    {
+        QString path;
+        std::vector<KeyKind> kinds;
+        Test test;
+        bool ready = false;
+    };
+    auto compiled = std::make_shared<Compiled>();
+    return [where, compiled](DbfTable &table) {
+        if (!compiled->ready || compiled->path != table.filePath()) {
+            compiled->ready = false;
+            compiled->kinds.clear();
+            for (int i = 0; i < table.fieldCount(); ++i)
+                compiled->kinds.push_back(keyKindOf(table.fieldDef(i)));
+            compiled->test = compile(where, table);
+            compiled->path = table.filePath();
+            compiled->ready = true;
+        }
+        RowKeys keys(table, compiled->kinds);
+        return passes(compiled->test, keys);
+    };
 }
 
 void DbfQuery::select(

@@ -57,6 +57,13 @@ public:
     // The source's path as found on disk; empty when closed.
     const QString &sourcePath() const { return m_sourcePath; }
 
+    // A filter for DbfTable::setFilter that lets through the rows meeting
+    // where, compared exactly as select() compares them. A report that prints
+    // from a table of its own narrows it with the condition a select would
+    // use. A field or value the filtered table cannot take raises as select()
+    // does, when the filter first looks at a row.
+    static ::DbfTable::Filter filterOf(const DbfCondition &where);
+
     // The result as a table (read-only).
     DbfTable &table() { return *this; }
 

@@ -1,6 +1,8 @@
 #include "store/StationReportServices.h"
 
+#include "store/FormRegistry.h"
 #include "store/MessageService.h"
+#include "store/ReportHeader.h"
 #include "store/Translate.h"
 
 QString StationReportServices::translate(const QString &text)
@@ -17,4 +19,7 @@ void InstallStationReportServices()
 {
     static StationReportServices services;
     ReportServices::setCurrent(&services);
+    SetReportHeaderFiller([](ReportLabel *title, ReportLabel *company, ReportImage *logo) {
+        SetReportHeader(title, company, logo);
+    });
 }

@@ -14,5 +14,6 @@ public:
     void showError(QWidget *owner, const QString &message) override;
 };
 
-// Installs the station's report services for the rest of the run.
+// Installs the station's report services, and its report header for the
+// listing reports, for the rest of the run.
 void InstallStationReportServices();

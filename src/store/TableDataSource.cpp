@@ -5,19 +5,7 @@
 
 TableDataSource::TableDataSource(DbfTable &table)
     : m_table(table)
-{
-    for (int i = 0; i < table.fieldCount(); ++i)
-        m_fieldNames.append(table.fieldDef(i).name);
-    // The table does not say how many calculated fields it has: take them
-    // until there is none.
-    for (int i = table.fieldCount();; ++i) {
-        try {
-            m_fieldNames.append(table.field(i).name());
-        } catch (const DbfError &) {
-            break;
-        }
-    }
-}
+{ }
 
 TableDataSource::TableDataSource(DbfQuery &query)
     : TableDataSource(query.table())
@@ -25,23 +13,44 @@ TableDataSource::TableDataSource(DbfQuery &query)
 
 void TableDataSource::first()
 {
-    m_table.first();
+    if (m_table.isOpen())
+        m_table.first();
 }
 
 void TableDataSource::next()
 {
-    m_table.next();
+    if (m_table.isOpen())
+        m_table.next();
 }
 
 bool TableDataSource::eof() const
 {
     // An empty view has no row to print (and both eof and bof set).
-    return m_table.eof() || !m_table.hasRecord();
+    return !m_table.isOpen() || m_table.eof() || !m_table.hasRecord();
+}
+
+QStringList TableDataSource::fieldNames() const
+{
+    QStringList names;
+    if (!m_table.isOpen())
+        return names;
+    for (int i = 0; i < m_table.fieldCount(); ++i)
+        names << m_table.fieldDef(i).name;
+    // The table does not say how many calculated fields it has: take them
+    // until there is none.
+    for (int i = m_table.fieldCount();; ++i) {
+        try {
+            names << m_table.field(i).name();
+        } catch (const DbfError &) {
+            break;
+        }
+    }
+    return names;
 }
 
 QString TableDataSource::value(const QString &fieldName) const
 {
-    if (!m_table.hasRecord() || !m_table.hasField(fieldName))
-        return QString();
+    if (!m_table.isOpen() || !m_table.hasRecord() || !m_table.hasField(fieldName))
+        return {};
     return m_table.fieldByName(fieldName).asString();
 }

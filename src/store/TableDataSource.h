@@ -1,12 +1,16 @@
 #pragma once
 // A table or a select result as the rows of a report: the report walks it
 // from the first row to the end in the table's current index order (its
-// range and filter hold) and reads fields as text.
+// range and filter hold) and reads fields as text. A listing report form
+// hands the work query's table to its report through this.
 //
 //     DbfQuery q;
 //     q.select(sysData, "Kx7DOOR.DBF", where, {"T_NAME"});
 //     TableDataSource rows(q);
 //     report->setDataSet(&rows);
+//
+// The report walks the table's own cursor, so nothing else should move the
+// table while the report is laid out.
 
 #include "report/ReportDataSource.h"
 
@@ -16,18 +20,17 @@ class DbfTable;
 class TableDataSource : public ReportDataSource
 {
 public:
-    // The table stays the caller's and must stay open while the report runs.
-    // Its calculated fields count as fields when they are set before this.
+    // The table stays the caller's; it may be opened and closed meanwhile (a
+    // closed table has no rows). Its calculated fields count as fields.
     explicit TableDataSource(DbfTable &table);
     explicit TableDataSource(DbfQuery &query);
 
     void first() override;
     void next() override;
     bool eof() const override;
-    QStringList fieldNames() const override { return m_fieldNames; }
+    QStringList fieldNames() const override;
     QString value(const QString &fieldName) const override;
 
 private:
     DbfTable &m_table;
-    QStringList m_fieldNames;
 };

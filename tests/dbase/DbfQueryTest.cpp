@@ -1,5 +1,5 @@
-// The structured select: conditions and orders against expected rows, and the
-// result read like a table.
+// The structured select: conditions and orders against expected rows (and
+// the same conditions as a table filter), and the result read like a table.
 
 #include "DbfTestSupport.h"
 
@@ -78,6 +78,16 @@ TEST_F(DbfQueryTest, ConditionsAndOrdersGiveTheExpectedRows)
         q.select(folder(), "kx7card.dbf", c.where, c.orderBy);
         EXPECT_EQ(ids(q), c.expected);
         EXPECT_EQ(q.recordCount(), c.expected.size());
+
+        // The same condition as a table's filter lets the same rows through.
+        DbfTable table;
+        table.open(folder(), "Kx7CARD.DBF");
+        table.setFilter(DbfQuery::filterOf(c.where));
+        QStringList filtered = walk(table, "T_CARDNO");
+        QStringList expected = c.expected;
+        filtered.sort();
+        expected.sort();
+        EXPECT_EQ(filtered, expected);
     }
 }
 
