@@ -4,6 +4,7 @@
 #include "store/AppendLog.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
+#include "store/TPortalisDB.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -51,6 +52,8 @@ int main(int argc, char *argv[])
     QMainWindow window;
     window.setObjectName(QStringLiteral("frmMain"));
     window.setWindowTitle(QStringLiteral("Portalis"));
+    // The data module comes second, right after the main window; its tables stay closed.
+    station.portalisDB();
     auto *label = new QLabel(QStringLiteral("Portalis station ready.\n%1").arg(station.folder()), &window);
     label->setObjectName(QStringLiteral("lblReady"));
     label->setAlignment(Qt::AlignCenter);
