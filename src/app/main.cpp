@@ -7,6 +7,7 @@
 #include "store/Station.h"
 #include "store/StationReportServices.h"
 #include "store/TGetTimeForm.h"
+#include "store/TPortalisDB.h"
 #include "store/TTSLEngine.h"
 
 #include <QApplication>
@@ -53,13 +54,14 @@ int main(int argc, char *argv[])
     InstallStationReportServices();
     InitLanguage();
 
-    // The long-lived forms, last of them the time prompt.
-    TGetTimeForm getTimeForm;
-    TGetTimeForm::setRunInstance(&getTimeForm);
-
     QMainWindow window;
     window.setObjectName(QStringLiteral("frmMain"));
     window.setWindowTitle(QStringLiteral("Portalis"));
+    // The data module comes second, right after the main window; its tables stay closed.
+    station.portalisDB();
+    // The long-lived forms, last of them the time prompt.
+    TGetTimeForm getTimeForm;
+    TGetTimeForm::setRunInstance(&getTimeForm);
     auto *label = new QLabel(QStringLiteral("Portalis station ready.\n%1").arg(station.folder()), &window);
     label->setObjectName(QStringLiteral("lblReady"));
     label->setAlignment(Qt::AlignCenter);

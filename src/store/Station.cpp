@@ -2,6 +2,7 @@
 
 #include "platform/FileLookup.h"
 #include "store/Globals.h"
+#include "store/TPortalisDB.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -35,8 +36,16 @@ Station::Station(const QString &folder)
 
 Station::~Station()
 {
+    m_portalisDB.reset();
     if (g_station == this)
         g_station = nullptr;
+}
+
+TPortalisDB &Station::portalisDB()
+{
+    std::call_once(m_portalisDBMade,
+        [this] { m_portalisDB = std::make_unique<TPortalisDB>(filePath(QStringLiteral("SYSDATA")), m_folder); });
+    return *m_portalisDB;
 }
 
 Station *Station::current()

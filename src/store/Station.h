@@ -8,9 +8,11 @@
 
 #include <QString>
 #include <memory>
+#include <mutex>
 
 struct GlobalSettings;
 struct RightsRecord;
+class TPortalisDB;
 
 class Station
 {
@@ -43,6 +45,9 @@ public:
     // (see store/Globals.h); both exist as long as the station does.
     RightsRecord &rights() { return *m_rights; }
     GlobalSettings &globals() { return *m_globals; }
+    // The data module, made on first use on the station's SYSDATA folder
+    // (main() makes it second, right after the main window).
+    TPortalisDB &portalisDB();
 
 private:
     QString m_folder;
@@ -51,4 +56,7 @@ private:
     IniFile m_settings;
     std::unique_ptr<RightsRecord> m_rights;
     std::unique_ptr<GlobalSettings> m_globals;
+    // Last, so that it closes its tables before the rest of the station goes.
+    std::once_flag m_portalisDBMade;
+    std::unique_ptr<TPortalisDB> m_portalisDB;
 };
