@@ -418,8 +418,9 @@ TEST_F(PortalisDBTest, ControllerAndDoorLookUps)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(db.DoorNameExists(c.name), c.exists);
         EXPECT_EQ(db.DoorTable.indexName(), "I_NAME");
-        if (c.exists)
+        if (c.exists) {
             EXPECT_EQ(db.DoorTable.fieldByName("T_NAME").asString(), c.name);
+        }
         EXPECT_EQ(db.GetDoorNoByName(c.name), c.doorNo);
         EXPECT_EQ(db.DoorTable.indexName(), "I_FIELD");
         EXPECT_TRUE(db.DoorTable.isOpen());
