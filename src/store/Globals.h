@@ -93,6 +93,11 @@ struct GlobalSettings
     void loadMainSettings(const IniFile &ini);
 };
 
+// Fills the current user's record from the software user table and the
+// rights of the user's role (the menu and menu item tables, opened when
+// closed). An unknown user or role leaves every right "0".
+void LoadUserRights(const QString &userId);
+
 // The current user and the settings of the station the program runs on.
 RightsRecord &CurrentUser();
 GlobalSettings &Globals();
