@@ -7,6 +7,7 @@
 #include "store/Station.h"
 #include "store/StationReportServices.h"
 #include "store/TPortalisDB.h"
+#include "store/TPortalisUtil.h"
 #include "store/TTSLEngine.h"
 
 #include <QApplication>
@@ -58,6 +59,8 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QStringLiteral("Portalis"));
     // The data module comes second, right after the main window; its tables stay closed.
     station.portalisDB();
+    // The configuration caches hold their default sets until the start-up reloads them.
+    station.portalisUtil();
     auto *label = new QLabel(QStringLiteral("Portalis station ready.\n%1").arg(station.folder()), &window);
     label->setObjectName(QStringLiteral("lblReady"));
     label->setAlignment(Qt::AlignCenter);
