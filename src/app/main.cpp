@@ -8,6 +8,7 @@
 #include "store/StationReportServices.h"
 #include "store/TGetTimeForm.h"
 #include "store/TPortalisDB.h"
+#include "store/TPortalisUtil.h"
 #include "store/TTSLEngine.h"
 
 #include <QApplication>
@@ -59,6 +60,8 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QStringLiteral("Portalis"));
     // The data module comes second, right after the main window; its tables stay closed.
     station.portalisDB();
+    // The configuration caches hold their default sets until the start-up reloads them.
+    station.portalisUtil();
     // The long-lived forms, last of them the time prompt.
     TGetTimeForm getTimeForm;
     TGetTimeForm::setRunInstance(&getTimeForm);

@@ -3,6 +3,7 @@
 #include "platform/FileLookup.h"
 #include "store/Globals.h"
 #include "store/TPortalisDB.h"
+#include "store/TPortalisUtil.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -36,6 +37,7 @@ Station::Station(const QString &folder)
 
 Station::~Station()
 {
+    m_portalisUtil.reset();
     m_portalisDB.reset();
     if (g_station == this)
         g_station = nullptr;
@@ -46,6 +48,13 @@ TPortalisDB &Station::portalisDB()
     std::call_once(m_portalisDBMade,
         [this] { m_portalisDB = std::make_unique<TPortalisDB>(filePath(QStringLiteral("SYSDATA")), m_folder); });
     return *m_portalisDB;
+}
+
+TPortalisUtil &Station::portalisUtil()
+{
+    std::call_once(m_portalisUtilMade,
+        [this] { m_portalisUtil = std::make_unique<TPortalisUtil>(portalisDB(), m_settings); });
+    return *m_portalisUtil;
 }
 
 Station *Station::current()

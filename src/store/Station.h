@@ -13,6 +13,7 @@
 struct GlobalSettings;
 struct RightsRecord;
 class TPortalisDB;
+class TPortalisUtil;
 
 class Station
 {
@@ -48,6 +49,9 @@ public:
     // The data module, made on first use on the station's SYSDATA folder
     // (main() makes it second, right after the main window).
     TPortalisDB &portalisDB();
+    // The configuration caches, made on first use over the data module
+    // (main() makes them after the data module).
+    TPortalisUtil &portalisUtil();
 
 private:
     QString m_folder;
@@ -56,6 +60,9 @@ private:
     IniFile m_settings;
     std::unique_ptr<RightsRecord> m_rights;
     std::unique_ptr<GlobalSettings> m_globals;
+    // The caches walk the data module's tables; the destructor ends them first.
+    std::once_flag m_portalisUtilMade;
+    std::unique_ptr<TPortalisUtil> m_portalisUtil;
     // Last, so that it closes its tables before the rest of the station goes.
     std::once_flag m_portalisDBMade;
     std::unique_ptr<TPortalisDB> m_portalisDB;

@@ -1,0 +1,195 @@
+// The card import line: its layout in TARVIN.INI and the card user it makes.
+
+#include "store/TPortalisUtil.h"
+
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+#include "store/DefaultCardPin.h"
+#include "store/TPortalisDB.h"
+#include "store/TextUtils.h"
+
+#include <QDate>
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+struct LayoutKey
+{
+    const char *key;
+    int width;
+};
+
+// In the order of the columns of a line.
+const LayoutKey kLayout[10] = {
+    { "CardNo", 10 },
+    { "StaffCode", 15 },
+    { "StaffName", 35 },
+    { "StartDate", 10 },
+    { "EndDate", 10 },
+    { "ActiveFlag", 1 },
+    { "VehicleNo", 20 },
+    { "ICNo", 12 },
+    { "TelNo", 20 },
+    { "Addr", 255 },
+};
+
+const QString kSection = QStringLiteral("CardImport");
+const QString kCardIndex = QStringLiteral("I_CARDNO");
+
+// Text columns come filled on the right with "*" by the fixed-width export:
+// everything from the first "*" on is dropped, unless the text starts with
+// one (a text of filler only is kept whole).
+QString withoutFiller(const QString &text)
+{
+    const qsizetype star = text.indexOf(u'*');
+    return star >= 1 ? text.left(star) : text;
+}
+
+QString storedDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+} // namespace
+
+void TFileStruRec::cutLine(const QString &line)
+{
+    qsizetype position = 0;
+    for (size_t column = 0; column < widths.size(); ++column) {
+        if (widths[column] == 0)
+            continue;
+        texts[column] = line.mid(position, widths[column]);
+        position += widths[column];
+    }
+}
+
+void TPortalisUtil::LoadCardImportLayout(TFileStruRec &Rec)
+{
+    std::array<quint16, 10> widths {};
+    for (size_t column = 0; column < widths.size(); ++column) {
+        const LayoutKey &k = kLayout[column];
+        const int width = m_settings.readInteger(kSection, QLatin1String(k.key), k.width);
+        if (width < 0 || width > 65535)
+            throw std::range_error(QStringLiteral("TARVIN.INI [CardImport] %1=%2 is outside 0 to 65535")
+                                       .arg(QLatin1String(k.key))
+                                       .arg(width)
+                                       .toStdString());
+        widths[column] = quint16(width);
+    }
+    // Written back so that after the first import the file shows every key.
+    for (size_t column = 0; column < widths.size(); ++column)
+        m_settings.writeInteger(kSection, QLatin1String(kLayout[column].key), widths[column]);
+    m_settings.save();
+    Rec.widths = widths;
+    Rec.texts.fill(QString());
+    m_importSkipped = 0;
+}
+
+CardImportResult TPortalisUtil::ImportCardRecord(const TFileStruRec &Rec)
+{
+    const QString number = Rec.texts[ImpCardNo].trimmed();
+    if (number.isEmpty())
+        return CardImportResult::Blank;
+    // Card numbers are ten digits throughout the station; anything else
+    // would be a card no controller and no form can reach.
+    if (!IsAllDigits(number) || number.size() > 10) {
+        ++m_importSkipped;
+        return CardImportResult::BadCardNo;
+    }
+    const QString card = PadString(true, 10, number, u'0');
+
+    // Read before the table is touched, so that a line with an impossible
+    // day leaves no half-written card behind.
+    QDate first;
+    QDate last;
+    try {
+        first = ParseYMDDate(Rec.texts[ImpStartDate]);
+        last = ParseYMDDate(Rec.texts[ImpEndDate]);
+    } catch (const EConvertError &) {
+        ++m_importSkipped;
+        return CardImportResult::BadDate;
+    }
+    if (last < first)
+        std::swap(first, last);
+
+    StationTable &users = m_db.UserTable;
+    if (!users.active())
+        m_db.OpenUserTable();
+    const QString viewIndex = users.indexName();
+    const bool otherIndex = viewIndex.compare(kCardIndex, Qt::CaseInsensitive) != 0;
+    if (otherIndex)
+        users.setIndexName(kCardIndex);
+
+    auto set = [&users](const char *field, const QString &value) {
+        users.fieldByName(QLatin1String(field)).setAsString(value);
+    };
+    const bool found = users.findKey(card);
+    try {
+        if (found) {
+            users.edit();
+        } else {
+            users.append();
+            set("T_CARDNO", card);
+        }
+        set("T_STAFFC", Rec.texts[ImpStaffCode]);
+        set("T_STAFFN", withoutFiller(Rec.texts[ImpStaffName]));
+        set("T_SDATE", storedDate(first));
+        set("T_EDATE", storedDate(last));
+        set("T_ACTIVE", Rec.texts[ImpActiveFlag] == u"1" ? QStringLiteral("Y") : QStringLiteral("N"));
+        set("T_VEH", withoutFiller(Rec.texts[ImpVehicleNo]));
+        set("T_STAFFIC", withoutFiller(Rec.texts[ImpICNo]));
+        set("T_STAFFTEL", withoutFiller(Rec.texts[ImpTelNo]));
+        set("T_STAFFADD", withoutFiller(Rec.texts[ImpAddr]));
+        if (!found) {
+            set("T_STAFFDOB", storedDate(Clock::current().today()));
+            set("T_STAFFAGE", QStringLiteral("0"));
+            set("T_ACCESS", QStringLiteral("001"));
+            set("T_FLRACC", QStringLiteral("001"));
+            set("T_SMSMODE", QStringLiteral("N"));
+            set("T_DCMATCHNO", QStringLiteral("000"));
+            set("T_GTMODE", QStringLiteral("N"));
+            set("T_GTSHIFTNO", QStringLiteral("000"));
+            set("T_PIN", DefaultCardPin(m_settings));
+            set("T_CARDTYPE", QStringLiteral("0"));
+            set("T_DEPART", QStringLiteral("N/A"));
+            set("T_TITLE", QStringLiteral("N/A"));
+            set("T_SHIFT", QStringLiteral("Default"));
+            set("T_OT", QStringLiteral("N"));
+            set("T_LEAVE", QStringLiteral("0.00"));
+            set("T_LFOR", QStringLiteral("0.00"));
+            set("T_LBAL", QStringLiteral("0.00"));
+            users.fieldByName(QStringLiteral("T_LEXP")).setAsFloat(0);
+            set("T_USER1", QString());
+            set("T_USER2", QString());
+            set("T_FPMAST", QStringLiteral("N"));
+            set("T_DUALFPMAST", QStringLiteral("N"));
+            set("T_FPUID", QStringLiteral("00000"));
+            set("T_FPTID", QStringLiteral("00000000"));
+            set("T_RX7000_FPID", QStringLiteral("00000"));
+        }
+        users.post();
+    } catch (...) {
+        users.cancel();
+        if (otherIndex)
+            users.setIndexName(viewIndex);
+        throw;
+    }
+    if (otherIndex)
+        users.setIndexName(viewIndex);
+
+    // Only a card new to the station gets fresh fingerprint cells: an
+    // existing card keeps the identifiers its card row still names.
+    if (!found)
+        InitCardFingerCells(card);
+    return found ? CardImportResult::Updated : CardImportResult::Inserted;
+}
+
+void TPortalisUtil::InitCardFingerCells(const QString &CardNo)
+{
+    m_db.SetFingerCells(0, CardNo, QStringLiteral("00000"));
+    m_db.SetFingerCells(1, CardNo, QStringLiteral("00000000"));
+    m_db.SetFingerCells(2, CardNo, QStringLiteral("0000"));
+    m_db.SetFingerCells(3, CardNo, QStringLiteral("00"));
+}
