@@ -146,11 +146,16 @@ protected:
 
 TEST_F(ValidateDataFilesTest, ANewStationGetsEveryTableWithItsDefaultRowsAndIsToldInOrder)
 {
+    db.ValidateOnStart = true;
+    db.ReindexOnStart = true;
+    boxes.answers({ mrYes, mrYes });
     db.ValidateDataFiles();
 
-    QStringList expected;
+    QStringList expected { "?3 Confirm to validate data files structure?|",
+        "!2 Please wait ...|Data file structure validation in progress ..." };
     for (const NewTable &t : kNewTables)
         expected << QStringLiteral("!1 %1 table not found!|New table created.").arg(QLatin1String(t.caption));
+    expected << "?3 Reindex Database Now?|";
     EXPECT_EQ(boxTexts(boxes), expected);
 
     for (const NewTable &t : kNewTables)
@@ -166,6 +171,8 @@ TEST_F(ValidateDataFilesTest, ANewStationGetsEveryTableWithItsDefaultRowsAndIsTo
     // A second start finds everything in place and says nothing.
     db.CloseDatabaseFiles(false);
     boxes.clear();
+    db.ValidateOnStart = false;
+    db.ReindexOnStart = false;
     db.ValidateDataFiles();
     EXPECT_TRUE(boxes.boxes().empty());
     for (const NewTable &t : kNewTables)
