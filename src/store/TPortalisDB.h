@@ -329,6 +329,53 @@ public:
     bool CheckMonthlyHistoryTable();
     bool CheckCarParkTable();
 
+    // ---- Start-up validation (TPortalisDBValidate.cpp).
+    // Once per start, before the login: packs and reindexes the existing
+    // table files when ValidateOnStart is set and the operator agrees, makes
+    // every missing table file with its default rows, runs the full reindex
+    // when ReindexOnStart is set and the operator agrees, and opens the
+    // start-up set and the card views. Engine errors are raised.
+    void ValidateDataFiles();
+    // The reindex dialog's tick in milliseconds (tests make it 0).
+    int ReindexTickInterval = 1000;
+    // The rest of the check-or-create family, in the order ValidateDataFiles
+    // runs it. A table made new receives its default rows; the floor zone and
+    // floor access tables get their "000" and "001" rows back at every run.
+    bool CheckParamTable();
+    bool CheckMenuTable();
+    bool CheckMenuItemTable();
+    bool CheckSysUserTable();
+    bool CheckTimeSetTable();
+    bool CheckTimeZoneTable();
+    bool CheckHoliday1Table();
+    bool CheckHoliday2Table();
+    bool CheckSiteTable();
+    bool CheckControllerTable();
+    bool CheckEventRelayTable();
+    bool CheckDoorTable();
+    bool CheckDrInterTable();
+    bool CheckAccessTable();
+    bool CheckMapTable();
+    bool CheckDepartTable();
+    bool CheckJobTable();
+    bool CheckUserTable();
+    bool CheckFingerTable();
+    bool CheckFPWorkTable();
+    bool CheckLeaveTypeTable();
+    bool CheckLeaveTable();
+    bool CheckShiftTable();
+    bool CheckTimeAttTable();
+    bool CheckTimeAttMonthlyTable();
+    bool CheckSMSTable();
+    bool CheckGTTimerTable();
+    bool CheckGTRouteTable();
+    bool CheckGTShiftTable();
+    bool CheckGTSchedTable();
+    bool CheckGTSumTable();
+    bool CheckGTLogTable();
+    bool CheckFlrZoneTable();
+    bool CheckFlrAccTable();
+
     // ---- Fingerprint identifiers. A card missing from the table concerned
     // is passed over; engine errors are raised. Safe to call from any thread.
     // Kind 0 the card's T_FPUID, 1 the in half, 2 the out half of T_FPTID.
@@ -356,6 +403,9 @@ private:
     void createFromDef(const QString &defName, StationTable &table, const QString &name, bool withIndexes);
     void createDayFile(const TableDef &def, StationTable &table, const QString &name, const QString &folder);
     void installCalcFields();
+    // CheckOrCreate for the validation; true when the file was made now.
+    using CreateMember = void (TPortalisDB::*)(StationTable &, const QString &, bool);
+    bool createIfMissing(StationTable &table, const char *tableName, const char *caption, CreateMember create);
 
     QString m_sysDataPath;
     std::unique_ptr<TProgressForm> m_progress;

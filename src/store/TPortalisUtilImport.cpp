@@ -4,7 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
-#include "store/DefaultCardPin.h"
+#include "store/InstallationSettings.h"
 #include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
 

@@ -45,7 +45,7 @@ protected:
     {
         makeTable("Kx7USER");
         makeTable("Kx7FINGER");
-        station.station().settings().writeString("Main", "DefaultCardPin", "4321");
+        station.station().settings().writeString("Installation", "DefaultCardPin", "4321");
     }
 
     CardImportResult import(const QString &line)
