@@ -2,9 +2,12 @@
 // its folder and runs the event loop.
 
 #include "store/AppendLog.h"
+#include "store/ApplyLanguage.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
+#include "store/StationReportServices.h"
 #include "store/TPortalisDB.h"
+#include "store/TTSLEngine.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -47,7 +50,8 @@ int main(int argc, char *argv[])
         ShowError(station.error());
         return 1;
     }
-    writeTextLog(QStringLiteral("Application Start Up"));
+    InstallStationReportServices();
+    InitLanguage();
 
     QMainWindow window;
     window.setObjectName(QStringLiteral("frmMain"));
@@ -60,6 +64,8 @@ int main(int argc, char *argv[])
     label->setMargin(24);
     window.setCentralWidget(label);
     window.resize(480, 200);
+    ApplyLanguage(&window);
+    writeTextLog(QStringLiteral("Application Start Up"));
     window.show();
     const int result = app.exec();
     writeTextLog(QStringLiteral("Application Shut Down"));

@@ -2,6 +2,7 @@
 
 #include "platform/IniFile.h"
 #include "store/Station.h"
+#include "store/TTSLEngine.h"
 #include "store/Translate.h"
 
 #include <QtGlobal>
@@ -84,6 +85,9 @@ void RightsRecord::reset()
         for (int s = 1; s <= itemRowCount(m); ++s)
             item(m, s) = none;
 }
+
+GlobalSettings::GlobalSettings() = default;
+GlobalSettings::~GlobalSettings() = default;
 
 void GlobalSettings::loadMainSettings(const IniFile &ini)
 {

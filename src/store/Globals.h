@@ -12,15 +12,18 @@
 #include <QString>
 #include <array>
 #include <atomic>
+#include <memory>
 
 class IniFile;
+class TTSLEngine;
 
 struct RightsRecord
 {
     // Longest texts the record keeps; a longer table value is cut to these.
     static constexpr int UserIdLength = 8;
     static constexpr int UserNameLength = 30;
-    static constexpr int PasswordLength = 16;
+    // The whole stored form: a password hash fills T_PASS (store/PasswordHash.h).
+    static constexpr int PasswordLength = 32;
     static constexpr int MenuRightsLength = 20;
     static constexpr int ItemRightsLength = 50;
 
@@ -57,6 +60,9 @@ struct RightsRecord
 // starts.
 struct GlobalSettings
 {
+    GlobalSettings();
+    ~GlobalSettings();
+
     // TARVIN.INI [Main]
     bool RequestUpload = true; // ask to send a saved setting to the controller
     bool DoorLeftOpenAlarm = false; // "De" counts as an alarm
@@ -66,7 +72,8 @@ struct GlobalSettings
     QString ExportEndDelimitor = QStringLiteral("\"");
     QString CardTrExportFormat = QStringLiteral("TXT"); // scheduled transaction export
 
-    bool LMultiLanguage = false; // set by the language engine
+    bool LMultiLanguage = false; // TARVIN.INI [Language], set by InitLanguage
+    std::unique_ptr<TTSLEngine> LanguageEngine; // made by InitLanguage (store/TTSLEngine.h)
     QString CompanyName; // Kx7PARAM T_COMP
     QString CompanyLogoFlag; // Kx7PARAM T_COMPLOGO; "Y": logo on reports
     QString ApplicationTitle;

@@ -1,0 +1,18 @@
+#pragma once
+// What the station gives the report layer: its texts pass through the
+// language engine and its errors reach the operator through the station's
+// message boxes (so that tests answer them by script). Files and printers
+// are chosen in the report layer's own dialogs, whose captions are
+// translated the same way.
+
+#include "report/ReportServices.h"
+
+class StationReportServices : public ReportServices
+{
+public:
+    QString translate(const QString &text) override;
+    void showError(QWidget *owner, const QString &message) override;
+};
+
+// Installs the station's report services for the rest of the run.
+void InstallStationReportServices();
