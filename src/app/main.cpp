@@ -1,6 +1,7 @@
 // The station's entry routine: reads the command line, makes the station on
 // its folder and runs the event loop.
 
+#include "comm/TCommSys.h"
 #include "store/AppendLog.h"
 #include "store/ApplyLanguage.h"
 #include "store/MessageService.h"
@@ -58,6 +59,8 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QStringLiteral("Portalis"));
     // The data module comes second, right after the main window; its tables stay closed.
     station.portalisDB();
+    // The communication object next; it records "Sc" now and "Sd" when it goes.
+    TCommSys commSys;
     auto *label = new QLabel(QStringLiteral("Portalis station ready.\n%1").arg(station.folder()), &window);
     label->setObjectName(QStringLiteral("lblReady"));
     label->setAlignment(Qt::AlignCenter);
