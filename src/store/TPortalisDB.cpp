@@ -91,6 +91,27 @@ void reportTableError(StationTable &table, const DbfError &error)
     }
 }
 
+// The progress window of one open-all or close-all, shown for the job and
+// freed when it ends, however it ends.
+class ProgressJob
+{
+public:
+    ProgressJob(std::unique_ptr<TProgressForm> &form, const QString &title, int maximum, int position)
+        : m_form(form)
+    {
+        m_form = std::make_unique<TProgressForm>();
+        m_form->ProgressBar()->setMaximum(maximum);
+        m_form->ProgressBar()->setValue(position);
+        m_form->TopMsg()->setText(Translate(title));
+        m_form->show();
+        m_form->repaint();
+    }
+    ~ProgressJob() { m_form.reset(); }
+
+private:
+    std::unique_ptr<TProgressForm> &m_form;
+};
+
 // A text field read as a number; anything else matches no number.
 int numberOf(DbfTable &table, const char *field)
 {
@@ -763,23 +784,12 @@ void TPortalisDB::CloseCommonSettingTables()
 void TPortalisDB::OpenDatabaseFiles()
 {
     const QList<StartupStep> &steps = StartupSet();
-    m_progress = std::make_unique<TProgressForm>();
-    m_progress->ProgressBar()->setMaximum(int(steps.size()));
-    m_progress->ProgressBar()->setValue(0);
-    m_progress->TopMsg()->setText(Translate(QStringLiteral("Opening Database Files")));
-    m_progress->show();
-    m_progress->repaint();
-    try {
-        for (int i = 0; i < steps.size(); ++i) {
-            StepProgress(i + 1, QLatin1String(steps[i].caption));
-            if (steps[i].openedByOpenAll)
-                (this->*steps[i].open)();
-        }
-    } catch (...) {
-        m_progress.reset();
-        throw;
+    const ProgressJob job(m_progress, QStringLiteral("Opening Database Files"), int(steps.size()), 0);
+    for (int i = 0; i < steps.size(); ++i) {
+        StepProgress(i + 1, QLatin1String(steps[i].caption));
+        if (steps[i].openedByOpenAll)
+            (this->*steps[i].open)();
     }
-    m_progress.reset();
 }
 
 void TPortalisDB::StepProgress(int Position, const QString &Caption)
@@ -811,11 +821,7 @@ int TPortalisDB::CloseDatabaseFiles(bool ShowProgress)
         return 0;
 
     const int count = int(steps.size());
-    m_progress = std::make_unique<TProgressForm>();
-    m_progress->ProgressBar()->setMaximum(count);
-    m_progress->ProgressBar()->setValue(count);
-    m_progress->TopMsg()->setText(Translate(QStringLiteral("Closing Database Files")));
-    m_progress->show();
+    const ProgressJob job(m_progress, QStringLiteral("Closing Database Files"), count, count);
     int packed = 0;
     for (int i = 0; i < count; ++i) {
         StepProgress(count - (i + 1), QLatin1String(steps[i].caption));
@@ -823,7 +829,6 @@ int TPortalisDB::CloseDatabaseFiles(bool ShowProgress)
             ++packed;
     }
     closeStartupSet();
-    m_progress.reset();
     return packed;
 }
 

@@ -10,7 +10,6 @@
 #include "store/Translate.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -89,6 +88,16 @@ PORTALIS_CREATE_ROUTINE(CreateGTLogTable, "Kx7GTLOG")
 
 #undef PORTALIS_CREATE_ROUTINE
 
+void TPortalisDB::CreateAccessReportTable(StationTable &Table, const QString &Name, bool WithIndexes)
+{
+    createTable(AccessReportTableDef(), Table, Name, WithIndexes);
+}
+
+void TPortalisDB::CreateCardFPSummaryTable(StationTable &Table, const QString &Name, bool WithIndexes)
+{
+    createTable(CardFPSummaryTableDef(), Table, Name, WithIndexes);
+}
+
 void TPortalisDB::CreateDailyTimeAttTable(bool ReportLayout, StationTable &Table, const QString &Name, bool WithIndexes)
 {
     createTable(DailyTimeAttTableDef(Name, ReportLayout), Table, Name, WithIndexes);
@@ -101,17 +110,14 @@ void TPortalisDB::createDayFile(const TableDef &def, StationTable &table, const 
     QString dir = folder;
     while (dir.size() > 1 && (dir.endsWith(u'/') || dir.endsWith(u'\\')))
         dir.chop(1);
-    // An existing day file is never replaced: it holds the day's rows.
+    // An existing day file is never replaced: it holds the day's rows. Its
+    // users point the component at it themselves.
     if (FileLookup::exists(dir, name + QStringLiteral(".DBF")))
         return;
-    // An index file left without its table belongs to no table any more.
-    const QString strayIndex = FileLookup::resolve(dir, name + QStringLiteral(".MDX"));
-    if (QFile::exists(strayIndex))
-        QFile::remove(strayIndex);
     table.close();
     table.setTableName(QDir(dir).absoluteFilePath(name + QStringLiteral(".DBF")));
     table.setIndexDefs(def.indexes);
-    CreateStationTable(def, dir, name, true);
+    CreateDayFile(def, dir, name);
 }
 
 void TPortalisDB::CreateTransLogTable(StationTable &Table, const QString &Name, const QString &Folder)

@@ -9,10 +9,10 @@
 
 namespace {
 
-// Pieces are taken by character position without checks, as the forms have
+// Parts of a value are taken by character position without checks, as the forms have
 // always shown them: a stored value shorter than its pattern gives a shorter
 // text. A calculated text field holds no more than its width.
-QString piece(DbfTable &table, const QString &field, int from, int count)
+QString charsOf(DbfTable &table, const QString &field, int from, int count)
 {
     return table.fieldByName(field).asString().mid(from - 1, count);
 }
@@ -32,8 +32,8 @@ QString intervalText(DbfTable &table, int n)
 {
     const QString start = numbered("T_START%02d", n);
     const QString end = numbered("T_END%02d", n);
-    return piece(table, start, 1, 2) + u':' + piece(table, start, 3, 2) + QStringLiteral(" - ")
-        + piece(table, end, 1, 2) + u':' + piece(table, end, 3, 2);
+    return charsOf(table, start, 1, 2) + u':' + charsOf(table, start, 3, 2) + QStringLiteral(" - ")
+        + charsOf(table, end, 1, 2) + u':' + charsOf(table, end, 3, 2);
 }
 
 void intervals(DbfTable &table, int count)
@@ -53,7 +53,7 @@ QStringList numberedNames(const char *format, int count)
 // "yyyy/mm/dd" shown as "dd/mm/yyyy".
 QString dayMonthYear(DbfTable &table, const QString &field)
 {
-    return piece(table, field, 9, 2) + u'/' + piece(table, field, 6, 2) + u'/' + piece(table, field, 1, 4);
+    return charsOf(table, field, 9, 2) + u'/' + charsOf(table, field, 6, 2) + u'/' + charsOf(table, field, 1, 4);
 }
 
 QString cellName(char kind, quint8 bus, quint8 unit)
@@ -81,7 +81,7 @@ void TPortalisDB::installCalcFields()
 {
     const auto holidayDate = [](DbfTable &t) {
         const QString date = QStringLiteral("T_DATE");
-        setText(t, QStringLiteral("DateStr"), piece(t, date, 4, 2) + u'/' + piece(t, date, 1, 2), 5);
+        setText(t, QStringLiteral("DateStr"), charsOf(t, date, 4, 2) + u'/' + charsOf(t, date, 1, 2), 5);
     };
     Holiday1Table.setCalcFields({ QStringLiteral("DateStr") }, holidayDate);
     Holiday2Table.setCalcFields({ QStringLiteral("DateStr") }, holidayDate);

@@ -60,7 +60,7 @@ TEST_F(PortalisDBFieldsTest, CalculatedTextsOfTheSetupTables)
     db.CreateFlrZoneTable(scratch, "Kx7FZONE", true);
     db.CreateGTTimerTable(scratch, "Kx7GTTIMER", true);
 
-    // Pieces by position, without checks: a short value gives a short text.
+    // Parts by position, without checks: a short value gives a short text.
     struct Case
     {
         const char *stored;

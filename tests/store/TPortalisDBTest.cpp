@@ -301,6 +301,44 @@ TEST_F(PortalisDBTest, ADayFileIsMadeOnceAndKeepsItsRows)
     EXPECT_EQ(db.TrackLogTable.indexDefs().size(), 1);
 }
 
+TEST_F(PortalisDBTest, CreateRoutinesPointTheComponentAtTheNewTable)
+{
+    db.CreateUserTable(db.UserTable, "Kx7USER", true);
+    addRows(db.UserTable, { { { "T_CARDNO", "0000000001" } } });
+
+    // The station's own table is made afresh, with its indexes.
+    db.CreateUserTable(db.UserTable, "Kx7USER", true);
+    EXPECT_FALSE(db.UserTable.isOpen());
+    EXPECT_EQ(db.UserTable.tableName(), "Kx7USER.DBF");
+    db.OpenUserTable();
+    EXPECT_EQ(db.UserTable.recordCount(), 0);
+    EXPECT_EQ(db.UserTable.indexName(), "I_CARDNO");
+    const DbfFieldDefs userFields = db.UserTable.fieldDefs();
+    db.CloseUserTables();
+
+    // A structure-only copy goes where its full name says, without indexes.
+    const QString copy = station.path("EXPORT") + "/USER.DBF";
+    StationTable exported;
+    db.CreateUserTable(exported, copy, false);
+    EXPECT_EQ(exported.tableName(), copy);
+    exported.open();
+    EXPECT_EQ(exported.fieldDefs(), userFields);
+    EXPECT_TRUE(exported.indexDefs().isEmpty());
+
+    // The scratch report table opens with the indexes of the layout it was made in.
+    db.CreateCardFPSummaryTable(db.tblReport, "Kx7REPORT", true);
+    db.tblReport.open();
+    db.tblReport.setIndexName("I_CARDNO");
+    EXPECT_EQ(db.tblReport.indexName(), "I_CARDNO");
+    db.tblReport.close();
+    QFile::remove(sysData("Kx7REPORT.DBF"));
+    db.CreateTransLogTable(db.TransReportTable, "Kx7REPORT", station.path("SYSDATA"));
+    db.TransReportTable.open();
+    EXPECT_EQ(db.TransReportTable.fieldByName("IFIELD").def().width, 40);
+    ASSERT_EQ(db.TransReportTable.indexDefs().size(), 1);
+    EXPECT_FALSE(db.TransReportTable.indexDefs()[0].unique);
+}
+
 TEST_F(PortalisDBTest, TheCheckRoutinesCreateAMissingTableAndSaySo)
 {
     EXPECT_TRUE(db.CheckMonthlyHistoryTable());
