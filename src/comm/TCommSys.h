@@ -150,6 +150,7 @@ private:
     void SetTrackGroup(DbfTable &table, int group, const QString &time, const QString &controller,
         const QString &door, const QString &description, const QString &code);
     void recordSoftwareEvent(const QString &code);
+    void closeDayFiles(); // under the transaction lock
 
     std::timed_mutex m_transLock;
     const std::chrono::milliseconds m_lockStep;

@@ -134,7 +134,7 @@ bool TCommSys::LogTransaction(const QString &code, const QString &date, const QS
     } catch (...) {
         // A row left half made must not be posted by the next transaction:
         // the files are opened afresh.
-        ReleaseDayFiles();
+        closeDayFiles();
         throw;
     }
 }
@@ -148,12 +148,19 @@ void TCommSys::UpdateDailyTracking(const QString &name, const QString &time, con
     try {
         updateDailyTracking(name, time, controller, door, description, code, job, department, holderName, card);
     } catch (...) {
-        ReleaseDayFiles();
+        closeDayFiles();
         throw;
     }
 }
 
 void TCommSys::ReleaseDayFiles()
+{
+    lockTransactions();
+    const std::unique_lock guard(m_transLock, std::adopt_lock);
+    closeDayFiles();
+}
+
+void TCommSys::closeDayFiles()
 {
     m_transLog.close();
     m_trackLog.close();

@@ -248,6 +248,23 @@ TEST_F(TransactionStorageTest, ADateThatIsNotADayGoesToTheTextLogOnly)
     EXPECT_EQ(rows(QStringLiteral("TK"), QStringLiteral("20240229")).size(), 1);
 }
 
+TEST_F(TransactionStorageTest, ADayFileMovedAwayIsNotWrittenAnyMore)
+{
+    // The storage keeps the day file open between transactions; a tool that
+    // moves the file away must not leave it writing into the moved file.
+    ASSERT_TRUE(store("Ca", "10:00:00", kAlice, "00", "01", "01"));
+    const QString moved = m_station.path(QStringLiteral("OLDDATA")) + QStringLiteral("/TR20240305.DBF");
+    ASSERT_TRUE(QFile::rename(dayFile(QStringLiteral("TR")), moved));
+    ASSERT_TRUE(store("Ca", "10:00:01", kAlice, "00", "01", "01"));
+
+    const QList<Row> fresh = rows(QStringLiteral("TR"));
+    ASSERT_EQ(fresh.size(), 1);
+    EXPECT_EQ(fresh[0]["TIME"], "10:00:01");
+    DbfTable old;
+    old.open(m_station.path(QStringLiteral("OLDDATA")), QStringLiteral("TR20240305.DBF"));
+    EXPECT_EQ(old.recordCount(), 2); // "Sc" and the first
+}
+
 TEST_F(TransactionStorageTest, TrackingGroupsFollowFirstAndLastTimes)
 {
     // In order of storing; the third has an earlier time than those before.
