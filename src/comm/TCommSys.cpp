@@ -121,8 +121,7 @@ void TCommSys::recordSoftwareEvent(const QString &code)
     } catch (const std::exception &e) {
         try {
             AppendLog(kLogFile, QStringLiteral("Event %1 not stored: %2").arg(code, QString::fromLocal8Bit(e.what())));
-        } catch (const AppendLogError &) {
-        }
+        } catch (const AppendLogError &) { }
     }
 }
 
@@ -221,7 +220,9 @@ void TCommSys::LoadControllers()
             if (row.siteType == QLatin1String("N") && row.remote == QLatin1String("C") && !row.ipAddress.isEmpty()) {
                 slot.TcpLink = true;
                 slot.IPAddress = row.ipAddress;
-                slot.TcpPort = row.port;
+                // A site without a port number keeps the controllers' own.
+                if (row.port > 0)
+                    slot.TcpPort = row.port;
             }
         }
     }

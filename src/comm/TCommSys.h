@@ -144,11 +144,11 @@ private:
     void applyHolderRules(Transaction &t);
     void updateFingerprintIds(const Transaction &t);
     bool storeDayRow(const Transaction &t);
-    bool updateDailyTracking(const QString &name, const QString &time, const QString &controller,
-        const QString &door, const QString &description, const QString &code, const QString &job,
-        const QString &department, const QString &holderName, const QString &card);
-    void SetTrackGroup(DbfTable &table, int group, const QString &time, const QString &controller,
-        const QString &door, const QString &description, const QString &code);
+    bool updateDailyTracking(const QString &name, const QString &time, const QString &controller, const QString &door,
+        const QString &description, const QString &code, const QString &job, const QString &department,
+        const QString &holderName, const QString &card);
+    void SetTrackGroup(DbfTable &table, int group, const QString &time, const QString &controller, const QString &door,
+        const QString &description, const QString &code);
     void recordSoftwareEvent(const QString &code);
     void closeDayFiles(); // under the transaction lock
 

@@ -140,8 +140,8 @@ bool TCommSys::LogTransaction(const QString &code, const QString &date, const QS
 }
 
 void TCommSys::UpdateDailyTracking(const QString &name, const QString &time, const QString &controller,
-    const QString &door, const QString &description, const QString &code, const QString &job,
-    const QString &department, const QString &holderName, const QString &card)
+    const QString &door, const QString &description, const QString &code, const QString &job, const QString &department,
+    const QString &holderName, const QString &card)
 {
     lockTransactions();
     const std::unique_lock guard(m_transLock, std::adopt_lock);
@@ -226,8 +226,8 @@ bool TCommSys::StoreTransaction(Transaction &t)
 
     m_trackLog.use(m_dayFileFolder, trackName);
     if (hasCode) {
-        updateDailyTracking(trackName, t.time, t.controllerName, t.doorName, t.description, t.code, t.job,
-            t.department, t.holderName, t.card);
+        updateDailyTracking(trackName, t.time, t.controllerName, t.doorName, t.description, t.code, t.job, t.department,
+            t.holderName, t.card);
         OnlineTransactionRecord line;
         line.Date = t.date;
         line.Time = t.time;
@@ -342,17 +342,16 @@ void TCommSys::updateFingerprintIds(const Transaction &t)
             AppendLog(kLogFile,
                 QStringLiteral("Fingerprint id of card %1 not updated: %2")
                     .arg(record.card, QString::fromLocal8Bit(e.what())));
-        } catch (const AppendLogError &) {
-        }
+        } catch (const AppendLogError &) { }
     }
 }
 
 bool TCommSys::storeDayRow(const Transaction &t)
 {
-    const QString key = t.date.left(10) + t.time.left(8) + t.code.left(3) + t.bus.left(2) + t.unit.left(2)
-        + t.reader.left(2);
-    StationTable &table = m_transLog.use(m_dayFileFolder, QStringLiteral("TR") + t.date.left(4) + t.date.mid(5, 2)
-            + t.date.mid(8, 2));
+    const QString key
+        = t.date.left(10) + t.time.left(8) + t.code.left(3) + t.bus.left(2) + t.unit.left(2) + t.reader.left(2);
+    StationTable &table
+        = m_transLog.use(m_dayFileFolder, QStringLiteral("TR") + t.date.left(4) + t.date.mid(5, 2) + t.date.mid(8, 2));
     // The key is unique to the day: a record delivered twice is stored once.
     if (table.findKey(key))
         return false;
@@ -380,8 +379,8 @@ bool TCommSys::storeDayRow(const Transaction &t)
 }
 
 bool TCommSys::updateDailyTracking(const QString &name, const QString &time, const QString &controller,
-    const QString &door, const QString &description, const QString &code, const QString &job,
-    const QString &department, const QString &holderName, const QString &card)
+    const QString &door, const QString &description, const QString &code, const QString &job, const QString &department,
+    const QString &holderName, const QString &card)
 {
     if (card.trimmed().contains(u'F') || !isTrackedCode(code))
         return false;

@@ -97,10 +97,9 @@ void TLoadCardHolderForm::FormActivate()
                       m_progressBar->setValue(done);
                       QCoreApplication::processEvents();
                   });
-            Globals().FingerprintMasterCount
-                = quint16(qMin(result.masters, int(std::numeric_limits<quint16>::max())));
-            m_topMsg->setText(m_topMsg->text() + QStringLiteral("...") + QString::number(result.cardUsers)
-                + u' ' + Translate(QStringLiteral("records")));
+            Globals().FingerprintMasterCount = quint16(qMin(result.masters, int(std::numeric_limits<quint16>::max())));
+            m_topMsg->setText(m_topMsg->text() + QStringLiteral("...") + QString::number(result.cardUsers) + u' '
+                + Translate(QStringLiteral("records")));
             m_topMsg->repaint();
             QCoreApplication::processEvents();
         }

@@ -73,11 +73,11 @@ TEST_F(CardHolderLoaderTest, LoadsOneHolderPerCardAndRepairsTheCardUsers)
     comm->AddCardHolder(QStringLiteral("0000000099"), QStringLiteral("gone after the load"));
     PortalisDB().OpenUserTable();
     QStringList cardsSeen;
-    const CardHolderLoader::Result result = CardHolderLoader::Load(PortalisDB().UserTable, comm->CardHolderTable(),
-        [&](int done, const QString &card) {
-            cardsSeen.append(card);
-            EXPECT_EQ(done, cardsSeen.size());
-        });
+    const CardHolderLoader::Result result
+        = CardHolderLoader::Load(PortalisDB().UserTable, comm->CardHolderTable(), [&](int done, const QString &card) {
+              cardsSeen.append(card);
+              EXPECT_EQ(done, cardsSeen.size());
+          });
     EXPECT_EQ(result.cardUsers, 4);
     EXPECT_EQ(result.masters, 2);
     EXPECT_EQ(cardsSeen, QStringList({ "0000000001", "0000000002", "0000000003", "0000000004" }));

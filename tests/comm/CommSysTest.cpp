@@ -13,7 +13,8 @@
 namespace {
 
 class CommSysTest : public CommSysFixture
-{ };
+{
+};
 
 TEST_F(CommSysTest, CreationRecordsScAndDestructionSd)
 {
@@ -165,8 +166,10 @@ TEST_F(CommSysTest, DoorNamesFromTheDoorTable)
 TEST_F(CommSysTest, CardHolderTableOperations)
 {
     makeCommSys();
-    const QString holder = QStringLiteral("%1%2%3").arg(QStringLiteral("Alice"), -35).arg(QStringLiteral("Eng"), -12).arg(
-        QStringLiteral("R&D"), -12);
+    const QString holder = QStringLiteral("%1%2%3")
+                               .arg(QStringLiteral("Alice"), -35)
+                               .arg(QStringLiteral("Eng"), -12)
+                               .arg(QStringLiteral("R&D"), -12);
     const QString last = QStringLiteral("CTRL        DOOR        2024/03/0509:00:00");
     EXPECT_TRUE(comm->AddCardHolder(QStringLiteral("0000012345"), holder + last));
     EXPECT_FALSE(comm->AddCardHolder(QStringLiteral("0000012345"), holder));

@@ -52,8 +52,8 @@ protected:
         drainLines(); // "Sc"
     }
 
-    bool store(const QString &code, const QString &time, const QString &card, const QString &bus,
-        const QString &unit, const QString &reader, const QString &aux = QStringLiteral("0000"))
+    bool store(const QString &code, const QString &time, const QString &card, const QString &bus, const QString &unit,
+        const QString &reader, const QString &aux = QStringLiteral("0000"))
     {
         return comm->LogTransaction(code, QStringLiteral("2024/03/05"), time, card, aux, bus, unit, reader);
     }
@@ -122,8 +122,8 @@ TEST_F(TransactionStorageTest, ControllerDoorReaderAndHolderOfEachKindOfTransact
     for (int i = 0; i < all.size(); ++i) {
         const Case &c = cases[i];
         const Row &r = all[i];
-        SCOPED_TRACE(QStringLiteral("case %1: %2 %3/%4 reader %5").arg(i).arg(c.code, c.bus, c.unit, c.reader)
-                         .toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("case %1: %2 %3/%4 reader %5").arg(i).arg(c.code, c.bus, c.unit, c.reader).toStdString());
         EXPECT_EQ(r["CONTNAME"], c.contName);
         EXPECT_EQ(r["DRNAME"], c.drName);
         EXPECT_EQ(r["READERNO"], c.readerNo);
@@ -234,7 +234,8 @@ TEST_F(TransactionStorageTest, ADateThatIsNotADayGoesToTheTextLogOnly)
 {
     const QStringList dates { "2024/02/30", "2024/3/05", "20240305", "../../x/y", "2024/03/0a", "0000/01/01" };
     for (const QString &date : dates)
-        EXPECT_FALSE(comm->LogTransaction("Ca", date, "10:00:00", kAlice, "0000", "00", "01", "01")) << date.toStdString();
+        EXPECT_FALSE(comm->LogTransaction("Ca", date, "10:00:00", kAlice, "0000", "00", "01", "01"))
+            << date.toStdString();
     const QStringList files = QDir(m_station.path(QStringLiteral("LOGDATA"))).entryList(QDir::Files);
     EXPECT_EQ(files, QStringList({ "TK20240305.DBF", "TR20240305.DBF" }));
     EXPECT_TRUE(stored().isEmpty());
