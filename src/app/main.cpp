@@ -1,6 +1,7 @@
 // The station's entry routine: reads the command line, makes the station on
 // its folder and runs the event loop.
 
+#include "comm/TCommSys.h"
 #include "store/AppendLog.h"
 #include "store/ApplyLanguage.h"
 #include "store/MessageService.h"
@@ -60,6 +61,8 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QStringLiteral("Portalis"));
     // The data module comes second, right after the main window; its tables stay closed.
     station.portalisDB();
+    // The communication object next; it records "Sc" now and "Sd" when it goes.
+    TCommSys commSys;
     // The configuration caches hold their default sets until the start-up reloads them.
     station.portalisUtil();
     // The long-lived forms, last of them the time prompt.

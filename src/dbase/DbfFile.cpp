@@ -427,6 +427,16 @@ quint32 DbfFile::append(const char *record)
     return recno;
 }
 
+void DbfFile::sync()
+{
+    // The descriptor stays open while any handle holds the file, so no lock
+    // is needed, and taking none lets readers on through the wait.
+    while (::fdatasync(m_fd) != 0) {
+        if (errno != EINTR)
+            throw DbfError(DbfError::WriteFailed, m_path, systemError(errno));
+    }
+}
+
 void DbfFile::update(quint32 recno, const char *record)
 {
     checkWritable();

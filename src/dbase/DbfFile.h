@@ -70,6 +70,8 @@ public:
     quint32 append(const char *record);
     void update(quint32 recno, const char *record);
     void markDeleted(quint32 recno);
+    // Waits until every write so far is on the disk; raises WriteFailed.
+    void sync();
 
     // Row locks of handles in edit state.
     const void *lockOwner(quint32 recno) const;

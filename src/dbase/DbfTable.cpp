@@ -885,6 +885,12 @@ void DbfTable::post()
     }
 }
 
+void DbfTable::flush()
+{
+    d->checkOpen();
+    d->file->sync();
+}
+
 void DbfTable::cancel()
 {
     d->checkOpen();

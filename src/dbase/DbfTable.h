@@ -81,7 +81,9 @@
 //   left zero-filled by a power cut are no rows. A failed write (disk full)
 //   raises WriteFailed; the row stays in append or edit state, the table, its
 //   indexes and the cursor are as they were, and a new row leaves no trace in
-//   the file. No write is flushed to the disk by the engine itself.
+//   the file. No write is flushed to the disk by the engine itself: a caller
+//   that must know its rows survive a power cut calls flush(), which returns
+//   once every row posted to the file (through any handle) is on the disk.
 //
 // Fields
 //   fieldByName() matches names without regard to case; a name longer than
@@ -229,6 +231,9 @@ public:
     void post();
     void cancel();
     void remove();
+    // Waits until the file's posted rows are on the disk (fdatasync). Raises
+    // NotOpen, or WriteFailed when the disk refuses them.
+    void flush();
 
     // Filter.
     void setFilter(Filter filter); // moves to the first row the filter lets through

@@ -80,7 +80,7 @@ struct GlobalSettings
     bool TransactionServerEnabled = false; // TCP and remote-terminal servers may run
     bool AutoPhotoDisplay = false; // Kx7PARAM T_APHDISP = "Y"
     bool AutoExportOk = false; // the scheduled export's outcome ("Sm" or "x60")
-    quint8 FingerprintMasterCount = 0; // card users with T_FPMAST "Y"
+    quint16 FingerprintMasterCount = 0; // card users with T_FPMAST "Y" (the card form allows 1000)
     // 0..2; the second bus's poll thread waits until the main window sets 2.
     std::atomic<quint8> SecondBusState{0};
     quint8 WindowsKind = 0;

@@ -251,8 +251,11 @@ TEST_F(DbfTest, AppendEditPostCancelAndRemove)
     t.close();
     t.open(folder(), "T.DBF");
     EXPECT_EQ(walk(t, "T_NAME"), QStringList({ "2", "three" }));
+    t.flush(); // what is posted is on the disk; the rows stay as they are
+    EXPECT_EQ(walk(t, "T_NAME"), QStringList({ "2", "three" }));
     t.close();
     EXPECT_DBF_ERROR(t.first(), NotOpen);
+    EXPECT_DBF_ERROR(t.flush(), NotOpen);
 }
 
 TEST_F(DbfTest, CursorFlagsOnEmptyAndSingleRowTables)

@@ -1,0 +1,40 @@
+#pragma once
+// Fills the communication object's card holder table from the card user
+// table, the way the station does once after log-in: one record per card
+// (key: the card number; text: holder name, job title, department and four
+// "N/A" for the last transaction, which transaction storage fills in). On the
+// way it repairs the card user fields that must not be blank, rewrites the
+// age from the date of birth and counts the fingerprint masters.
+// TLoadCardHolderForm runs it behind its progress window.
+
+#include <QString>
+
+#include <functional>
+
+class DbfTable;
+class TKitMemDB;
+
+class CardHolderLoader
+{
+public:
+    // Called after each card user with how many have been done and the card.
+    using Step = std::function<void(int done, const QString &card)>;
+
+    struct Result
+    {
+        int cardUsers = 0; // walked
+        int masters = 0; // T_FPMAST "Y"
+    };
+
+    // Clears holders and walks users (open, in its index order) from its
+    // first row. A card number that is already in the table (or a full
+    // table) adds nothing. Engine errors are raised.
+    static Result Load(DbfTable &users, TKitMemDB &holders, const Step &step = {});
+
+    // The holder text of a card user before any transaction.
+    static QString HolderText(const QString &name, const QString &title, const QString &department);
+    // T_STAFFAGE for a date of birth "yyyy/mm/dd" (unreadable parts are
+    // today's): the years between it and today, three digits; empty when the
+    // birth year is still to come or the date names no day.
+    static QString StaffAge(const QString &dateOfBirth);
+};

@@ -1,0 +1,41 @@
+#pragma once
+// A day file (TR<yyyymmdd> or TK<yyyymmdd>) that the transaction storage
+// keeps open from one transaction to the next. Opening a day file builds its
+// index from every row, which for a busy day costs far more than storing the
+// row, so the file stays open while transactions keep coming for the same
+// day. Before each use the handle makes sure the file it holds is still the
+// one at its path (the data tools move old day files away); otherwise it
+// opens the file at the path afresh, making it first when it is missing.
+
+#include "store/StationTable.h"
+
+#include <QString>
+
+#include <functional>
+
+class DayFileHandle
+{
+public:
+    // Makes folder/name.DBF when it is missing (the data module's routine).
+    using Create = std::function<void(StationTable &table, const QString &name, const QString &folder)>;
+
+    DayFileHandle(const QString &componentName, const QString &indexName, Create create);
+
+    // The table open on folder/name.DBF on its index. Engine errors are raised.
+    StationTable &use(const QString &folder, const QString &name);
+    // Lets the file go (another user needs it to itself).
+    void close();
+    bool isOpen() const { return m_table.isOpen(); }
+
+private:
+    bool stillAtItsPath() const;
+
+    StationTable m_table;
+    QString m_indexName;
+    Create m_create;
+    QString m_folder;
+    QString m_name;
+    QString m_path;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+};

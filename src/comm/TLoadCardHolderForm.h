@@ -1,0 +1,47 @@
+#pragma once
+// The small window behind which the station rebuilds the communication
+// object's card holder table after log-in: "Loading Card User List", the card
+// number of each card user as it goes, a bar over all of them, and at the end
+// how many were read. It does the whole load as soon as it is shown and closes
+// itself; TCommSys::ShowLoadCardHolders shows it modally with the poll threads
+// held.
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class TKitMemDB;
+
+class TLoadCardHolderForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TLoadCardHolderForm(QWidget *owner = nullptr);
+
+    // The table to fill; set before the window is shown.
+    void SetCardHolderTable(TKitMemDB *table) { m_cardHolders = table; }
+
+    QLabel *TopMsg() const { return m_topMsg; }
+    QProgressBar *ProgressBar1() const { return m_progressBar; }
+    QLabel *BtmMsg() const { return m_btmMsg; }
+
+    // How long the final count stays on screen before the window closes
+    // itself (1000 ms).
+    static void setCloseDelay(int ms);
+
+public slots:
+    void FormShow();
+    // Loads the card holders from the data module's card user table and
+    // closes the window; an engine error is shown in an error box first.
+    void FormActivate();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    TKitMemDB *m_cardHolders = nullptr;
+    QLabel *m_topMsg = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QLabel *m_btmMsg = nullptr;
+    bool m_loaded = false;
+};

@@ -1,0 +1,412 @@
+// Transaction storage: what a transaction becomes in the day file, the
+// tracking file, the card holder table and the live line, and that nothing is
+// lost or stored twice when several threads store at once.
+
+#include "CommSysFixture.h"
+
+#include "store/AppendLog.h"
+#include "store/CodeTables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <set>
+#include <thread>
+
+class CommSysLockAccess
+{
+public:
+    static std::timed_mutex &lock(TCommSys &comm) { return comm.m_transLock; }
+};
+
+namespace {
+
+const QString kAlice = QStringLiteral("0000012345");
+
+class TransactionStorageTest : public CommSysFixture
+{
+protected:
+    // Bus 0: unit 1 an ordinary controller with doors 1 and 10, unit 2 a lift
+    // controller with door 1. One card holder, Alice.
+    void SetUp() override
+    {
+        addController("0", "01", "CTRL-A", "0");
+        addController("0", "02", "LIFT-B", "2");
+        addDoor("0", "01", "10", "DOOR-10");
+        addDoor("0", "01", "01", "DOOR-1");
+        addDoor("0", "02", "01", "LIFT-1");
+        addRow(QStringLiteral("Kx7USER.DBF"),
+            { { "T_CARDNO", kAlice }, { "T_STAFFN", "Alice" }, { "T_TITLE", "Engineer" }, { "T_DEPART", "R&D" } });
+        makeCommSys();
+        comm->LoadControllers();
+        comm->LoadDoorNames();
+        comm->AddCardHolder(kAlice,
+            QStringLiteral("Alice").leftJustified(35) + QStringLiteral("Engineer").leftJustified(12)
+                + QStringLiteral("R&D").leftJustified(12) + QStringLiteral("N/A").leftJustified(12)
+                + QStringLiteral("N/A").leftJustified(12) + QStringLiteral("N/A").leftJustified(10)
+                + QStringLiteral("N/A").leftJustified(8));
+        drainLines(); // "Sc"
+    }
+
+    bool store(const QString &code, const QString &time, const QString &card, const QString &bus, const QString &unit,
+        const QString &reader, const QString &aux = QStringLiteral("0000"))
+    {
+        return comm->LogTransaction(code, QStringLiteral("2024/03/05"), time, card, aux, bus, unit, reader);
+    }
+
+    // The transaction rows, without the start and end events of the object.
+    QList<Row> stored()
+    {
+        QList<Row> all = rows(QStringLiteral("TR"));
+        all.removeIf([](const Row &r) { return r["TRANS_CODE"] == "Sc" || r["TRANS_CODE"] == "Sd"; });
+        return all;
+    }
+
+    QString textLog() const
+    {
+        QFile file(m_station.path(QStringLiteral("Portalisv5.Log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    }
+};
+
+TEST_F(TransactionStorageTest, ControllerDoorReaderAndHolderOfEachKindOfTransaction)
+{
+    struct Case
+    {
+        const char *code, *bus, *unit, *reader, *card;
+        const char *contName, *drName, *readerNo, *name, *cardNo;
+    };
+    const Case cases[] = {
+        // A card at reader 0A (door 10) of an ordinary controller.
+        { "Ca", "00", "01", "0A", "0000012345", "CTRL-A", "DOOR-10", "0A", "Alice", "0000012345" },
+        // Reader 2A: the door is the reader's low five bits, 10 again.
+        { "Ca", "00", "01", "2A", "0000012345", "CTRL-A", "DOOR-10", "2A", "Alice", "0000012345" },
+        // A door that is not set up.
+        { "Cb", "00", "01", "03", "0000012345", "CTRL-A", "Door??", "03", "Alice", "0000012345" },
+        // Lift controller: readers 8 and 12 are door 1, others their number.
+        { "Ca", "00", "02", "08", "0000012345", "LIFT-B", "LIFT-1", "08", "Alice", "0000012345" },
+        { "Ca", "00", "02", "12", "0000012345", "LIFT-B", "LIFT-1", "12", "Alice", "0000012345" },
+        { "Ca", "00", "02", "05", "0000012345", "LIFT-B", "Door??", "05", "Alice", "0000012345" },
+        { "Ca", "00", "02", "40", "0000012345", "LIFT-B", "Door??", "40", "Alice", "0000012345" },
+        // Events of the controller: no door; the reset family loses its reader too.
+        { "Aa", "00", "01", "01", "0000012345", "CTRL-A", "", "01", "", "0000012345" },
+        { "Ba", "00", "01", "01", "0000012345", "CTRL-A", "", "", "", "0000012345" },
+        { "Cg", "00", "01", "01", "0000012345", "CTRL-A", "", "", "Alice", "0000012345" },
+        { "Ea", "00", "01", "01", "", "CTRL-A", "On", "01", "", "0000000000" },
+        { "Ed", "00", "01", "01", "", "CTRL-A", "Off", "01", "", "0000000000" },
+        { "Ei", "00", "01", "01", "", "CTRL-A", "", "01", "", "0000000000" },
+        // A bus or unit that names no slot: no controller, no door.
+        { "Ca", "02", "01", "01", "0000012345", "", "", "01", "Alice", "0000012345" },
+        { "Ca", "00", "16", "01", "0000012345", "", "", "01", "Alice", "0000012345" },
+        // Cards: unknown, and one with "F" in it (not looked up).
+        { "Ca", "00", "01", "01", "0000099999", "CTRL-A", "DOOR-1", "01", "Unlisted User", "0000099999" },
+        { "Ca", "00", "01", "01", "12345FFFFF", "CTRL-A", "DOOR-1", "01", "", "12345FFFFF" },
+        { "Aj", "00", "01", "01", "0000012345", "CTRL-A", "DOOR-1", "01", "Alice", "0000012345" },
+        { "Dm", "00", "01", "01", "0000012345", "CTRL-A", "DOOR-1", "01", "Alice", "0000012345" },
+        // A software event names its user; an error event its target.
+        { "Sa", "", "", "", "OPER1", "", "", "", "OPER1", "0000000000" },
+        { "x05", "REMOTE", "123456", "", "OPER1", "", "", "", "REMOTE", "0000123456" },
+    };
+    int second = 0;
+    for (const Case &c : cases) {
+        const QString time = QStringLiteral("10:00:%1").arg(second++, 2, 10, QLatin1Char('0'));
+        EXPECT_TRUE(store(c.code, time, c.card, c.bus, c.unit, c.reader)) << c.code;
+    }
+
+    const QList<Row> all = stored();
+    ASSERT_EQ(all.size(), int(std::size(cases)));
+    for (int i = 0; i < all.size(); ++i) {
+        const Case &c = cases[i];
+        const Row &r = all[i];
+        SCOPED_TRACE(
+            QStringLiteral("case %1: %2 %3/%4 reader %5").arg(i).arg(c.code, c.bus, c.unit, c.reader).toStdString());
+        EXPECT_EQ(r["CONTNAME"], c.contName);
+        EXPECT_EQ(r["DRNAME"], c.drName);
+        EXPECT_EQ(r["READERNO"], c.readerNo);
+        EXPECT_EQ(r["NAME"], c.name);
+        EXPECT_EQ(r["CARDNO"], c.cardNo);
+        EXPECT_EQ(r["TRANS_DESC"], DescribeCode(c.code).left(30));
+        EXPECT_TRUE(r["SITENM"].isEmpty());
+    }
+    // Department and job title come with the holder; error events lose bus and unit.
+    EXPECT_EQ(all[0]["DEPT"], "R&D");
+    EXPECT_EQ(all[0]["JOB"], "Engineer");
+    EXPECT_EQ(all.last()["BUSNO"], "");
+    EXPECT_EQ(all.last()["UNITNO"], "");
+    EXPECT_EQ(all.last()["IFIELD"], "2024/03/0510:00:20x05");
+    EXPECT_EQ(all[0]["IFIELD"], "2024/03/0510:00:00Ca00010A");
+}
+
+TEST_F(TransactionStorageTest, ADuplicateKeyIsStoredOnceAndStillShownLive)
+{
+    EXPECT_TRUE(store("Ca", "10:00:00", kAlice, "00", "01", "0A"));
+    EXPECT_TRUE(store("Ca", "10:00:00", kAlice, "00", "01", "0A"));
+    // The key holds no card: another card at the same second and reader is
+    // the same transaction as far as the day file goes.
+    EXPECT_TRUE(store("Ca", "10:00:00", QStringLiteral("0000099999"), "00", "01", "0A"));
+    const QList<Row> all = stored();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0]["CARDNO"], kAlice);
+    EXPECT_EQ(drainLines().size(), 3);
+}
+
+TEST_F(TransactionStorageTest, AcknowledgementOnlyWhileAnAlarmIsPending)
+{
+    // "Sl" with nothing pending leaves no trace at all.
+    EXPECT_FALSE(comm->LogTransaction("Sl", "", "", "OPER1", "", "", "", ""));
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_TRUE(drainLines().isEmpty());
+    EXPECT_FALSE(comm->AlarmPending());
+
+    QString alarm;
+    for (const TransCodeRow &row : TransCodeTable)
+        if (row.Class == ClassAlarm && alarm.isEmpty())
+            alarm = row.Code;
+    EXPECT_TRUE(store(alarm, "10:00:00", QString(), "00", "01", "01"));
+    EXPECT_TRUE(comm->AlarmPending());
+    m_clock.advanceMs(60000);
+    EXPECT_TRUE(comm->LogTransaction("Sl", "", "", "OPER1", "", "", "", ""));
+    EXPECT_FALSE(comm->AlarmPending());
+    const QList<Row> all = stored();
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[1]["TRANS_CODE"], "Sl");
+    EXPECT_EQ(all[1]["NAME"], "OPER1");
+    EXPECT_EQ(all[1]["TIME"], "09:01:00");
+}
+
+TEST_F(TransactionStorageTest, TheLiveLineAndItsFields)
+{
+    ASSERT_TRUE(store("Ca", "10:00:01", kAlice, "00", "01", "0A"));
+    const QString line = QStringLiteral("2024/03/05") + QStringLiteral("10:00:01") + QStringLiteral("Ca ")
+        + QStringLiteral("Valid Card Entry              ") + QStringLiteral("00") + QStringLiteral("01")
+        + QStringLiteral("0A") + QStringLiteral("0000012345") + QStringLiteral("CTRL-A      ")
+        + QStringLiteral("DOOR-10     ") + QStringLiteral("Alice                              ");
+    ASSERT_EQ(line.size(), 126);
+    QString queued;
+    ASSERT_TRUE(comm->OnlineTransBuffer.Pop(queued));
+    EXPECT_EQ(queued, line);
+
+    const OnlineTransactionRecord r = OnlineTransactionRecord::fromLine(line);
+    const QStringList fields { r.Date, r.Time, r.Code, r.Description, r.Bus, r.Unit, r.Reader, r.Card, r.Controller,
+        r.Door, r.Holder };
+    EXPECT_EQ(fields,
+        QStringList({ "2024/03/05", "10:00:01", "Ca", "Valid Card Entry", "00", "01", "0A", "0000012345", "CTRL-A",
+            "DOOR-10", "Alice" }));
+
+    // An error event's three-character code and the holder text cut to its width.
+    OnlineTransactionRecord wide;
+    wide.Date = QStringLiteral("2024/03/05");
+    wide.Code = QStringLiteral("x05");
+    wide.Holder = QString(40, u'h');
+    const QString wideLine = wide.toLine();
+    EXPECT_EQ(wideLine.size(), 126);
+    EXPECT_EQ(wideLine.mid(18, 3), "x05");
+    EXPECT_EQ(OnlineTransactionRecord::fromLine(wideLine).Holder, QString(35, u'h'));
+    EXPECT_TRUE(OnlineTransactionRecord::fromLine(line.left(125)).Date.isEmpty());
+
+    // The card holder keeps the card's last transaction.
+    QString text;
+    ASSERT_TRUE(comm->FindCardHolder(kAlice, text));
+    EXPECT_EQ(text.mid(59), QStringLiteral("CTRL-A      DOOR-10     2024/03/0510:00:01"));
+    EXPECT_EQ(text.left(35).trimmed(), "Alice");
+}
+
+TEST_F(TransactionStorageTest, AFullLiveQueueDropsWholeOldestLines)
+{
+    const int capacity = comm->OnlineTransBuffer.Capacity();
+    EXPECT_EQ(capacity, 16);
+    for (int i = 0; i <= capacity; ++i)
+        store("Ca", QStringLiteral("10:00:%1").arg(i, 2, 10, QLatin1Char('0')), kAlice, "00", "01", "01");
+    const QList<OnlineTransactionRecord> lines = drainLines();
+    ASSERT_EQ(lines.size(), capacity);
+    EXPECT_EQ(lines.first().Time, "10:00:01");
+    EXPECT_EQ(lines.last().Time, QStringLiteral("10:00:%1").arg(capacity));
+    for (const OnlineTransactionRecord &r : lines)
+        EXPECT_EQ(r.Holder, "Alice");
+    EXPECT_EQ(stored().size(), capacity + 1); // the day file has them all
+}
+
+TEST_F(TransactionStorageTest, ADateThatIsNotADayGoesToTheTextLogOnly)
+{
+    const QStringList dates { "2024/02/30", "2024/3/05", "20240305", "../../x/y", "2024/03/0a", "0000/01/01" };
+    for (const QString &date : dates)
+        EXPECT_FALSE(comm->LogTransaction("Ca", date, "10:00:00", kAlice, "0000", "00", "01", "01"))
+            << date.toStdString();
+    const QStringList files = QDir(m_station.path(QStringLiteral("LOGDATA"))).entryList(QDir::Files);
+    EXPECT_EQ(files, QStringList({ "TK20240305.DBF", "TR20240305.DBF" }));
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_TRUE(drainLines().isEmpty());
+    EXPECT_TRUE(textLog().contains("date [2024/02/30]"));
+    EXPECT_TRUE(textLog().contains("date [../../x/y]"));
+
+    // Another real day gets its own pair of files.
+    EXPECT_TRUE(comm->LogTransaction("Ca", "2024/02/29", "23:59:59", kAlice, "0000", "00", "01", "01"));
+    EXPECT_EQ(rows(QStringLiteral("TR"), QStringLiteral("20240229")).size(), 1);
+    EXPECT_EQ(rows(QStringLiteral("TK"), QStringLiteral("20240229")).size(), 1);
+}
+
+TEST_F(TransactionStorageTest, ADayFileMovedAwayIsNotWrittenAnyMore)
+{
+    // The storage keeps the day file open between transactions; a tool that
+    // moves the file away must not leave it writing into the moved file.
+    ASSERT_TRUE(store("Ca", "10:00:00", kAlice, "00", "01", "01"));
+    const QString moved = m_station.path(QStringLiteral("OLDDATA")) + QStringLiteral("/TR20240305.DBF");
+    ASSERT_TRUE(QFile::rename(dayFile(QStringLiteral("TR")), moved));
+    ASSERT_TRUE(store("Ca", "10:00:01", kAlice, "00", "01", "01"));
+
+    const QList<Row> fresh = rows(QStringLiteral("TR"));
+    ASSERT_EQ(fresh.size(), 1);
+    EXPECT_EQ(fresh[0]["TIME"], "10:00:01");
+    DbfTable old;
+    old.open(m_station.path(QStringLiteral("OLDDATA")), QStringLiteral("TR20240305.DBF"));
+    EXPECT_EQ(old.recordCount(), 2); // "Sc" and the first
+}
+
+TEST_F(TransactionStorageTest, TrackingGroupsFollowFirstAndLastTimes)
+{
+    // In order of storing; the third has an earlier time than those before.
+    store("Aj", "09:30:00", kAlice, "00", "01", "01"); // any, not valid
+    store("Ca", "10:00:00", kAlice, "00", "01", "0A"); // valid in
+    store("Cb", "08:00:00", kAlice, "00", "01", "01"); // valid out, earliest
+    store("Cb", "17:00:00", kAlice, "00", "01", "0A"); // valid out, latest
+    store("Ca", "12:00:00", kAlice, "00", "01", "01"); // valid in, neither first nor last
+    store("Ba", "18:00:00", kAlice, "00", "01", "01"); // not tracked
+    store("Ca", "19:00:00", QStringLiteral("00000FFFFF"), "00", "01", "01"); // not tracked: "F"
+
+    const QList<Row> track = rows(QStringLiteral("TK"));
+    ASSERT_EQ(track.size(), 1);
+    const Row &r = track[0];
+    EXPECT_EQ(r["CARDNO"], kAlice);
+    EXPECT_EQ(r["NAME"], "Alice");
+    EXPECT_EQ(r["DEPT"], "R&D");
+    EXPECT_EQ(r["JOB"], "Engineer");
+    struct Group
+    {
+        const char *prefix, *time, *code, *door;
+    };
+    const Group groups[] = {
+        { "FV", "08:00:00", "Cb", "DOOR-1" },
+        { "LV", "17:00:00", "Cb", "DOOR-10" },
+        { "FA", "08:00:00", "Cb", "DOOR-1" },
+        { "LA", "17:00:00", "Cb", "DOOR-10" },
+        { "FI", "10:00:00", "Ca", "DOOR-10" },
+        { "LO", "17:00:00", "Cb", "DOOR-10" },
+    };
+    for (const Group &g : groups) {
+        SCOPED_TRACE(g.prefix);
+        const QString p = QLatin1String(g.prefix);
+        EXPECT_EQ(r[p + "TIME"], g.time);
+        EXPECT_EQ(r[p + "TRCODE"], g.code);
+        EXPECT_EQ(r[p + "TRDESC"], DescribeCode(g.code));
+        EXPECT_EQ(r[p + "DOOR"], g.door);
+        EXPECT_EQ(r[p + "CONT"], "CTRL-A");
+    }
+}
+
+TEST_F(TransactionStorageTest, ANewTrackingRowHasDashesUntilItsGroupsAreWritten)
+{
+    store("Aj", "09:30:00", kAlice, "00", "01", "01");
+    const Row r = rows(QStringLiteral("TK")).value(0);
+    EXPECT_EQ(r["FATIME"], "09:30:00");
+    EXPECT_EQ(r["LATRCODE"], "Aj");
+    for (const char *group : { "FV", "LV", "FI", "LO" }) {
+        EXPECT_EQ(r[QLatin1String(group) + QStringLiteral("TIME")], "");
+        EXPECT_EQ(r[QLatin1String(group) + QStringLiteral("TRCODE")], "-");
+        EXPECT_EQ(r[QLatin1String(group) + QStringLiteral("CONT")], "-");
+    }
+
+    // A renamed holder renames the row.
+    comm->UpdateCardHolder(kAlice, QStringLiteral("Alice B").leftJustified(35));
+    store("Aj", "09:31:00", kAlice, "00", "01", "01");
+    EXPECT_EQ(rows(QStringLiteral("TK")).value(0)["NAME"], "Alice B");
+    EXPECT_EQ(rows(QStringLiteral("TK")).value(0)["JOB"], "");
+}
+
+TEST_F(TransactionStorageTest, FingerprintEventsUpdateTheCardsIdentifier)
+{
+    ASSERT_TRUE(store("Ig", "10:00:00", kAlice, "00", "01", "01", QStringLiteral("0042")));
+    DbfTable users;
+    users.open(PortalisDB().SysDataPath(), QStringLiteral("Kx7USER.DBF"), FindTableDef("Kx7USER")->indexes);
+    users.setIndex(QStringLiteral("I_CARDNO"));
+    ASSERT_TRUE(users.findKey(kAlice));
+    EXPECT_EQ(users.fieldByName(QStringLiteral("T_FPUID")).asString(), "0042");
+    users.close();
+
+    // Identifiers that cannot be written do not cost the transaction.
+    QFile::remove(PortalisDB().SysDataPath() + QStringLiteral("/Kx7USER.DBF"));
+    ASSERT_TRUE(store("Ig", "10:00:01", kAlice, "00", "01", "01", QStringLiteral("0043")));
+    EXPECT_EQ(stored().size(), 2);
+    EXPECT_EQ(drainLines().size(), 2);
+    EXPECT_TRUE(textLog().contains("Fingerprint id of card 0000012345 not updated"));
+}
+
+TEST_F(TransactionStorageTest, AHeldLockIsWaitedForAndNeverSkipped)
+{
+    comm.reset();
+    makeCommSys(std::chrono::milliseconds(10));
+    drainLines();
+    std::timed_mutex &lock = CommSysLockAccess::lock(*comm);
+    lock.lock();
+    std::atomic<bool> done { false };
+    std::thread storing([&] {
+        store("Ca", "10:00:00", kAlice, "00", "01", "01");
+        done = true;
+    });
+    while (!textLog().contains("Transaction lock not free after 10 ms; still waiting"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(stored().isEmpty());
+    lock.unlock();
+    storing.join();
+    EXPECT_EQ(stored().size(), 1);
+}
+
+TEST_F(TransactionStorageTest, SeveralThreadsStoreEveryTransactionExactlyOnce)
+{
+    // Each thread stores its own transactions, half of them twice (a poll
+    // reply that came again), all on the same day.
+    constexpr int kThreads = 4;
+    constexpr int kEach = 30;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this, t] {
+            for (int i = 0; i < kEach; ++i) {
+                const QString time = QStringLiteral("1%1:%2:%3")
+                                         .arg(t)
+                                         .arg(i / 60, 2, 10, QLatin1Char('0'))
+                                         .arg(i % 60, 2, 10, QLatin1Char('0'));
+                const QString card = QStringLiteral("00000%1%2").arg(t).arg(i % 5, 4, 10, QLatin1Char('0'));
+                for (int again = 0; again < (i % 2 ? 2 : 1); ++again)
+                    comm->LogTransaction(QStringLiteral("Ca"), QStringLiteral("2024/03/05"), time, card,
+                        QStringLiteral("0000"), QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("01"));
+            }
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+
+    const QList<Row> all = stored();
+    std::set<QString> keys;
+    for (const Row &r : all) {
+        EXPECT_TRUE(keys.insert(r["IFIELD"]).second) << "twice: " << r["IFIELD"].toStdString();
+        EXPECT_EQ(r["IFIELD"], r["DATE"] + r["TIME"] + "Ca000101"); // no torn row
+        EXPECT_EQ(r["NAME"], "Unlisted User");
+    }
+    EXPECT_EQ(int(all.size()), kThreads * kEach);
+    EXPECT_EQ(rows(QStringLiteral("TK")).size(), kThreads * 5);
+
+    comm->ReleaseDayFiles();
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral(PORTALIS_SOURCE_DIR "/tests/dbase/dbf_read.py"), dayFile(QStringLiteral("TR")) });
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonArray records = QJsonDocument::fromJson(python.readAllStandardOutput()).object()["records"].toArray();
+    EXPECT_EQ(records.size(), kThreads * kEach + 1); // and "Sc"
+}
+
+} // namespace
