@@ -4,6 +4,7 @@
 
 #include <QThread>
 #include <chrono>
+#include <poll.h>
 
 namespace {
 
@@ -17,6 +18,15 @@ public:
     }
     void sleep(int ms) override { QThread::msleep(ulong(qMax(ms, 0))); }
     void waitForData(TSxComm32 &port, int ms) override { port.waitForData(ms); }
+    void waitForSocket(int fd, int ms) override
+    {
+        if (fd < 0) {
+            sleep(ms);
+            return;
+        }
+        struct pollfd watch = { fd, POLLIN | POLLRDHUP, 0 };
+        ::poll(&watch, 1, qMax(ms, 0));
+    }
 };
 
 } // namespace

@@ -22,6 +22,10 @@ public:
     // received bytes, so that a reply is taken when it arrives rather than
     // at the next tick.
     virtual void waitForData(TSxComm32 &port, int ms) = 0;
+    // The same for a TCP socket (a descriptor): at most ms, over as soon as
+    // the socket has bytes to read or has been closed by the other end.
+    // Without an override it is a plain pause.
+    virtual void waitForSocket(int fd, int ms) { sleep(ms); }
 
     // Real time (shared; it keeps no state of its own).
     static CommTimer &system();

@@ -124,7 +124,7 @@ void Bus::take(const QByteArray &bytes, qint64 nowMs)
         qint64 due = m_outgoing.empty() ? nowMs : qMax(nowMs, m_outgoing.back().dueMs);
         for (const Piece &piece : deliver(text, how)) {
             due += piece.delayMs;
-            m_outgoing.push_back({ due, piece.bytes });
+            m_outgoing.push_back({ due, piece.bytes, piece.hangUp });
         }
     }
 }
@@ -133,15 +133,18 @@ int Bus::writeDue(qint64 nowMs)
 {
     int written = 0;
     for (;;) {
-        QByteArray bytes;
+        Outgoing piece;
         {
             std::lock_guard lock(m_lock);
             if (m_outgoing.empty() || m_outgoing.front().dueMs > nowMs)
                 break;
-            bytes = m_outgoing.front().bytes;
+            piece = m_outgoing.front();
             m_outgoing.pop_front();
         }
-        if (m_transport->write(bytes)) {
+        const QByteArray &bytes = piece.bytes;
+        if (piece.hangUp) {
+            m_transport->hangUp();
+        } else if (m_transport->write(bytes)) {
             written += int(bytes.size());
             m_sent += quint64(bytes.size());
         }

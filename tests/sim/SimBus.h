@@ -1,8 +1,9 @@
 #pragma once
 // A bus of simulated controllers on one line (a pseudo-terminal for a serial
-// bus). It takes the station's frames apart, records every one of them (clock
-// frames and frames with a bad checksum included; neither is ever answered),
-// and lets the controller whose unit a command names answer it by its script.
+// bus, a TCP connection for the controllers at one network address). It
+// takes the station's frames apart, records every one of them (clock frames
+// and frames with a bad checksum included; neither is ever answered), and
+// lets the controller whose unit a command names answer it by its script.
 //
 // Two ways to run it:
 // - start(): a thread of its own answers as frames arrive, pausing in real
@@ -36,8 +37,9 @@ public:
     Bus(const Bus &) = delete;
     Bus &operator=(const Bus &) = delete;
 
-    // The device path the station opens.
+    // The device path (the address) the station opens.
     QString deviceName() const { return m_transport->name(); }
+    Transport &transport() { return *m_transport; }
 
     // Adds a controller (or returns the one already at that unit).
     Controller &addController(int unit);
@@ -65,8 +67,9 @@ public:
 private:
     struct Outgoing
     {
-        qint64 dueMs;
+        qint64 dueMs = 0;
         QByteArray bytes;
+        bool hangUp = false;
     };
 
     void take(const QByteArray &bytes, qint64 nowMs);

@@ -97,8 +97,11 @@ QByteArray replyFrame(const QByteArray &text, bool badChecksum)
 QList<Piece> deliver(const QByteArray &text, const Reply &how)
 {
     QList<Piece> pieces;
-    if (how.silent)
+    if (how.silent) {
+        if (how.hangUp)
+            pieces.append({ how.delayMs, QByteArray(), true });
         return pieces;
+    }
     QByteArray stream = how.garbage;
     if (!how.falseStart.isNull())
         stream += QByteArray(1, STX) + how.falseStart;
@@ -118,6 +121,8 @@ QList<Piece> deliver(const QByteArray &text, const Reply &how)
         pieces.append({ i == 0 ? how.delayMs : how.gapMs, stream.mid(from, to - from) });
         from = to;
     }
+    if (how.hangUp)
+        pieces.append({ 0, QByteArray(), true });
     return pieces;
 }
 

@@ -75,6 +75,7 @@ struct Reply
     QByteArray text;
 
     bool silent = false; // no answer at all
+    bool hangUp = false; // the line is dropped after what is sent of the answer (TCP)
     bool badChecksum = false; // the checksum byte is wrong
     QByteArray garbage; // bytes sent before the reply's STX
     QByteArray falseStart; // a reply broken off after STX and these bytes, before the real one
@@ -89,6 +90,7 @@ struct Piece
 {
     int delayMs = 0;
     QByteArray bytes;
+    bool hangUp = false; // instead of bytes: drop the line
 };
 QList<Piece> deliver(const QByteArray &text, const Reply &how);
 // STX, text, checksum (with the controller seed), ETX.

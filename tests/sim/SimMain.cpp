@@ -1,9 +1,16 @@
 // portalis-sim: door controllers on a pseudo-terminal, for trying the station
 // without hardware. It prints the device path to give the station (TARVIN.INI
-// [Ports] COM1=<path>) and answers until it is stopped (Ctrl+C).
+// [Ports] COM1=<path>) and answers until it is stopped (Ctrl+C). With --tcp
+// the controllers are at a network address instead: 127.0.0.1 and the port
+// printed, for a network site with remote type "C".
 //
 //   portalis-sim [--units 0,1,2] [--events N] [--link PATH] [--status C] [--verbose]
+//                [--tcp [--port N] [--mask HH]]
 //
+//   --tcp      listen on 127.0.0.1 instead of a pseudo-terminal
+//   --port     the port to listen on (default: one the system chooses)
+//   --mask     scramble every byte with this mask, as the station's [WZ7301]
+//              Mask2 (two hexadecimal digits; default 00, plain)
 //   --units    the unit numbers of the controllers (default 0)
 //   --events   events each controller has to report when polled (default 0)
 //   --link     also make PATH a symbolic link to the device
@@ -17,6 +24,7 @@
 #include <QStringList>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -51,6 +59,9 @@ int main(int argc, char **argv)
     QString link;
     char status = '1';
     bool verbose = false;
+    bool tcp = false;
+    int port = 0;
+    quint8 mask = 0;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         const bool hasValue = i + 1 < argc;
@@ -66,19 +77,40 @@ int main(int argc, char **argv)
             status = argv[++i][0];
         } else if (arg == QLatin1String("--verbose")) {
             verbose = true;
+        } else if (arg == QLatin1String("--tcp")) {
+            tcp = true;
+        } else if (arg == QLatin1String("--port") && hasValue) {
+            port = QString::fromLocal8Bit(argv[++i]).toInt();
+        } else if (arg == QLatin1String("--mask") && hasValue) {
+            mask = quint8(QString::fromLocal8Bit(argv[++i]).toUInt(nullptr, 16));
         } else {
             std::fprintf(stderr,
                 "usage: portalis-sim [--units 0,1] [--events N] [--link PATH] [--status C] "
-                "[--verbose]\n");
+                "[--verbose] [--tcp [--port N] [--mask HH]]\n");
             return 2;
         }
     }
 
-    sim::Bus bus;
-    if (bus.deviceName().isEmpty()) {
-        std::fprintf(stderr, "portalis-sim: no pseudo-terminal\n");
-        return 1;
+    std::unique_ptr<sim::Transport> transport;
+    QString where;
+    if (tcp) {
+        auto listener = std::make_unique<sim::TcpTransport>(mask, port);
+        if (!listener->isListening()) {
+            std::fprintf(stderr, "portalis-sim: cannot listen on 127.0.0.1:%d\n", port);
+            return 1;
+        }
+        where = listener->name() + u':' + QString::number(listener->port());
+        transport = std::move(listener);
+    } else {
+        auto pty = std::make_unique<sim::PtyTransport>();
+        if (!pty->isOpen()) {
+            std::fprintf(stderr, "portalis-sim: no pseudo-terminal\n");
+            return 1;
+        }
+        where = pty->name();
+        transport = std::move(pty);
     }
+    sim::Bus bus(std::move(transport));
     const QDateTime start = QDateTime::currentDateTime();
     for (const int unit : units) {
         sim::Controller &controller = bus.addController(unit);
@@ -88,14 +120,14 @@ int main(int argc, char **argv)
         for (int i = 0; i < events; ++i)
             controller.addEvent({ start.addSecs(i), QByteArray::number(1000 + i), "0000", "01", "Ca" });
     }
-    if (!link.isEmpty()) {
+    if (!link.isEmpty() && !tcp) {
         QFile::remove(link);
         if (!QFile::link(bus.deviceName(), link))
             std::fprintf(stderr, "portalis-sim: cannot link %s\n", qPrintable(link));
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    std::printf("portalis-sim: %lld controller(s) on %s\n", qlonglong(units.size()), qPrintable(bus.deviceName()));
+    std::printf("portalis-sim: %lld controller(s) on %s\n", qlonglong(units.size()), qPrintable(where));
     std::fflush(stdout);
 
     bus.start();
@@ -111,7 +143,7 @@ int main(int argc, char **argv)
     }
     bus.stop();
     std::printf("portalis-sim: %d frame(s) received\n", bus.frameCount());
-    if (!link.isEmpty())
+    if (!link.isEmpty() && !tcp)
         QFile::remove(link);
     return 0;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The line a simulated bus of controllers listens on. A pseudo-terminal
-// stands in for a serial bus; a loopback TCP connection can stand in for a
-// controller reached over the network, with the same controllers behind it.
+// stands in for a serial bus; a loopback TCP connection stands in for the
+// controllers at one network address, with the same controllers behind it.
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 
 namespace sim {
 
@@ -21,6 +22,9 @@ public:
     virtual bool write(const QByteArray &bytes) = 0;
     // Serial frames from the station end with "3" after ETX.
     virtual bool framesHaveTrailer() const = 0;
+    // Drops the line to the station, where the line can be dropped (a TCP
+    // connection); the station may connect again.
+    virtual void hangUp() { }
 };
 
 // A pseudo-terminal in raw mode. The station opens name(); the controllers
@@ -46,6 +50,43 @@ private:
     int m_master = -1;
     int m_slave = -1;
     QString m_name;
+};
+
+// The controllers at one network address: listens on 127.0.0.1 at a port of
+// its own and serves one connection at a time; a new
+// connection from the station replaces the old one. With a mask other than
+// 0, every byte is XORed with it in both directions, as the station's
+// scrambling does.
+class TcpTransport : public Transport
+{
+public:
+    // port 0: one the system chooses.
+    explicit TcpTransport(quint8 mask = 0, int port = 0);
+    ~TcpTransport() override;
+    TcpTransport(const TcpTransport &) = delete;
+    TcpTransport &operator=(const TcpTransport &) = delete;
+
+    bool isListening() const { return m_listener >= 0; }
+    QString name() const override { return QStringLiteral("127.0.0.1"); }
+    int port() const { return m_port; }
+    bool waitReadable(int ms) override;
+    QByteArray read() override;
+    bool write(const QByteArray &bytes) override;
+    bool framesHaveTrailer() const override { return false; }
+    void hangUp() override;
+
+    // Connections accepted so far, and whether one is open now.
+    int connectionCount() const { return m_accepted; }
+    bool isConnected() const { return m_client >= 0; }
+
+private:
+    void acceptPending();
+
+    quint8 m_mask;
+    int m_listener = -1;
+    std::atomic<int> m_client { -1 };
+    int m_port = 0;
+    std::atomic<int> m_accepted { 0 };
 };
 
 } // namespace sim
