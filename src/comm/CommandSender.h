@@ -23,7 +23,8 @@ public:
     // One queued command; retry: up to three tries on a serial bus. reply gets
     // the reply text from STX up to the checksum, empty on failure.
     virtual CommResult SendCommand(
-        int bus, int unit, const QByteArray &command, const QByteArray &data, bool retry, QByteArray &reply) = 0;
+        int bus, int unit, const QByteArray &command, const QByteArray &data, bool retry, QByteArray &reply)
+        = 0;
     // Stores the error event of a failed download (date and time empty: now).
     virtual void LogTransaction(const QString &code, const QString &card, const QString &bus, const QString &unit) = 0;
 };

@@ -54,8 +54,7 @@ QString HolidaySlots(const QString &record)
 SendDataEngine::SendDataEngine(CommandSender &sender, Sleeper sleeper)
     : m_sender(sender)
     , m_sleeper(std::move(sleeper))
-{
-}
+{ }
 
 bool SendDataEngine::Available(int operation)
 {
@@ -78,8 +77,8 @@ void SendDataEngine::Run(QWidget *owner)
     SendFailed = !ok;
     ControllerLines.clear();
     if (SendFailed) {
-        ShowMessageBox(ProductName(), { QStringLiteral("Error :"), QStringLiteral("Unable to send command!") }, 1,
-            owner);
+        ShowMessageBox(
+            ProductName(), { QStringLiteral("Error :"), QStringLiteral("Unable to send command!") }, 1, owner);
         const bool remote = TCommSys::instance() && TCommSys::instance()->RemoteCommandActive.load();
         const QString bus = remote ? Globals().RemoteBusText.trimmed() : QString();
         const QString card = remote ? Globals().RemoteCardText.trimmed() : CurrentUser().userId;
@@ -132,14 +131,14 @@ bool SendDataEngine::RunOperation(int op)
     case 3:
         return SendDoorMode("11", QStringLiteral("Door Isolation"), QString(), OneEnding, 0, 2);
     case 17:
-        return SendDoorMode("60", QStringLiteral("Door Security Mode Off"), QStringLiteral("Door Security Mode On"),
-            OneEnding, 0, 2);
+        return SendDoorMode(
+            "60", QStringLiteral("Door Security Mode Off"), QStringLiteral("Door Security Mode On"), OneEnding, 0, 2);
     case 18:
-        return SendDoorMode("61", QStringLiteral("Door Security Mode Off"), QStringLiteral("Door Security Mode On"),
-            AllEnding, 2, 1);
+        return SendDoorMode(
+            "61", QStringLiteral("Door Security Mode Off"), QStringLiteral("Door Security Mode On"), AllEnding, 2, 1);
     case 19:
-        return SendDoorMode("62", QStringLiteral("Fire Alarm Mode Off"), QStringLiteral("Fire Alarm Mode On"),
-            OneEnding, 0, 2);
+        return SendDoorMode(
+            "62", QStringLiteral("Fire Alarm Mode Off"), QStringLiteral("Fire Alarm Mode On"), OneEnding, 0, 2);
     case 20:
         SetCaption(QStringLiteral("Sending <"), QStringLiteral("Pulse Door Open"), OneEnding);
         ShowBottom(FirstLine());
@@ -168,7 +167,10 @@ bool SendDataEngine::RunOperation(int op)
         LineRules rules;
         rules.pauseEach = 800;
         return UnitLines(
-            [](const QString &line) { return Step { "B2", line, line.left(2) + u'-' + line.mid(2) }; }, rules);
+            [](const QString &line) {
+                return Step { "B2", line, line.left(2) + u'-' + line.mid(2) };
+            },
+            rules);
     }
     case 27: {
         SetCaption(QStringLiteral("Sending <"), QStringLiteral("GSM Setting"), OneEnding);
@@ -193,8 +195,7 @@ bool SendDataEngine::RunOperation(int op)
         return SendNumbered('3', op == 9);
     case 11:
     case 12:
-        SetCaption(
-            QStringLiteral("Sending <"), QStringLiteral("Door Accessibility"), op == 11 ? OneEnding : AllEnding);
+        SetCaption(QStringLiteral("Sending <"), QStringLiteral("Door Accessibility"), op == 11 ? OneEnding : AllEnding);
         return SendNumbered('4', op == 12);
     case 13:
     case 14:
@@ -335,8 +336,8 @@ bool SendDataEngine::UnitLines(const Prepare &prepare, const LineRules &rules)
     return !failed;
 }
 
-bool SendDataEngine::ControllerLineSend(bool typed, bool bracketLabel, const Prepare &prepare,
-    const std::function<QString(QChar status)> &extraWording)
+bool SendDataEngine::ControllerLineSend(
+    bool typed, bool bracketLabel, const Prepare &prepare, const std::function<QString(QChar status)> &extraWording)
 {
     ResultLines.clear();
     const int head = typed ? 1 : 0;
@@ -429,9 +430,8 @@ SendDataEngine::Step SendDataEngine::NumberedStep(char family, const QString &ty
 bool SendDataEngine::SendNumbered(char family, bool toEachController)
 {
     if (toEachController) {
-        const bool ok = ControllerLineSend(true, true, [this, family](const QString &typed) {
-            return NumberedStep(family, typed.left(1), typed.mid(1));
-        });
+        const bool ok = ControllerLineSend(true, true,
+            [this, family](const QString &typed) { return NumberedStep(family, typed.left(1), typed.mid(1)); });
         if (family != '4')
             ShowBottom(QString());
         if (family == '3')
@@ -459,7 +459,9 @@ bool SendDataEngine::SendHolidays(const QByteArray &command, bool toEachControll
         return ok;
     }
     return UnitLines(
-        [command](const QString &line) { return Step { command, line, HolidaySlots(line) + QStringLiteral(",...") }; },
+        [command](const QString &line) {
+            return Step { command, line, HolidaySlots(line) + QStringLiteral(",...") };
+        },
         LineRules());
 }
 
@@ -569,8 +571,10 @@ bool SendDataEngine::SendCards(int op)
     if (op == 35 || op == 42 || op == 44) {
         std::function<QString(QChar)> extra;
         if (op == 44)
-            extra = [](QChar status) { return status == u'5' ? QStringLiteral("MailBox full reported at") : QString(); };
-        const bool ok = ControllerLineSend(false, false,
+            extra
+                = [](QChar status) { return status == u'5' ? QStringLiteral("MailBox full reported at") : QString(); };
+        const bool ok = ControllerLineSend(
+            false, false,
             [this, command, withData = c.withData](const QString &record) {
                 const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
                 return Step { command, CutCard(record, longCards, withData), CardLabel(record, longCards) };

@@ -120,8 +120,8 @@ private:
 
     // Operation families.
     bool SendDateTime();
-    bool SendDoorMode(const QByteArray &command, const QString &offKind, const QString &onKind,
-        const QString &ending, int itemFrom, int itemLength);
+    bool SendDoorMode(const QByteArray &command, const QString &offKind, const QString &onKind, const QString &ending,
+        int itemFrom, int itemLength);
     bool SendFirmwareVersion();
     bool SendNumbered(char family, bool toEachController);
     bool SendHolidays(const QByteArray &command, bool toEachController);

@@ -22,8 +22,8 @@ class TSendDataForm : public QDialog
     Q_OBJECT
 public:
     // sender: the station's communication object when null.
-    explicit TSendDataForm(CommandSender *sender = nullptr, SendDataEngine::Sleeper sleeper = {},
-        QWidget *owner = nullptr);
+    explicit TSendDataForm(
+        CommandSender *sender = nullptr, SendDataEngine::Sleeper sleeper = {}, QWidget *owner = nullptr);
     ~TSendDataForm() override;
 
     SendDataEngine &engine() { return *m_engine; }

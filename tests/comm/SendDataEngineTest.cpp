@@ -2,10 +2,10 @@
 // commands and data that go out, the result lines, the failure and the error
 // code it is recorded under, the boxes and beeps, and the pauses.
 
+#include "comm/SendDataEngine.h"
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
 #include "comm/CommandSender.h"
-#include "comm/SendDataEngine.h"
 #include "store/Globals.h"
 
 #include <gtest/gtest.h>
@@ -93,10 +93,7 @@ const QString LB = QStringLiteral("[CTRL-B      ]");
 class SendDataEngineTest : public ::testing::Test
 {
 protected:
-    SendDataEngineTest()
-    {
-        CurrentUser().userId = QStringLiteral("OPER1");
-    }
+    SendDataEngineTest() { CurrentUser().userId = QStringLiteral("OPER1"); }
     ~SendDataEngineTest() override { CurrentUser().userId.clear(); }
 
     void run(const Case &c)
@@ -152,22 +149,23 @@ const Case cases[] = {
     { "phone book to a controller not ready", 26, { "01+4412" }, "", "", {}, true, {}, {}, {}, 0, true },
     { "GSM setting", 27, { "123456789" }, "", "E", { "0/3 B3:123456789" }, true },
     // Numbered settings and holidays.
-    { "time sets by type", 5, { "005REC ", "205REC", "305REC" }, "", "", { "0/3 20:05REC", "0/3 22:05REC",
-        "0/3 23:05REC" }, false },
+    { "time sets by type", 5, { "005REC ", "205REC", "305REC" }, "", "",
+        { "0/3 20:05REC", "0/3 22:05REC", "0/3 23:05REC" }, false },
     { "time set of type 1 refused", 5, { "005REC", "105REC" }, "", "", { "0/3 20:05REC" }, true },
     { "time zone stops at a failure", 8, { "001A", "002B" }, "", "T", { "0/3 30:01A" }, true },
-    { "door access levels pause", 11, { "001A", "002B", "003C" }, "", "S11", { "0/3 40:01A", "0/3 40:02B",
-        "0/3 40:03C" }, false, {}, { 100, 100, 100 } },
-    { "time set per controller", 6, { "0" + ctl(A, 0, 3, "07X"), "1" + ctl(B, 1, 12, "07X"), "3" + ctl(B, 1, 12, "01Y") },
-        "", "1T", { "0/3 20:07X", "1/12 23:01Y" }, false,
+    { "door access levels pause", 11, { "001A", "002B", "003C" }, "", "S11",
+        { "0/3 40:01A", "0/3 40:02B", "0/3 40:03C" }, false, {}, { 100, 100, 100 } },
+    { "time set per controller", 6,
+        { "0" + ctl(A, 0, 3, "07X"), "1" + ctl(B, 1, 12, "07X"), "3" + ctl(B, 1, 12, "01Y") }, "", "1T",
+        { "0/3 20:07X", "1/12 23:01Y" }, false,
         { "Sending successfully to " + LA, "No response from " + LB, "No response from " + LB } },
     { "time zone per controller not ready", 9, { "2" + ctl(A, 0, 3, "07X") }, "", "", {}, false,
         { "No response from " + LA }, { 200 }, {}, 0, true },
     { "clear time sets", 4, {}, "", "1", { "0/3 21:" }, false, {}, { 400 } },
     { "clear door access levels sends no data", 10, {}, "junk", "0", { "0/3 41:" }, true, {}, { 1000 } },
     { "clear time zones not ready", 7, {}, "", "", {}, true, {}, {}, {}, 0, true },
-    { "holidays to one controller", 13, { "0101020203030404050506  " }, "", "S",
-        { "0/3 50:0101020203030404050506  " }, false },
+    { "holidays to one controller", 13, { "0101020203030404050506  " }, "", "S", { "0/3 50:0101020203030404050506  " },
+        false },
     { "holidays per controller", 16, { ctl(A, 0, 3, "0101  ") }, "", "0", { "0/3 51:0101" }, false,
         { "Error sending to " + LA }, { 200 } },
     // Cards, on a controller with six-digit cards unless said.
@@ -177,8 +175,8 @@ const Case cases[] = {
         0, false, true },
     { "install card already there", 29, { "0000123456ABC", "0000654321DEF" }, "", "01",
         { "0/3 CB:123456ABC", "0/3 CB:654321DEF" }, false, {}, { 1000, 100, 100, 400 }, { "Record :123456" }, 1 },
-    { "install card database full", 29, { "0000123456ABC", "0000654321DEF" }, "", "2", { "0/3 CB:123456ABC" }, true,
-        {}, {}, { "Database FULL!" } },
+    { "install card database full", 29, { "0000123456ABC", "0000654321DEF" }, "", "2", { "0/3 CB:123456ABC" }, true, {},
+        {}, { "Database FULL!" } },
     { "install card to a controller not ready", 29, { "0000123456ABC" }, "", "", {}, true, {}, {}, {}, 0, true },
     { "delete cards", 30, { "0000123456", "0000654321", "0000111111" }, "", "019",
         { "0/3 CC:123456", "0/3 CC:654321", "0/3 CC:111111" }, true, {}, { 800 }, {}, 1 },
@@ -321,8 +319,14 @@ TEST_F(SendDataEngineTest, FirmwareVersion)
         bool failed;
         QString text;
     } rows[] = {
-        { "ten characters", CommSuccess, "\x02\x88\x83" "90V1.2A", false, "0V1.2A" },
-        { "nine characters", CommSuccess, "\x02\x88\x83" "90V1.2", true, "Invalid reply from Controller!" },
+        { "ten characters", CommSuccess,
+            "\x02\x88\x83"
+            "90V1.2A",
+            false, "0V1.2A" },
+        { "nine characters", CommSuccess,
+            "\x02\x88\x83"
+            "90V1.2",
+            true, "Invalid reply from Controller!" },
         { "no reply", CommTimeout, {}, true, "No response from Controller!" },
     };
     struct OneReply : ScriptedSender
@@ -340,7 +344,7 @@ TEST_F(SendDataEngineTest, FirmwareVersion)
         OneReply one;
         one.result = r.result;
         one.text = r.reply;
-        SendDataEngine e(one, [](int) { });
+        SendDataEngine e(one, [](int) {});
         e.OperationCode = 22;
         e.Run();
         EXPECT_EQ(e.SendFailed, r.failed);
