@@ -2,6 +2,8 @@
 
 #include "store/DialogMessageService.h"
 
+#include <QApplication>
+
 #include <atomic>
 
 namespace {
@@ -39,4 +41,14 @@ void ShowError(const QString &message, QWidget *owner)
 void ShowInfo(const QString &line1, const QString &line2, QWidget *owner)
 {
     ShowMessageBox(ProductName(), TMsgBoxRec{line1, line2}, 2, owner);
+}
+
+void MessageService::messageBeep()
+{
+    QApplication::beep();
+}
+
+void MessageBeep()
+{
+    MessageService::current().messageBeep();
 }

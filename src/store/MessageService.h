@@ -25,6 +25,9 @@ public:
     // Lines arrive untranslated; the service translates them.
     virtual void showMessageBox(const QString &title, const TMsgBoxRec &lines, quint8 kind, QWidget *owner) = 0;
     virtual int askYesNo(const QString &title, const TMsgBoxRec &lines, quint8 kind, QWidget *owner) = 0;
+    // The plain warning beep that goes with a notice in a panel rather than a
+    // box; the desktop's beep unless a service does otherwise.
+    virtual void messageBeep();
 
     // The installed service; the dialog service unless another was installed.
     static MessageService &current();
@@ -40,6 +43,9 @@ int AskYesNo(const QString &title, TMsgBoxRec lines, quint8 kind, QWidget *owner
 
 // The product name every caller passes as the title.
 inline QString ProductName() { return QStringLiteral("Portalis"); }
+
+// The warning beep, through the installed service.
+void MessageBeep();
 
 // Shorthands for the two most common boxes: "Error :" with a message, and a
 // piece of information.

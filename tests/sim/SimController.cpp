@@ -55,9 +55,28 @@ void Controller::queueReply(const QByteArray &command, const Reply &reply)
     m_queued[command].push_back(reply);
 }
 
+QMap<QByteArray, QByteArray> Controller::cards() const
+{
+    std::lock_guard lock(m_lock);
+    return m_cards;
+}
+
+void Controller::keepCards(const Frame &frame)
+{
+    const int width = frame.address == 0x89 ? 10 : 6;
+    const QByteArray card = frame.data.left(width);
+    if (frame.command == "CB")
+        m_cards.insert(card, frame.data.mid(width));
+    else if (frame.command == "CC")
+        m_cards.remove(card);
+    else if (frame.command == "CF" && m_cards.contains(card))
+        m_cards[card] = frame.data.mid(width);
+}
+
 Reply Controller::answer(const Frame &frame, QByteArray &text)
 {
     std::lock_guard lock(m_lock);
+    keepCards(frame);
     Reply how = m_standing.value(frame.command, m_default);
     auto queued = m_queued.find(frame.command);
     if (queued != m_queued.end() && !queued->empty()) {

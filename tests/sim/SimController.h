@@ -16,12 +16,18 @@
 // Every other command gets a download reply: STX, byte, unit byte, the
 // command's echo, the status ("1" by default) and the script's data.
 // The byte after STX echoes the frame's address byte.
+//
+// The controller keeps a card list: "CB" (card and data) adds a card, "CC"
+// (card) deletes it and "CF" (card and PIN) changes its PIN, whatever the
+// reply script says. A card is six digits for frames with the address byte
+// 0x88 and ten for 0x89.
 
 #include "SimFrame.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <deque>
 #include <mutex>
 
@@ -66,8 +72,13 @@ public:
     // it, and the text from the byte after STX up to the checksum.
     Reply answer(const Frame &frame, QByteArray &text);
 
+    // The card list: card number to the data that came with it ("CB") or
+    // its PIN ("CF").
+    QMap<QByteArray, QByteArray> cards() const;
+
 private:
     QByteArray pollText(const Frame &frame);
+    void keepCards(const Frame &frame);
 
     const int m_unit;
     mutable std::mutex m_lock;
@@ -77,6 +88,7 @@ private:
     Reply m_default;
     QHash<QByteArray, Reply> m_standing;
     QHash<QByteArray, std::deque<Reply>> m_queued;
+    QMap<QByteArray, QByteArray> m_cards;
 };
 
 } // namespace sim

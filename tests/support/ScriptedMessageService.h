@@ -36,8 +36,12 @@ public:
 
     void showMessageBox(const QString &title, const TMsgBoxRec &lines, quint8 kind, QWidget *owner) override;
     int askYesNo(const QString &title, const TMsgBoxRec &lines, quint8 kind, QWidget *owner) override;
+    // Beeps are counted, never sounded.
+    void messageBeep() override { ++m_beeps; }
+    int beeps() const { return m_beeps; }
 
 private:
     std::vector<Box> m_boxes;
     std::deque<int> m_answers;
+    int m_beeps = 0;
 };

@@ -1,0 +1,26 @@
+#include "comm/CommandSender.h"
+
+#include "comm/BusLink.h"
+#include "comm/TCommSys.h"
+
+bool CommSysSender::IsUnitReady(int bus, int unit) const
+{
+    return m_comm.IsUnitReady(bus, unit);
+}
+
+bool CommSysSender::LongCardNumbers(int bus, int unit) const
+{
+    return m_comm.Controller(bus, unit).LongCardNumbers;
+}
+
+CommResult CommSysSender::SendCommand(
+    int bus, int unit, const QByteArray &command, const QByteArray &data, bool retry, QByteArray &reply)
+{
+    return m_comm.SendCommand(
+        bus, unit, true, false, retry, reply, data, BusLink::ReplySeed, BusLink::SendSeed, command);
+}
+
+void CommSysSender::LogTransaction(const QString &code, const QString &card, const QString &bus, const QString &unit)
+{
+    m_comm.LogTransaction(code, QString(), QString(), card, QString(), bus, unit, QString());
+}

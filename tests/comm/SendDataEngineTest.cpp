@@ -1,0 +1,390 @@
+// The download operations against a scripted sender: for each operation the
+// commands and data that go out, the result lines, the failure and the error
+// code it is recorded under, the boxes and beeps, and the pauses.
+
+#include "comm/SendDataEngine.h"
+#include "ScriptedMessageService.h"
+#include "TempStation.h"
+#include "comm/CommandSender.h"
+#include "store/Globals.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <set>
+
+namespace {
+
+// Answers commands from a script of replies, one character each:
+// a status digit ("1" taken, "0", "2", "5"...) with the command's echo,
+// "T" no reply, "S" a reply too short to judge, "E" the echo of another
+// command. Commands past the script are taken ("1").
+class ScriptedSender : public CommandSender
+{
+public:
+    bool IsUnitReady(int bus, int unit) const override { return !notReady.count({ bus, unit }); }
+    bool LongCardNumbers(int bus, int unit) const override { return longCards.count({ bus, unit }) > 0; }
+    CommResult SendCommand(
+        int bus, int unit, const QByteArray &command, const QByteArray &data, bool retry, QByteArray &reply) override
+    {
+        sent << QStringLiteral("%1/%2 %3:%4").arg(bus).arg(unit).arg(QLatin1String(command), QLatin1String(data));
+        retries.push_back(retry);
+        const char how = script.empty() ? '1' : script.front();
+        if (!script.empty())
+            script.pop_front();
+        const QByteArray head = QByteArray("\x02\x88") + char(0x80 | unit);
+        reply.clear();
+        switch (how) {
+        case 'T':
+            return CommTimeout;
+        case 'S':
+            reply = head + command; // five characters
+            return CommSuccess;
+        case 'E':
+            reply = head + "ZZ1";
+            return CommSuccess;
+        default:
+            reply = head + command + how + "ABCD";
+            return CommSuccess;
+        }
+    }
+    void LogTransaction(const QString &code, const QString &card, const QString &bus, const QString &unit) override
+    {
+        events << QStringList { code, card, bus, unit };
+    }
+
+    std::set<std::pair<int, int>> notReady;
+    std::set<std::pair<int, int>> longCards;
+    std::deque<char> script;
+    QStringList sent;
+    std::vector<bool> retries;
+    QList<QStringList> events;
+};
+
+struct Case
+{
+    const char *name;
+    int op;
+    QStringList lines;
+    QString single;
+    const char *replies; // the script
+    QStringList sent; // "bus/unit command:data"
+    bool failed;
+    QStringList results = {};
+    QList<int> pauses = {};
+    QStringList boxes = {}; // second lines of the boxes before the run's own
+    int beeps = 0;
+    bool notReady = false; // controller 0/3 is not ready
+    bool longCards = false; // controller 0/3 keeps ten-digit cards
+};
+
+// A controller line of controller CTRL-A or CTRL-B.
+QString ctl(const QString &name, int bus, int unit, const QString &record)
+{
+    return QStringLiteral("%1%2%3").arg(name, -12).arg(bus, 2, 10, QLatin1Char('0')).arg(unit, 2, 10, QLatin1Char('0'))
+        + record;
+}
+
+const QString A = QStringLiteral("CTRL-A");
+const QString B = QStringLiteral("CTRL-B");
+const QString LA = QStringLiteral("[CTRL-A      ]");
+const QString LB = QStringLiteral("[CTRL-B      ]");
+
+class SendDataEngineTest : public ::testing::Test
+{
+protected:
+    SendDataEngineTest() { CurrentUser().userId = QStringLiteral("OPER1"); }
+    ~SendDataEngineTest() override { CurrentUser().userId.clear(); }
+
+    void run(const Case &c)
+    {
+        sender.script.assign(c.replies, c.replies + strlen(c.replies));
+        if (c.notReady)
+            sender.notReady.insert({ 0, 3 });
+        if (c.longCards)
+            sender.longCards.insert({ 0, 3 });
+        engine.BusNo = 0;
+        engine.UnitAddr = 3;
+        engine.OperationCode = quint8(c.op);
+        engine.ControllerLines = c.lines;
+        engine.SingleData = c.single;
+        engine.Run();
+    }
+
+    TempStation station;
+    ScriptedMessageService messages;
+    ScriptedSender sender;
+    QList<int> pauses;
+    SendDataEngine engine { sender, [this](int ms) { pauses << ms; } };
+};
+
+const Case cases[] = {
+    // Controller and door commands.
+    { "clock", 0, {}, "20240305091530", "1", { "0/3 00:20240305091530" }, false },
+    { "clock refused", 0, {}, "20240305091530", "0", { "0/3 00:20240305091530" }, true },
+    { "clock short reply", 0, {}, "20240305091530", "S", { "0/3 00:20240305091530" }, true },
+    { "clock not ready", 0, {}, "20240305091530", "", {}, true, {}, {}, {}, 0, true },
+    { "door per controller", 1, { ctl(A, 0, 3, "01XYZ "), ctl(B, 1, 12, "02Q") }, "", "T",
+        { "0/3 10:01XYZ ", "1/12 10:02Q" }, false, { "No response from " + LA, "Sending successfully to " + LB },
+        { 200 } },
+    { "door per controller, short and wrong", 1, { ctl(A, 0, 3, "01"), ctl(B, 1, 12, "02") }, "", "S0",
+        { "0/3 10:01", "1/12 10:02" }, false, { "Invalid reply from " + LA, "Error sending to " + LB }, { 200 } },
+    { "doors of one controller", 2, { "01AB  ", "02CD" }, "", "S1", { "0/3 10:01AB", "0/3 10:02CD" }, false, {},
+        { 400 } },
+    { "doors stop at a refusal", 2, { "01AB", "02CD" }, "", "0", { "0/3 10:01AB" }, true },
+    { "doors to a controller not ready", 2, { "01AB" }, "", "", {}, true, {}, {}, {}, 0, true },
+    { "no doors", 2, {}, "", "", {}, false, {}, { 400 } },
+    { "isolation on", 3, { "051" }, "", "1", { "0/3 11:051" }, false },
+    { "isolation bad mode", 3, { "052" }, "", "", {}, true },
+    { "security all doors", 18, { "000" }, "", "1", { "0/3 61:000" }, false },
+    { "fire alarm", 19, { "011" }, "", "1", { "0/3 62:011" }, false },
+    { "pulse door", 20, { "04" }, "", "T", { "0/3 70:04" }, true },
+    { "clear memory", 21, {}, "x", "1", { "0/3 80:" }, false, {}, { 1000 } },
+    { "global door setting", 23, { "REC" }, "", "1", { "0/3 B0:REC" }, false, {}, { 200 } },
+    { "global door setting to each", 24, { ctl(A, 0, 3, "REC  "), ctl(B, 1, 12, "R2") }, "", "1T",
+        { "0/3 B0:REC", "1/12 B0:R2" }, false, { "Sending successfully to " + LA, "No response from " + LB } },
+    { "LCD header", 25, {}, "ABCDEFGHIJKLMNOPQRSTUVWXY", "1", { "0/3 B1:ABCDEFGHIJKLMNOPQRST" }, false },
+    { "phone book", 26, { "01+4412", "02+4413" }, "", "11", { "0/3 B2:01+4412", "0/3 B2:02+4413" }, false, {},
+        { 800, 800 } },
+    { "phone book to a controller not ready", 26, { "01+4412" }, "", "", {}, true, {}, {}, {}, 0, true },
+    { "GSM setting", 27, { "123456789" }, "", "E", { "0/3 B3:123456789" }, true },
+    // Numbered settings and holidays.
+    { "time sets by type", 5, { "005REC ", "205REC", "305REC" }, "", "",
+        { "0/3 20:05REC", "0/3 22:05REC", "0/3 23:05REC" }, false },
+    { "time set of type 1 refused", 5, { "005REC", "105REC" }, "", "", { "0/3 20:05REC" }, true },
+    { "time zone stops at a failure", 8, { "001A", "002B" }, "", "T", { "0/3 30:01A" }, true },
+    { "door access levels pause", 11, { "001A", "002B", "003C" }, "", "S11",
+        { "0/3 40:01A", "0/3 40:02B", "0/3 40:03C" }, false, {}, { 100, 100, 100 } },
+    { "time set per controller", 6,
+        { "0" + ctl(A, 0, 3, "07X"), "1" + ctl(B, 1, 12, "07X"), "3" + ctl(B, 1, 12, "01Y") }, "", "1T",
+        { "0/3 20:07X", "1/12 23:01Y" }, false,
+        { "Sending successfully to " + LA, "No response from " + LB, "No response from " + LB } },
+    { "time zone per controller not ready", 9, { "2" + ctl(A, 0, 3, "07X") }, "", "", {}, false,
+        { "No response from " + LA }, { 200 }, {}, 0, true },
+    { "clear time sets", 4, {}, "", "1", { "0/3 21:" }, false, {}, { 400 } },
+    { "clear door access levels sends no data", 10, {}, "junk", "0", { "0/3 41:" }, true, {}, { 1000 } },
+    { "clear time zones not ready", 7, {}, "", "", {}, true, {}, {}, {}, 0, true },
+    { "holidays to one controller", 13, { "0101020203030404050506  " }, "", "S", { "0/3 50:0101020203030404050506  " },
+        false },
+    { "holidays per controller", 16, { ctl(A, 0, 3, "0101  ") }, "", "0", { "0/3 51:0101" }, false,
+        { "Error sending to " + LA }, { 200 } },
+    // Cards, on a controller with six-digit cards unless said.
+    { "install cards cut", 29, { "0000123456ABC", "0000654321DEF" }, "", "11",
+        { "0/3 CB:123456ABC", "0/3 CB:654321DEF" }, false, {}, { 100, 100, 400 } },
+    { "install cards long", 29, { "0000123456ABC" }, "", "1", { "0/3 CB:0000123456ABC" }, false, {}, { 100, 400 }, {},
+        0, false, true },
+    { "install card already there", 29, { "0000123456ABC", "0000654321DEF" }, "", "01",
+        { "0/3 CB:123456ABC", "0/3 CB:654321DEF" }, false, {}, { 1000, 100, 100, 400 }, { "Record :123456" }, 1 },
+    { "install card database full", 29, { "0000123456ABC", "0000654321DEF" }, "", "2", { "0/3 CB:123456ABC" }, true, {},
+        {}, { "Database FULL!" } },
+    { "install card to a controller not ready", 29, { "0000123456ABC" }, "", "", {}, true, {}, {}, {}, 0, true },
+    { "delete cards", 30, { "0000123456", "0000654321", "0000111111" }, "", "019",
+        { "0/3 CC:123456", "0/3 CC:654321", "0/3 CC:111111" }, true, {}, { 800 }, {}, 1 },
+    { "delete card everywhere", 31, { ctl(A, 0, 3, "0000123456"), ctl(B, 1, 12, "0000654321") }, "", "1T11",
+        { "0/3 CC:123456", "0/3 CT:123456", "1/12 CC:654321", "1/12 CT:654321" }, false,
+        { "Delete Card", "Sending successfully to CTRL-A      ", "Delete FP Template", "No response from CTRL-A      ",
+            "Delete Card", "Sending successfully to CTRL-B      ", "Delete FP Template",
+            "Sending successfully to CTRL-B      " },
+        { 200 } },
+    { "clear APB of a card", 33, { "0000123456" }, "", "0", { "0/3 CE:123456" }, false, {}, { 400 }, {}, 1 },
+    { "clear APB unknown status", 33, { "0000123456", "0000654321" }, "", "7", { "0/3 CE:123456", "0/3 CE:654321" },
+        true },
+    { "card PIN refused", 34, { "0000123456PIN1", "0000654321PIN2" }, "", "0", { "0/3 CF:123456PIN1" }, true },
+    { "card PIN per controller", 35, { ctl(A, 0, 3, "0000123456PIN1") }, "", "1", { "0/3 CF:123456PIN1" }, false,
+        { "Sending successfully to CTRL-A      " }, { 400 } },
+    { "door access of a card", 37, { "0000123456ABC" }, "", "1", { "0/3 CH:123456ABC" }, false },
+    { "clear SMS database no reply", 39, {}, "", "T", { "0/3 CJ:" }, true },
+    { "clear SMS database", 39, {}, "", "1", { "0/3 CJ:" }, false, {}, { 200 } },
+    { "install SMS user mailbox full", 41, { "0000123456" }, "", "5", { "0/3 CL:123456" }, true, {}, {},
+        { "MailBox FULL!" } },
+    { "SMS message mailbox full", 43, { "0000123456HELLO" }, "", "5", { "0/3 CM:123456HELLO" }, true, {}, {},
+        { "MailBox full!" } },
+    { "SMS message per controller", 44, { ctl(A, 0, 3, "0000123456HI"), ctl(B, 1, 12, "0000123456HI") }, "", "51",
+        { "0/3 CM:123456HI", "1/12 CM:123456HI" }, false,
+        { "MailBox full reported at CTRL-A      ", "Sending successfully to CTRL-B      " } },
+    { "clear lock-out of a card", 47, { "0000123456" }, "", "1", { "0/3 CP:123456" }, false },
+    { "clear lock-out of all cards", 46, {}, "", "1", { "0/3 CO:" }, false, {}, { 400 } },
+    { "clear card database", 28, {}, "", "0", { "0/3 CA:" }, true, {}, { 1000 } },
+    // Operations that come later fail without sending.
+    { "interlocking not yet", 48, {}, "", "", {}, true },
+    { "floor access not yet", 88, { ctl(A, 0, 3, "X") }, "", "", {}, true },
+};
+
+TEST_F(SendDataEngineTest, Operations)
+{
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sender.notReady.clear();
+        sender.longCards.clear();
+        sender.sent.clear();
+        sender.events.clear();
+        sender.retries.clear();
+        messages.clear();
+        pauses.clear();
+        const int beepsBefore = messages.beeps();
+        engine.ResultLines.clear();
+        run(c);
+
+        EXPECT_EQ(sender.sent, c.sent);
+        EXPECT_EQ(engine.SendFailed, c.failed);
+        EXPECT_EQ(engine.ResultLines, c.results);
+        EXPECT_EQ(pauses, c.pauses);
+        EXPECT_EQ(messages.beeps() - beepsBefore, c.beeps);
+        EXPECT_TRUE(engine.ControllerLines.isEmpty());
+        EXPECT_EQ(engine.Tag, 1);
+        QStringList boxes = messages.errors();
+        if (c.failed) {
+            ASSERT_FALSE(boxes.isEmpty());
+            EXPECT_EQ(boxes.takeLast(), "Unable to send command!");
+            ASSERT_EQ(sender.events.size(), 1);
+            EXPECT_EQ(sender.events[0][1], "OPER1");
+        } else {
+            EXPECT_TRUE(sender.events.isEmpty());
+        }
+        EXPECT_EQ(boxes, c.boxes);
+    }
+}
+
+TEST_F(SendDataEngineTest, ErrorEventCarriesTheOperationsCodeAndUnitLabel)
+{
+    const struct
+    {
+        int op;
+        int bus, unit;
+        const char *code;
+        const char *unitLabel;
+    } rows[] = {
+        { 0, 1, 12, "x01", "B1 U12" },
+        { 4, 0, 3, "x05", "B0 U03" },
+        { 22, 0, 3, "x17", "B0 U03" },
+        { 29, 0, 3, "x24", "B0 U03" },
+        { 38, 0, 3, "x73", "B0 U03" },
+        { 70, 0, 3, "x20", "B0 U03" },
+        { 87, 0, 3, "x72", "B0 U03" },
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.op);
+        sender.events.clear();
+        sender.notReady = { { r.bus, r.unit } };
+        engine.BusNo = r.bus;
+        engine.UnitAddr = r.unit;
+        engine.OperationCode = quint8(r.op);
+        engine.ControllerLines = { "0000123456ABC" };
+        engine.Run();
+        EXPECT_TRUE(engine.SendFailed);
+        ASSERT_EQ(sender.events.size(), 1);
+        EXPECT_EQ(sender.events[0], (QStringList { r.code, "OPER1", "", r.unitLabel }));
+    }
+}
+
+TEST_F(SendDataEngineTest, TextsShown)
+{
+    QStringList bottoms;
+    engine.panelsChanged = [&] { bottoms << engine.BottomMsg; };
+    sender.script = { '1' };
+    engine.OperationCode = 0;
+    engine.SingleData = "20240305091530";
+    engine.Run();
+    EXPECT_EQ(engine.TopMsg, "Sending <Date and Time> ...(0,0)");
+    EXPECT_TRUE(bottoms.contains("2024/03/05 09:15:30"));
+
+    bottoms.clear();
+    engine.OperationCode = 5;
+    engine.ControllerLines = { "005X", "205X", "305X" };
+    engine.Run();
+    EXPECT_TRUE(bottoms.contains("05") && bottoms.contains("105") && bottoms.contains("205"));
+
+    bottoms.clear();
+    engine.OperationCode = 29;
+    engine.ControllerLines = { "0000123456ABCDE" };
+    engine.Run();
+    EXPECT_TRUE(bottoms.contains("123456-ABC"));
+    EXPECT_EQ(engine.TopMsg, "Sending <Card User Setting> ...(0,0)");
+
+    bottoms.clear();
+    engine.OperationCode = 1;
+    engine.ControllerLines = { ctl(A, 1, 5, "01X") };
+    engine.Run();
+    EXPECT_TRUE(bottoms.contains("0"));
+    EXPECT_EQ(engine.TopMsg, "Sending <Door Setting> ...(1,5)");
+}
+
+TEST_F(SendDataEngineTest, FirmwareVersion)
+{
+    const struct
+    {
+        const char *name;
+        CommResult result;
+        QByteArray reply;
+        bool failed;
+        QString text;
+    } rows[] = {
+        { "ten characters", CommSuccess,
+            "\x02\x88\x83"
+            "90V1.2A",
+            false, "0V1.2A" },
+        { "nine characters", CommSuccess,
+            "\x02\x88\x83"
+            "90V1.2",
+            true, "Invalid reply from Controller!" },
+        { "no reply", CommTimeout, {}, true, "No response from Controller!" },
+    };
+    struct OneReply : ScriptedSender
+    {
+        CommResult result;
+        QByteArray text;
+        CommResult SendCommand(int, int, const QByteArray &, const QByteArray &, bool, QByteArray &reply) override
+        {
+            reply = text;
+            return result;
+        }
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        OneReply one;
+        one.result = r.result;
+        one.text = r.reply;
+        SendDataEngine e(one, [](int) {});
+        e.OperationCode = 22;
+        e.Run();
+        EXPECT_EQ(e.SendFailed, r.failed);
+        EXPECT_EQ(e.ReplyText, r.text);
+    }
+}
+
+TEST_F(SendDataEngineTest, PulseDoorMakesOneTryOnly)
+{
+    engine.OperationCode = 20;
+    engine.ControllerLines = { "01" };
+    engine.Run();
+    engine.OperationCode = 21;
+    engine.Run();
+    EXPECT_EQ(sender.retries, (std::vector<bool> { false, true }));
+}
+
+TEST_F(SendDataEngineTest, SecondActivationDuringARunStartsNothing)
+{
+    // A box of the run closes and the dialog is activated again.
+    struct Reentering : ScriptedMessageService
+    {
+        SendDataEngine *engine = nullptr;
+        int nested = 0;
+        void showMessageBox(const QString &t, const TMsgBoxRec &l, quint8 k, QWidget *o) override
+        {
+            ScriptedMessageService::showMessageBox(t, l, k, o);
+            const int before = int(boxes().size());
+            engine->Run();
+            nested += int(boxes().size()) - before;
+        }
+    } reentering;
+    reentering.engine = &engine;
+    sender.script = { '0', '1' };
+    engine.OperationCode = 29;
+    engine.ControllerLines = { "0000123456ABC", "0000654321DEF" };
+    engine.Run();
+    EXPECT_EQ(sender.sent.size(), 2);
+    EXPECT_EQ(reentering.nested, 0);
+    EXPECT_FALSE(engine.SendFailed);
+}
+
+} // namespace

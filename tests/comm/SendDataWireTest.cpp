@@ -1,0 +1,154 @@
+// Card operations end to end: the download engine's commands go over a bus
+// link to simulated controllers on a pseudo-terminal, on the test's own clock
+// (a silent controller costs its three tries in no real time), and reach the
+// simulated controller's card list.
+
+#include "ScriptedMessageService.h"
+#include "WireHarness.h"
+#include "comm/CommandSender.h"
+#include "comm/SendDataEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sends straight over the link (no poll thread runs).
+class LinkSender : public CommandSender
+{
+public:
+    explicit LinkSender(SteppedWire &wire)
+        : m_wire(wire)
+    { }
+    bool IsUnitReady(int, int) const override { return true; }
+    bool LongCardNumbers(int, int unit) const override { return longUnits.contains(unit); }
+    CommResult SendCommand(
+        int, int unit, const QByteArray &command, const QByteArray &data, bool retry, QByteArray &reply) override
+    {
+        return m_wire.link.SendCommand(
+            unit, false, false, retry, reply, data, BusLink::ReplySeed, BusLink::SendSeed, command);
+    }
+    void LogTransaction(const QString &code, const QString &, const QString &, const QString &) override
+    {
+        codes << code;
+    }
+
+    QList<int> longUnits;
+    QStringList codes;
+
+private:
+    SteppedWire &m_wire;
+};
+
+class SendDataWireTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wire.bus.addController(3);
+        wire.bus.addController(5);
+        sender.longUnits = { 5 };
+        wire.link.setUnitLookup([](int unit) {
+            UnitRoute route;
+            route.LongCardNumbers = unit == 5;
+            return route;
+        });
+        ASSERT_NO_THROW(wire.open());
+    }
+
+    bool run(int op, int unit, const QStringList &lines)
+    {
+        engine.OperationCode = quint8(op);
+        engine.BusNo = 0;
+        engine.UnitAddr = unit;
+        engine.ControllerLines = lines;
+        engine.Run();
+        return !engine.SendFailed;
+    }
+
+    SteppedWire wire;
+    ScriptedMessageService messages;
+    LinkSender sender { wire };
+    SendDataEngine engine { sender, [this](int ms) { wire.timer.sleep(ms); } };
+};
+
+TEST_F(SendDataWireTest, CardAddedPinChangedAndDeletedReachTheController)
+{
+    using Cards = QMap<QByteArray, QByteArray>;
+    ASSERT_TRUE(run(29, 3, { "0000123456A01", "0000654321A02" }));
+    EXPECT_EQ(wire.bus.controller(3)->cards(), (Cards { { "123456", "A01" }, { "654321", "A02" } }));
+
+    ASSERT_TRUE(run(34, 3, { "00001234569999" }));
+    EXPECT_EQ(wire.bus.controller(3)->cards().value("123456"), "9999");
+
+    ASSERT_TRUE(run(30, 3, { "0000654321" }));
+    EXPECT_EQ(wire.bus.controller(3)->cards(), (Cards { { "123456", "9999" } }));
+
+    // A controller with long card numbers keeps all ten digits.
+    ASSERT_TRUE(run(29, 5, { "0000123456A01" }));
+    EXPECT_EQ(wire.bus.controller(5)->cards(), (Cards { { "0000123456", "A01" } }));
+
+    // The PIN to each controller, one of them silent.
+    engine.ControllerLines.clear();
+    ASSERT_TRUE(run(35, 0,
+        { QStringLiteral("DOOR-3      0003") + "00001234561111", QStringLiteral("DOOR-5      0005") + "00001234562222",
+            QStringLiteral("GONE        0009") + "00001234563333" }));
+    EXPECT_EQ(engine.ResultLines,
+        (QStringList { "Sending successfully to DOOR-3      ", "Sending successfully to DOOR-5      ",
+            "No response from GONE        " }));
+    EXPECT_EQ(wire.bus.controller(3)->cards().value("123456"), "1111");
+    EXPECT_EQ(wire.bus.controller(5)->cards().value("0000123456"), "2222");
+    EXPECT_TRUE(sender.codes.isEmpty());
+}
+
+TEST_F(SendDataWireTest, SilentControllerFailsAfterItsTries)
+{
+    wire.bus.clearFrames();
+    EXPECT_FALSE(run(29, 9, { "0000123456A01", "0000654321A02" }));
+    int tries = 0;
+    for (const sim::Frame &frame : wire.bus.frames())
+        tries += frame.unit == 9 && frame.command == "CB";
+    EXPECT_EQ(tries, BusLink::RetryTries); // the second card is never sent
+    EXPECT_EQ(sender.codes, QStringList { "x24" });
+    EXPECT_EQ(messages.errors(), QStringList { "Unable to send command!" });
+}
+
+} // namespace
+
+#include "comm/TSendDataForm.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace {
+
+TEST_F(SendDataWireTest, DialogRunsItsOperationAndClosesItself)
+{
+    TSendDataForm form(&sender, [this](int ms) { wire.timer.sleep(ms); });
+    for (const char *name : { "TopMsg", "Panel2", "ProgressBar1", "BottomMsg", "Timer1" })
+        EXPECT_NE(form.findChild<QObject *>(QLatin1String(name)), nullptr) << name;
+    EXPECT_EQ(form.Timer1()->interval(), 500);
+
+    SendDataEngine &e = form.engine();
+    e.OperationCode = 29;
+    e.BusNo = 0;
+    e.UnitAddr = 3;
+    e.ControllerLines = { "0000777777B01" };
+    QTimer::singleShot(5000, &form, &QDialog::reject); // a guard only; the run closes it at once
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(form.windowTitle(), "Portalis");
+    EXPECT_FALSE(e.SendFailed);
+    EXPECT_EQ(e.Tag, 1);
+    EXPECT_TRUE(e.ControllerLines.isEmpty());
+    EXPECT_EQ(form.TopMsg()->text(), "Sending <Card User Setting> ...(0,3)");
+    EXPECT_TRUE(wire.bus.controller(3)->cards().contains("777777"));
+
+    // The bar moves 5 a tick and starts again at the end.
+    form.ProgressBar1()->setValue(95);
+    form.Timer1Timer();
+    EXPECT_EQ(form.ProgressBar1()->value(), 0);
+    form.Timer1Timer();
+    EXPECT_EQ(form.ProgressBar1()->value(), 5);
+}
+
+} // namespace
