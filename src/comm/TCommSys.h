@@ -162,6 +162,7 @@ public:
 
 private:
     friend class CommSysLockAccess;
+    friend class CommSysThreadAccess;
     struct Transaction;
 
     void lockTransactions();
