@@ -123,7 +123,8 @@ void TPollThread::runPass()
         try {
             pollUnit(unit, offlinePolled);
         } catch (const std::exception &e) {
-            logThreadError(QStringLiteral("Poll bus %1 unit %2").arg(m_bus).arg(unit), QString::fromLocal8Bit(e.what()));
+            logThreadError(
+                QStringLiteral("Poll bus %1 unit %2").arg(m_bus).arg(unit), QString::fromLocal8Bit(e.what()));
         }
     }
 }
@@ -327,7 +328,7 @@ void TPrinterThread::run()
     while (!stopping()) {
         if (TCommSys::instance()) {
             try {
-                m_comm.ServicePrinter();
+                m_comm.PrinterDrv1.Service();
             } catch (const std::exception &e) {
                 logThreadError(QStringLiteral("Printer"), QString::fromLocal8Bit(e.what()));
             }

@@ -133,19 +133,6 @@ void TCommSys::StopThreads()
     }
 }
 
-void TCommSys::SetPrinterService(std::function<void()> service)
-{
-    const std::lock_guard lock(m_printerLock);
-    m_printerService = std::move(service);
-}
-
-void TCommSys::ServicePrinter()
-{
-    const std::lock_guard lock(m_printerLock);
-    if (m_printerService)
-        m_printerService();
-}
-
 TCommSys::~TCommSys()
 {
     StopThreads();

@@ -23,6 +23,7 @@
 #include "comm/PollPause.h"
 #include "comm/TController.h"
 #include "comm/TKitMemDB.h"
+#include "comm/TPrinterDrv.h"
 
 #include <QString>
 
@@ -129,10 +130,9 @@ public:
     // What the threads tell the main window (the scan panels); connect in
     // the main thread.
     CommSignals &Signals() { return *m_signals; }
-    // What the printer thread calls every 200 ms: the line printer's service
-    // entry, installed by its owner. Without one the thread only waits.
-    void SetPrinterService(std::function<void()> service);
-    void ServicePrinter();
+    // The line printer of online printing; the printer thread services it
+    // every 200 ms.
+    TPrinterDrv PrinterDrv1;
     // Asks every thread to end and waits for them (also done by destruction).
     void StopThreads();
 
@@ -198,8 +198,6 @@ private:
     std::array<std::unique_ptr<BusLink>, BusSlots> m_buses;
     std::array<BusRequestSlots, BusSlots> m_requests;
 
-    std::mutex m_printerLock;
-    std::function<void()> m_printerService;
     std::unique_ptr<CommSignals> m_signals;
     std::array<std::unique_ptr<TPollThread>, BusSlots> m_pollThreads;
     std::array<std::unique_ptr<TRefreshThread>, BusSlots> m_clockThreads;

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <thread>
@@ -42,8 +43,7 @@ private:
     QElapsedTimer m_start;
 };
 
-template<typename Condition>
-bool waitUntil(Condition condition, int ms = 30000)
+template<typename Condition> bool waitUntil(Condition condition, int ms = 30000)
 {
     QElapsedTimer elapsed;
     elapsed.start();
@@ -292,27 +292,27 @@ TEST_F(PollThreadTest, ShutdownStateTwoEndsThePollThreadsAndDestructionEndsTheRe
 {
     addController("0", "01", "CTRL-A");
     bus.addController(1);
+    // The printer on a plain file: the printer thread passes a queued line on.
+    const QString printerFile = m_station.path(QStringLiteral("printer.out"));
+    m_station.station().settings().writeString(QStringLiteral("Printer"), QStringLiteral("LPT1"), printerFile);
+    QFile(printerFile).open(QIODevice::WriteOnly);
     start();
-    int serviced = 0;
-    std::mutex lock;
-    comm->SetPrinterService([&] {
-        const std::lock_guard guard(lock);
-        ++serviced;
-    });
+    comm->PrinterDrv1.setPrinterPort(PLPT1);
+    comm->PrinterDrv1.setEnablePrinting(true);
+    comm->PrinterDrv1.PrintLine(QStringLiteral("LINE ONE"));
     startPolling();
     ASSERT_TRUE(waitUntil([&] { return commandFrames(bus, 1).size() >= 2; }));
     ASSERT_TRUE(waitUntil([&] {
-        const std::lock_guard guard(lock);
-        return serviced >= 2;
+        QFile file(printerFile);
+        return file.open(QIODevice::ReadOnly) && file.readAll() == "LINE ONE\r\n";
     }));
 
     // As the main window closes: closing, polling off, then state 2.
     comm->CommShutdownState = 1;
     comm->PollingEnabled = false;
     comm->CommShutdownState = 2;
-    ASSERT_TRUE(waitUntil([&] {
-        return !CommSysThreadAccess::pollRunning(*comm, 0) && !CommSysThreadAccess::pollRunning(*comm, 1);
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !CommSysThreadAccess::pollRunning(*comm, 0) && !CommSysThreadAccess::pollRunning(*comm, 1); }));
     EXPECT_TRUE(CommSysThreadAccess::clockRunning(*comm, 0));
     EXPECT_TRUE(CommSysThreadAccess::printerRunning(*comm));
 
@@ -382,8 +382,8 @@ TEST_F(PollReplyTest, RepliesAsATable)
 
 TEST_F(PollReplyTest, ARecordBecomesOneTransaction)
 {
-    const QByteArray reply = QByteArray("\x02\x88") + char(0x83) + "A0" + "1"
-        + record("20240305081502", "    123456", "2041") + "000007";
+    const QByteArray reply
+        = QByteArray("\x02\x88") + char(0x83) + "A0" + "1" + record("20240305081502", "    123456", "2041") + "000007";
     ASSERT_TRUE(TPollThread::DecodePollReply(*comm, 0, 3, reply));
     QList<Row> all = rows(QStringLiteral("TR"));
     all.removeIf([](const Row &r) { return r["TRANS_CODE"] == "Sc"; });
