@@ -4,6 +4,8 @@
 
 #include "comm/TCommSys.h"
 
+#include "comm/CommThreads.h"
+
 #include "comm/TLoadCardHolderForm.h"
 #include "dbase/DbfTable.h"
 #include "store/AppendLog.h"
@@ -13,7 +15,9 @@
 #include "store/TableStructures.h"
 #include "store/TextUtils.h"
 
+#include <QCoreApplication>
 #include <QList>
+#include <QThread>
 
 namespace {
 
@@ -52,7 +56,7 @@ QString text(DbfTable &table, const char *field)
 
 } // namespace
 
-TCommSys::TCommSys(std::chrono::milliseconds transactionLockStep)
+TCommSys::TCommSys(std::chrono::milliseconds transactionLockStep, CommTimer &timer)
     : m_lockStep(transactionLockStep)
     , m_transLog(QStringLiteral("TransLogTable"), QStringLiteral("I_FIELD"),
           [](StationTable &t, const QString &name, const QString &folder) {
@@ -62,6 +66,8 @@ TCommSys::TCommSys(std::chrono::milliseconds transactionLockStep)
           [](StationTable &t, const QString &name, const QString &folder) {
               PortalisDB().CreateTrackLogTable(t, name, folder);
           })
+    , m_timer(timer)
+    , m_signals(std::make_unique<CommSignals>())
 {
     // Every slot starts unconfigured and uninitialised, without a socket.
     for (int capacity : { CardHolderCapacity, LoginUserCapacity }) {
@@ -74,7 +80,7 @@ TCommSys::TCommSys(std::chrono::milliseconds transactionLockStep)
     // Bus 0 first: its port is COM1, bus 1's COM2; both stay closed until
     // OpenBusPort.
     for (int bus = 0; bus < BusSlots; ++bus) {
-        m_buses[size_t(bus)] = std::make_unique<BusLink>(bus);
+        m_buses[size_t(bus)] = std::make_unique<BusLink>(bus, m_timer);
         m_buses[size_t(bus)]->setUnitLookup([this, bus](int unit) {
             const TController slot = Controller(bus, unit);
             UnitRoute route;
@@ -84,14 +90,55 @@ TCommSys::TCommSys(std::chrono::milliseconds transactionLockStep)
             route.TcpRoute = slot.RemoteType == QLatin1String("C");
             return route;
         });
+        m_buses[size_t(bus)]->setQueuedRoute([this, bus](const CommandRequest &request, QByteArray &reply) {
+            // The user interface goes on drawing while its command waits.
+            const auto whileWaiting = [] {
+                QCoreApplication *app = QCoreApplication::instance();
+                if (app && QThread::currentThread() == app->thread())
+                    QCoreApplication::processEvents();
+            };
+            return m_requests[size_t(bus)].Queue(request, reply, m_timer, whileWaiting);
+        });
     }
 
     g_commSys = this;
     recordSoftwareEvent(QStringLiteral("Sc"));
+
+    for (int bus = 0; bus < BusSlots; ++bus) {
+        m_pollThreads[size_t(bus)] = std::make_unique<TPollThread>(*this, bus, m_timer);
+        m_clockThreads[size_t(bus)] = std::make_unique<TRefreshThread>(*this, bus, m_timer);
+    }
+    m_printerThread = std::make_unique<TPrinterThread>(*this, m_timer);
+    for (int bus = 0; bus < BusSlots; ++bus) {
+        m_pollThreads[size_t(bus)]->start();
+        m_clockThreads[size_t(bus)]->start();
+    }
+    m_printerThread->start();
+}
+
+void TCommSys::StopThreads()
+{
+    QList<CommThread *> threads;
+    for (int bus = 0; bus < BusSlots; ++bus)
+        threads << m_pollThreads[size_t(bus)].get() << m_clockThreads[size_t(bus)].get();
+    threads << m_printerThread.get();
+    for (CommThread *thread : threads) {
+        if (thread)
+            thread->stop();
+    }
+    // A poll thread may be inside a transaction; its reply wait bounds it.
+    for (CommThread *thread : threads) {
+        if (thread)
+            thread->wait();
+    }
 }
 
 TCommSys::~TCommSys()
 {
+    StopThreads();
+    m_pollThreads = {};
+    m_clockThreads = {};
+    m_printerThread.reset();
     recordSoftwareEvent(QStringLiteral("Sd"));
     for (auto &bus : m_buses)
         bus.reset();

@@ -17,11 +17,13 @@
 // card holder table is rebuilt.
 
 #include "comm/BusLink.h"
+#include "comm/BusRequestSlots.h"
 #include "comm/DayFileHandle.h"
 #include "comm/OnlineTransaction.h"
 #include "comm/PollPause.h"
 #include "comm/TController.h"
 #include "comm/TKitMemDB.h"
+#include "comm/TPrinterDrv.h"
 
 #include <QString>
 
@@ -32,8 +34,12 @@
 #include <memory>
 #include <mutex>
 
+class CommSignals;
 class DbfTable;
 class QWidget;
+class TPollThread;
+class TPrinterThread;
+class TRefreshThread;
 
 class TCommSys
 {
@@ -47,10 +53,14 @@ public:
     // a line to the text log and waits again.
     static constexpr std::chrono::milliseconds DefaultLockStep { 20000 };
 
-    // Creates the tables and bus links and records "Sc". The station and its
-    // data module must exist.
-    explicit TCommSys(std::chrono::milliseconds transactionLockStep = DefaultLockStep);
-    // Records "Sd", then closes the ports and the day files.
+    // Creates the tables, the bus links and the poll, clock and printer
+    // threads (idle until polling is enabled) and records "Sc". The station
+    // and its data module must exist. timer: the time source of the buses and
+    // the threads (tests shorten it).
+    explicit TCommSys(
+        std::chrono::milliseconds transactionLockStep = DefaultLockStep, CommTimer &timer = CommTimer::system());
+    // Ends every thread and waits for it, records "Sd", then closes the ports
+    // and the day files.
     ~TCommSys();
     TCommSys(const TCommSys &) = delete;
     TCommSys &operator=(const TCommSys &) = delete;
@@ -107,8 +117,24 @@ public:
     BusLink &busLink(int bus) { return *m_buses.at(size_t(bus)); }
     // Closes bus's port and, when open, opens COM<port> at baud.
     void OpenBusPort(bool open, int bus, int port, int baud);
+    // queued: the command is parked for the bus's poll thread, which runs it
+    // between two polls; a command that thread does not take within the
+    // longest reply wait (polling off) gets 2.
     CommResult SendCommand(int bus, int unit, bool queued, bool raw, bool retry, QByteArray &reply,
         const QByteArray &data, quint8 replySeed, quint8 sendSeed, const QByteArray &command);
+    // The request slots of a bus; busy while a queued command is parked or runs.
+    BusRequestSlots &Requests(int bus) { return m_requests.at(size_t(bus)); }
+    bool BusBusy(int bus) const { return m_requests.at(size_t(bus)).BusBusy(); }
+
+    // ---- Threads.
+    // What the threads tell the main window (the scan panels); connect in
+    // the main thread.
+    CommSignals &Signals() { return *m_signals; }
+    // The line printer of online printing; the printer thread services it
+    // every 200 ms.
+    TPrinterDrv PrinterDrv1;
+    // Asks every thread to end and waits for them (also done by destruction).
+    void StopThreads();
 
     // ---- Transactions.
     // Stores one transaction. code: two characters, or "x01".."x74"; date
@@ -136,6 +162,7 @@ public:
 
 private:
     friend class CommSysLockAccess;
+    friend class CommSysThreadAccess;
     struct Transaction;
 
     void lockTransactions();
@@ -167,7 +194,14 @@ private:
     TKitMemDB m_cardHolders;
     TKitMemDB m_loginUsers;
     PollPause m_pollPause;
+    CommTimer &m_timer;
     std::array<std::unique_ptr<BusLink>, BusSlots> m_buses;
+    std::array<BusRequestSlots, BusSlots> m_requests;
+
+    std::unique_ptr<CommSignals> m_signals;
+    std::array<std::unique_ptr<TPollThread>, BusSlots> m_pollThreads;
+    std::array<std::unique_ptr<TRefreshThread>, BusSlots> m_clockThreads;
+    std::unique_ptr<TPrinterThread> m_printerThread;
 };
 
 // The communication object of the run.
