@@ -206,8 +206,9 @@ TEST_F(PollThreadTest, FailedPollsTakeAUnitOfflineOnceAndOneGoodReplyBringsItBac
         }
         const int n = ++polls[f.unit];
         const bool offlineTry = f.unit == 1 ? n == 16 : n >= 16;
-        if (offlineTry)
+        if (offlineTry) {
             EXPECT_LE(++offlineThisPass, 1) << "unit " << f.unit << " poll " << n;
+        }
     }
 }
 
