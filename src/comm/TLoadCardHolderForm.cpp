@@ -3,6 +3,7 @@
 #include "comm/CardHolderLoader.h"
 #include "store/ApplyLanguage.h"
 #include "store/Globals.h"
+#include "store/MessagePanel.h"
 #include "store/MessageService.h"
 #include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
@@ -22,16 +23,6 @@ namespace {
 
 int g_closeDelayMs = 1000;
 
-QLabel *makePanel(QWidget *parent, const char *name)
-{
-    auto *panel = new QLabel(parent);
-    panel->setObjectName(QLatin1String(name));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setMinimumHeight(28);
-    return panel;
-}
-
 } // namespace
 
 TLoadCardHolderForm::TLoadCardHolderForm(QWidget *owner)
@@ -42,10 +33,10 @@ TLoadCardHolderForm::TLoadCardHolderForm(QWidget *owner)
     setWindowTitle(ProductName());
     setFixedSize(400, 120);
 
-    m_topMsg = makePanel(this, "TopMsg");
+    m_topMsg = MakeMessagePanel(this, "TopMsg");
     m_progressBar = new QProgressBar(this);
     m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
-    m_btmMsg = makePanel(this, "BtmMsg");
+    m_btmMsg = MakeMessagePanel(this, "BtmMsg");
     m_btmMsg->setStyleSheet(QStringLiteral("color: blue;"));
 
     auto *layout = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "store/TProgressForm.h"
 
 #include "store/ApplyLanguage.h"
+#include "store/MessagePanel.h"
 #include "store/MessageService.h"
 
 #include <QFrame>
@@ -10,18 +11,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace {
-QLabel *makePanel(QWidget *parent, const char *name)
-{
-    auto *panel = new QLabel(parent);
-    panel->setObjectName(QLatin1String(name));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setMinimumHeight(28);
-    return panel;
-}
-} // namespace
-
 TProgressForm::TProgressForm(QWidget *owner)
     // No close button: the job that shows the window also hides it.
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
@@ -30,7 +19,7 @@ TProgressForm::TProgressForm(QWidget *owner)
     setWindowTitle(ProductName());
     setFixedSize(400, 120);
 
-    m_topMsg = makePanel(this, "TopMsg");
+    m_topMsg = MakeMessagePanel(this, "TopMsg");
 
     m_panel2 = new QFrame(this);
     m_panel2->setObjectName(QStringLiteral("Panel2"));
@@ -43,7 +32,7 @@ TProgressForm::TProgressForm(QWidget *owner)
     barLayout->setContentsMargins(8, 6, 8, 6);
     barLayout->addWidget(m_progressBar);
 
-    m_bottomMsg = makePanel(this, "BottomMsg");
+    m_bottomMsg = MakeMessagePanel(this, "BottomMsg");
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #include "store/TReindexDBForm.h"
 
+#include "store/MessagePanel.h"
+
 #include "store/ApplyLanguage.h"
 #include "store/MessageService.h"
 #include "store/TPortalisDB.h"
@@ -59,16 +61,6 @@ const Step kSteps[TReindexDBForm::StepCount] = {
 
 enum RepairStep { SiteStep = 9, DoorStep = 12, CardUserStep = 18, FingerprintStep = 19, DailyLogStep = 23 };
 
-QLabel *makePanel(QWidget *parent, const char *name)
-{
-    auto *panel = new QLabel(parent);
-    panel->setObjectName(QLatin1String(name));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setMinimumHeight(32);
-    return panel;
-}
-
 QString text(DbfTable &table, const char *field)
 {
     return table.fieldByName(QLatin1String(field)).asString();
@@ -101,7 +93,7 @@ TReindexDBForm::TReindexDBForm(TPortalisDB &db, QWidget *owner, int tickInterval
     setWindowTitle(ProductName());
     setFixedSize(420, 150);
 
-    m_topMsg = makePanel(this, "TopMsg");
+    m_topMsg = MakeMessagePanel(this, "TopMsg", 32);
 
     m_gauge = new QProgressBar(this);
     m_gauge->setObjectName(QStringLiteral("Gauge1"));
@@ -112,7 +104,7 @@ TReindexDBForm::TReindexDBForm(TPortalisDB &db, QWidget *owner, int tickInterval
     palette.setColor(QPalette::Highlight, QColor(0xAE, 0xD8, 0xFF));
     m_gauge->setPalette(palette);
 
-    m_bottomMsg = makePanel(this, "BottomMsg");
+    m_bottomMsg = MakeMessagePanel(this, "BottomMsg", 32);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
