@@ -3,7 +3,7 @@
 #include "comm/CardHolderLoader.h"
 #include "store/ApplyLanguage.h"
 #include "store/Globals.h"
-#include "store/MessagePanel.h"
+#include "store/FormParts.h"
 #include "store/MessageService.h"
 #include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
@@ -56,8 +56,7 @@ void TLoadCardHolderForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (QScreen *s = screen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    CenterOnScreen(this);
     FormShow();
     if (!m_loaded) {
         m_loaded = true;

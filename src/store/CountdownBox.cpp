@@ -1,5 +1,6 @@
 #include "store/CountdownBox.h"
 
+#include "store/FormParts.h"
 #include "store/ApplyLanguage.h"
 #include "store/MessageService.h"
 #include "store/SystemSound.h"
@@ -82,8 +83,7 @@ void CountdownBox::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (QScreen *s = screen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    CenterOnScreen(this);
     formShow();
 }
 

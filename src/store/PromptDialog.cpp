@@ -1,6 +1,7 @@
 #include "store/PromptDialog.h"
 
 #include "platform/Clock.h"
+#include "store/FormParts.h"
 #include "store/ApplyLanguage.h"
 
 #include <QDateEdit>
@@ -69,8 +70,7 @@ void PromptDialog::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     if (m_centred) {
-        if (QScreen *s = screen())
-            move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        CenterOnScreen(this);
     }
     FormShow();
 }

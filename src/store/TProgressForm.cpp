@@ -1,7 +1,7 @@
 #include "store/TProgressForm.h"
 
 #include "store/ApplyLanguage.h"
-#include "store/MessagePanel.h"
+#include "store/FormParts.h"
 #include "store/MessageService.h"
 
 #include <QFrame>
@@ -47,8 +47,7 @@ void TProgressForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (QScreen *s = screen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    CenterOnScreen(this);
     FormShow();
 }
 

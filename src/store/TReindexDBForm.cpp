@@ -1,6 +1,6 @@
 #include "store/TReindexDBForm.h"
 
-#include "store/MessagePanel.h"
+#include "store/FormParts.h"
 
 #include "store/ApplyLanguage.h"
 #include "store/MessageService.h"
@@ -132,8 +132,7 @@ void TReindexDBForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (QScreen *s = screen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    CenterOnScreen(this);
     FormShow();
     m_timer->start();
 }

@@ -1,7 +1,8 @@
-#include "store/MessagePanel.h"
+#include "store/FormParts.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QScreen>
 
 QLabel *MakeMessagePanel(QWidget *parent, const char *objectName, int minimumHeight)
 {
@@ -11,4 +12,10 @@ QLabel *MakeMessagePanel(QWidget *parent, const char *objectName, int minimumHei
     panel->setAlignment(Qt::AlignCenter);
     panel->setMinimumHeight(minimumHeight);
     return panel;
+}
+
+void CenterOnScreen(QWidget *window)
+{
+    if (QScreen *s = window->screen())
+        window->move(s->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
 }

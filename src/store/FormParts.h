@@ -1,0 +1,13 @@
+#pragma once
+// Small pieces the station's windows share.
+
+class QLabel;
+class QWidget;
+
+// The raised, centred text panel that the progress windows show their title
+// and current item in (TopMsg, BottomMsg, BtmMsg).
+QLabel *MakeMessagePanel(QWidget *parent, const char *objectName, int minimumHeight = 28);
+
+// Puts a window in the middle of the screen it is on, as the old forms'
+// "centred on the desktop" did.
+void CenterOnScreen(QWidget *window);
