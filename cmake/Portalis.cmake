@@ -15,9 +15,6 @@ function(portalis_library name)
     endif()
     file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_library(portalis_${name} STATIC ${sources} ${headers})
-    # A header added later with Q_OBJECT must make moc run again; without this
-    # an incremental build keeps the old moc list and fails to link.
-    set_property(TARGET portalis_${name} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${headers})
     target_include_directories(portalis_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(portalis_${name} PUBLIC ${ARG_LIBS})
 endfunction()
