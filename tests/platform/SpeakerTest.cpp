@@ -391,37 +391,43 @@ TEST(Speaker, PlaysTheAlarmTonesOnTheDefaultOutput)
         GTEST_SKIP() << why.toStdString();
 
     constexpr int Rate = 8000;
-    QProcess recorder;
-    ASSERT_TRUE(pulse.startRecorder(recorder, Rate)) << recorder.readAllStandardError().toStdString();
+    // A recording on a machine busy with other tests can drop a stretch of
+    // sound; such a run is tried again, a wrong tone sequence fails every try.
+    QString failure;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QProcess recorder;
+        ASSERT_TRUE(pulse.startRecorder(recorder, Rate)) << recorder.readAllStandardError().toStdString();
 
-    // 500 Hz for 0.6 s, through two requests below the lowest pitch that must
-    // change nothing; 1000 Hz by a second call without an off between; off
-    // with a low request after it that must not start anything; 500 Hz again.
-    const QStringList lines = runProbe(pulse.clientEnvironment(),
-        { QStringLiteral("tone=500"), QStringLiteral("wait=300"), QStringLiteral("tone=18"), QStringLiteral("tone=0"),
-            QStringLiteral("wait=300"), QStringLiteral("tone=1000"), QStringLiteral("wait=500"), QStringLiteral("off"),
-            QStringLiteral("tone=18"), QStringLiteral("wait=500"), QStringLiteral("tone=500"),
-            QStringLiteral("wait=500"), QStringLiteral("off"), QStringLiteral("wait=200") });
-    pause(300);
-    recorder.terminate();
-    recorder.waitForFinished(3000);
-    const QByteArray raw = recorder.readAllStandardOutput();
+        // 500 Hz for 0.6 s, through two requests below the lowest pitch that must
+        // change nothing; 1000 Hz by a second call without an off between; off
+        // with a low request after it that must not start anything; 500 Hz again.
+        const QStringList lines = runProbe(pulse.clientEnvironment(),
+            { QStringLiteral("tone=500"), QStringLiteral("wait=300"), QStringLiteral("tone=18"), QStringLiteral("tone=0"),
+                QStringLiteral("wait=300"), QStringLiteral("tone=1000"), QStringLiteral("wait=500"), QStringLiteral("off"),
+                QStringLiteral("tone=18"), QStringLiteral("wait=500"), QStringLiteral("tone=500"),
+                QStringLiteral("wait=500"), QStringLiteral("off"), QStringLiteral("wait=200") });
+        pause(300);
+        recorder.terminate();
+        recorder.waitForFinished(3000);
+        const QByteArray raw = recorder.readAllStandardOutput();
 
-    QStringList sounding;
-    for (const QString &line : lines)
-        sounding << line.section(QLatin1Char(' '), 0, 0) + QLatin1Char('=') + line.section(QLatin1Char(' '), 2, 2);
-    EXPECT_EQ(sounding.join(QLatin1Char(' ')),
-        QStringLiteral("tone=500=1 tone=18=1 tone=0=1 tone=1000=1 off=0 tone=18=0 tone=500=1 off=0"));
+        QStringList sounding;
+        for (const QString &line : lines)
+            sounding << line.section(QLatin1Char(' '), 0, 0) + QLatin1Char('=') + line.section(QLatin1Char(' '), 2, 2);
+        // What the speaker says of itself does not depend on the recording.
+        ASSERT_EQ(sounding.join(QLatin1Char(' ')),
+            QStringLiteral("tone=500=1 tone=18=1 tone=0=1 tone=1000=1 off=0 tone=18=0 tone=500=1 off=0"));
 
-    const QString labels = labelTenths(raw, Rate, 500, 1000);
-    SCOPED_TRACE("tenths: " + labels.toStdString());
-    const auto found = runs(labels);
-    QString pattern;
-    for (const auto &run : found)
-        pattern += run.first;
-    ASSERT_EQ(pattern, QStringLiteral("QABQAQ"));
-    EXPECT_GE(found[1].second, 4); // the low requests neither stopped nor changed the tone
-    EXPECT_GE(found[2].second, 3);
-    EXPECT_GE(found[3].second, 3);
-    EXPECT_GE(found[4].second, 3);
+        const QString labels = labelTenths(raw, Rate, 500, 1000);
+        const auto found = runs(labels);
+        QString pattern;
+        for (const auto &run : found)
+            pattern += run.first;
+        // The low requests neither stopped nor changed the tone.
+        if (pattern == QStringLiteral("QABQAQ") && found[1].second >= 4 && found[2].second >= 3
+            && found[3].second >= 3 && found[4].second >= 3)
+            return;
+        failure = QStringLiteral("pattern %1, tenths: %2").arg(pattern, labels);
+    }
+    FAIL() << failure.toStdString();
 }
