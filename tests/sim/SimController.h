@@ -65,6 +65,8 @@ public:
     // The answer to a command frame addressed to this unit: how to deliver
     // it, and the text from the byte after STX up to the checksum.
     Reply answer(const Frame &frame, QByteArray &text);
+    // What was wrong with the setting records received so far (SimRecords.h).
+    QList<QByteArray> recordFaults() const;
 
 private:
     QByteArray pollText(const Frame &frame);
@@ -77,6 +79,7 @@ private:
     Reply m_default;
     QHash<QByteArray, Reply> m_standing;
     QHash<QByteArray, std::deque<Reply>> m_queued;
+    QList<QByteArray> m_recordFaults;
 };
 
 } // namespace sim
