@@ -1,5 +1,7 @@
 #include "SimController.h"
 
+#include "SimRecords.h"
+
 namespace sim {
 
 QByteArray Event::record() const
@@ -77,6 +79,8 @@ Reply Controller::answer(const Frame &frame, QByteArray &text)
 {
     std::lock_guard lock(m_lock);
     keepCards(frame);
+    if (const QByteArray fault = recordFault(frame.command, frame.data); !fault.isEmpty())
+        m_recordFaults.append(fault);
     Reply how = m_standing.value(frame.command, m_default);
     auto queued = m_queued.find(frame.command);
     if (queued != m_queued.end() && !queued->empty()) {
@@ -91,6 +95,12 @@ Reply Controller::answer(const Frame &frame, QByteArray &text)
         text = QByteArray(1, char(frame.address)) + char(0x80 | m_unit) + frame.command + how.status + how.data;
     }
     return how;
+}
+
+QList<QByteArray> Controller::recordFaults() const
+{
+    std::lock_guard lock(m_lock);
+    return m_recordFaults;
 }
 
 QByteArray Controller::pollText(const Frame &frame)

@@ -71,6 +71,8 @@ public:
     // The answer to a command frame addressed to this unit: how to deliver
     // it, and the text from the byte after STX up to the checksum.
     Reply answer(const Frame &frame, QByteArray &text);
+    // What was wrong with the setting records received so far (SimRecords.h).
+    QList<QByteArray> recordFaults() const;
 
     // The card list: card number to the data that came with it ("CB") or
     // its PIN ("CF").
@@ -89,6 +91,7 @@ private:
     QHash<QByteArray, Reply> m_standing;
     QHash<QByteArray, std::deque<Reply>> m_queued;
     QMap<QByteArray, QByteArray> m_cards;
+    QList<QByteArray> m_recordFaults;
 };
 
 } // namespace sim

@@ -1,0 +1,179 @@
+#pragma once
+// The setting records of the reload-settings form: for each kind of setting,
+// the fixed-width records that carry it to one controller, wrapped in download
+// lines, and the order of operations (clear first, then the records) that the
+// download dialog runs. Everything here is a pure function of table rows and
+// of the controller it is meant for, so the records can be checked exactly.
+//
+// Rows come in as SettingRow values: a snapshot of a table's current row, or
+// a field list made by hand. Builders take the rows of a whole table in the
+// order the table is walked (rowsOf() walks a table component).
+//
+// A value that cannot go into its field (letters in a number, more digits
+// than the field holds) is reported in SettingDownload::errors naming the
+// field, and the record it belongs to is not sent; the other records are.
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class DbfTable;
+struct TController;
+
+// The field values of one table row. Names are matched without regard to
+// case, and a name longer than ten characters by its first ten, as the
+// dBase files store them. A missing field reads as blank.
+class SettingRow
+{
+public:
+    SettingRow() = default;
+    SettingRow(std::initializer_list<std::pair<QString, QString>> values);
+    explicit SettingRow(const QHash<QString, QString> &values);
+    // The current row of an open table.
+    static SettingRow fromTable(DbfTable &table);
+
+    // The field's text without trailing blanks.
+    QString text(const QString &field) const;
+    void set(const QString &field, const QString &value);
+
+private:
+    static QString key(const QString &field);
+    QHash<QString, QString> m_values;
+};
+
+// Every row of an open table, from its first row in the order of its index.
+QList<SettingRow> rowsOf(DbfTable &table);
+
+// The controller the records are built for.
+struct SettingTarget
+{
+    QString name;
+    int bus = 0;
+    int unit = 0;
+    bool lift = false;
+    bool fingerprint = false;
+
+    static SettingTarget of(const TController &controller, int bus, int unit);
+    // Name padded to 12, bus and unit as two digits each.
+    QString linePrefix() const;
+    QString line(const QString &record) const { return linePrefix() + record; }
+    // The access level column of this controller: "C" + bus + unit.
+    QString column() const;
+};
+
+// One record, or why it could not be made.
+struct RecordResult
+{
+    QString record;
+    QString error; // names the field; empty when the record is good
+    bool ok() const { return error.isEmpty(); }
+};
+
+// One run of the download dialog.
+struct DownloadStep
+{
+    int operation = 0;
+    QStringList lines; // download lines
+    QString singleData;
+    bool onlyAfterSuccess = false; // skipped when the step before it failed
+    bool nothingToSend = false; // warns "Nothing to send.." instead of running the dialog
+};
+
+struct SettingDownload
+{
+    QList<DownloadStep> steps;
+    QStringList errors; // records left out, one text each
+    QStringList missingAccessLevels; // cards whose access level is not in the table: "(T_ACCESS)"
+};
+
+// ---- Controller and doors.
+RecordResult doorRecord(const SettingRow &door, bool lift);
+RecordResult fpDoorRecord(const SettingRow &door);
+RecordResult globalDoorRecord(const SettingRow &param, bool fingerprint);
+// One record per entry 1..3.
+QList<RecordResult> gsmPhoneBookRecords(const SettingRow &controller);
+QString gsmModeRecord(const SettingRow &controller);
+QString dateTimeData(const QDateTime &at);
+
+SettingDownload SendClearMemory();
+SettingDownload SendClearAntiPassback();
+SettingDownload SendClearLockOut();
+SettingDownload SendDateTime(); // the station's clock
+SettingDownload SendLcdHeader(const SettingRow &controller);
+SettingDownload SendGsmPhoneBook(const SettingTarget &target, const SettingRow &controller);
+SettingDownload SendGsmMode(const SettingTarget &target, const SettingRow &controller);
+SettingDownload SendSecurityMode(const SettingTarget &target, int mode);
+SettingDownload SendDoorParams(const SettingTarget &target, const QList<SettingRow> &doors);
+SettingDownload SendFPDoorParams(const SettingTarget &target, const QList<SettingRow> &doors);
+SettingDownload SendGlobalDoor(const SettingTarget &target, const SettingRow &param);
+
+// ---- Time sets, time zones, door access levels, holidays.
+// The type digit and the number modulo 100 that lead these records.
+QString numberedPrefix(int number);
+RecordResult timeSetRecord(const SettingRow &timeSet, int number);
+RecordResult timeZoneRecord(const SettingRow &timeZone, int number);
+RecordResult accessLevelRecord(const SettingRow &level, int number, const SettingTarget &target);
+RecordResult holidayRecord(const QList<SettingRow> &holidays);
+
+SettingDownload SendClearTimeSets();
+SettingDownload SendTimeSets(const SettingTarget &target, const QList<SettingRow> &timeSets);
+SettingDownload SendClearTimeZones();
+SettingDownload SendTimeZones(const SettingTarget &target, const QList<SettingRow> &timeZones);
+SettingDownload SendAccessLevels(const SettingTarget &target, const QList<SettingRow> &levels);
+SettingDownload SendHolidays(const SettingTarget &target, int type, const QList<SettingRow> &holidays);
+
+// ---- Cards, SMS and fingerprints.
+// The card number of a card user row, padded to 10.
+RecordResult cardNumber(const SettingRow &user);
+// today is "yyyy/mm/dd".
+RecordResult cardRecord(const SettingRow &user, const SettingTarget &target, const QString &today);
+RecordResult smsMailBoxRecord(const SettingRow &user, const QString &message);
+
+SettingDownload SendClearCards();
+// accessExists: whether the access level table holds the level of that name.
+SettingDownload SendAllCards(const SettingTarget &target, const QList<SettingRow> &users,
+    const std::function<bool(const QString &)> &accessExists);
+SettingDownload SendClearSms();
+SettingDownload SendSmsUsers(const SettingTarget &target, const QList<SettingRow> &users);
+// smsText: T_DESC of the SMS message of that name, nothing when there is none.
+SettingDownload SendSmsMailBox(const SettingTarget &target, const QList<SettingRow> &users,
+    const std::function<std::optional<QString>(const QString &)> &smsText);
+SettingDownload SendClearFPTemplates();
+SettingDownload SynchronizeFPDatabase(); // sends nothing
+
+// ---- Interlocking, guard tour, relays, floors.
+RecordResult interlockRecord(const SettingRow &group);
+// Two lines per time set.
+QList<RecordResult> gtTimeSetRecords(const SettingRow &timeSet);
+RecordResult gtRouteRecord(const SettingRow &route);
+RecordResult gtShiftRecord(const SettingRow &shift);
+RecordResult gtScheduleRecord(const SettingRow &schedule);
+// relay: the event relay row, none for relay "000" or a missing row.
+RecordResult eventRelayRecord(const std::optional<SettingRow> &relay);
+RecordResult floorZoneRecord(const SettingRow &zone);
+RecordResult floorAccessRecord(const SettingRow &level, const SettingTarget &target);
+
+SettingDownload SendClearInterlock();
+SettingDownload SendInterlockGroups(const SettingTarget &target, const QList<SettingRow> &groups);
+SettingDownload SendClearGTUsers(const SettingTarget &target);
+SettingDownload SendClearGTTimeSets(const SettingTarget &target);
+SettingDownload SendGTTimeSets(const SettingTarget &target, const QList<SettingRow> &timeSets);
+SettingDownload SendClearGTRoutes(const SettingTarget &target);
+SettingDownload SendGTRoutes(const SettingTarget &target, const QList<SettingRow> &routes);
+SettingDownload SendClearGTShifts(const SettingTarget &target);
+SettingDownload SendGTShifts(const SettingTarget &target, const QList<SettingRow> &shifts);
+SettingDownload SendClearGTSchedules(const SettingTarget &target);
+SettingDownload SendGTSchedules(const SettingTarget &target, const QList<SettingRow> &schedules);
+SettingDownload SendGPRelayMode(int mode);
+// controller: the controller's row, none when its name is no longer in the table.
+SettingDownload SendGPRelayTimeZone(const SettingTarget &target, const std::optional<SettingRow> &controller);
+// relayByName: the event relay row of that "%03d" name.
+SettingDownload SendEventRelay(const SettingTarget &target, const std::optional<SettingRow> &controller,
+    const std::function<std::optional<SettingRow>(const QString &)> &relayByName);
+SettingDownload SendFloorZones(const SettingTarget &target, const QList<SettingRow> &zones);
+SettingDownload SendFloorAccess(const SettingTarget &target, const QList<SettingRow> &levels);

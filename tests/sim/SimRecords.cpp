@@ -1,0 +1,105 @@
+#include "SimRecords.h"
+
+#include <QList>
+
+namespace sim {
+
+namespace {
+
+// A record layout: 'd' a digit, '.' any character, 'p' a digit or the "N"
+// that fills a phone number.
+struct Layout
+{
+    QByteArray pattern;
+};
+
+QByteArray repeat(char c, int n)
+{
+    return QByteArray(n, c);
+}
+
+QList<Layout> layoutsOf(const QByteArray &command)
+{
+    const QByteArray d = "d";
+    if (command == "10") // standard, lift, fingerprint door
+        return { { repeat('d', 88) }, { repeat('d', 89) }, { repeat('d', 107) + repeat('.', 10) } };
+    if (command.size() == 2 && (command[0] == '2' || command[0] == '3' || command[0] == '4')
+        && (command[1] == '0' || command[1] == '2' || command[1] == '3')) {
+        if (command[0] == '2')
+            return { { repeat('d', 26) } };
+        if (command[0] == '3')
+            return { { repeat('d', 29) } };
+        return { { repeat('d', 114) }, { repeat('d', 42) } };
+    }
+    if (command == "50" || command == "51")
+        return { { repeat('d', 200) } };
+    if (command == "61")
+        return { { repeat('d', 3) } };
+    if (command == "B0")
+        return { { repeat('d', 4) + repeat('.', 40) + repeat('d', 30) + repeat('.', 4) + repeat('d', 4) },
+            { repeat('d', 4) + repeat('.', 100) } };
+    if (command == "B2")
+        return { { repeat('d', 2) + repeat('p', 10) } };
+    if (command == "B3")
+        return { { d } };
+    if (command == "CB") // long card numbers, and the last six digits only
+        return { { repeat('d', 24) }, { repeat('d', 26) }, { repeat('d', 20) }, { repeat('d', 22) } };
+    if (command == "CL")
+        return { { repeat('d', 10) }, { repeat('d', 6) } };
+    if (command == "D2")
+        return { { repeat('d', 12) } };
+    if (command == "E4")
+        return { { repeat('d', 132) } };
+    if (command == "E7")
+        return { { repeat('d', 67) } };
+    if (command == "EA")
+        return { { repeat('d', 10) } };
+    if (command == "ED")
+        return { { repeat('d', 153) } };
+    if (command == "G2")
+        return { { repeat('d', 3) } };
+    if (command == "F1")
+        return { { repeat('d', 4) + repeat('.', 40) } };
+    if (command == "J0")
+        return { { repeat('d', 26) } };
+    if (command == "J1")
+        return { { repeat('d', 6) } };
+    return {};
+}
+
+bool matches(const QByteArray &pattern, const QByteArray &data)
+{
+    if (pattern.size() != data.size())
+        return false;
+    for (int i = 0; i < data.size(); ++i) {
+        const bool digit = data[i] >= '0' && data[i] <= '9';
+        if (pattern[i] == 'd' && !digit)
+            return false;
+        if (pattern[i] == 'p' && !digit && data[i] != 'N')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray recordFault(const QByteArray &command, const QByteArray &data)
+{
+    if (command == "CM") { // SMS message: card (10, or its last six digits), length, text of that length
+        for (int cardLength : { 10, 6 }) {
+            const QByteArray head = data.left(cardLength + 2);
+            if (matches(repeat('d', cardLength + 2), head) && data.size() == cardLength + 2 + data.mid(cardLength, 2).toInt())
+                return {};
+        }
+        return "SMS message record malformed: " + data;
+    }
+    const QList<Layout> layouts = layoutsOf(command);
+    if (layouts.isEmpty())
+        return {};
+    for (const Layout &layout : layouts)
+        if (matches(layout.pattern, data))
+            return {};
+    return "record of " + command + " malformed (" + QByteArray::number(data.size()) + " characters): " + data;
+}
+
+} // namespace sim
