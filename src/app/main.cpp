@@ -2,8 +2,11 @@
 // its folder and runs the event loop.
 
 #include "comm/TCommSys.h"
+#include "comm/TRemoteModule.h"
+#include "comm/TTCPConnectionForm.h"
 #include "store/AppendLog.h"
 #include "store/ApplyLanguage.h"
+#include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
 #include "store/StationReportServices.h"
@@ -16,6 +19,8 @@
 #include <QCommandLineParser>
 #include <QLabel>
 #include <QMainWindow>
+
+#include <memory>
 
 namespace {
 
@@ -59,10 +64,17 @@ int main(int argc, char *argv[])
     QMainWindow window;
     window.setObjectName(QStringLiteral("frmMain"));
     window.setWindowTitle(QStringLiteral("Portalis"));
+    writeTextLog(QStringLiteral("Application Start Up"));
     // The data module comes second, right after the main window; its tables stay closed.
     station.portalisDB();
     // The communication object next; it records "Sc" now and "Sd" when it goes.
     TCommSys commSys;
+    // The transaction server asks once whether the servers may run; the
+    // remote terminal module runs only when they may.
+    TTCPConnectionForm tcpConnectionForm;
+    std::unique_ptr<TRemoteModule> remoteModule;
+    if (Globals().TransactionServerEnabled)
+        remoteModule = std::make_unique<TRemoteModule>();
     // The configuration caches hold their default sets until the start-up reloads them.
     station.portalisUtil();
     // The long-lived forms, last of them the time prompt.
@@ -75,7 +87,6 @@ int main(int argc, char *argv[])
     window.setCentralWidget(label);
     window.resize(480, 200);
     ApplyLanguage(&window);
-    writeTextLog(QStringLiteral("Application Start Up"));
     window.show();
     const int result = app.exec();
     writeTextLog(QStringLiteral("Application Shut Down"));
