@@ -2,6 +2,7 @@
 
 #include "comm/BusLink.h"
 #include "comm/TCommSys.h"
+#include "comm/TUnitSocket.h"
 #include "platform/Clock.h"
 #include "store/AppendLog.h"
 #include "store/Globals.h"
@@ -81,6 +82,44 @@ bool CommThread::pause(int ms)
         ms -= step;
     }
     return !stopping();
+}
+
+void CommThread::RecordUnitEvent(const QString &code, int bus, int unit)
+{
+    m_comm.LogTransaction(code, QString(), QString(), QString(), QString(), twoDigits(bus), twoDigits(unit), QString());
+}
+
+void CommThread::CountPoll(int bus, int unit, bool answered)
+{
+    if (answered) {
+        bool wasOffline = false;
+        m_comm.EditController(bus, unit, [&](TController &s) {
+            wasOffline = s.FailCount >= OfflineFailCount;
+            s.FailCount = 0;
+            s.SkipCount = 0;
+        });
+        if (wasOffline)
+            RecordUnitEvent(QStringLiteral("Sf"), bus, unit);
+        return;
+    }
+    bool wentOffline = false;
+    m_comm.EditController(bus, unit, [&](TController &s) {
+        if (s.FailCount < OfflineFailCount) {
+            if (s.FailCount < 0)
+                s.FailCount = 0;
+            ++s.FailCount;
+            if (s.FailCount == OfflineFailCount) {
+                wentOffline = true;
+                s.TransPointer = s.TransPointerMax;
+            }
+        } else {
+            s.FailCount = OfflineFailCount;
+        }
+        if (s.FailCount >= OfflineFailCount)
+            s.SkipCount = OfflineSkipPasses;
+    });
+    if (wentOffline)
+        RecordUnitEvent(QStringLiteral("Se"), bus, unit);
 }
 
 // ---- TPollThread
@@ -169,37 +208,7 @@ void TPollThread::pollUnit(int unit, bool &offlinePolled)
     QByteArray reply;
     const CommResult result = m_comm.SendCommand(m_bus, unit, false, false, false, reply,
         QString::asprintf("%06d", pointer).toLatin1(), BusLink::ReplySeed, BusLink::SendSeed, QByteArrayLiteral("A0"));
-    if (result == CommSuccess && DecodePollReply(m_comm, m_bus, unit, reply)) {
-        bool wasOffline = false;
-        m_comm.EditController(m_bus, unit, [&](TController &s) {
-            wasOffline = s.FailCount >= OfflineFailCount;
-            s.FailCount = 0;
-            s.SkipCount = 0;
-        });
-        if (wasOffline)
-            m_comm.LogTransaction(QStringLiteral("Sf"), QString(), QString(), QString(), QString(), twoDigits(m_bus),
-                twoDigits(unit), QString());
-    } else {
-        bool wentOffline = false;
-        m_comm.EditController(m_bus, unit, [&](TController &s) {
-            if (s.FailCount < OfflineFailCount) {
-                if (s.FailCount < 0)
-                    s.FailCount = 0;
-                ++s.FailCount;
-                if (s.FailCount == OfflineFailCount) {
-                    wentOffline = true;
-                    s.TransPointer = s.TransPointerMax;
-                }
-            } else {
-                s.FailCount = OfflineFailCount;
-            }
-            if (s.FailCount >= OfflineFailCount)
-                s.SkipCount = OfflineSkipPasses;
-        });
-        if (wentOffline)
-            m_comm.LogTransaction(QStringLiteral("Se"), QString(), QString(), QString(), QString(), twoDigits(m_bus),
-                twoDigits(unit), QString());
-    }
+    CountPoll(m_bus, unit, result == CommSuccess && DecodePollReply(m_comm, m_bus, unit, reply));
     pause(m_comm.busLink(m_bus).SerialLineMode() ? UnitPauseLineModeMs : UnitPauseMs);
 }
 
@@ -335,4 +344,137 @@ void TPrinterThread::run()
         }
         pause(ServiceMs);
     }
+}
+
+// ---- TSockPollThread
+
+TSockPollThread::TSockPollThread(TCommSys &comm, CommTimer &timer)
+    : CommThread(comm, timer)
+{ }
+
+void TSockPollThread::run()
+{
+    qint64 lastClock = m_timer.elapsedMs();
+    qint64 lastPoll = lastClock;
+    while (!stopping()) {
+        if (m_comm.CommShutdownState.load() > 1)
+            return;
+        if (!m_comm.PollingEnabled.load()) {
+            pause(DisabledMs);
+            continue;
+        }
+        try {
+            if (m_comm.Sockets().ReconnectDue())
+                ReconnectSockets();
+            if (m_timer.elapsedMs() - lastClock > ClockMs) {
+                lastClock = m_timer.elapsedMs();
+                SendClock();
+            }
+            if (m_timer.elapsedMs() - lastPoll > PollMs) {
+                lastPoll = m_timer.elapsedMs();
+                PollUnits();
+            }
+            m_comm.Sockets().PumpSockets();
+        } catch (const std::exception &e) {
+            logThreadError(QStringLiteral("Socket poll"), QString::fromLocal8Bit(e.what()));
+        }
+        pause(LoopMs);
+    }
+}
+
+void TSockPollThread::ReconnectSockets()
+{
+    const QList<int> down = m_comm.Sockets().ReconnectSockets();
+    for (const int index : down) {
+        for (int bus = 0; bus < TCommSys::BusSlots; ++bus) {
+            for (int unit = 0; unit < TCommSys::UnitSlots; ++unit) {
+                bool wentOffline = false;
+                m_comm.EditController(bus, unit, [&](TController &s) {
+                    if (!s.Configured || s.RemoteType != QLatin1String("C") || !s.TcpLink || s.SocketIndex != index
+                        || s.FailCount >= OfflineFailCount)
+                        return;
+                    s.FailCount = OfflineFailCount + 1;
+                    s.TransPointer = s.TransPointerMax;
+                    wentOffline = true;
+                });
+                if (wentOffline)
+                    RecordUnitEvent(QStringLiteral("Se"), bus, unit);
+            }
+        }
+    }
+}
+
+bool TSockPollThread::passAllowed() const
+{
+    return m_comm.PollingEnabled.load() && TCommSys::instance() && m_comm.PollingStarted.load();
+}
+
+template<typename Work> void TSockPollThread::visitUnits(const char *what, Work work)
+{
+    if (!passAllowed())
+        return;
+    for (int bus = 0; bus < TCommSys::BusSlots; ++bus) {
+        for (int unit = 0; unit < TCommSys::UnitSlots; ++unit) {
+            if (stopping() || m_comm.CommShutdownState.load() > 1)
+                return;
+            const TController slot = m_comm.Controller(bus, unit);
+            if (!slot.Configured || slot.RemoteType != QLatin1String("C") || !slot.Initialised
+                || slot.SocketIndex < 0 || slot.SocketIndex >= UnitSockets::SocketCount
+                || !m_comm.Sockets().socket(slot.SocketIndex).Active())
+                continue;
+            // A command of the user interface waits: it goes first.
+            if (!m_comm.EventStopSockThread.WaitFor(0)) {
+                m_comm.EventWaitSockThread.ResetEvent();
+                try {
+                    bool due = false;
+                    m_comm.EditController(bus, unit, [&](TController &s) {
+                        s.SkipCount = qMin(s.SkipCount, OfflineSkipPasses);
+                        due = s.SkipCount <= 0;
+                    });
+                    if (due)
+                        work(bus, unit, slot);
+                    m_comm.EditController(bus, unit, [](TController &s) {
+                        if (s.SkipCount > 0)
+                            --s.SkipCount;
+                    });
+                } catch (const std::exception &e) {
+                    logThreadError(QStringLiteral("%1 bus %2 unit %3").arg(QLatin1String(what)).arg(bus).arg(unit),
+                        QString::fromLocal8Bit(e.what()));
+                }
+            }
+            m_comm.EventWaitSockThread.SetEvent();
+            m_comm.Sockets().PumpSockets();
+            pause(UnitPauseMs);
+        }
+    }
+}
+
+void TSockPollThread::PollUnits()
+{
+    visitUnits("Socket poll", [this](int bus, int unit, const TController &slot) {
+        emit m_comm.Signals().sockScanPanel(bus, unit);
+        int pointer = 0;
+        m_comm.EditController(bus, unit, [&](TController &s) {
+            if (s.TransPointer < 0 || s.TransPointer > s.TransPointerMax)
+                s.TransPointer = 0;
+            pointer = s.TransPointer;
+        });
+        bool answered = false;
+        if (m_comm.Sockets().socket(slot.SocketIndex).Active()) {
+            QByteArray reply;
+            const CommResult result = m_comm.Sockets().SendCommand(slot.SocketIndex, unit, slot.LongCardNumbers, reply,
+                QString::asprintf("%06d", pointer).toLatin1(), BusLink::ReplySeed, BusLink::SendSeed,
+                QByteArrayLiteral("A0"));
+            answered = result == CommSuccess && DecodePollReply(m_comm, bus, unit, reply);
+        }
+        CountPoll(bus, unit, answered);
+    });
+}
+
+void TSockPollThread::SendClock()
+{
+    visitUnits("Socket clock", [this](int bus, int unit, const TController &slot) {
+        emit m_comm.Signals().sockScanPanel(bus, unit);
+        m_comm.Sockets().socket(slot.SocketIndex).SendClock(slot.LongCardNumbers, Clock::current().now());
+    });
 }

@@ -6,7 +6,9 @@
 
 #include "comm/CommThreads.h"
 
+#include "comm/FrameScrambler.h"
 #include "comm/TLoadCardHolderForm.h"
+#include "comm/TUnitSocket.h"
 #include "dbase/DbfTable.h"
 #include "store/AppendLog.h"
 #include "store/Globals.h"
@@ -67,6 +69,7 @@ TCommSys::TCommSys(std::chrono::milliseconds transactionLockStep, CommTimer &tim
               PortalisDB().CreateTrackLogTable(t, name, folder);
           })
     , m_timer(timer)
+    , m_sockets(timer)
     , m_signals(std::make_unique<CommSignals>())
 {
     // Every slot starts unconfigured and uninitialised, without a socket.
@@ -76,6 +79,8 @@ TCommSys::TCommSys(std::chrono::milliseconds transactionLockStep, CommTimer &tim
     }
     OnlineTransBuffer.Clear();
     m_dayFileFolder = Station::current()->filePath(QStringLiteral("LOGDATA"));
+
+    m_sockets.setScrambler(FrameScrambler::fromStation());
 
     // Bus 0 first: its port is COM1, bus 1's COM2; both stay closed until
     // OpenBusPort.
@@ -99,6 +104,14 @@ TCommSys::TCommSys(std::chrono::milliseconds transactionLockStep, CommTimer &tim
             };
             return m_requests[size_t(bus)].Queue(request, reply, m_timer, whileWaiting);
         });
+        BusLink::Route socketRoute = m_sockets.tcpRoute([this, bus](int unit) {
+            const TController slot = Controller(bus, unit);
+            return TcpUnitRoute { slot.SocketIndex, slot.LongCardNumbers };
+        });
+        m_buses[size_t(bus)]->setTcpRoute(
+            [this, socketRoute = std::move(socketRoute)](const CommandRequest &request, QByteArray &reply) {
+                return PausedSocketCommand(socketRoute, request, reply);
+            });
     }
 
     g_commSys = this;
@@ -109,11 +122,13 @@ TCommSys::TCommSys(std::chrono::milliseconds transactionLockStep, CommTimer &tim
         m_clockThreads[size_t(bus)] = std::make_unique<TRefreshThread>(*this, bus, m_timer);
     }
     m_printerThread = std::make_unique<TPrinterThread>(*this, m_timer);
+    m_sockPollThread = std::make_unique<TSockPollThread>(*this, m_timer);
     for (int bus = 0; bus < BusSlots; ++bus) {
         m_pollThreads[size_t(bus)]->start();
         m_clockThreads[size_t(bus)]->start();
     }
     m_printerThread->start();
+    m_sockPollThread->start();
 }
 
 void TCommSys::StopThreads()
@@ -121,7 +136,7 @@ void TCommSys::StopThreads()
     QList<CommThread *> threads;
     for (int bus = 0; bus < BusSlots; ++bus)
         threads << m_pollThreads[size_t(bus)].get() << m_clockThreads[size_t(bus)].get();
-    threads << m_printerThread.get();
+    threads << m_printerThread.get() << m_sockPollThread.get();
     for (CommThread *thread : threads) {
         if (thread)
             thread->stop();
@@ -139,6 +154,7 @@ TCommSys::~TCommSys()
     m_pollThreads = {};
     m_clockThreads = {};
     m_printerThread.reset();
+    m_sockPollThread.reset();
     recordSoftwareEvent(QStringLiteral("Sd"));
     for (auto &bus : m_buses)
         bus.reset();
@@ -189,7 +205,7 @@ void TCommSys::LoadControllers()
         QString name, type, doorMode, cardMode, cType;
         bool siteFound = false;
         QString siteType, siteName, remote, ipAddress;
-        int port = 0;
+        int port = TUnitSocket::DefaultPort;
     };
     QList<Row> rows;
     {
@@ -216,13 +232,13 @@ void TCommSys::LoadControllers()
                 row.siteName = text(sites, "T_NAME");
                 row.remote = text(sites, "T_REMOTE");
                 row.ipAddress = text(sites, "T_IPADDR");
-                row.port = sites.fieldByName(QStringLiteral("T_PORTNO")).asInteger();
+                row.port = TUnitSocket::SitePort(text(sites, "T_PORTNO"));
             }
             rows.append(row);
         }
     }
 
-    const std::lock_guard lock(m_tableLock);
+    std::unique_lock lock(m_tableLock);
     for (auto &bus : m_controllers) {
         for (TController &slot : bus) {
             slot.Configured = false;
@@ -235,8 +251,9 @@ void TCommSys::LoadControllers()
             slot.SiteName.clear();
             slot.RemoteType.clear();
             slot.IPAddress.clear();
+            slot.SocketIndex = -1;
             slot.DMode = 0;
-            slot.TcpPort = 7257;
+            slot.TcpPort = TUnitSocket::DefaultPort;
         }
     }
     for (const Row &row : rows) {
@@ -267,9 +284,7 @@ void TCommSys::LoadControllers()
             if (row.siteType == QLatin1String("N") && row.remote == QLatin1String("C") && !row.ipAddress.isEmpty()) {
                 slot.TcpLink = true;
                 slot.IPAddress = row.ipAddress;
-                // A site without a port number keeps the controllers' own.
-                if (row.port > 0)
-                    slot.TcpPort = row.port;
+                slot.TcpPort = row.port;
             }
         }
     }
@@ -278,6 +293,52 @@ void TCommSys::LoadControllers()
         for (TController &slot : bus)
             if (slot.Initialised && !slot.Configured)
                 slot.Initialised = false;
+    lock.unlock();
+    connectTcpUnits();
+}
+
+void TCommSys::connectTcpUnits()
+{
+    for (int bus = 0; bus < BusSlots; ++bus)
+        for (int unit = 0; unit < UnitSlots; ++unit) {
+            const TController slot = Controller(bus, unit);
+            if (slot.Configured && slot.TcpLink && slot.RemoteType == QLatin1String("C"))
+                ConnectUnitSocket(bus, unit);
+        }
+}
+
+int TCommSys::ConnectUnitSocket(int bus, int unit)
+{
+    if (!validSlot(bus, unit))
+        return -1;
+    const TController slot = Controller(bus, unit);
+    if (slot.RemoteType != QLatin1String("C"))
+        return -1;
+    const int index = m_sockets.FindUnitSocket(slot.IPAddress, slot.TcpPort);
+    EditController(bus, unit, [index](TController &s) { s.SocketIndex = index; });
+    return index;
+}
+
+CommResult TCommSys::PausedSocketCommand(const BusLink::Route &route, const CommandRequest &request, QByteArray &reply)
+{
+    // The stop request is withdrawn however the command ends.
+    struct Withdraw
+    {
+        TEvent &event;
+        ~Withdraw() { event.ResetEvent(); }
+    } withdraw { EventStopSockThread };
+    EventStopSockThread.SetEvent();
+    QCoreApplication *app = QCoreApplication::instance();
+    const bool mainThread = app && QThread::currentThread() == app->thread();
+    for (int waited = 0; waited < SockPauseWaitMs; waited += SockPauseStepMs) {
+        if (EventWaitSockThread.WaitFor(SockPauseStepMs))
+            return route(request, reply);
+        // The user interface goes on drawing while the command waits.
+        if (mainThread)
+            QCoreApplication::processEvents();
+    }
+    reply.clear();
+    return CommSocketUnavailable;
 }
 
 void TCommSys::LoadDoorNames()

@@ -24,6 +24,8 @@
 #include "comm/TController.h"
 #include "comm/TKitMemDB.h"
 #include "comm/TPrinterDrv.h"
+#include "comm/UnitSockets.h"
+#include "platform/TEvent.h"
 
 #include <QString>
 
@@ -40,6 +42,7 @@ class QWidget;
 class TPollThread;
 class TPrinterThread;
 class TRefreshThread;
+class TSockPollThread;
 
 class TCommSys
 {
@@ -53,7 +56,8 @@ public:
     // a line to the text log and waits again.
     static constexpr std::chrono::milliseconds DefaultLockStep { 20000 };
 
-    // Creates the tables, the bus links and the poll, clock and printer
+    // Creates the tables, the bus links, the TCP sockets (scrambled as the
+    // station's settings say) and the poll, clock, printer and socket poll
     // threads (idle until polling is enabled) and records "Sc". The station
     // and its data module must exist. timer: the time source of the buses and
     // the threads (tests shorten it).
@@ -126,6 +130,24 @@ public:
     BusRequestSlots &Requests(int bus) { return m_requests.at(size_t(bus)); }
     bool BusBusy(int bus) const { return m_requests.at(size_t(bus)).BusBusy(); }
 
+    // ---- Controllers reached over TCP.
+    // How long a command to a TCP controller waits for the socket poll thread
+    // to stand between two units, and in which steps; 7 when it does not.
+    static constexpr int SockPauseWaitMs = 4500;
+    static constexpr int SockPauseStepMs = 20;
+    // The unit's socket (also kept in its slot), -1 for a unit that is not
+    // reached over TCP or when all sockets are taken.
+    int ConnectUnitSocket(int bus, int unit);
+    int FindUnitSocket(const QString &address, int port) { return m_sockets.FindUnitSocket(address, port); }
+    UnitSockets &Sockets() { return m_sockets; }
+    // A command to a TCP controller sets the stop event; the socket poll
+    // thread takes it between two units and keeps the wait event set
+    // whenever it stands between units. The command goes out once the wait
+    // event is set; the socket's own lock keeps the two threads' frames
+    // apart in any case.
+    TEvent EventStopSockThread { TEvent::AutoReset };
+    TEvent EventWaitSockThread { TEvent::ManualReset, true };
+
     // ---- Threads.
     // What the threads tell the main window (the scan panels); connect in
     // the main thread.
@@ -178,6 +200,10 @@ private:
         const QString &description, const QString &code);
     void recordSoftwareEvent(const QString &code);
     void closeDayFiles(); // under the transaction lock
+    // Gives every configured TCP unit its socket.
+    void connectTcpUnits();
+    // The TCP route of the buses: route, once the socket poll thread stands aside.
+    CommResult PausedSocketCommand(const BusLink::Route &route, const CommandRequest &request, QByteArray &reply);
 
     std::timed_mutex m_transLock;
     const std::chrono::milliseconds m_lockStep;
@@ -197,11 +223,13 @@ private:
     CommTimer &m_timer;
     std::array<std::unique_ptr<BusLink>, BusSlots> m_buses;
     std::array<BusRequestSlots, BusSlots> m_requests;
+    UnitSockets m_sockets;
 
     std::unique_ptr<CommSignals> m_signals;
     std::array<std::unique_ptr<TPollThread>, BusSlots> m_pollThreads;
     std::array<std::unique_ptr<TRefreshThread>, BusSlots> m_clockThreads;
     std::unique_ptr<TPrinterThread> m_printerThread;
+    std::unique_ptr<TSockPollThread> m_sockPollThread;
 };
 
 // The communication object of the run.

@@ -3,6 +3,7 @@
 // readiness of a unit, the card holder table and the poll threads' pause point.
 
 #include "CommSysFixture.h"
+#include "comm/TUnitSocket.h"
 
 #include "comm/BusLink.h"
 #include "store/Globals.h"
@@ -89,6 +90,23 @@ TEST_F(CommSysTest, ControllerTableFromTheControllerAndSiteTables)
     EXPECT_EQ(noIp.RemoteType, "C");
     EXPECT_EQ(noIp.TcpPort, 7257);
     EXPECT_TRUE(comm->IsUnitReady(1, 4));
+
+    // Sockets: the TCP unit got the first one, with its site's port; units
+    // without an address or on another remote type get none.
+    EXPECT_EQ(tcp.SocketIndex, 0);
+    EXPECT_EQ(comm->Sockets().socket(0).Address(), "10.0.0.5");
+    EXPECT_EQ(comm->Sockets().socket(0).Port(), 7000);
+    EXPECT_EQ(noIp.SocketIndex, -1);
+    EXPECT_EQ(seven.SocketIndex, -1);
+    EXPECT_EQ(comm->ConnectUnitSocket(1, 3), 0);
+    EXPECT_EQ(comm->ConnectUnitSocket(1, 4), -1);
+    EXPECT_EQ(comm->ConnectUnitSocket(0, 7), -1);
+    EXPECT_EQ(comm->ConnectUnitSocket(-1, 3), -1);
+    EXPECT_EQ(comm->ConnectUnitSocket(1, -1), -1);
+    EXPECT_FALSE(comm->Sockets().socket(1).InUse());
+    // A TCP unit whose socket is down is answered 7 at once.
+    QByteArray reply;
+    EXPECT_EQ(comm->SendCommand(1, 3, false, false, false, reply, "", 0x55, 0xAA, "C0"), CommSocketUnavailable);
 }
 
 TEST_F(CommSysTest, ReloadsKeepThePointerOfAControllerThatStays)
