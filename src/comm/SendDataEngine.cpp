@@ -23,9 +23,12 @@ const char *const ErrorCodes[SendDataEngine::OperationCount] = {
     "x61", "x66", "x65", "x69", "x70", "x70", "x71", "x72", "x72", // 80-88
 };
 
-// The operations the station cannot run yet: the fingerprint operations.
-constexpr int FirstMissing = 75;
-constexpr int LastMissing = 82;
+// The operations the station cannot run yet: the fingerprint operations
+// that store what they read or clear.
+bool Missing(int operation)
+{
+    return operation == 76 || operation == 77 || operation == 79 || operation == 82;
+}
 
 const QString AllEnding = QStringLiteral("> to all...");
 const QString OneEnding = QStringLiteral("> ...");
@@ -58,7 +61,7 @@ SendDataEngine::SendDataEngine(CommandSender &sender, Sleeper sleeper)
 
 bool SendDataEngine::Available(int operation)
 {
-    return operation >= 0 && operation < OperationCount && (operation < FirstMissing || operation > LastMissing);
+    return operation >= 0 && operation < OperationCount && !Missing(operation);
 }
 
 void SendDataEngine::Run(QWidget *owner)
@@ -90,7 +93,7 @@ void SendDataEngine::Run(QWidget *owner)
 
 bool SendDataEngine::NotAvailable(int operation)
 {
-    // The fingerprint operations come later; until then their callers get a failed run under the
+    // The fingerprint operations that store come later; until then their callers get a failed run under the
     // operation's own error code, and nothing is sent.
     m_errorCode = QString::fromLatin1(ErrorCodes[operation]);
     m_command.clear();
@@ -225,6 +228,15 @@ bool SendDataEngine::RunOperation(int op)
                     line.mid(0, 4) + u'-' + line.mid(4, 2) + u'-' + line.mid(6, 2) + QStringLiteral("...") };
             },
             true);
+    case 75:
+        SetCaption(QStringLiteral("Clearing <"), QStringLiteral("FP Template"), AllEnding);
+        ShowBottom(QString());
+        return SingleSend("CS", QString(), true, 1000);
+    case 78:
+    case 80:
+        return SendFingerprintIds(op);
+    case 81:
+        return CountFingerprintUsers();
     default:
         if (op >= 48 && op <= 69)
             return SendInterlockOrGuardTour(op);
@@ -324,6 +336,8 @@ bool SendDataEngine::UnitLines(const Prepare &prepare, const LineRules &rules)
     for (const QString &line : ControllerLines) {
         const Step step = prepare(line);
         m_command = step.command;
+        if (step.skip)
+            continue;
         if (step.refuse) {
             ShowBottom(QString());
             return false;
@@ -983,4 +997,73 @@ bool SendDataEngine::SendFloor(int op)
     }
     ShowBottom(QString());
     return true;
+}
+
+// ---- Fingerprint ids
+
+bool SendDataEngine::SendFingerprintIds(int op)
+{
+    // 78: kind ("1" in-reader, "2" out-reader), two characters, card (10),
+    // template id (4). 80: "0", card (10), fingerprint user id (4).
+    const bool templates = op == 78;
+    SetCaption(QStringLiteral("Updating <"),
+        templates ? QStringLiteral("FP Template ID") : QStringLiteral("FP User ID"), OneEnding);
+    const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
+    auto prepare = [templates, longCards](const QString &line) {
+        Step step;
+        step.command = "CQ";
+        const QChar kind = line.isEmpty() ? QChar() : line.at(0);
+        step.skip = templates ? (kind != u'1' && kind != u'2') : kind != u'0';
+        if (templates) {
+            step.label = longCards ? line.mid(3, 10) : line.mid(7, 6);
+            step.data = longCards ? line : line.left(3) + line.mid(7, 10);
+            step.item = step.label + u'-' + line.mid(13, 4) + u'-' + line.mid(1, 2);
+        } else {
+            step.label = longCards ? line.mid(1, 10) : line.mid(5, 6);
+            step.data = longCards ? line : u'0' + line.mid(5, 6) + line.mid(11);
+            step.item = (step.label + QStringLiteral(" - ") + line.mid(11)).left(10);
+            step.label = step.item;
+        }
+        return step;
+    };
+    LineRules rules;
+    // A card the controller does not hold is told and the run goes on; a
+    // status that says the id was not taken fails the run once the remaining
+    // lines are sent.
+    rules.judge = [this](QChar status, const Step &step) {
+        if (status == u'1') {
+            ShowBottom(QString());
+            return Verdict::Go;
+        }
+        if (status == u'3') {
+            ShowBottom(u'[' + step.label + QStringLiteral("] ") + Translate(QStringLiteral("is not found!")));
+            Pause(400);
+            MessageBeep();
+            return Verdict::Go;
+        }
+        return Verdict::GoFailed;
+    };
+    return UnitLines(prepare, rules);
+}
+
+bool SendDataEngine::CountFingerprintUsers()
+{
+    SetCaption(QStringLiteral("Retrieving <"), QStringLiteral("FP User ID"), OneEnding);
+    ShowBottom(Translate(QStringLiteral("Last")));
+    m_command = "CR";
+    if (SingleData != u"3")
+        return false;
+    // The caller reads the count from ReplyText; without a good reply there
+    // is no count, and the run says so.
+    if (!m_sender.IsUnitReady(BusNo, UnitAddr))
+        return false;
+    const CommResult result = Send("CR", SingleData.trimmed(), false);
+    const bool good = result == CommSuccess && ReplyTaken("CR");
+    if (good) {
+        ReplyText = ReplyText.mid(6);
+        ShowBottom(Translate(QStringLiteral("Total :")) + u' ' + ReplyText);
+        Pause(100);
+    }
+    ShowBottom(QString());
+    return good;
 }

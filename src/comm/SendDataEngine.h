@@ -83,6 +83,7 @@ private:
         QString label; // the card label, for the texts of a status
         QString prefix; // in front of a per-controller result line the controller answered in full
         bool refuse = false; // nothing is sent; the step fails
+        bool skip = false; // a line of another kind: passed over without a send
     };
     using Prepare = std::function<Step(const QString &line)>;
     using Judge = std::function<Verdict(QChar status, const Step &step)>;
@@ -139,6 +140,8 @@ private:
     bool ClearInterlocking();
     bool SendControllerBatch();
     bool SendFloor(int operation);
+    bool SendFingerprintIds(int operation);
+    bool CountFingerprintUsers();
     Step NumberedStep(char family, const QString &typeDigit, const QString &record) const;
 
     CommandSender &m_sender;

@@ -292,8 +292,28 @@ const Case cases[] = {
         { "0/3 J1:001ACC" }, false, { "Error sending to " + LA }, {}, {}, 0, false, false, true },
     { "floor access to a lift controller not ready", 88, { ctl(A, 0, 3, "01ACC") }, "", "", {}, false,
         { "Controller not active! - " + LA }, {}, {}, 0, true, false, true },
+    // Fingerprint templates and ids.
+    { "clear fingerprint templates pauses after a failure too", 75, {}, "", "0", { "0/3 CS:" }, true, {}, { 1000 } },
+    { "clear fingerprint templates not ready", 75, {}, "", "", {}, true, {}, {}, {}, 0, true },
+    { "template ids, six digits, other kinds passed over", 78,
+        { "1AB0000345678T001", "0AB0000111111T002", "2AB0000654321T003" }, "", "31",
+        { "0/3 CQ:1AB345678T001", "0/3 CQ:2AB654321T003" }, false, {}, { 400 }, {}, 1 },
+    { "template id, ten digits", 78, { "2AB0000345678T001" }, "", "1", { "0/3 CQ:2AB0000345678T001" }, false, {}, {},
+        {}, 0, false, true },
+    { "template id refused fails after the rest", 78, { "1AB0000345678T001", "1AB0000345679T001" }, "", "71",
+        { "0/3 CQ:1AB345678T001", "0/3 CQ:1AB345679T001" }, true },
+    { "template id wrong echo stops", 78, { "1AB0000345678T001", "1AB0000345679T001" }, "", "E",
+        { "0/3 CQ:1AB345678T001" }, true },
+    { "fingerprint user id, six digits", 80, { "000003456780007" }, "", "1", { "0/3 CQ:03456780007" }, false },
+    { "fingerprint user id no reply stops", 80, { "000003456780007", "000003456790008" }, "", "T",
+        { "0/3 CQ:03456780007" }, true },
+    { "fingerprint user id not ready", 80, { "000003456780007" }, "", "", {}, true, {}, {}, {}, 0, true },
+    { "fingerprint user count", 81, {}, "3", "1", { "0/3 CR:3" }, false, {}, { 100 } },
+    { "fingerprint user count, other query", 81, {}, "2", "", {}, true },
+    { "fingerprint user count refused", 81, {}, "3", "0", { "0/3 CR:3" }, true },
+    { "fingerprint user count not ready", 81, {}, "3", "", {}, true, {}, {}, {}, 0, true },
     // Operations that come later fail without sending.
-    { "fingerprints not yet", 75, { ctl(A, 0, 3, "X") }, "", "", {}, true },
+    { "fingerprint cards not yet", 82, { "20001" }, "", "", {}, true },
 };
 
 TEST_F(SendDataEngineTest, Operations)
@@ -420,6 +440,20 @@ TEST_F(SendDataEngineTest, TextsShown)
     engine.ControllerLines = { ctl(A, 0, 3, "2345") };
     engine.Run();
     EXPECT_TRUE(bottoms.contains("345-2"));
+
+    bottoms.clear();
+    sender.script = { '3' };
+    engine.OperationCode = 80;
+    engine.ControllerLines = { "000003456780007" };
+    engine.Run();
+    EXPECT_TRUE(bottoms.contains("[345678 - 0] is not found!"));
+
+    bottoms.clear();
+    engine.OperationCode = 81;
+    engine.SingleData = "3";
+    engine.Run();
+    EXPECT_EQ(engine.ReplyText, "ABCD");
+    EXPECT_TRUE(bottoms.contains("Total : ABCD"));
 }
 
 TEST_F(SendDataEngineTest, FirmwareVersion)
