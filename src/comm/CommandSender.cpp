@@ -13,6 +13,11 @@ bool CommSysSender::LongCardNumbers(int bus, int unit) const
     return m_comm.Controller(bus, unit).LongCardNumbers;
 }
 
+bool CommSysSender::LiftController(int bus, int unit) const
+{
+    return m_comm.Controller(bus, unit).LiftController;
+}
+
 CommResult CommSysSender::SendCommand(
     int bus, int unit, const QByteArray &command, const QByteArray &data, bool retry, QByteArray &reply)
 {

@@ -23,9 +23,12 @@ const char *const ErrorCodes[SendDataEngine::OperationCount] = {
     "x61", "x66", "x65", "x69", "x70", "x70", "x71", "x72", "x72", // 80-88
 };
 
-// The operations built so far: the controller and door commands, the
-// numbered settings and holidays, and the card operations.
-constexpr int LastAvailable = 47;
+// The operations the station cannot run yet: the fingerprint operations
+// that store what they read or clear.
+bool Missing(int operation)
+{
+    return operation == 76 || operation == 77 || operation == 79 || operation == 82;
+}
 
 const QString AllEnding = QStringLiteral("> to all...");
 const QString OneEnding = QStringLiteral("> ...");
@@ -58,7 +61,7 @@ SendDataEngine::SendDataEngine(CommandSender &sender, Sleeper sleeper)
 
 bool SendDataEngine::Available(int operation)
 {
-    return operation >= 0 && operation <= LastAvailable;
+    return operation >= 0 && operation < OperationCount && !Missing(operation);
 }
 
 void SendDataEngine::Run(QWidget *owner)
@@ -90,8 +93,7 @@ void SendDataEngine::Run(QWidget *owner)
 
 bool SendDataEngine::NotAvailable(int operation)
 {
-    // The interlocking, guard tour, relay, fingerprint and floor operations
-    // come later; until then their callers get a failed run under the
+    // The fingerprint operations that store come later; until then their callers get a failed run under the
     // operation's own error code, and nothing is sent.
     m_errorCode = QString::fromLatin1(ErrorCodes[operation]);
     m_command.clear();
@@ -205,7 +207,41 @@ bool SendDataEngine::RunOperation(int op)
     case 16:
         SetCaption(QStringLiteral("Sending <"), QStringLiteral("Holiday Type II"), op == 15 ? OneEnding : AllEnding);
         return SendHolidays("51", op == 16);
+    case 70:
+        return SendControllerBatch();
+    case 71:
+    case 72: {
+        const QString flag = op == 71 ? QStringLiteral("1") : QStringLiteral("0");
+        SetCaption(QStringLiteral("Sending <"),
+            op == 71 ? QStringLiteral("GP Relay Mode On") : QStringLiteral("GP Relay Mode Off"), OneEnding);
+        ShowBottom(flag);
+        return SingleSend("G1", flag);
+    }
+    case 73:
+        SetCaption(QStringLiteral("Sending <"), QStringLiteral("GP Relay Time Zone"), AllEnding);
+        return LinesTakenOnce([](const QString &line) { return Step { "G2", line.trimmed(), line }; }, false);
+    case 74:
+        SetCaption(QStringLiteral("Sending <"), QStringLiteral("Event Relay"), AllEnding);
+        return LinesTakenOnce(
+            [](const QString &line) {
+                return Step { "F1", line.trimmed(),
+                    line.mid(0, 4) + u'-' + line.mid(4, 2) + u'-' + line.mid(6, 2) + QStringLiteral("...") };
+            },
+            true);
+    case 75:
+        SetCaption(QStringLiteral("Clearing <"), QStringLiteral("FP Template"), AllEnding);
+        ShowBottom(QString());
+        return SingleSend("CS", QString(), true, 1000);
+    case 78:
+    case 80:
+        return SendFingerprintIds(op);
+    case 81:
+        return CountFingerprintUsers();
     default:
+        if (op >= 48 && op <= 69)
+            return SendInterlockOrGuardTour(op);
+        if (op >= 83)
+            return SendFloor(op);
         return SendCards(op);
     }
 }
@@ -300,6 +336,8 @@ bool SendDataEngine::UnitLines(const Prepare &prepare, const LineRules &rules)
     for (const QString &line : ControllerLines) {
         const Step step = prepare(line);
         m_command = step.command;
+        if (step.skip)
+            continue;
         if (step.refuse) {
             ShowBottom(QString());
             return false;
@@ -336,6 +374,26 @@ bool SendDataEngine::UnitLines(const Prepare &prepare, const LineRules &rules)
     return !failed;
 }
 
+bool SendDataEngine::LinesTakenOnce(const Prepare &prepare, bool stopOnMiss, int pauseEach, int pauseAfter)
+{
+    bool taken = false;
+    for (const QString &line : ControllerLines) {
+        const Step step = prepare(line);
+        m_command = step.command;
+        ShowBottom(step.item);
+        if (!m_sender.IsUnitReady(BusNo, UnitAddr))
+            continue;
+        const CommResult result = Send(step.command, step.data);
+        if (stopOnMiss && (result != CommSuccess || ReplyText.size() < 6))
+            return false;
+        if (result == CommSuccess && ReplyTaken(step.command))
+            taken = true;
+        Pause(pauseEach);
+    }
+    Pause(pauseAfter);
+    return taken;
+}
+
 bool SendDataEngine::ControllerLineSend(
     bool typed, bool bracketLabel, const Prepare &prepare, const std::function<QString(QChar status)> &extraWording)
 {
@@ -356,7 +414,10 @@ bool SendDataEngine::ControllerLineSend(
             continue;
         }
         const CommResult result = Send(step.command, step.data);
-        ResultLines << Outcome(result, step.command, m_controllerLabel, extraWording);
+        QString outcome = Outcome(result, step.command, m_controllerLabel, extraWording);
+        if (result == CommSuccess && ReplyText.size() >= 6)
+            outcome.prepend(step.prefix);
+        ResultLines << outcome;
     }
     return true;
 }
@@ -694,4 +755,315 @@ bool SendDataEngine::SendCards(int op)
         break;
     }
     return UnitLines(prepare, rules);
+}
+
+// ---- Interlocking and guard tour
+
+bool SendDataEngine::ClearInterlocking()
+{
+    SetCaption(QStringLiteral("Clearing <"), QStringLiteral("Interlocking Group"), OneEnding);
+    m_command = "D0";
+    if (!m_sender.IsUnitReady(BusNo, UnitAddr))
+        return false;
+    const CommResult result = Send("D0", QString());
+    if (result == CommSuccess)
+        Pause(200);
+    // The controller tells a cleared interlocking table with status "0".
+    return result == CommSuccess && EchoRight("D0") && ReplyText.at(5) == u'0';
+}
+
+bool SendDataEngine::SendInterlockOrGuardTour(int op)
+{
+    enum Scope { ClearAll, PerController, ToOne };
+    enum View { Empty, Record, GroupView, CardView, HalfView, FirstThree, ScheduleView };
+    struct KindOp
+    {
+        int op;
+        const char *command;
+        const char *verb;
+        const char *kind;
+        bool toAll; // "> to all..." ending, else "> ..."
+        Scope scope;
+        View view;
+    };
+    // Deleting one route set sends the route's number with the clear-all
+    // command: with no number it clears every route.
+    static const KindOp ops[] = {
+        { 49, "D1", "Deleting <", "Interlocking Group", false, PerController, Record },
+        { 50, "D2", "Sending <", "Interlocking Group", false, PerController, GroupView },
+        { 51, "D2", "Sending <", "Interlocking Group", true, ToOne, GroupView },
+        { 52, "E0", "Clearing <", "G.Tour User Set", true, ClearAll, Empty },
+        { 53, "E1", "Deleting <", "G.Tour User Set", false, ToOne, CardView },
+        { 54, "E2", "Clearing <", "G.Tour Time Set", true, ClearAll, Empty },
+        { 55, "E3", "Deleting <", "G.Tour Time Set", false, PerController, Record },
+        { 56, "E4", "Sending <", "G.Tour Time Set", false, PerController, HalfView },
+        { 57, "E4", "Sending <", "G.Tour Time Set", true, ToOne, HalfView },
+        { 58, "E5", "Clearing <", "G.Tour Route Set", true, ClearAll, Empty },
+        { 59, "E5", "Deleting <", "G.Tour Route Set", false, PerController, Record },
+        { 60, "E7", "Sending <", "G.Tour Route Set", false, PerController, FirstThree },
+        { 61, "E7", "Sending <", "G.Tour Route Set", true, ToOne, FirstThree },
+        { 62, "E8", "Clearing <", "G.Tour Shift Set", true, ClearAll, Empty },
+        { 63, "E9", "Deleting <", "G.Tour Shift Set", false, PerController, Record },
+        { 64, "EA", "Sending <", "G.Tour Shift Set", false, PerController, FirstThree },
+        { 65, "EA", "Sending <", "G.Tour Shift Set", true, ToOne, FirstThree },
+        { 66, "EB", "Clearing <", "G.Tour Schedule Set", true, ClearAll, Empty },
+        { 67, "EC", "Deleting <", "G.Tour Schedule Set", false, PerController, Record },
+        { 68, "ED", "Sending <", "G.Tour Schedule Set", false, PerController, ScheduleView },
+        { 69, "ED", "Sending <", "G.Tour Schedule Set", true, ToOne, ScheduleView },
+    };
+    if (op == 48)
+        return ClearInterlocking();
+    const KindOp *found = nullptr;
+    for (const KindOp &k : ops)
+        if (k.op == op)
+            found = &k;
+    if (!found)
+        return false;
+    const KindOp k = *found;
+    const QByteArray command(k.command);
+    if (op == 59) // the route set deletion has always shown a blank before its kind
+        m_caption = Translate(QString::fromLatin1(k.verb)) + u' ' + Translate(QString::fromLatin1(k.kind)) + OneEnding;
+    else
+        SetCaption(QString::fromLatin1(k.verb), QString::fromLatin1(k.kind), k.toAll ? AllEnding : OneEnding);
+    ShowTop();
+
+    auto view = [v = k.view](const QString &r) {
+        switch (v) {
+        case GroupView:
+            return r.mid(0, 2) + u'-' + r.mid(2, 10);
+        case HalfView:
+            return r.mid(1, 3) + u'-' + r.mid(0, 1);
+        case FirstThree:
+            return r.left(3);
+        case ScheduleView:
+            return r.mid(0, 1) + u'-' + r.mid(1, 2) + u':' + r.mid(3, 3) + u',' + r.mid(6, 3) + u',' + r.mid(9, 3)
+                + QStringLiteral("...");
+        default:
+            return r;
+        }
+    };
+
+    switch (k.scope) {
+    case ClearAll:
+        return SingleSend(command, QString(), true, 400);
+    case ToOne: {
+        if (op == 53) {
+            const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
+            return LinesTakenOnce(
+                [command, longCards](const QString &line) {
+                    const QString card = longCards ? line : line.mid(4, 6);
+                    return Step { command, card, card };
+                },
+                true, 0, 200);
+        }
+        const bool trim = op == 57;
+        return LinesTakenOnce(
+            [command, trim, view](const QString &line) {
+                return Step { command, trim ? line.trimmed() : line, view(line) };
+            },
+            true, op == 51 ? 0 : 400);
+    }
+    case PerController:
+        break;
+    }
+    const bool ok = ControllerLineSend(false, op != 49, [command, op, view](const QString &record) {
+        Step step { command, op == 49 ? record : record.trimmed(), view(record) };
+        if (op == 56) // which half of the time set the line carried
+            step.prefix = u'<' + record.left(1) + QStringLiteral("> ");
+        return step;
+    });
+    if (op == 56)
+        Pause(200);
+    if (op == 50)
+        ShowBottom(QString());
+    return ok;
+}
+
+// ---- Controller settings batch
+
+bool SendDataEngine::SendControllerBatch()
+{
+    // Seven lines per controller: its LCD header line (name, bus, unit,
+    // header), the GP relay time zone, the event relay, the GSM mode and the
+    // three phone numbers. A lift controller takes only the header, but its
+    // group still has seven lines.
+    ResultLines.clear();
+    auto step = [this](const QByteArray &command, const char *code, const QString &kind, const QString &record,
+                    const QString &item) {
+        m_command = command;
+        m_errorCode = QString::fromLatin1(code);
+        SetCaption(QStringLiteral("Sending <"), kind, OneEnding);
+        ShowBottom(item);
+        if (!m_sender.IsUnitReady(BusNo, UnitAddr)) {
+            // Nothing was sent: the controller did not get the setting.
+            ResultLines << Outcome(CommTimeout, command, m_controllerLabel, {});
+            return;
+        }
+        const CommResult result = Send(command, record);
+        ResultLines << Outcome(result, command, m_controllerLabel, {});
+    };
+    int i = 0;
+    const int count = int(ControllerLines.size());
+    while (i < count) {
+        const QString first = ControllerLines.at(i);
+        BusNo = first.mid(12, 2).toInt();
+        UnitAddr = first.mid(14, 2).toInt();
+        m_controllerLabel = u'[' + first.left(12).leftJustified(12, u' ') + u']';
+        const QString header = first.mid(16, 20);
+        step("B1", "x20", QStringLiteral("Controller LCD Header"), header, header);
+        ++i;
+        const bool lift = m_sender.LiftController(BusNo, UnitAddr);
+        if (lift) {
+            i += 6;
+            continue;
+        }
+        if (i < count) {
+            const QString r = ControllerLines.at(i).trimmed();
+            step("G2", "x59", QStringLiteral("GP Relay Time Zone"), r, r);
+        }
+        ++i;
+        if (i < count) {
+            const QString r = ControllerLines.at(i).trimmed();
+            step("F1", "x57", QStringLiteral("Event Relay"), r,
+                r.mid(0, 4) + u'-' + r.mid(4, 2) + u'-' + r.mid(6, 2) + QStringLiteral("..."));
+        }
+        ++i;
+        if (i < count) {
+            const QString r = ControllerLines.at(i).trimmed();
+            step("B3", "x22", QStringLiteral("GSM Setting"), r, r);
+        }
+        ++i;
+        for (int phone = 0; phone < 3; ++phone, ++i) {
+            if (i < count) {
+                const QString r = ControllerLines.at(i).trimmed();
+                step("B2", "x21", QStringLiteral("GSM Phone Setting"), r, r);
+            }
+        }
+    }
+    Pause(200);
+    return true;
+}
+
+// ---- Floor zones and floor access
+
+bool SendDataEngine::SendFloor(int op)
+{
+    const bool zones = op <= 85;
+    const QByteArray command = zones ? "J0" : "J1";
+    const QString kind = zones ? QStringLiteral("Floor Zone") : QStringLiteral("Floor Accessibility");
+    const int scope = (op - 83) % 3; // clear all, set all, set one per controller
+    m_command = command;
+    if (scope == 0) {
+        SetCaption(QStringLiteral("Clearing <"), kind, OneEnding);
+        ShowBottom(QString());
+        if (!m_sender.LiftController(BusNo, UnitAddr))
+            return false;
+        return SingleSend(command, SingleData);
+    }
+    if (scope == 1) {
+        SetCaption(QStringLiteral("Sending <"), kind, OneEnding);
+        // Only a lift controller takes floor settings; a set-all to any other
+        // controller (or to one not ready) sends nothing and fails.
+        const bool lift = m_sender.LiftController(BusNo, UnitAddr);
+        return UnitLines(
+            [command, lift](const QString &line) {
+                Step step { command, u'0' + line, line.left(2) };
+                step.refuse = !lift;
+                return step;
+            },
+            LineRules());
+    }
+    SetCaption(QStringLiteral("Sending <"), kind, AllEnding);
+    ResultLines.clear();
+    const int shortest = zones ? 26 : 6;
+    for (const QString &line : ControllerLines) {
+        if (line.size() < shortest)
+            continue;
+        BusNo = line.mid(12, 2).toInt();
+        UnitAddr = line.mid(14, 2).toInt();
+        m_controllerLabel = u'[' + line.left(12).leftJustified(12, u' ') + u']';
+        const QString record = line.mid(16).trimmed();
+        ShowTop();
+        ShowBottom(record.left(2));
+        if (!m_sender.IsUnitReady(BusNo, UnitAddr)) {
+            ResultLines << Translate(QStringLiteral("Controller not active!")) + QStringLiteral(" - ") + m_controllerLabel;
+            continue;
+        }
+        // The floor access form may name controllers that keep no floors.
+        if (!zones && !m_sender.LiftController(BusNo, UnitAddr))
+            continue;
+        const CommResult result = Send(command, u'0' + record);
+        ResultLines << Outcome(result, command, m_controllerLabel, {});
+    }
+    ShowBottom(QString());
+    return true;
+}
+
+// ---- Fingerprint ids
+
+bool SendDataEngine::SendFingerprintIds(int op)
+{
+    // 78: kind ("1" in-reader, "2" out-reader), two characters, card (10),
+    // template id (4). 80: "0", card (10), fingerprint user id (4).
+    const bool templates = op == 78;
+    SetCaption(QStringLiteral("Updating <"),
+        templates ? QStringLiteral("FP Template ID") : QStringLiteral("FP User ID"), OneEnding);
+    const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
+    auto prepare = [templates, longCards](const QString &line) {
+        Step step;
+        step.command = "CQ";
+        const QChar kind = line.isEmpty() ? QChar() : line.at(0);
+        step.skip = templates ? (kind != u'1' && kind != u'2') : kind != u'0';
+        if (templates) {
+            step.label = longCards ? line.mid(3, 10) : line.mid(7, 6);
+            step.data = longCards ? line : line.left(3) + line.mid(7, 10);
+            step.item = step.label + u'-' + line.mid(13, 4) + u'-' + line.mid(1, 2);
+        } else {
+            step.label = longCards ? line.mid(1, 10) : line.mid(5, 6);
+            step.data = longCards ? line : u'0' + line.mid(5, 6) + line.mid(11);
+            step.item = (step.label + QStringLiteral(" - ") + line.mid(11)).left(10);
+            step.label = step.item;
+        }
+        return step;
+    };
+    LineRules rules;
+    // A card the controller does not hold is told and the run goes on; a
+    // status that says the id was not taken fails the run once the remaining
+    // lines are sent.
+    rules.judge = [this](QChar status, const Step &step) {
+        if (status == u'1') {
+            ShowBottom(QString());
+            return Verdict::Go;
+        }
+        if (status == u'3') {
+            ShowBottom(u'[' + step.label + QStringLiteral("] ") + Translate(QStringLiteral("is not found!")));
+            Pause(400);
+            MessageBeep();
+            return Verdict::Go;
+        }
+        return Verdict::GoFailed;
+    };
+    return UnitLines(prepare, rules);
+}
+
+bool SendDataEngine::CountFingerprintUsers()
+{
+    SetCaption(QStringLiteral("Retrieving <"), QStringLiteral("FP User ID"), OneEnding);
+    ShowBottom(Translate(QStringLiteral("Last")));
+    m_command = "CR";
+    if (SingleData != u"3")
+        return false;
+    // The caller reads the count from ReplyText; without a good reply there
+    // is no count, and the run says so.
+    if (!m_sender.IsUnitReady(BusNo, UnitAddr))
+        return false;
+    const CommResult result = Send("CR", SingleData.trimmed(), false);
+    const bool good = result == CommSuccess && ReplyTaken("CR");
+    if (good) {
+        ReplyText = ReplyText.mid(6);
+        ShowBottom(Translate(QStringLiteral("Total :")) + u' ' + ReplyText);
+        Pause(100);
+    }
+    ShowBottom(QString());
+    return good;
 }

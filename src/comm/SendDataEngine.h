@@ -81,7 +81,9 @@ private:
         QString data;
         QString item; // BottomMsg while the step runs
         QString label; // the card label, for the texts of a status
+        QString prefix; // in front of a per-controller result line the controller answered in full
         bool refuse = false; // nothing is sent; the step fails
+        bool skip = false; // a line of another kind: passed over without a send
     };
     using Prepare = std::function<Step(const QString &line)>;
     using Judge = std::function<Verdict(QChar status, const Step &step)>;
@@ -110,6 +112,11 @@ private:
     bool ControllerLineSend(bool typed, bool bracketLabel, const Prepare &prepare,
         const std::function<QString(QChar status)> &extraWording = {});
 
+    // Lines to BusNo/UnitAddr where a line the controller turns down does not
+    // end the run, but the run needs at least one line taken. stopOnMiss: an
+    // unanswered or short reply ends the run at once.
+    bool LinesTakenOnce(const Prepare &prepare, bool stopOnMiss, int pauseEach = 0, int pauseAfter = 0);
+
     CommResult Send(const QByteArray &command, const QString &data, bool retry = true);
     bool ReplyTaken(const QByteArray &command) const;
     bool EchoRight(const QByteArray &command) const;
@@ -129,6 +136,12 @@ private:
     bool DeleteCardEverywhere();
     QString CardLabel(const QString &line, bool longCards) const;
     QString CutCard(const QString &line, bool longCards, bool withData) const;
+    bool SendInterlockOrGuardTour(int operation);
+    bool ClearInterlocking();
+    bool SendControllerBatch();
+    bool SendFloor(int operation);
+    bool SendFingerprintIds(int operation);
+    bool CountFingerprintUsers();
     Step NumberedStep(char family, const QString &typeDigit, const QString &record) const;
 
     CommandSender &m_sender;

@@ -24,6 +24,7 @@ class ScriptedSender : public CommandSender
 public:
     bool IsUnitReady(int bus, int unit) const override { return !notReady.count({ bus, unit }); }
     bool LongCardNumbers(int bus, int unit) const override { return longCards.count({ bus, unit }) > 0; }
+    bool LiftController(int bus, int unit) const override { return lifts.count({ bus, unit }) > 0; }
     CommResult SendCommand(
         int bus, int unit, const QByteArray &command, const QByteArray &data, bool retry, QByteArray &reply) override
     {
@@ -55,6 +56,7 @@ public:
 
     std::set<std::pair<int, int>> notReady;
     std::set<std::pair<int, int>> longCards;
+    std::set<std::pair<int, int>> lifts;
     std::deque<char> script;
     QStringList sent;
     std::vector<bool> retries;
@@ -76,6 +78,7 @@ struct Case
     int beeps = 0;
     bool notReady = false; // controller 0/3 is not ready
     bool longCards = false; // controller 0/3 keeps ten-digit cards
+    bool lift = false; // controller 0/3 is a lift controller
 };
 
 // A controller line of controller CTRL-A or CTRL-B.
@@ -103,6 +106,8 @@ protected:
             sender.notReady.insert({ 0, 3 });
         if (c.longCards)
             sender.longCards.insert({ 0, 3 });
+        if (c.lift)
+            sender.lifts.insert({ 0, 3 });
         engine.BusNo = 0;
         engine.UnitAddr = 3;
         engine.OperationCode = quint8(c.op);
@@ -205,9 +210,110 @@ const Case cases[] = {
     { "clear lock-out of a card", 47, { "0000123456" }, "", "1", { "0/3 CP:123456" }, false },
     { "clear lock-out of all cards", 46, {}, "", "1", { "0/3 CO:" }, false, {}, { 400 } },
     { "clear card database", 28, {}, "", "0", { "0/3 CA:" }, true, {}, { 1000 } },
+    // Interlocking and guard tour.
+    { "clear interlocking takes status 0", 48, {}, "", "0", { "0/3 D0:" }, false, {}, { 200 } },
+    { "clear interlocking refuses status 1", 48, {}, "", "1", { "0/3 D0:" }, true, {}, { 200 } },
+    { "clear interlocking no reply, no pause", 48, {}, "", "T", { "0/3 D0:" }, true },
+    { "clear interlocking not ready", 48, {}, "", "", {}, true, {}, {}, {}, 0, true },
+    { "clear guard tour users pauses after a failure too", 52, {}, "x", "T", { "0/3 E0:" }, true, {}, { 400 } },
+    { "clear guard tour schedules not ready", 66, {}, "", "", {}, true, {}, {}, {}, 0, true },
+    { "delete interlocking group as given, bare name", 49, { ctl(A, 0, 3, "05 "), ctl(B, 1, 12, "06") }, "", "1T",
+        { "0/3 D1:05 ", "1/12 D1:06" }, false,
+        { "Sending successfully to CTRL-A      ", "No response from CTRL-B      " } },
+    { "set interlocking group trimmed", 50, { ctl(A, 0, 3, " 01ABC ") }, "", "S", { "0/3 D2:01ABC" }, false,
+        { "Invalid reply from " + LA } },
+    { "delete route set with its number", 59, { ctl(A, 0, 3, "007 ") }, "", "1", { "0/3 E5:007" }, false,
+        { "Sending successfully to " + LA } },
+    { "time set halves", 56,
+        { ctl(A, 0, 3, "1REC1"), ctl(A, 0, 3, "2REC2"), ctl(B, 1, 12, "1X"), ctl(B, 1, 12, "2X") }, "", "10TT",
+        { "0/3 E4:1REC1", "0/3 E4:2REC2", "1/12 E4:1X", "1/12 E4:2X" }, false,
+        { "<1> Sending successfully to " + LA, "<2> Error sending to " + LA, "No response from " + LB,
+            "No response from " + LB },
+        { 200 } },
+    { "delete schedule, controller silent twice", 67, { ctl(B, 1, 12, "001"), ctl(B, 1, 12, "002") }, "", "TT",
+        { "1/12 EC:001", "1/12 EC:002" }, false, { "No response from " + LB, "No response from " + LB } },
+    { "set schedule to a controller not ready", 68, { ctl(A, 0, 3, "1") }, "", "", {}, false,
+        { "No response from " + LA }, {}, {}, 0, true },
+    { "set all: a refusal, then a good reply", 61, { "001R ", "002R" }, "", "01", { "0/3 E7:001R ", "0/3 E7:002R" },
+        false, {}, { 400, 400 } },
+    { "set all: no reply stops the run", 65, { "001", "002", "003" }, "", "1T", { "0/3 EA:001", "0/3 EA:002" }, true,
+        {}, { 400 } },
+    { "set all: short reply stops the run", 69, { "1", "2" }, "", "S", { "0/3 ED:1" }, true },
+    { "set all: nothing taken fails", 51, { "01A", "02B" }, "", "0E", { "0/3 D2:01A", "0/3 D2:02B" }, true },
+    { "set all trimmed", 57, { " 1ABC ", "2DEF" }, "", "11", { "0/3 E4:1ABC", "0/3 E4:2DEF" }, false, {},
+        { 400, 400 } },
+    { "set all to a controller not ready sends nothing and fails", 57, { "1ABC" }, "", "", {}, true, {}, {}, {}, 0,
+        true },
+    { "set all empty fails", 65, {}, "", "", {}, true },
+    { "delete guard tour users, six digits", 53, { "0000123456", "0000654321" }, "", "11",
+        { "0/3 E1:123456", "0/3 E1:654321" }, false, {}, { 200 } },
+    { "delete guard tour user, ten digits", 53, { "0000123456" }, "", "1", { "0/3 E1:0000123456" }, false, {},
+        { 200 }, {}, 0, false, true },
+    // Controller settings and relays.
+    { "controller batch: lift controller, then a full group", 70,
+        { ctl(A, 0, 3, "HEADER A"), "005", "0010", "1", "01", "02", "03", ctl(B, 1, 12, "HEADER-B-TWENTY-CHRSXY"),
+            " 007 ", "00301020304", " 0", "01 5551234", "02 5551235", "03" },
+        "", "11T0111S",
+        { "0/3 B1:HEADER A", "1/12 B1:HEADER-B-TWENTY-CHRS", "1/12 G2:007", "1/12 F1:00301020304", "1/12 B3:0",
+            "1/12 B2:01 5551234", "1/12 B2:02 5551235", "1/12 B2:03" },
+        false,
+        { "Sending successfully to " + LA, "Sending successfully to " + LB, "No response from " + LB,
+            "Error sending to " + LB, "Sending successfully to " + LB, "Sending successfully to " + LB,
+            "Sending successfully to " + LB, "Invalid reply from " + LB },
+        { 200 }, {}, 0, false, false, true },
+    { "controller batch to a controller not ready", 70, { ctl(A, 0, 3, "H"), "1", "2", "3", "4", "5", "6" }, "", "", {},
+        false, QStringList(7, "No response from " + LA), { 200 }, {}, 0, true },
+    { "controller batch empty", 70, {}, "", "", {}, false, {}, { 200 } },
+    { "GP relay mode on", 71, {}, "", "1", { "0/3 G1:1" }, false },
+    { "GP relay mode off refused", 72, {}, "", "0", { "0/3 G1:0" }, true },
+    { "GP relay mode not ready", 72, {}, "", "", {}, true, {}, {}, {}, 0, true },
+    { "GP relay time zones go on after no reply", 73, { "005 ", "006" }, "", "T1", { "0/3 G2:005", "0/3 G2:006" },
+        false },
+    { "GP relay time zones none taken", 73, { "005" }, "", "0", { "0/3 G2:005" }, true },
+    { "GP relay time zones empty", 73, {}, "", "", {}, true },
+    { "event relays stop at no reply", 74, { "0010AB", "0020CD" }, "", "T", { "0/3 F1:0010AB" }, true },
+    { "event relays: a refusal, then a good reply", 74, { "0010AB ", "0020CD" }, "", "01",
+        { "0/3 F1:0010AB", "0/3 F1:0020CD" }, false },
+    // Floors, controller 0/3 a lift controller where said.
+    { "clear floor zones", 83, {}, "1", "1", { "0/3 J0:1" }, false, {}, {}, {}, 0, false, false, true },
+    { "clear floor zones of a door controller", 83, {}, "1", "", {}, true },
+    { "clear floor access refused", 86, {}, "1", "0", { "0/3 J1:1" }, true, {}, {}, {}, 0, false, false, true },
+    { "set all floor zones, a short reply passes", 84, { "01ZONE", "02ZONE" }, "", "S1",
+        { "0/3 J0:001ZONE", "0/3 J0:002ZONE" }, false, {}, {}, {}, 0, false, false, true },
+    { "set all floor zones to a door controller", 84, { "01ZONE" }, "", "", {}, true },
+    { "set all floor access not ready", 87, { "01A" }, "", "", {}, true, {}, {}, {}, 0, true, false, true },
+    { "set all floor access stops at a refusal", 87, { "01A", "02B" }, "", "0", { "0/3 J1:001A" }, true, {}, {}, {},
+        0, false, false, true },
+    { "floor zone per controller", 85,
+        { ctl(A, 0, 3, "01ZONE-RECORD "), ctl(B, 1, 12, "02SHORT"), ctl(B, 1, 12, "03ZONE-RECORD") }, "", "1",
+        { "1/12 J0:003ZONE-RECORD" }, false,
+        { "Controller not active! - " + LA, "Sending successfully to " + LB }, {}, {}, 0, true },
+    { "floor access per lift controller", 88, { "ABC", ctl(A, 0, 3, "01ACC "), ctl(B, 1, 12, "02ACC") }, "", "0",
+        { "0/3 J1:001ACC" }, false, { "Error sending to " + LA }, {}, {}, 0, false, false, true },
+    { "floor access to a lift controller not ready", 88, { ctl(A, 0, 3, "01ACC") }, "", "", {}, false,
+        { "Controller not active! - " + LA }, {}, {}, 0, true, false, true },
+    // Fingerprint templates and ids.
+    { "clear fingerprint templates pauses after a failure too", 75, {}, "", "0", { "0/3 CS:" }, true, {}, { 1000 } },
+    { "clear fingerprint templates not ready", 75, {}, "", "", {}, true, {}, {}, {}, 0, true },
+    { "template ids, six digits, other kinds passed over", 78,
+        { "1AB0000345678T001", "0AB0000111111T002", "2AB0000654321T003" }, "", "31",
+        { "0/3 CQ:1AB345678T001", "0/3 CQ:2AB654321T003" }, false, {}, { 400 }, {}, 1 },
+    { "template id, ten digits", 78, { "2AB0000345678T001" }, "", "1", { "0/3 CQ:2AB0000345678T001" }, false, {}, {},
+        {}, 0, false, true },
+    { "template id refused fails after the rest", 78, { "1AB0000345678T001", "1AB0000345679T001" }, "", "71",
+        { "0/3 CQ:1AB345678T001", "0/3 CQ:1AB345679T001" }, true },
+    { "template id wrong echo stops", 78, { "1AB0000345678T001", "1AB0000345679T001" }, "", "E",
+        { "0/3 CQ:1AB345678T001" }, true },
+    { "fingerprint user id, six digits", 80, { "000003456780007" }, "", "1", { "0/3 CQ:03456780007" }, false },
+    { "fingerprint user id no reply stops", 80, { "000003456780007", "000003456790008" }, "", "T",
+        { "0/3 CQ:03456780007" }, true },
+    { "fingerprint user id not ready", 80, { "000003456780007" }, "", "", {}, true, {}, {}, {}, 0, true },
+    { "fingerprint user count", 81, {}, "3", "1", { "0/3 CR:3" }, false, {}, { 100 } },
+    { "fingerprint user count, other query", 81, {}, "2", "", {}, true },
+    { "fingerprint user count refused", 81, {}, "3", "0", { "0/3 CR:3" }, true },
+    { "fingerprint user count not ready", 81, {}, "3", "", {}, true, {}, {}, {}, 0, true },
     // Operations that come later fail without sending.
-    { "interlocking not yet", 48, {}, "", "", {}, true },
-    { "floor access not yet", 88, { ctl(A, 0, 3, "X") }, "", "", {}, true },
+    { "fingerprint cards not yet", 82, { "20001" }, "", "", {}, true },
 };
 
 TEST_F(SendDataEngineTest, Operations)
@@ -216,6 +322,7 @@ TEST_F(SendDataEngineTest, Operations)
         SCOPED_TRACE(c.name);
         sender.notReady.clear();
         sender.longCards.clear();
+        sender.lifts.clear();
         sender.sent.clear();
         sender.events.clear();
         sender.retries.clear();
@@ -259,7 +366,9 @@ TEST_F(SendDataEngineTest, ErrorEventCarriesTheOperationsCodeAndUnitLabel)
         { 22, 0, 3, "x17", "B0 U03" },
         { 29, 0, 3, "x24", "B0 U03" },
         { 38, 0, 3, "x73", "B0 U03" },
-        { 70, 0, 3, "x20", "B0 U03" },
+        { 53, 0, 3, "x44", "B0 U03" },
+        { 71, 0, 3, "x58", "B0 U03" },
+        { 83, 0, 3, "x69", "B0 U03" },
         { 87, 0, 3, "x72", "B0 U03" },
     };
     for (const auto &r : rows) {
@@ -307,6 +416,44 @@ TEST_F(SendDataEngineTest, TextsShown)
     engine.Run();
     EXPECT_TRUE(bottoms.contains("0"));
     EXPECT_EQ(engine.TopMsg, "Sending <Door Setting> ...(1,5)");
+
+    engine.OperationCode = 59;
+    engine.ControllerLines = { ctl(A, 0, 3, "007") };
+    engine.Run();
+    EXPECT_EQ(engine.TopMsg, "Deleting < G.Tour Route Set> ...(0,3)");
+
+    bottoms.clear();
+    engine.OperationCode = 68;
+    engine.ControllerLines = { ctl(A, 0, 3, "112345678901234") };
+    engine.Run();
+    EXPECT_TRUE(bottoms.contains("1-12:345,678,901..."));
+
+    bottoms.clear();
+    engine.OperationCode = 74;
+    engine.ControllerLines = { "00100203040506" };
+    engine.Run();
+    EXPECT_TRUE(bottoms.contains("0010-02-03..."));
+    EXPECT_EQ(engine.TopMsg, "Sending <Event Relay> to all...(0,3)");
+
+    bottoms.clear();
+    engine.OperationCode = 56;
+    engine.ControllerLines = { ctl(A, 0, 3, "2345") };
+    engine.Run();
+    EXPECT_TRUE(bottoms.contains("345-2"));
+
+    bottoms.clear();
+    sender.script = { '3' };
+    engine.OperationCode = 80;
+    engine.ControllerLines = { "000003456780007" };
+    engine.Run();
+    EXPECT_TRUE(bottoms.contains("[345678 - 0] is not found!"));
+
+    bottoms.clear();
+    engine.OperationCode = 81;
+    engine.SingleData = "3";
+    engine.Run();
+    EXPECT_EQ(engine.ReplyText, "ABCD");
+    EXPECT_TRUE(bottoms.contains("Total : ABCD"));
 }
 
 TEST_F(SendDataEngineTest, FirmwareVersion)
