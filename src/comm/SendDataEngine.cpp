@@ -6,6 +6,8 @@
 #include "platform/CodePage.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
+#include "store/TPortalisDB.h"
+#include "store/TextUtils.h"
 #include "store/Translate.h"
 
 namespace {
@@ -22,13 +24,6 @@ const char *const ErrorCodes[SendDataEngine::OperationCount] = {
     "x20", "x58", "x58", "x59", "x57", "x67", "x68", "x64", "x62", "x63", // 70-79
     "x61", "x66", "x65", "x69", "x70", "x70", "x71", "x72", "x72", // 80-88
 };
-
-// The operations the station cannot run yet: the fingerprint operations
-// that store what they read or clear.
-bool Missing(int operation)
-{
-    return operation == 76 || operation == 77 || operation == 79 || operation == 82;
-}
 
 const QString AllEnding = QStringLiteral("> to all...");
 const QString OneEnding = QStringLiteral("> ...");
@@ -61,7 +56,7 @@ SendDataEngine::SendDataEngine(CommandSender &sender, Sleeper sleeper)
 
 bool SendDataEngine::Available(int operation)
 {
-    return operation >= 0 && operation < OperationCount && !Missing(operation);
+    return operation >= 0 && operation < OperationCount ;
 }
 
 void SendDataEngine::Run(QWidget *owner)
@@ -232,6 +227,12 @@ bool SendDataEngine::RunOperation(int op)
         SetCaption(QStringLiteral("Clearing <"), QStringLiteral("FP Template"), AllEnding);
         ShowBottom(QString());
         return SingleSend("CS", QString(), true, 1000);
+    case 76:
+        return DeleteFingerprintTemplates();
+    case 77:
+    case 79:
+    case 82:
+        return ReadFingerprintIds(op);
     case 78:
     case 80:
         return SendFingerprintIds(op);
@@ -348,14 +349,14 @@ bool SendDataEngine::UnitLines(const Prepare &prepare, const LineRules &rules)
             ShowBottom(QString());
             return false;
         }
-        const CommResult result = Send(step.command, step.data);
+        const CommResult result = Send(step.command, step.data, rules.retry);
         if (result != CommSuccess) {
             ShowBottom(QString());
             return false;
         }
         Verdict verdict = Verdict::Go;
         if (ReplyText.size() >= 6 && !EchoRight(step.command))
-            verdict = Verdict::Stop;
+            verdict = rules.wrongEchoGoesOn ? Verdict::Go : Verdict::Stop;
         else if (ReplyText.size() >= 6)
             verdict = rules.judge ? rules.judge(ReplyText.at(5), step)
                                   : (ReplyText.at(5) == u'1' ? Verdict::Go : Verdict::Stop);
@@ -1066,4 +1067,158 @@ bool SendDataEngine::CountFingerprintUsers()
     }
     ShowBottom(QString());
     return good;
+}
+
+// Where a read value starts in the reply text: after the controller's echo of
+// the card (six or ten digits) or, for the card read by fingerprint user id,
+// after its echo of the id. Those of the card read run the other way round
+// from the others; they are the controllers' own layout.
+namespace {
+constexpr int ValueAfterShortCard = 12;
+constexpr int ValueAfterLongCard = 16;
+constexpr int CardAfterIdLongCards = 10;
+constexpr int CardAfterIdShortCards = 14;
+} // namespace
+
+bool SendDataEngine::ReadFingerprintIds(int op)
+{
+    // 77: kind ("1" in-reader, "4" out-reader), card (10). 79: "0", card
+    // (10). 82: "2", fingerprint user id (4).
+    const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
+    if (op == 82)
+        SetCaption(QStringLiteral("Retrieving <"), QStringLiteral("FP Associated Card No"), OneEnding);
+    else
+        SetCaption(QStringLiteral("Retrieving <"),
+            op == 77 ? QStringLiteral("FP Template ID") : QStringLiteral("FP User ID"), OneEnding);
+    auto prepare = [op, longCards](const QString &line) {
+        Step step;
+        step.command = "CR";
+        const QChar kind = line.isEmpty() ? QChar() : line.at(0);
+        if (op == 77) {
+            step.skip = kind != u'1' && kind != u'4';
+            step.data = longCards ? line : line.left(1) + line.mid(5, 6);
+            step.label = step.data.mid(1);
+            step.item = step.label + QStringLiteral(" - ") + line.left(1);
+        } else if (op == 79) {
+            step.skip = kind != u'0';
+            step.data = line;
+            step.label = longCards ? line.mid(1, 10) : line.mid(1, 6);
+            step.item = step.label;
+        } else {
+            step.skip = kind != u'2';
+            step.data = line;
+            step.item = line.mid(1, 4);
+        }
+        return step;
+    };
+    LineRules rules;
+    if (op == 82) {
+        // One id the controller does not answer for is passed over.
+        rules.retry = false;
+        rules.wrongEchoGoesOn = true;
+        rules.judge = [this, longCards](QChar status, const Step &step) {
+            if (status != u'1')
+                return Verdict::Go;
+            ReplyText = ReplyText.mid(longCards ? CardAfterIdLongCards : CardAfterIdShortCards);
+            ShowBottom(step.item + QStringLiteral(" - ") + ReplyText);
+            SaveFingerprintReply(step.data, ReplyText);
+            Pause(200);
+            return Verdict::Go;
+        };
+        return UnitLines(prepare, rules);
+    }
+    rules.judge = [this, op](QChar status, const Step &step) {
+        if (status != u'1')
+            return Verdict::Stop;
+        ReplyText = ReplyText.mid(step.label.size() <= 6 ? ValueAfterShortCard : ValueAfterLongCard);
+        ShowBottom(QString());
+        if (op == 77)
+            SaveFingerprintReply(step.data, ReplyText);
+        else
+            PortalisDB().SetCardRx7000FpId(step.data.mid(1, 10), ReplyText);
+        Pause(200);
+        return Verdict::Go;
+    };
+    return UnitLines(prepare, rules);
+}
+
+bool SendDataEngine::DeleteFingerprintTemplates()
+{
+    // "0", card (10), sent as it is to either kind of controller.
+    SetCaption(QStringLiteral("Deleting <"), QStringLiteral("FP Template"), AllEnding);
+    const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
+    auto prepare = [longCards](const QString &line) {
+        Step step;
+        step.command = "CT";
+        step.skip = line.isEmpty() || line.at(0) != u'0';
+        step.data = line;
+        step.label = longCards ? line.mid(1, 10) : line.mid(5, 6);
+        step.item = step.label;
+        return step;
+    };
+    LineRules rules;
+    rules.judge = [this](QChar status, const Step &step) {
+        if (status == u'1') {
+            SaveFingerprintReply(u'1' + step.label, QStringLiteral("0000"));
+            SaveFingerprintReply(u'4' + step.label, QStringLiteral("0000"));
+        } else if (status == u'3') {
+            ShowBottom(u'[' + step.label + QStringLiteral("] ") + Translate(QStringLiteral("is not found!")));
+            Pause(800);
+            MessageBeep();
+        } else {
+            ShowBottom(QString());
+        }
+        return Verdict::Go;
+    };
+    return UnitLines(prepare, rules);
+}
+
+void SendDataEngine::SaveFingerprintReply(const QString &key, const QString &value)
+{
+    const QChar kind = key.isEmpty() ? QChar() : key.at(0);
+    quint8 finger = 0;
+    QString flag = QStringLiteral("0");
+    QString card;
+    QString id;
+    if (kind == u'1' || kind == u'4') {
+        card = key.mid(1);
+        id = value.left(4);
+        if (value.size() > 4) {
+            const QString digits = value.mid(5, 2);
+            bool allDigits = true;
+            for (QChar c : digits)
+                allDigits = allDigits && c.isDigit();
+            if (allDigits)
+                finger = quint8(qBound(0, digits.toInt(), 255));
+        }
+        if (value.size() > 6)
+            flag = value.mid(7, 1);
+    } else if (kind == u'2') {
+        card = value.trimmed();
+        id = key.mid(1, 4);
+    } else {
+        return;
+    }
+    const FingerIdRecord record { quint8(BusNo), quint8(UnitAddr), PadString(true, 10, card, u'0'), id, flag };
+    TPortalisDB &db = PortalisDB();
+    if (kind == u'1') {
+        db.SetCardFingerprintId(1, record);
+        db.UpdateFingerCell(1, record, finger, false);
+    } else if (kind == u'4') {
+        db.SetCardFingerprintId(2, record);
+        db.UpdateFingerCell(4, record, finger, false);
+    } else {
+        StationTable &work = db.FPWorkTable;
+        if (!work.active())
+            db.OpenFPWorkTable();
+        const QString field = record.id + record.card;
+        if (work.findKey(field))
+            return;
+        work.append();
+        work.fieldByName(QStringLiteral("T_NAME")).setAsString(record.id);
+        work.fieldByName(QStringLiteral("T_CARDNO")).setAsString(record.card);
+        work.fieldByName(QStringLiteral("T_STATUS")).setAsString(QStringLiteral("N"));
+        work.fieldByName(QStringLiteral("T_FIELD")).setAsString(field);
+        work.post();
+    }
 }

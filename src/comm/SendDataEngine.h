@@ -64,6 +64,13 @@ public:
 
     QString UnitLabel() const { return m_unitLabel; }
     QString ErrorCode() const { return m_errorCode; }
+    // Stores one value read from a fingerprint controller, by the key's
+    // first character: "1"/"4" + card, the in/out-reader template id (value:
+    // id, then the finger count from its sixth character and the flag at its
+    // eighth); "2" + fingerprint user id, the card (value) as a new row of
+    // the fingerprint work table.
+    void SaveFingerprintReply(const QString &key, const QString &value);
+
     // Whether the station can run the operation yet.
     static bool Available(int operation);
 
@@ -93,6 +100,8 @@ private:
         int pauseAfter = 0; // after the last line
         bool clearAtEnd = true;
         bool clearOnStop = true;
+        bool retry = true; // three tries per command; one when false
+        bool wrongEchoGoesOn = false; // a reply echoing another command passes the line over
         Judge judge; // reply of 6 characters or more with the right echo; default: "1" or stop
     };
 
@@ -142,6 +151,8 @@ private:
     bool SendFloor(int operation);
     bool SendFingerprintIds(int operation);
     bool CountFingerprintUsers();
+    bool ReadFingerprintIds(int operation);
+    bool DeleteFingerprintTemplates();
     Step NumberedStep(char family, const QString &typeDigit, const QString &record) const;
 
     CommandSender &m_sender;

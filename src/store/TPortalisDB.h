@@ -380,6 +380,8 @@ public:
     // is passed over; engine errors are raised. Safe to call from any thread.
     // Kind 0 the card's T_FPUID, 1 the in half, 2 the out half of T_FPTID.
     void SetCardFingerprintId(quint8 Kind, const FingerIdRecord &Record);
+    // The card's T_RX7000_FPID, the card found by its key (ten characters).
+    void SetCardRx7000FpId(const QString &CardNo, const QString &Id);
     // Kind 0 the F cell; 1/3 the first/second in-reader finger, 2/4 the
     // first/second out-reader finger: T, E and R cells of the record's
     // controller in the card's Kx7FINGER row. Never adds a row.

@@ -163,6 +163,18 @@ void TPortalisDB::SetCardFingerprintId(quint8 Kind, const FingerIdRecord &Record
     users.post();
 }
 
+void TPortalisDB::SetCardRx7000FpId(const QString &CardNo, const QString &Id)
+{
+    std::lock_guard lock(m_fingerLock);
+    DbfTable users;
+    openOwn(users, m_sysDataPath, QStringLiteral("Kx7USER.DBF"));
+    if (!users.findKey(CardNo))
+        return;
+    users.edit();
+    users.fieldByName(QStringLiteral("T_RX7000_FPID")).setAsString(Id);
+    users.post();
+}
+
 void TPortalisDB::UpdateFingerCell(quint8 Kind, const FingerIdRecord &Record, quint8 FingerCount, bool Increment)
 {
     if (Kind >= 5)

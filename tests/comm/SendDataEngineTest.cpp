@@ -5,6 +5,7 @@
 #include "comm/SendDataEngine.h"
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
+#include "store/TPortalisDB.h"
 #include "comm/CommandSender.h"
 #include "store/Globals.h"
 
@@ -45,7 +46,7 @@ public:
             reply = head + "ZZ1";
             return CommSuccess;
         default:
-            reply = head + command + how + "ABCD";
+            reply = head + command + how + tail;
             return CommSuccess;
         }
     }
@@ -58,6 +59,7 @@ public:
     std::set<std::pair<int, int>> longCards;
     std::set<std::pair<int, int>> lifts;
     std::deque<char> script;
+    QByteArray tail = "ABCD"; // what follows the status of a full reply
     QStringList sent;
     std::vector<bool> retries;
     QList<QStringList> events;
@@ -96,7 +98,15 @@ const QString LB = QStringLiteral("[CTRL-B      ]");
 class SendDataEngineTest : public ::testing::Test
 {
 protected:
-    SendDataEngineTest() { CurrentUser().userId = QStringLiteral("OPER1"); }
+    SendDataEngineTest()
+    {
+        CurrentUser().userId = QStringLiteral("OPER1");
+        // The tables the fingerprint operations store into.
+        StationTable scratch;
+        db.CreateUserTable(scratch, "Kx7USER", true);
+        db.CreateFingerTable(scratch, "Kx7FINGER", true);
+        db.CreateFPWorkTable(scratch, "Kx7FPWORK", true);
+    }
     ~SendDataEngineTest() override { CurrentUser().userId.clear(); }
 
     void run(const Case &c)
@@ -117,6 +127,7 @@ protected:
     }
 
     TempStation station;
+    TPortalisDB &db = station.station().portalisDB();
     ScriptedMessageService messages;
     ScriptedSender sender;
     QList<int> pauses;
@@ -312,8 +323,24 @@ const Case cases[] = {
     { "fingerprint user count, other query", 81, {}, "2", "", {}, true },
     { "fingerprint user count refused", 81, {}, "3", "0", { "0/3 CR:3" }, true },
     { "fingerprint user count not ready", 81, {}, "3", "", {}, true, {}, {}, {}, 0, true },
-    // Operations that come later fail without sending.
-    { "fingerprint cards not yet", 82, { "20001" }, "", "", {}, true },
+    { "template ids read, six digits, other kinds passed over", 77, { "10000345678", "00000111111", "40000654321" },
+        "", "11", { "0/3 CR:1345678", "0/3 CR:4654321" }, false, {}, { 200, 200 } },
+    { "template id read, ten digits", 77, { "40000345678" }, "", "1", { "0/3 CR:40000345678" }, false, {}, { 200 },
+        {}, 0, false, true },
+    { "template id read refused stops", 77, { "10000345678", "10000345679" }, "", "3", { "0/3 CR:1345678" }, true },
+    { "template ids read, no lines", 77, {}, "", "", {}, false },
+    { "fingerprint user id read", 79, { "00000345678" }, "", "1", { "0/3 CR:00000345678" }, false, {}, { 200 } },
+    { "fingerprint user id read, wrong echo", 79, { "00000345678" }, "", "E", { "0/3 CR:00000345678" }, true },
+    { "fingerprint user id read, no reply", 79, { "00000345678" }, "", "T", { "0/3 CR:00000345678" }, true },
+    { "cards read, a wrong echo passes the id over", 82, { "20001", "20002", "00003", "20004" }, "", "E13",
+        { "0/3 CR:20001", "0/3 CR:20002", "0/3 CR:20004" }, false, {}, { 200 } },
+    { "cards read, no reply stops", 82, { "20001", "20002" }, "", "T", { "0/3 CR:20001" }, true },
+    { "cards read, no lines", 82, {}, "", "", {}, false },
+    { "templates deleted, six digits shown, ten sent", 76, { "00000345678", "00000345679", "00000345670" }, "",
+        "132", { "0/3 CT:00000345678", "0/3 CT:00000345679", "0/3 CT:00000345670" }, false, {}, { 800 }, {}, 1 },
+    { "templates deleted, other kinds only", 76, { "10000345678" }, "", "", {}, false },
+    { "templates deleted, wrong echo stops", 76, { "00000345678", "00000345679" }, "", "E",
+        { "0/3 CT:00000345678" }, true },
 };
 
 TEST_F(SendDataEngineTest, Operations)
@@ -350,6 +377,97 @@ TEST_F(SendDataEngineTest, Operations)
         }
         EXPECT_EQ(boxes, c.boxes);
     }
+}
+
+// The card's T_FPTID and T_RX7000_FPID, and the T, E, R cells of controller
+// 0/3.
+QStringList fingerprintState(TPortalisDB &db, const QString &card)
+{
+    db.OpenUserTable();
+    db.OpenFingerTable();
+    if (!db.UserTable.findKey(card) || !db.FingerIDTable.findKey(card))
+        return { QStringLiteral("<none>") };
+    return { db.UserTable.fieldByName("T_FPTID").asString(), db.UserTable.fieldByName("T_RX7000_FPID").asString(),
+        db.FingerIDTable.fieldByName("T0003").asString(), db.FingerIDTable.fieldByName("E0003").asString(),
+        db.FingerIDTable.fieldByName("R0003").asString() };
+}
+
+QStringList workRows(TPortalisDB &db)
+{
+    QStringList rows;
+    db.FPWorkTable.setIndexName(QString());
+    for (db.FPWorkTable.first(); !db.FPWorkTable.eof(); db.FPWorkTable.next())
+        rows << db.FPWorkTable.fieldByName("T_FIELD").asString() + u'/' + db.FPWorkTable.fieldByName("T_NAME").asString()
+                + u'/' + db.FPWorkTable.fieldByName("T_STATUS").asString();
+    db.FPWorkTable.setIndexName("I_FIELD");
+    return rows;
+}
+
+TEST_F(SendDataEngineTest, FingerprintRepliesAreStoredOnTheCardByItsKey)
+{
+    const QString card = QStringLiteral("0000345678");
+    db.OpenUserTable();
+    db.UserTable.append();
+    db.UserTable.fieldByName("T_CARDNO").setAsString(card);
+    db.UserTable.fieldByName("T_FPTID").setAsString("24681357");
+    db.UserTable.post();
+    db.SetFingerCells(1, card, "00000000");
+    db.SetFingerCells(2, card, "0000");
+    db.SetFingerCells(3, card, "00");
+    engine.BusNo = 0;
+    engine.UnitAddr = 3;
+
+    // Template ids: id, a separator, finger count (two digits), flag.
+    engine.SaveFingerprintReply("1" + card, "0042x031");
+    EXPECT_EQ(fingerprintState(db, card), (QStringList { "00421357", "", "00420000", "0300", "10" }));
+    engine.SaveFingerprintReply("4345678", "0007");
+    EXPECT_EQ(fingerprintState(db, card), (QStringList { "00420007", "", "00420007", "0300", "10" }));
+    // Counts that are not digits are none.
+    engine.SaveFingerprintReply("4" + card, "0008xAB");
+    EXPECT_EQ(fingerprintState(db, card), (QStringList { "00420008", "", "00420008", "0300", "10" }));
+    engine.SaveFingerprintReply("9" + card, "1111");
+    EXPECT_EQ(fingerprintState(db, card)[0], "00420008");
+
+    // The work table gets one row per id and card.
+    engine.SaveFingerprintReply("20012", " 345678 ");
+    engine.SaveFingerprintReply("20012", card);
+    engine.SaveFingerprintReply("20013", card);
+    EXPECT_EQ(workRows(db), (QStringList { "00120000345678/0012/N", "00130000345678/0013/N" }));
+
+    // The card form stands on another card while the reads store theirs.
+    db.UserTable.append();
+    db.UserTable.fieldByName("T_CARDNO").setAsString("0000000001");
+    db.UserTable.post();
+    const struct
+    {
+        int op;
+        bool longCards;
+        QString line;
+        QByteArray tail;
+    } reads[] = {
+        { 79, false, "0" + card, "345678" "0055" },
+        { 77, true, "1" + card, "0000345678" "0099" },
+        { 82, false, "20021", "0021" "0000" "345678" },
+        { 82, true, "20022", "0022" "0000345678" },
+        { 76, true, "0" + card, "" },
+    };
+    for (const auto &r : reads) {
+        SCOPED_TRACE(r.op);
+        sender.longCards.clear();
+        if (r.longCards)
+            sender.longCards.insert({ 0, 3 });
+        sender.tail = r.tail;
+        sender.retries.clear();
+        engine.OperationCode = quint8(r.op);
+        engine.ControllerLines = { r.line };
+        engine.Run();
+        EXPECT_FALSE(engine.SendFailed);
+        EXPECT_EQ(sender.retries, std::vector<bool> { r.op != 82 });
+    }
+    EXPECT_EQ(db.UserTable.fieldByName("T_CARDNO").asString(), "0000000001");
+    EXPECT_EQ(fingerprintState(db, card), (QStringList { "00000000", "0055", "00000000", "0000", "00" }));
+    EXPECT_EQ(workRows(db), (QStringList { "00120000345678/0012/N", "00130000345678/0013/N", "00210000345678/0021/N",
+                                "00220000345678/0022/N" }));
 }
 
 TEST_F(SendDataEngineTest, ErrorEventCarriesTheOperationsCodeAndUnitLabel)
