@@ -1,4 +1,4 @@
-// Card operations end to end: the download engine's commands go over a bus
+// Download operations end to end: the download engine's commands go over a bus
 // link to simulated controllers on a pseudo-terminal, on the test's own clock
 // (a silent controller costs its three tries in no real time), and reach the
 // simulated controller's card list.
@@ -21,7 +21,7 @@ public:
     { }
     bool IsUnitReady(int, int) const override { return true; }
     bool LongCardNumbers(int, int unit) const override { return longUnits.contains(unit); }
-    bool LiftController(int, int) const override { return false; }
+    bool LiftController(int, int unit) const override { return liftUnits.contains(unit); }
     CommResult SendCommand(
         int, int unit, const QByteArray &command, const QByteArray &data, bool retry, QByteArray &reply) override
     {
@@ -34,6 +34,7 @@ public:
     }
 
     QList<int> longUnits;
+    QList<int> liftUnits;
     QStringList codes;
 
 private:
@@ -99,6 +100,24 @@ TEST_F(SendDataWireTest, CardAddedPinChangedAndDeletedReachTheController)
     EXPECT_EQ(wire.bus.controller(3)->cards().value("123456"), "1111");
     EXPECT_EQ(wire.bus.controller(5)->cards().value("0000123456"), "2222");
     EXPECT_TRUE(sender.codes.isEmpty());
+}
+
+TEST_F(SendDataWireTest, InterlockGroupAndFloorAccessLevelReachTheController)
+{
+    const QString line =
+        QStringLiteral("%1%2%3").arg(QStringLiteral("CTRL-A"), -12).arg(QStringLiteral("00"), QStringLiteral("03"));
+    sender.liftUnits = { 3 };
+    wire.bus.clearFrames();
+    EXPECT_TRUE(run(50, 3, { line + QStringLiteral("01ABC") }));
+    EXPECT_TRUE(run(88, 3, { line + QStringLiteral("01ACC") }));
+
+    QStringList sent;
+    for (const sim::Frame &frame : wire.bus.frames())
+        if (frame.unit == 3)
+            sent << QString::fromLatin1(frame.command + ':' + frame.data);
+    EXPECT_EQ(sent, (QStringList { QStringLiteral("D2:01ABC"), QStringLiteral("J1:001ACC") }));
+    EXPECT_TRUE(sender.codes.isEmpty());
+    EXPECT_TRUE(messages.errors().isEmpty());
 }
 
 TEST_F(SendDataWireTest, SilentControllerFailsAfterItsTries)
