@@ -422,9 +422,12 @@ template<typename Work> void TSockPollThread::visitUnits(const char *what, Work 
                 || slot.SocketIndex < 0 || slot.SocketIndex >= UnitSockets::SocketCount
                 || !m_comm.Sockets().socket(slot.SocketIndex).Active())
                 continue;
-            // A command of the user interface waits: it goes first.
+            // A command of the user interface waits: it goes first. The wait
+            // event is cleared before the stop request is looked at, so that a
+            // command never starts on the word of an earlier pause while this
+            // thread starts on a unit.
+            m_comm.EventWaitSockThread.ResetEvent();
             if (!m_comm.EventStopSockThread.WaitFor(0)) {
-                m_comm.EventWaitSockThread.ResetEvent();
                 try {
                     bool due = false;
                     m_comm.EditController(bus, unit, [&](TController &s) {
