@@ -41,7 +41,7 @@ PORTALIS_PACK_ERROR(EPack_UnknownDB, 10014) // a database the engine does not re
 PORTALIS_PACK_ERROR(EPack_NoSuchTable, 10024) // no such table
 PORTALIS_PACK_ERROR(EPack_NeedExclAccess, 10253) // exclusive access needed
 PORTALIS_PACK_ERROR(EPack_NotSupported, 12289) // not supported
-PORTALIS_PACK_ERROR(EPack_InvalidDBSpec, 12545) // invalid database specification
+PORTALIS_PACK_ERROR(EPack_InvalidDBSpec, 12545) // invalid database definition
 
 #undef PORTALIS_PACK_ERROR
 

@@ -81,7 +81,7 @@ QString TTablePack::resultText(quint16 result)
     case EPack_NotSupported::Result:
         return QStringLiteral("Not supported");
     case EPack_InvalidDBSpec::Result:
-        return QStringLiteral("Invalid database specification");
+        return QStringLiteral("Invalid database definition");
     default:
         break;
     }

@@ -20,7 +20,7 @@
 //
 // The old engine's other results (8452 no configuration file, 9489 database
 // limit, 10014 unknown database, 12289 not supported, 12545 invalid database
-// specification) keep their classes for Check(result).
+// definition) keep their classes for Check(result).
 //
 //     try { DbfMaintenance::pack(folder, name); } catch (const DbfError &e) { table.Check(e); }
 //

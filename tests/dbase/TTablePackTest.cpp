@@ -71,7 +71,7 @@ TEST(TTablePackTest, CheckOfAResultNumber)
         { 10014, name<EPack_UnknownDB>(), "Table Pack Error: 10014.  Unknown database" },
         { 10024, name<EPack_NoSuchTable>(), "Table Pack Error: 10024.  Table does not exist" },
         { 12289, name<EPack_NotSupported>(), "Table Pack Error: 12289.  Not supported" },
-        { 12545, name<EPack_InvalidDBSpec>(), "Table Pack Error: 12545.  Invalid database specification" },
+        { 12545, name<EPack_InvalidDBSpec>(), "Table Pack Error: 12545.  Invalid database definition" },
         { 65535, name<EPackError>(), "Table Pack Error: 65535.  Table error" },
     };
     int beeps = 0;
