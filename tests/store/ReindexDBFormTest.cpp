@@ -3,6 +3,7 @@
 // dialog closing by itself after a table error.
 
 #include "ScriptedMessageService.h"
+#include "TableFileHeader.h"
 #include "TempStation.h"
 #include "store/TPortalisDB.h"
 #include "store/TReindexDBForm.h"
@@ -19,15 +20,6 @@
 namespace {
 
 using Fields = std::map<QString, QString>;
-
-quint32 rowsInFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray header = f.read(8);
-    return quint8(header[4]) | quint8(header[5]) << 8 | quint8(header[6]) << 16 | quint32(quint8(header[7])) << 24;
-}
 
 class ReindexDBFormTest : public ::testing::Test
 {

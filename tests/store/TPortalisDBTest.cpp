@@ -4,6 +4,7 @@
 
 #include "store/TPortalisDB.h"
 #include "ScriptedMessageService.h"
+#include "TableFileHeader.h"
 #include "TempStation.h"
 #include "store/TProgressForm.h"
 
@@ -51,17 +52,6 @@ public:
         steps.push_back(s);
     }
 };
-
-// The record count in a table file's header: rows deleted but not packed
-// still count there.
-quint32 rowsInFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray header = f.read(8);
-    return quint8(header[4]) | quint8(header[5]) << 8 | quint8(header[6]) << 16 | quint32(quint8(header[7])) << 24;
-}
 
 class PortalisDBTest : public ::testing::Test
 {

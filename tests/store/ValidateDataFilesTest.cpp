@@ -4,6 +4,7 @@
 // settings give the secrets, which are stored only as a hash.
 
 #include "ScriptedMessageService.h"
+#include "TableFileHeader.h"
 #include "TempStation.h"
 #include "platform/IniFile.h"
 #include "store/InstallationSettings.h"
@@ -85,15 +86,6 @@ const NewTable kNewTables[] = {
 };
 
 // The record count in a table file's header: deleted rows not yet packed count.
-quint32 rowsInFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray header = f.read(8);
-    return quint8(header[4]) | quint8(header[5]) << 8 | quint8(header[6]) << 16 | quint32(quint8(header[7])) << 24;
-}
-
 class ValidateDataFilesTest : public ::testing::Test
 {
 protected:
