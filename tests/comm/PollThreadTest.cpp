@@ -5,6 +5,7 @@
 // on a condition with a generous bound.
 
 #include "CommSysFixture.h"
+#include "ScaledCommTimer.h"
 #include "SimBus.h"
 #include "comm/CommThreads.h"
 
@@ -24,37 +25,6 @@ public:
 };
 
 namespace {
-
-// Real time multiplied by scale: a 5 s reply wait at 50 lasts 100 ms.
-class ScaledCommTimer : public CommTimer
-{
-public:
-    explicit ScaledCommTimer(int scale)
-        : m_scale(scale)
-    {
-        m_start.start();
-    }
-    qint64 elapsedMs() const override { return m_start.elapsed() * m_scale; }
-    void sleep(int ms) override { std::this_thread::sleep_for(std::chrono::microseconds(qint64(ms) * 1000 / m_scale)); }
-    void waitForData(TSxComm32 &port, int ms) override { port.waitForData(qMax(1, ms / m_scale)); }
-
-private:
-    const int m_scale;
-    QElapsedTimer m_start;
-};
-
-template<typename Condition> bool waitUntil(Condition condition, int ms = 30000)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition()) {
-        if (elapsed.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 QList<sim::Frame> commandFrames(const sim::Bus &bus, int unit, const QByteArray &command = "A0")
 {

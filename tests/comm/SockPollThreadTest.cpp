@@ -6,6 +6,7 @@
 // little; every check waits on a condition with a generous bound.
 
 #include "CommSysFixture.h"
+#include "ScaledCommTimer.h"
 #include "SimBus.h"
 #include "comm/CommThreads.h"
 #include "comm/FrameScrambler.h"
@@ -17,37 +18,6 @@
 #include <thread>
 
 namespace {
-
-// Real time multiplied by scale.
-class ScaledSocketTimer : public CommTimer
-{
-public:
-    explicit ScaledSocketTimer(int scale)
-        : m_scale(scale)
-    {
-        m_start.start();
-    }
-    qint64 elapsedMs() const override { return m_start.elapsed() * m_scale; }
-    void sleep(int ms) override { std::this_thread::sleep_for(std::chrono::microseconds(qint64(ms) * 1000 / m_scale)); }
-    void waitForData(TSxComm32 &, int ms) override { sleep(ms); }
-
-private:
-    const int m_scale;
-    QElapsedTimer m_start;
-};
-
-template<typename Condition> bool waitUntil(Condition condition, int ms = 30000)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition()) {
-        if (elapsed.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 int commandCount(const sim::Bus &bus, int unit, const QByteArray &command)
 {
@@ -100,7 +70,7 @@ protected:
     {
         m_station.station().settings().writeString(
             QStringLiteral("WZ7301"), QStringLiteral("Encode"), scrambled ? "TRUE" : "FALSE");
-        timer = std::make_unique<ScaledSocketTimer>(scale);
+        timer = std::make_unique<ScaledCommTimer>(scale, false);
         comm = std::make_unique<TCommSys>(TCommSys::DefaultLockStep, *timer);
         comm->LoadControllers();
         if (sim)
@@ -119,7 +89,7 @@ protected:
 
     std::unique_ptr<sim::Bus> sim;
     sim::TcpTransport *tcp = nullptr; // owned by sim
-    std::unique_ptr<ScaledSocketTimer> timer;
+    std::unique_ptr<ScaledCommTimer> timer;
 };
 
 // Parameter: scrambling on (the controllers use the station's mask) or off.

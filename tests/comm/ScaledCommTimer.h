@@ -1,0 +1,53 @@
+#pragma once
+// For tests of the communication threads: a timer that runs faster than real
+// time, and a wait on a condition with a generous bound.
+
+#include "comm/CommTimer.h"
+#include "comm/TSxComm32.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <thread>
+
+// Real time multiplied by scale: a 5 s reply wait at 50 lasts 100 ms.
+// waitOnPort false: a wait for serial data is a plain pause (for threads that
+// work on sockets, with no serial port open).
+class ScaledCommTimer : public CommTimer
+{
+public:
+    explicit ScaledCommTimer(int scale, bool waitOnPort = true)
+        : m_scale(scale)
+        , m_waitOnPort(waitOnPort)
+    {
+        m_start.start();
+    }
+    qint64 elapsedMs() const override { return m_start.elapsed() * m_scale; }
+    void sleep(int ms) override { std::this_thread::sleep_for(std::chrono::microseconds(qint64(ms) * 1000 / m_scale)); }
+    void waitForData(TSxComm32 &port, int ms) override
+    {
+        if (m_waitOnPort)
+            port.waitForData(qMax(1, ms / m_scale));
+        else
+            sleep(ms);
+    }
+
+private:
+    const int m_scale;
+    const bool m_waitOnPort;
+    QElapsedTimer m_start;
+};
+
+template<typename Condition> bool waitUntil(Condition condition, int ms = 30000)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!condition()) {
+        if (elapsed.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    return true;
+}
