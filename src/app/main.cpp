@@ -2,7 +2,9 @@
 // its folder and runs the event loop.
 
 #include "comm/TCommSys.h"
+#include "comm/SendDataEngine.h"
 #include "comm/TRemoteModule.h"
+#include "comm/TfrmTransmitParam.h"
 #include "comm/TTCPConnectionForm.h"
 #include "store/AppendLog.h"
 #include "store/ApplyLanguage.h"
@@ -73,8 +75,13 @@ int main(int argc, char *argv[])
     // remote terminal module runs only when they may.
     TTCPConnectionForm tcpConnectionForm;
     std::unique_ptr<TRemoteModule> remoteModule;
-    if (Globals().TransactionServerEnabled)
+    if (Globals().TransactionServerEnabled) {
         remoteModule = std::make_unique<TRemoteModule>();
+        // A remote terminal's reload opens the reload form on the station's
+        // screen for the controller it names; none while a download runs.
+        remoteModule->setReloadHandler([&window](const QString &name) { return ReloadControllerSettings(name, &window); });
+        remoteModule->setDownloadRunning([] { return SendDataEngine::AnyRunning(); });
+    }
     // The configuration caches hold their default sets until the start-up reloads them.
     station.portalisUtil();
     // The long-lived forms, last of them the time prompt.

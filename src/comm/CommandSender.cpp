@@ -18,6 +18,11 @@ bool CommSysSender::LiftController(int bus, int unit) const
     return m_comm.Controller(bus, unit).LiftController;
 }
 
+bool CommSysSender::FingerprintModel(int bus, int unit) const
+{
+    return m_comm.Controller(bus, unit).FingerprintModel;
+}
+
 CommResult CommSysSender::SendCommand(
     int bus, int unit, const QByteArray &command, const QByteArray &data, bool retry, QByteArray &reply)
 {

@@ -22,6 +22,8 @@ public:
     virtual bool LongCardNumbers(int bus, int unit) const = 0;
     // A lift controller: it takes floor settings and no relay or GSM settings.
     virtual bool LiftController(int bus, int unit) const = 0;
+    // A fingerprint controller: its own door record, no SMS, GSM or guard tour.
+    virtual bool FingerprintModel(int bus, int unit) const = 0;
     // One queued command; retry: up to three tries on a serial bus. reply gets
     // the reply text from STX up to the checksum, empty on failure.
     virtual CommResult SendCommand(
@@ -43,6 +45,7 @@ public:
     bool IsUnitReady(int bus, int unit) const override;
     bool LongCardNumbers(int bus, int unit) const override;
     bool LiftController(int bus, int unit) const override;
+    bool FingerprintModel(int bus, int unit) const override;
     CommResult SendCommand(
         int bus, int unit, const QByteArray &command, const QByteArray &data, bool retry, QByteArray &reply) override;
     void LogTransaction(const QString &code, const QString &card, const QString &bus, const QString &unit) override;

@@ -59,11 +59,31 @@ bool SendDataEngine::Available(int operation)
     return operation >= 0 && operation < OperationCount ;
 }
 
+namespace {
+int s_runningEngines = 0; // engines live on the main thread only
+}
+
+bool SendDataEngine::AnyRunning()
+{
+    return s_runningEngines > 0;
+}
+
 void SendDataEngine::Run(QWidget *owner)
 {
     if (m_busy)
         return;
     m_busy = true;
+    ++s_runningEngines;
+    // Also when a table error ends the run, so that a later run can start.
+    struct Done
+    {
+        bool &busy;
+        ~Done()
+        {
+            busy = false;
+            --s_runningEngines;
+        }
+    } done { m_busy };
     SendFailed = true;
     TopMsg.clear();
     BottomMsg.clear();

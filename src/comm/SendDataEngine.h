@@ -61,6 +61,11 @@ public:
     // run shows "Unable to send command!" and records its error code.
     void Run(QWidget *owner = nullptr);
     bool Busy() const { return m_busy; }
+    // Whether any download engine of the station is running an operation
+    // (a remote reload waits for none: it is turned away instead).
+    static bool AnyRunning();
+
+    CommandSender &Sender() const { return m_sender; }
 
     QString UnitLabel() const { return m_unitLabel; }
     QString ErrorCode() const { return m_errorCode; }

@@ -22,6 +22,7 @@ public:
     bool IsUnitReady(int, int) const override { return true; }
     bool LongCardNumbers(int, int unit) const override { return longUnits.contains(unit); }
     bool LiftController(int, int unit) const override { return liftUnits.contains(unit); }
+    bool FingerprintModel(int, int) const override { return false; }
     CommResult SendCommand(
         int, int unit, const QByteArray &command, const QByteArray &data, bool retry, QByteArray &reply) override
     {
