@@ -1,12 +1,13 @@
 // Download operations end to end: the download engine's commands go over a bus
 // link to simulated controllers on a pseudo-terminal, on the test's own clock
 // (a silent controller costs its three tries in no real time), and reach the
-// simulated controller's card list.
+// simulated controller's card list and settings memory.
 
 #include "ScriptedMessageService.h"
 #include "WireHarness.h"
 #include "comm/CommandSender.h"
 #include "comm/SendDataEngine.h"
+#include "comm/SettingRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,73 @@ TEST_F(SendDataWireTest, InterlockGroupAndFloorAccessLevelReachTheController)
     EXPECT_EQ(sent, (QStringList { QStringLiteral("D2:01ABC"), QStringLiteral("J1:001ACC") }));
     EXPECT_TRUE(sender.codes.isEmpty());
     EXPECT_TRUE(messages.errors().isEmpty());
+}
+
+TEST_F(SendDataWireTest, ReloadedSettingsAreWhatTheControllerKeeps)
+{
+    // The reload form's records, handed to the engine as it hands them: a
+    // set-all operation takes bare records.
+    auto send = [this](const DownloadStep &step) {
+        engine.OperationCode = quint8(step.operation);
+        engine.BusNo = 0;
+        engine.UnitAddr = 3;
+        engine.SingleData = step.singleData;
+        engine.ControllerLines.clear();
+        for (const QString &line : step.lines)
+            engine.ControllerLines << line.mid(16);
+        engine.Run();
+        return !engine.SendFailed;
+    };
+    auto records = [](const DownloadStep &step) {
+        QMap<QByteArray, QByteArray> byKey;
+        for (const QString &line : step.lines)
+            byKey.insert(line.mid(16, 2).toLatin1(), line.mid(16).toLatin1());
+        return byKey;
+    };
+    SettingTarget target;
+    target.name = QStringLiteral("CTRL-A");
+    target.unit = 3;
+    target.lift = true;
+    sender.liftUnits = { 3 };
+    sim::Controller &unit = *wire.bus.controller(3);
+
+    const SettingDownload timeSets = SendTimeSets(target,
+        { { { "T_NAME", "002" }, { "T_START01", "800" }, { "T_END01", "1700" } },
+            { { "T_NAME", "150" }, { "T_START01", "900" } } });
+    ASSERT_EQ(timeSets.steps.size(), 1);
+    ASSERT_TRUE(send(timeSets.steps[0]));
+    const QString set2 = timeSets.steps[0].lines[0].mid(16);
+    const QString set150 = timeSets.steps[0].lines[1].mid(16);
+    EXPECT_EQ(unit.settings("time set"),
+        (QMap<QByteArray, QByteArray> { { "002", set2.toLatin1() }, { "250", set150.toLatin1() } }));
+
+    const SettingDownload groups = SendInterlockGroups(target,
+        { { { "T_BUSNO", "0" }, { "T_ADDR", "3" }, { "T_NAME", "01" }, { "T_DOOR1NO", "0" }, { "T_DOOR1", "Front" },
+            { "T_DOOR2NO", "1" }, { "T_DOOR2", "Back" } } });
+    ASSERT_TRUE(send(groups.steps[0]));
+    EXPECT_EQ(unit.settings("interlock"), records(groups.steps[0]));
+
+    const SettingDownload holidays = SendHolidays(target, 1, { { { "T_DATE", "12/25" } }, { { "T_DATE", "01/01" } } });
+    ASSERT_TRUE(send(holidays.steps[0]));
+    EXPECT_EQ(unit.setting("holiday 1"), holidays.steps[0].lines[0].mid(16).toLatin1());
+
+    const SettingDownload zones = SendFloorZones(target,
+        { { { "T_NAME", "001" }, { "T_START01", "1" } },
+            { { "T_NAME", "002" }, { "T_START01", "3" }, { "T_END01", "9" } } });
+    ASSERT_EQ(zones.steps.size(), 2);
+    for (const DownloadStep &step : zones.steps)
+        ASSERT_TRUE(send(step)) << step.operation;
+    EXPECT_EQ(unit.settings("floor zone"), records(zones.steps[1]));
+    EXPECT_EQ(unit.clears(), QByteArrayList { "J0" });
+
+    // Clearing the time sets leaves the other kinds; clearing the memory leaves nothing.
+    ASSERT_TRUE(send(SendClearTimeSets().steps[0]));
+    EXPECT_EQ(unit.settingKinds(), (QByteArrayList { "floor zone", "holiday 1", "interlock" }));
+    ASSERT_TRUE(send(SendClearMemory().steps[0]));
+    EXPECT_TRUE(unit.settingKinds().isEmpty());
+    EXPECT_EQ(unit.clears(), (QByteArrayList { "J0", "21", "80" }));
+    EXPECT_TRUE(unit.recordFaults().isEmpty());
+    EXPECT_TRUE(sender.codes.isEmpty());
 }
 
 TEST_F(SendDataWireTest, SilentControllerFailsAfterItsTries)

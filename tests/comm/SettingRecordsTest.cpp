@@ -55,6 +55,8 @@ void expectAccepted(const SettingDownload &download)
             ASSERT_FALSE(cmd.isEmpty()) << "operation " << step.operation;
             if (cmd.size() == 2 && (step.operation == 5 || step.operation == 8 || step.operation == 11))
                 record = record.mid(1);
+            if (step.operation == 84 || step.operation == 87) // the set mode goes in front on the wire
+                record.prepend(QLatin1Char('0'));
             EXPECT_EQ(sim::recordFault(cmd.toLatin1(), record.toLatin1()), QByteArray()) << step.operation;
         }
     }
@@ -556,6 +558,11 @@ TEST(SettingRecords, SimulatorRefusesMalformedRecords)
     EXPECT_FALSE(sim::recordFault("CM", "000123456705Hi").isEmpty());
     EXPECT_TRUE(sim::recordFault("CM", "000123456702Hi").isEmpty());
     EXPECT_TRUE(sim::recordFault("A0", "x").isEmpty());
+    // Floor frames carry a mode in front of the record.
+    EXPECT_TRUE(sim::recordFault("J1", "1").isEmpty());
+    EXPECT_TRUE(sim::recordFault("J1", "0030304").isEmpty());
+    EXPECT_FALSE(sim::recordFault("J1", "030304").isEmpty());
+    EXPECT_FALSE(sim::recordFault("J0", "2").isEmpty());
 }
 
 } // namespace

@@ -73,14 +73,45 @@ void Controller::keepCards(const Frame &frame)
         m_cards.remove(card);
     else if (frame.command == "CF" && m_cards.contains(card))
         m_cards[card] = frame.data.mid(width);
+    else if (frame.command == "CA" || frame.command == "80")
+        m_cards.clear();
+}
+
+QMap<QByteArray, QByteArray> Controller::settings(const QByteArray &kind) const
+{
+    std::lock_guard lock(m_lock);
+    return m_settings.settings(kind);
+}
+
+QByteArray Controller::setting(const QByteArray &kind, const QByteArray &key) const
+{
+    std::lock_guard lock(m_lock);
+    return m_settings.settings(kind).value(key);
+}
+
+QByteArrayList Controller::settingKinds() const
+{
+    std::lock_guard lock(m_lock);
+    return m_settings.kinds();
+}
+
+QByteArrayList Controller::clears() const
+{
+    std::lock_guard lock(m_lock);
+    return m_settings.clears();
 }
 
 Reply Controller::answer(const Frame &frame, QByteArray &text)
 {
     std::lock_guard lock(m_lock);
-    keepCards(frame);
-    if (const QByteArray fault = recordFault(frame.command, frame.data); !fault.isEmpty())
+    const QByteArray fault = recordFault(frame.command, frame.data);
+    if (!fault.isEmpty())
         m_recordFaults.append(fault);
+    if (frame.kind == Frame::Command && frame.unit == m_unit && frame.command != "A0") {
+        keepCards(frame);
+        if (fault.isEmpty())
+            m_settings.take(frame.command, frame.data, frame.address == 0x89);
+    }
     Reply how = m_standing.value(frame.command, m_default);
     auto queued = m_queued.find(frame.command);
     if (queued != m_queued.end() && !queued->empty()) {

@@ -19,10 +19,17 @@
 //
 // The controller keeps a card list: "CB" (card and data) adds a card, "CC"
 // (card) deletes it and "CF" (card and PIN) changes its PIN, whatever the
-// reply script says. A card is six digits for frames with the address byte
-// 0x88 and ten for 0x89.
+// reply script says; "CA" (clear the card database) and "80" (clear memory)
+// empty it. A card is six digits for frames with the address byte 0x88 and
+// ten for 0x89.
+//
+// It keeps the other settings it is sent in the same way, whatever the reply
+// script says: the kinds, keys and clears are those of SimSettingMemory.h. A
+// record the controller finds malformed (SimRecords.h) is not kept; polls and
+// frames for another unit change nothing.
 
 #include "SimFrame.h"
+#include "SimSettingMemory.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -78,6 +85,14 @@ public:
     // its PIN ("CF").
     QMap<QByteArray, QByteArray> cards() const;
 
+    // The settings memory: the records of a kind by key, one record (under
+    // the empty key for a kind that holds one), the kinds that hold records,
+    // and the commands of the clears received, in order.
+    QMap<QByteArray, QByteArray> settings(const QByteArray &kind) const;
+    QByteArray setting(const QByteArray &kind, const QByteArray &key = {}) const;
+    QByteArrayList settingKinds() const;
+    QByteArrayList clears() const;
+
 private:
     QByteArray pollText(const Frame &frame);
     void keepCards(const Frame &frame);
@@ -91,6 +106,7 @@ private:
     QHash<QByteArray, Reply> m_standing;
     QHash<QByteArray, std::deque<Reply>> m_queued;
     QMap<QByteArray, QByteArray> m_cards;
+    SettingMemory m_settings;
     QList<QByteArray> m_recordFaults;
 };
 

@@ -7,7 +7,7 @@ namespace sim {
 namespace {
 
 // A record layout: 'd' a digit, '.' any character, 'p' a digit or the "N"
-// that fills a phone number.
+// that fills a phone number; any other character stands for itself.
 struct Layout
 {
     QByteArray pattern;
@@ -60,10 +60,11 @@ QList<Layout> layoutsOf(const QByteArray &command)
         return { { repeat('d', 3) } };
     if (command == "F1")
         return { { repeat('d', 4) + repeat('.', 40) } };
+    // The floor commands lead with a mode: "1" clears the kind, "0" sets the record that follows.
     if (command == "J0")
-        return { { repeat('d', 26) } };
+        return { { "1" }, { "0" + repeat('d', 26) } };
     if (command == "J1")
-        return { { repeat('d', 6) } };
+        return { { "1" }, { "0" + repeat('d', 6) } };
     return {};
 }
 
@@ -76,6 +77,8 @@ bool matches(const QByteArray &pattern, const QByteArray &data)
         if (pattern[i] == 'd' && !digit)
             return false;
         if (pattern[i] == 'p' && !digit && data[i] != 'N')
+            return false;
+        if (pattern[i] != 'd' && pattern[i] != 'p' && pattern[i] != '.' && pattern[i] != data[i])
             return false;
     }
     return true;
