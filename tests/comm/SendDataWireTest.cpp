@@ -3,11 +3,16 @@
 // (a silent controller costs its three tries in no real time), and reach the
 // simulated controller's card list and settings memory.
 
+#include "ReloadInstallation.h"
 #include "ScriptedMessageService.h"
 #include "WireHarness.h"
 #include "comm/CommandSender.h"
 #include "comm/SendDataEngine.h"
+#include "comm/ReloadCommands.h"
+#include "comm/ReloadSettings.h"
 #include "comm/SettingRecords.h"
+#include "platform/Clock.h"
+#include "store/TPortalisDB.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +192,68 @@ TEST_F(SendDataWireTest, ReloadedSettingsAreWhatTheControllerKeeps)
     EXPECT_EQ(unit.clears(), (QByteArrayList { "J0", "21", "80" }));
     EXPECT_TRUE(unit.recordFaults().isEmpty());
     EXPECT_TRUE(sender.codes.isEmpty());
+}
+
+// A Total Reload of one controller from the station's tables: every kind of
+// setting goes out in its turn, and the controller ends up holding them.
+TEST_F(SendDataWireTest, TotalReloadLeavesTheControllerWithTheStationsSettings)
+{
+    FixedClock clock(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+    ScopedClock scopedClock(clock);
+    reload::fillInstallation(wire.station.path(QStringLiteral("SYSDATA")));
+    TPortalisDB &db = wire.station.station().portalisDB();
+    ReloadSettings reload(db, engine, [this] { engine.Run(); }, [](int) {});
+    sim::Controller &unit = *wire.bus.controller(3);
+    wire.bus.clearFrames();
+
+    messages.answer(mrYes);
+    reload.RunCommand(ReloadCommandNo::TotReload, { { reload::Plain, true } });
+    EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'|').toStdString();
+    EXPECT_TRUE(sender.codes.isEmpty());
+    EXPECT_TRUE(unit.recordFaults().isEmpty());
+
+    // The commands in the order they went, repeats of one command folded.
+    QByteArrayList sent;
+    for (const sim::Frame &frame : wire.bus.frames())
+        if (frame.unit == 3 && (sent.isEmpty() || sent.last() != frame.command))
+            sent << frame.command;
+    EXPECT_EQ(sent,
+        (QByteArrayList { "80", "CD", "CO", "00", "10", "B0", "41", "40", "D2", "20", "22", "30", "50", "51", "CA",
+            "CB", "CJ", "CL", "CM", "B3", "B2", "E2", "E4", "E5", "E7", "E8", "EA", "EB", "ED", "F1", "G2" }));
+    EXPECT_EQ(unit.clears(), (QByteArrayList { "80", "CD", "CO", "41", "CA", "CJ", "CJ", "E2", "E5", "E8", "EB" }));
+
+    using Keys = QByteArrayList;
+    const struct
+    {
+        QByteArray kind;
+        Keys keys;
+    } kinds[] = {
+        { "door", { "01", "02" } },
+        { "access level", { "002" } },
+        { "interlock", { "03" } },
+        { "time set", { "002", "250" } },
+        { "time zone", { "002" } },
+        { "sms user", { "234567" } },
+        { "sms message", { "234567" } },
+        { "gsm phone", { "01", "02", "03" } },
+        { "gt time set", { "0011", "0012" } },
+        { "gt route", { "001" } },
+        { "gt shift", { "001" } },
+        { "gt schedule", { "0" } },
+    };
+    for (const auto &k : kinds)
+        EXPECT_EQ(unit.settings(k.kind).keys(), k.keys) << k.kind.toStdString();
+    EXPECT_EQ(unit.setting("clock"), "20260615100000");
+    EXPECT_EQ(unit.setting("time set", "002"), "002" "08001700" "00000000" "00000000");
+    EXPECT_EQ(unit.setting("holiday 1"), "1225" + QByteArray(49 * 4, '0'));
+    EXPECT_EQ(unit.setting("holiday 2"), "0101" + QByteArray(49 * 4, '0'));
+    EXPECT_EQ(unit.setting("gsm mode"), "1");
+    EXPECT_EQ(unit.setting("gsm phone", "01"), "015551234NNN");
+    EXPECT_EQ(unit.setting("sms message", "234567"), "234567" "05" "Hello"); // six-digit cards
+    EXPECT_EQ(unit.setting("event relay"), "0005Ca" + QByteArray(38, '0'));
+    EXPECT_EQ(unit.setting("gp relay time zone"), "002");
+    EXPECT_TRUE(unit.setting("global door").startsWith("1101"));
+    EXPECT_EQ(unit.cards().keys(), (QByteArrayList { "234567", "654321" }));
 }
 
 TEST_F(SendDataWireTest, SilentControllerFailsAfterItsTries)
