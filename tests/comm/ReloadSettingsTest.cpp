@@ -6,6 +6,7 @@
 #include "ReloadInstallation.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedSender.h"
+#include "SimRecords.h"
 #include "TempStation.h"
 #include "comm/ReloadCommands.h"
 #include "comm/ReloadSettings.h"
@@ -122,6 +123,7 @@ TEST_F(ReloadFixture, RecordsGoToTheTickedControllerAsUnitLines)
     // The fingerprint door record alone, no name in front (its password ends it).
     EXPECT_TRUE(sender.sent[0].startsWith(QStringLiteral("1/2 10:01"))) << sender.sent[0].toStdString();
     EXPECT_TRUE(sender.sent[0].endsWith(QStringLiteral("pass"))) << sender.sent[0].toStdString();
+    EXPECT_EQ(sim::recordFault("10", sender.sent[0].mid(7).toLatin1()), QByteArray());
     EXPECT_EQ(sender.sent[1], QStringLiteral("0/5 J1:1"));
     EXPECT_EQ(sender.sent[2], QStringLiteral("0/5 J1:0020101"));
 }

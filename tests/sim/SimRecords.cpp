@@ -96,6 +96,10 @@ QByteArray recordFault(const QByteArray &command, const QByteArray &data)
         }
         return "SMS message record malformed: " + data;
     }
+    // The station sends door records with their trailing blanks trimmed, so a
+    // fingerprint door record may end early inside its door password.
+    if (command == "10" && data.size() >= 107 && data.size() < 117 && matches(repeat('d', 107), data.left(107)))
+        return {};
     const QList<Layout> layouts = layoutsOf(command);
     if (layouts.isEmpty())
         return {};
