@@ -604,3 +604,34 @@ TEST_F(SendDataEngineTest, SecondActivationDuringARunStartsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A table error in the middle of a run reaches the caller, and the dialog can
+// run again afterwards: it is not left busy for ever.
+TEST_F(SendDataEngineTest, RunEndedByAnErrorLeavesTheEngineFree)
+{
+    struct FailingOnce : ScriptedSender
+    {
+        bool failed = false;
+        CommResult SendCommand(int bus, int unit, const QByteArray &command, const QByteArray &data, bool retry,
+            QByteArray &reply) override
+        {
+            if (!failed) {
+                failed = true;
+                throw std::runtime_error("table unreadable");
+            }
+            return ScriptedSender::SendCommand(bus, unit, command, data, retry, reply);
+        }
+    } sender;
+    SendDataEngine e(sender, [](int) {});
+    e.OperationCode = 21;
+    EXPECT_THROW(e.Run(), std::runtime_error);
+    EXPECT_FALSE(e.Busy());
+    EXPECT_FALSE(SendDataEngine::AnyRunning());
+    e.Run();
+    EXPECT_FALSE(e.SendFailed);
+    EXPECT_EQ(sender.sent, QStringList { "0/0 80:" });
+}
+
+} // namespace
