@@ -488,19 +488,12 @@ void ReloadSettings::SendClearCards()
 
 void ReloadSettings::SendAllCards()
 {
-    // The clear goes first, before the tables are read.
-    SettingDownload download;
-    download.steps.append(::SendClearCards().steps);
-    Hand(download);
-
     QSet<QString> levels;
     for (const SettingRow &level : Rows(m_db.AccessTable, &TPortalisDB::OpenAccessTable))
         levels.insert(level.text(QStringLiteral("T_NAME")));
     const QList<SettingRow> users = Rows(m_db.UserTable, &TPortalisDB::OpenUserTable, QStringLiteral("I_CARDNO"));
-    SettingDownload cards = ::SendAllCards(target(), users, [&](const QString &name) { return levels.contains(name); });
-    // Its clear has been run above, whatever it returned.
-    cards.steps.removeIf([](const DownloadStep &step) { return step.operation == 28; });
-    Hand(cards);
+    // The cards go whatever their clear returned.
+    Hand(::SendAllCards(target(), users, [&](const QString &name) { return levels.contains(name); }));
 }
 
 void ReloadSettings::SendClearSms()

@@ -134,7 +134,6 @@ TfrmTransmitParam::TfrmTransmitParam(TSendDataForm *sendData, QWidget *owner)
                 button->setObjectName(QLatin1String(name));
                 button->setText(QString::fromLatin1(command->caption));
                 button->setAutoRaise(true);
-                button->setCheckable(false);
                 button->setGeometry(8 + column * (ButtonWidth + 8), y, ButtonWidth, ButtonHeight);
                 button->setProperty("Tag", command->tag);
                 button->setProperty("k", command->k);
