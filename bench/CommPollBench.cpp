@@ -17,7 +17,7 @@
 // which a pseudo-terminal ignores; the wire limit is that of 115200.
 
 #include "SimBus.h"
-#include "comm/BusLink.h"
+#include "comm/link/BusLink.h"
 #include "store/Station.h"
 
 #include <QCoreApplication>

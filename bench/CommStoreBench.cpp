@@ -11,7 +11,7 @@
 //
 //   bench_comm_store [count [folder]]
 
-#include "comm/TCommSys.h"
+#include "comm/commsys/TCommSys.h"
 #include "dbase/DbfTable.h"
 #include "platform/Clock.h"
 #include "store/Station.h"

@@ -1,10 +1,29 @@
-# portalis_library(<folder> [LIBS ...])
-# One static library per folder under src/, named portalis_<folder>, built from
-# every .cpp/.h in that folder. New files are picked up without editing CMake.
+# Forms are the files named T...Form or Tfrm...; a room of the communication
+# code keeps its forms beside its logic, but they go into a library of their own.
+set(PORTALIS_FORM_REGEX "/(T[A-Za-z0-9_]*Form|Tfrm[A-Za-z0-9_]*)\\.(cpp|h)$")
+
+# portalis_library(<name> [FOLDERS <sub> ...] [NO_FORMS | ONLY_FORMS] [LIBS ...])
+# One static library, portalis_<name>, built from every .cpp/.h of the listed
+# sub-folders of the current folder (the folder itself when none is listed).
+# NO_FORMS leaves the forms out, ONLY_FORMS takes only them. New files are
+# picked up without editing CMake.
 function(portalis_library name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    cmake_parse_arguments(ARG "NO_FORMS;ONLY_FORMS" "" "FOLDERS;LIBS" ${ARGN})
+    if(NOT ARG_FOLDERS)
+        set(ARG_FOLDERS .)
+    endif()
+    set(files)
+    foreach(folder ${ARG_FOLDERS})
+        file(GLOB found CONFIGURE_DEPENDS
+            ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+        list(APPEND files ${found})
+    endforeach()
+    if(ARG_NO_FORMS)
+        list(FILTER files EXCLUDE REGEX "${PORTALIS_FORM_REGEX}")
+    elseif(ARG_ONLY_FORMS)
+        list(FILTER files INCLUDE REGEX "${PORTALIS_FORM_REGEX}")
+    endif()
+    set(sources ${files})
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
     if(NOT sources)
         # A layer that has no code yet.
@@ -13,28 +32,32 @@ function(portalis_library name)
         target_link_libraries(portalis_${name} INTERFACE ${ARG_LIBS})
         return()
     endif()
-    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    add_library(portalis_${name} STATIC ${sources} ${headers})
+    add_library(portalis_${name} STATIC ${files})
     target_include_directories(portalis_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(portalis_${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# portalis_test(<folder> [LIBS ...])
+# portalis_test(<folder> [EXCLUDE <sub> ...] [LIBS ...])
 # One GoogleTest executable per folder under tests/, test_<folder>, from every
-# .cpp in that folder, discovered by CTest when the tests run (not at build
-# time, when there is no display).
+# .cpp in that folder and its sub-folders (which mirror the rooms of src/),
+# discovered by CTest when the tests run (not at build time, when there is no
+# display). Headers at the top of the folder are shared by its sub-folders.
+# EXCLUDE names sub-folders that hold programs of their own (helpers, probes).
 function(portalis_test name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(sub ${ARG_EXCLUDE})
+        list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+    endforeach()
     if(NOT sources)
         return()
     endif()
-    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(test_${name} ${sources} ${headers})
+    target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(test_${name} PRIVATE portalis_testsupport ${ARG_LIBS} GTest::gtest GTest::gmock)
     target_compile_definitions(test_${name} PRIVATE
-        PORTALIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PORTALIS_BINARY_DIR="${PROJECT_BINARY_DIR}"
-        PORTALIS_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+        PORTALIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PORTALIS_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(test_${name}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

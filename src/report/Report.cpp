@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "report/ReportAggregate.h"
 #include "report/ReportDataSource.h"
-#include "report/ReportPreview.h"
+#include "ui/ReportPreview.h"
 #include "report/ReportServices.h"
 
 // Lays a report out, page by page, as it walks the data set once.

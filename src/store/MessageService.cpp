@@ -1,6 +1,6 @@
 #include "store/MessageService.h"
 
-#include "store/DialogMessageService.h"
+#include "ui/DialogMessageService.h"
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@
 #include "platform/FileLookup.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
-#include "store/TProgressForm.h"
+#include "ui/TProgressForm.h"
 #include "store/TableStructures.h"
 #include "store/TextUtils.h"
 #include "store/Translate.h"

@@ -8,7 +8,7 @@
 #include "store/InstallationSettings.h"
 #include "store/MessageService.h"
 #include "store/PasswordHash.h"
-#include "store/TReindexDBForm.h"
+#include "ui/TReindexDBForm.h"
 #include "store/Translate.h"
 
 #include <QDir>

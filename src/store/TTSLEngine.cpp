@@ -2,7 +2,7 @@
 
 #include "dbase/DbfTable.h"
 #include "platform/IniFile.h"
-#include "store/ApplyLanguage.h"
+#include "ui/ApplyLanguage.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/Station.h"

@@ -4,7 +4,7 @@
 // rows and to read the day files back.
 
 #include "TempStation.h"
-#include "comm/TCommSys.h"
+#include "comm/commsys/TCommSys.h"
 #include "dbase/DbfTable.h"
 #include "platform/Clock.h"
 #include "store/TPortalisDB.h"

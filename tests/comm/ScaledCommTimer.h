@@ -2,8 +2,8 @@
 // For tests of the communication threads: a timer that runs faster than real
 // time, and a wait on a condition with a generous bound.
 
-#include "comm/CommTimer.h"
-#include "comm/TSxComm32.h"
+#include "comm/link/CommTimer.h"
+#include "comm/link/TSxComm32.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

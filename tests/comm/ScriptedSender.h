@@ -2,7 +2,7 @@
 // A communication object for the download tests: commands are answered from
 // a script and recorded, controllers are ready unless listed otherwise.
 
-#include "comm/CommandSender.h"
+#include "comm/download/CommandSender.h"
 
 #include <QList>
 #include <QStringList>

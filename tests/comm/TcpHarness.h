@@ -7,8 +7,8 @@
 // station's socket. Silences of seconds cost no real time.
 
 #include "SimBus.h"
-#include "comm/TUnitSocket.h"
-#include "comm/UnitSockets.h"
+#include "comm/link/TUnitSocket.h"
+#include "comm/link/UnitSockets.h"
 
 #include <chrono>
 #include <functional>

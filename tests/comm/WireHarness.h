@@ -7,7 +7,7 @@
 
 #include "SimBus.h"
 #include "TempStation.h"
-#include "comm/BusLink.h"
+#include "comm/link/BusLink.h"
 
 #include <functional>
 

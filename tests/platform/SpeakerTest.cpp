@@ -419,13 +419,17 @@ TEST(Speaker, PlaysTheAlarmTonesOnTheDefaultOutput)
             QStringLiteral("tone=500=1 tone=18=1 tone=0=1 tone=1000=1 off=0 tone=18=0 tone=500=1 off=0"));
 
         const QString labels = labelTenths(raw, Rate, 500, 1000);
-        const auto found = runs(labels);
+        auto found = runs(labels);
+        // The recorder may come up after the first tone has started: the
+        // quiet before it is not part of what is judged.
+        if (!found.empty() && found.front().first == QLatin1Char('Q'))
+            found.erase(found.begin());
         QString pattern;
         for (const auto &run : found)
             pattern += run.first;
         // The low requests neither stopped nor changed the tone.
-        if (pattern == QStringLiteral("QABQAQ") && found[1].second >= 4 && found[2].second >= 3
-            && found[3].second >= 3 && found[4].second >= 3)
+        if (pattern == QStringLiteral("ABQAQ") && found[0].second >= 4 && found[1].second >= 3
+            && found[2].second >= 3 && found[3].second >= 3)
             return;
         failure = QStringLiteral("pattern %1, tenths: %2").arg(pattern, labels);
     }

@@ -4,7 +4,7 @@
 
 #include "dbase/DbfMaintenance.h"
 #include "dbase/DbfTable.h"
-#include "store/ApplyLanguage.h"
+#include "ui/ApplyLanguage.h"
 #include "store/Globals.h"
 #include "store/TTSLEngine.h"
 #include "store/Translate.h"

@@ -11,7 +11,7 @@
 #include "report/ReportPages.h"
 #include "store/Globals.h"
 #include "store/ReportHeader.h"
-#include "store/StationReportServices.h"
+#include "ui/StationReportServices.h"
 #include "store/TableDataSource.h"
 #include "store/Translate.h"
 

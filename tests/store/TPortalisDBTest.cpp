@@ -6,7 +6,7 @@
 #include "ScriptedMessageService.h"
 #include "TableFileHeader.h"
 #include "TempStation.h"
-#include "store/TProgressForm.h"
+#include "ui/TProgressForm.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,0 +1,95 @@
+#include "comm/commsys/CardHolderLoader.h"
+
+#include "comm/commsys/TKitMemDB.h"
+#include "dbase/DbfTable.h"
+#include "platform/Clock.h"
+#include "store/TextUtils.h"
+
+#include <QDate>
+
+namespace {
+
+QString fixed(const QString &text, int width)
+{
+    return text.left(width).leftJustified(width, u' ');
+}
+
+} // namespace
+
+QString CardHolderLoader::HolderText(const QString &name, const QString &title, const QString &department)
+{
+    const QString none = QStringLiteral("N/A");
+    return fixed(name, 35) + fixed(title, 12) + fixed(department, 12) + fixed(none, 12) + fixed(none, 12)
+        + fixed(none, 10) + fixed(none, 8);
+}
+
+QString CardHolderLoader::StaffAge(const QString &dateOfBirth)
+{
+    QDate birth;
+    try {
+        birth = ParseYMDDate(dateOfBirth);
+    } catch (const EConvertError &) {
+        // A day the month does not have: the age is left as it is rather
+        // than the whole load stopped for it.
+        return QString();
+    }
+    const int year = Clock::current().today().year();
+    if (year < birth.year())
+        return QString();
+    return QString::asprintf("%03d", year - birth.year());
+}
+
+CardHolderLoader::Result CardHolderLoader::Load(DbfTable &users, TKitMemDB &holders, const Step &step)
+{
+    TKitMemRecord clear;
+    holders.Execute(TKitMemDB::OpClear, clear);
+
+    Result result;
+    DbfField cardNo = users.fieldByName(QStringLiteral("T_CARDNO"));
+    DbfField floorAccess = users.fieldByName(QStringLiteral("T_FLRACC"));
+    DbfField overtime = users.fieldByName(QStringLiteral("T_OT"));
+    DbfField access = users.fieldByName(QStringLiteral("T_ACCESS"));
+    DbfField master = users.fieldByName(QStringLiteral("T_FPMAST"));
+    DbfField age = users.fieldByName(QStringLiteral("T_STAFFAGE"));
+
+    for (users.first(); !users.eof(); users.next()) {
+        ++result.cardUsers;
+        const QString card = cardNo.asString();
+
+        // The repairs, each only where its rule applies, in one write of the row.
+        QList<std::pair<DbfField *, QString>> repairs;
+        if (floorAccess.asString().trimmed().isEmpty())
+            repairs.append({ &floorAccess, QStringLiteral("00") });
+        if (overtime.asString().trimmed().isEmpty())
+            repairs.append({ &overtime, QStringLiteral("Y") });
+        const QString level = access.asString().trimmed();
+        // A level that is not a number cannot be rewritten; it stays as it is.
+        if (!level.isEmpty() && IsAllDigits(level)) {
+            const QString threeDigits = QString::asprintf("%03d", level.toInt());
+            if (threeDigits != access.asString())
+                repairs.append({ &access, threeDigits });
+        }
+        if (master.asString().trimmed().isEmpty())
+            repairs.append({ &master, QStringLiteral("N") });
+        else if (master.asString() == QLatin1String("Y"))
+            ++result.masters;
+        const QString years = StaffAge(users.fieldByName(QStringLiteral("T_STAFFDOB")).asString());
+        if (!years.isEmpty() && years.left(3) != age.asString())
+            repairs.append({ &age, years });
+        if (!repairs.isEmpty()) {
+            users.edit();
+            for (const auto &[field, value] : repairs)
+                field->setAsString(value);
+            users.post();
+        }
+
+        TKitMemRecord holder(card,
+            HolderText(users.fieldByName(QStringLiteral("T_STAFFN")).asString(),
+                users.fieldByName(QStringLiteral("T_TITLE")).asString(),
+                users.fieldByName(QStringLiteral("T_DEPART")).asString()));
+        holders.Execute(TKitMemDB::OpInsert, holder);
+        if (step)
+            step(result.cardUsers, card);
+    }
+    return result;
+}

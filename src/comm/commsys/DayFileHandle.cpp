@@ -1,0 +1,83 @@
+#include "comm/commsys/DayFileHandle.h"
+
+#include "platform/FileLookup.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool identityOf(const QString &path, quint64 &device, quint64 &inode)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    device = quint64(st.st_dev);
+    inode = quint64(st.st_ino);
+    return true;
+}
+
+// A new file's name reaches the disk with its folder; without this a power
+// cut could take the whole new day file, rows and all.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+DayFileHandle::DayFileHandle(const QString &componentName, const QString &indexName, Create create)
+    : m_table(componentName)
+    , m_indexName(indexName)
+    , m_create(std::move(create))
+{ }
+
+bool DayFileHandle::stillAtItsPath() const
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    return identityOf(m_path, device, inode) && device == m_device && inode == m_inode;
+}
+
+StationTable &DayFileHandle::use(const QString &folder, const QString &name)
+{
+    if (m_table.isOpen() && name == m_name && folder == m_folder && stillAtItsPath())
+        return m_table;
+
+    close();
+    QString dir = folder;
+    while (dir.size() > 1 && (dir.endsWith(u'/') || dir.endsWith(u'\\')))
+        dir.chop(1);
+    const QString fileName = name + QStringLiteral(".DBF");
+    const bool existed = FileLookup::exists(dir, fileName);
+    m_create(m_table, name, dir);
+    if (!existed)
+        syncFolder(dir);
+
+    m_table.setTableName(QDir(dir).absoluteFilePath(FileLookup::resolve(dir, fileName)));
+    m_table.setIndexName(m_indexName);
+    m_table.open();
+    m_path = m_table.filePath();
+    if (!identityOf(m_path, m_device, m_inode)) {
+        // Gone again at once: the next use looks afresh.
+        m_device = m_inode = 0;
+    }
+    m_folder = folder;
+    m_name = name;
+    return m_table;
+}
+
+void DayFileHandle::close()
+{
+    m_table.close();
+    m_path.clear();
+    m_device = m_inode = 0;
+}

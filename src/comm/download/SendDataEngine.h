@@ -1,0 +1,172 @@
+#pragma once
+// The download engine behind the download dialog: it runs one operation (a
+// setting kind or a controller command, numbered 0..88) over the lines or the
+// single data text a caller filled in, one controller command per line,
+// judges every reply, keeps the texts the dialog shows, and records a failed
+// run as an error event. TSendDataForm shows it; tests run it on a scripted
+// CommandSender.
+//
+// Line layouts: a controller line is the name (12 characters), the bus and
+// the unit (two digits each), then the record; a unit line is the record
+// alone, sent to BusNo/UnitAddr. Time sets, time zones and door access levels
+// put a type digit ("0", "2" or "3" for numbers 0-99, 100-199, 200-255) in
+// front of either kind of line.
+//
+// A failure is never passed off as success: a line whose controller is not
+// ready, or a reply that says the command was not taken, fails the run (or
+// gives a failure result line for operations with result lines). A reply too
+// short to carry an echo is taken as it comes on the line operations, as the
+// controllers may answer so.
+
+#include "comm/link/CommResult.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CommandSender;
+class QWidget;
+
+class SendDataEngine
+{
+public:
+    static constexpr int OperationCount = 89;
+    using Sleeper = std::function<void(int ms)>;
+
+    // sleeper: the pauses some operations make after a command; real sleeps
+    // when empty.
+    explicit SendDataEngine(CommandSender &sender, Sleeper sleeper = {});
+
+    // ---- What callers set before a run and read after it.
+    bool SendFailed = false;
+    int BusNo = 0;
+    int UnitAddr = 0;
+    quint8 OperationCode = 0;
+    QStringList ControllerLines; // emptied at the end of every run
+    QStringList ResultLines; // one outcome line per command of the operations with result lines
+    QString SingleData;
+    QString ReplyText; // the reply text of the last command (firmware version: its text)
+    int Tag = 0; // 1 after every run
+
+    // ---- What the dialog shows.
+    QString TopMsg;
+    QString BottomMsg;
+    // Called after every change of either text, before a command is sent.
+    std::function<void()> panelsChanged;
+
+    // One run of OperationCode; nothing when a run is already going on (the
+    // dialog is activated again whenever a box of the run closes). A failed
+    // run shows "Unable to send command!" and records its error code.
+    void Run(QWidget *owner = nullptr);
+    bool Busy() const { return m_busy; }
+    // Whether any download engine of the station is running an operation
+    // (a remote reload waits for none: it is turned away instead).
+    static bool AnyRunning();
+
+    CommandSender &Sender() const { return m_sender; }
+
+    QString UnitLabel() const { return m_unitLabel; }
+    QString ErrorCode() const { return m_errorCode; }
+    // Stores one value read from a fingerprint controller, by the key's
+    // first character: "1"/"4" + card, the in/out-reader template id (value:
+    // id, then the finger count from its sixth character and the flag at its
+    // eighth); "2" + fingerprint user id, the card (value) as a new row of
+    // the fingerprint work table.
+    void SaveFingerprintReply(const QString &key, const QString &value);
+
+    // Whether the station can run the operation yet.
+    static bool Available(int operation);
+
+private:
+    enum class Verdict { Go, Stop, GoFailed };
+    struct Step
+    {
+        Step() = default;
+        Step(QByteArray c, QString d, QString i)
+            : command(std::move(c))
+            , data(std::move(d))
+            , item(std::move(i))
+        { }
+        QByteArray command;
+        QString data;
+        QString item; // BottomMsg while the step runs
+        QString label; // the card label, for the texts of a status
+        QString prefix; // in front of a per-controller result line the controller answered in full
+        bool refuse = false; // nothing is sent; the step fails
+        bool skip = false; // a line of another kind: passed over without a send
+    };
+    using Prepare = std::function<Step(const QString &line)>;
+    using Judge = std::function<Verdict(QChar status, const Step &step)>;
+    struct LineRules
+    {
+        int pauseEach = 0; // after every line that did not stop the run
+        int pauseAfter = 0; // after the last line
+        bool clearAtEnd = true;
+        bool clearOnStop = true;
+        bool retry = true; // three tries per command; one when false
+        bool wrongEchoGoesOn = false; // a reply echoing another command passes the line over
+        Judge judge; // reply of 6 characters or more with the right echo; default: "1" or stop
+    };
+
+    bool RunOperation(int operation);
+    bool NotAvailable(int operation);
+
+    // The texts.
+    void SetCaption(const QString &verb, const QString &kind, const QString &ending);
+    void ShowTop();
+    void ShowBottom(const QString &text);
+
+    // The three procedures.
+    bool SingleSend(const QByteArray &command, const QString &data, bool retry = true, int pauseMs = 0,
+        bool pauseOnlyOnReply = false);
+    bool UnitLines(const Prepare &prepare, const LineRules &rules);
+    // typed: the lines carry a type digit in front.
+    bool ControllerLineSend(bool typed, bool bracketLabel, const Prepare &prepare,
+        const std::function<QString(QChar status)> &extraWording = {});
+
+    // Lines to BusNo/UnitAddr where a line the controller turns down does not
+    // end the run, but the run needs at least one line taken. stopOnMiss: an
+    // unanswered or short reply ends the run at once.
+    bool LinesTakenOnce(const Prepare &prepare, bool stopOnMiss, int pauseEach = 0, int pauseAfter = 0);
+
+    CommResult Send(const QByteArray &command, const QString &data, bool retry = true);
+    bool ReplyTaken(const QByteArray &command) const;
+    bool EchoRight(const QByteArray &command) const;
+    QString Outcome(CommResult result, const QByteArray &command, const QString &label,
+        const std::function<QString(QChar status)> &extraWording) const;
+    void Pause(int ms);
+    QString FirstLine() const { return ControllerLines.value(0); }
+
+    // Operation families.
+    bool SendDateTime();
+    bool SendDoorMode(const QByteArray &command, const QString &offKind, const QString &onKind, const QString &ending,
+        int itemFrom, int itemLength);
+    bool SendFirmwareVersion();
+    bool SendNumbered(char family, bool toEachController);
+    bool SendHolidays(const QByteArray &command, bool toEachController);
+    bool SendCards(int operation);
+    bool DeleteCardEverywhere();
+    QString CardLabel(const QString &line, bool longCards) const;
+    QString CutCard(const QString &line, bool longCards, bool withData) const;
+    bool SendInterlockOrGuardTour(int operation);
+    bool ClearInterlocking();
+    bool SendControllerBatch();
+    bool SendFloor(int operation);
+    bool SendFingerprintIds(int operation);
+    bool CountFingerprintUsers();
+    bool ReadFingerprintIds(int operation);
+    bool DeleteFingerprintTemplates();
+    Step NumberedStep(char family, const QString &typeDigit, const QString &record) const;
+
+    CommandSender &m_sender;
+    Sleeper m_sleeper;
+    bool m_busy = false;
+    QString m_unitLabel;
+    QString m_caption;
+    QString m_controllerLabel;
+    QByteArray m_command;
+    QString m_errorCode;
+    QString m_record;
+};

@@ -1,0 +1,101 @@
+#include "comm/download/TSendDataForm.h"
+
+#include "comm/download/CommandSender.h"
+#include "comm/commsys/TCommSys.h"
+#include "store/MessageService.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TSendDataForm::TSendDataForm(CommandSender *sender, SendDataEngine::Sleeper sleeper, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("SendDataForm"));
+    setWindowTitle(QStringLiteral("Send Data"));
+    setFixedSize(311, 58);
+    if (!sender) {
+        m_ownSender = std::make_unique<CommSysSender>(CommSys());
+        sender = m_ownSender.get();
+    }
+    m_engine = std::make_unique<SendDataEngine>(*sender, std::move(sleeper));
+    m_engine->panelsChanged = [this] { repaintPanels(); };
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_topMsg = new QLabel(this);
+    m_topMsg->setObjectName(QStringLiteral("TopMsg"));
+    m_topMsg->setFixedHeight(21);
+    m_topMsg->setAlignment(Qt::AlignCenter);
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel2"));
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    m_progressBar = new QProgressBar(panel);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setTextVisible(false);
+    panelLayout->addWidget(m_progressBar);
+    m_bottomMsg = new QLabel(this);
+    m_bottomMsg->setObjectName(QStringLiteral("BottomMsg"));
+    m_bottomMsg->setFixedHeight(21);
+    m_bottomMsg->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_topMsg);
+    layout->addWidget(panel, 1);
+    layout->addWidget(m_bottomMsg);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(500);
+    connect(m_timer, &QTimer::timeout, this, &TSendDataForm::Timer1Timer);
+}
+
+TSendDataForm::~TSendDataForm() = default;
+
+void TSendDataForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+    QTimer::singleShot(0, this, &TSendDataForm::FormActivate);
+}
+
+void TSendDataForm::FormShow()
+{
+    setWindowTitle(ProductName());
+}
+
+void TSendDataForm::FormActivate()
+{
+    if (m_engine->Busy())
+        return;
+    m_timer->start();
+    m_progressBar->setValue(0);
+    m_engine->Run(this);
+    m_timer->stop();
+    // Closed once the current message has been handled, so that the modal
+    // call returns to the caller after the run.
+    QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+}
+
+void TSendDataForm::Timer1Timer()
+{
+    int position = m_progressBar->value() + 5;
+    if (position >= m_progressBar->maximum())
+        position = 0;
+    m_progressBar->setValue(position);
+    repaintPanels();
+}
+
+void TSendDataForm::repaintPanels()
+{
+    m_topMsg->setText(m_engine->TopMsg);
+    m_bottomMsg->setText(m_engine->BottomMsg);
+    if (isVisible()) {
+        m_topMsg->repaint();
+        m_bottomMsg->repaint();
+        m_progressBar->repaint();
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The download dialog: the small modal window that every setting and command
+// sent on the operator's behalf goes through. A caller fills the engine's
+// fields (operation number, lines or single data, target controller), shows
+// the dialog modally and reads the outcome once it has closed itself. The
+// window shows what is sent to which controller (TopMsg), the item being
+// sent (BottomMsg) and a bar that moves every 500 ms while the run goes on.
+
+#include "comm/download/SendDataEngine.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class CommandSender;
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+class TSendDataForm : public QDialog
+{
+    Q_OBJECT
+public:
+    // sender: the station's communication object when null.
+    explicit TSendDataForm(
+        CommandSender *sender = nullptr, SendDataEngine::Sleeper sleeper = {}, QWidget *owner = nullptr);
+    ~TSendDataForm() override;
+
+    SendDataEngine &engine() { return *m_engine; }
+
+    QLabel *TopMsg() const { return m_topMsg; }
+    QLabel *BottomMsg() const { return m_bottomMsg; }
+    QProgressBar *ProgressBar1() const { return m_progressBar; }
+    QTimer *Timer1() const { return m_timer; }
+
+public slots:
+    void FormShow();
+    // Runs the operation, then closes the dialog; a second activation while
+    // a run goes on starts nothing.
+    void FormActivate();
+    void Timer1Timer();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void repaintPanels();
+
+    std::unique_ptr<CommandSender> m_ownSender;
+    std::unique_ptr<SendDataEngine> m_engine;
+    QLabel *m_topMsg = nullptr;
+    QLabel *m_bottomMsg = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QTimer *m_timer = nullptr;
+};

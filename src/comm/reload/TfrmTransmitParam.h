@@ -1,0 +1,84 @@
+#pragma once
+// "Reload Settings to Controller": the operator ticks controllers in the list
+// on the left and presses one of the command buttons on the tabs; each button
+// sends one kind of setting (or a whole reload) to every ticked controller it
+// suits, through the download dialog. Which buttons show follows the
+// operator's Reload rights, set again every time the window becomes active.
+//
+// Tag 0: the form lists every controller when shown. Tag 1: the opener has
+// put the one controller into the list, ticked it and locked the list
+// (ReloadControllerSettings does all of that).
+
+#include "comm/reload/ReloadSettings.h"
+#include "ui/PromptDialog.h"
+
+#include <QList>
+
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QTabWidget;
+class QToolButton;
+class RadioGroup;
+class TSendDataForm;
+
+class TfrmTransmitParam : public PromptDialog
+{
+    Q_OBJECT
+public:
+    // sendData: the download dialog to run the operations in; the form makes
+    // its own on the station's communication object when null.
+    explicit TfrmTransmitParam(TSendDataForm *sendData = nullptr, QWidget *owner = nullptr);
+    ~TfrmTransmitParam() override;
+
+    int Tag = 0;
+
+    QFrame *pnlSelection() const { return m_pnlSelection; }
+    QLabel *Panel3() const { return m_panel3; }
+    QListWidget *clbController() const { return m_clbController; }
+    RadioGroup *rdgSelectAll() const { return m_rdgSelectAll; }
+    QTabWidget *pgcControl() const { return m_pgcControl; }
+    // Command k (1..44) of the Reload rights item.
+    QToolButton *commandButton(int k) const { return m_buttons.value(k - 1); }
+    QToolButton *button(const char *name) const;
+    TSendDataForm &SendDataForm() const { return *m_sendData; }
+    ReloadSettings &settings() { return *m_settings; }
+
+    // Empties the list and lists every controller in name order, item 0 current.
+    void FillControllerList();
+    // Puts the one controller into the list, ticked, and locks the list.
+    void SetSingleController(const QString &name);
+
+public slots:
+    void FormActivate();
+    void rdgSelectAllClick();
+    // Any command button: runs its command over the ticked controllers.
+    void CommandClick(QToolButton *button);
+
+protected:
+    void FormShow() override;
+    bool event(QEvent *event) override;
+
+private:
+    QList<ReloadSettings::Item> items() const;
+
+    std::unique_ptr<TSendDataForm> m_ownSendData;
+    TSendDataForm *m_sendData;
+    std::unique_ptr<ReloadSettings> m_settings;
+    QFrame *m_pnlSelection = nullptr;
+    QLabel *m_panel3 = nullptr;
+    QListWidget *m_clbController = nullptr;
+    RadioGroup *m_rdgSelectAll = nullptr;
+    QTabWidget *m_pgcControl = nullptr;
+    QList<QToolButton *> m_buttons;
+};
+
+// The menu command "Reload Settings to Controller": "No record found!" when
+// no controller is set up, else the form for every controller.
+void ReloadSettingsToController(QWidget *owner = nullptr);
+// The controller list's "Reload Controller Settings", and a remote terminal's
+// reload: the form for the one named controller. Nothing for a blank or "-"
+// name; true when the form was shown.
+bool ReloadControllerSettings(const QString &controllerName, QWidget *owner = nullptr);

@@ -1,0 +1,96 @@
+#pragma once
+// The transaction server window, "Transaction Server". One is made at
+// start-up, before the remote terminal module, and lives for the whole run;
+// the main window shows it on request. Making it asks the operator once
+// whether the servers may run: the answer sets
+// GlobalSettings::TransactionServerEnabled for the run, which the remote
+// terminal server reads too. While enabled the server listens from creation
+// until Stop or Close, and again after Start with a new port.
+//
+// The window shows the last requests and replies (Memo1), the connected
+// client, and lets the operator change the port. The serving itself is
+// TransactionServer's.
+//
+// Installation settings, TARVIN.INI:
+//     [TransactionServer]
+//     Address=      address to listen on; empty: all addresses
+//     Port=1024     the port the server starts on
+
+#include "comm/remote/TransactionServer.h"
+#include "store/MessageService.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+
+class TTCPConnectionForm : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr quint16 DefaultPort = 1024;
+
+    // Asks the start-up question and, on Yes, starts listening.
+    explicit TTCPConnectionForm(QWidget *owner = nullptr);
+    ~TTCPConnectionForm() override;
+
+    // The form of the run; nullptr when none is made.
+    static TTCPConnectionForm *instance();
+
+    TransactionServer &server() { return *m_server; }
+    // The main window's queue of transaction texts.
+    void QueueTransaction(const QString &line) { m_server->QueueTransaction(line); }
+    OnlineLineQueue &TransBuffer() { return m_server->TransBuffer; }
+    quint16 requestCounter() const { return m_requestCounter; }
+
+    QPlainTextEdit *Memo1() const { return m_memo1; }
+    QLineEdit *medPortNo() const { return m_medPortNo; }
+    QPushButton *bbnStart() const { return m_bbnStart; }
+    QPushButton *bbnStop() const { return m_bbnStop; }
+    QPushButton *bbnClose() const { return m_bbnClose; }
+    QLabel *lblStatus() const { return m_lblStatus; }
+    QProgressBar *pgbStatus() const { return m_pgbStatus; }
+    QWidget *pnlStatus() const { return m_pnlStatus; }
+
+public slots:
+    void FormShow();
+    void FormActivate();
+    void bbnStartClick();
+    void bbnStopClick();
+    void bbnCloseClick();
+    void bbnMTSInfoClick();
+    void medPortNoExit();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void ServerSocket1Accept(const QString &address);
+    void ServerSocket1ClientRead(const QString &request, const QString &reply);
+    // The port text with blanks as "0", four digits.
+    QString portText() const;
+    void showListening(bool on);
+
+    TransactionServer *m_server = nullptr;
+    QHostAddress m_address;
+    quint16 m_requestCounter = 0;
+    QString m_savedCaption;
+    TMsgBoxRec m_msgRec;
+
+    QPlainTextEdit *m_memo1 = nullptr;
+    QWidget *m_pnlTop = nullptr;
+    QPushButton *m_bbnClose = nullptr;
+    QPushButton *m_bbnStart = nullptr;
+    QPushButton *m_bbnStop = nullptr;
+    QPushButton *m_bbnMTSInfo = nullptr;
+    QLabel *m_lblPortNo = nullptr;
+    QLineEdit *m_medPortNo = nullptr;
+    QWidget *m_pnlStatus = nullptr;
+    QLabel *m_lblStatus = nullptr;
+    QProgressBar *m_pgbStatus = nullptr;
+};

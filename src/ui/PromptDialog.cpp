@@ -1,0 +1,76 @@
+#include "ui/PromptDialog.h"
+
+#include "platform/Clock.h"
+#include "ui/FormParts.h"
+#include "ui/ApplyLanguage.h"
+
+#include <QDateEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace {
+Qt::WindowFlags frameFlags(PromptDialog::Frame frame)
+{
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint;
+    if (frame == PromptDialog::FixedFrame)
+        flags |= Qt::MSWindowsFixedSizeDialogHint;
+    else if (frame == PromptDialog::MaximizableFrame)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+} // namespace
+
+PromptDialog::PromptDialog(QWidget *owner, Frame frame, bool centred)
+    : QDialog(owner, frameFlags(frame))
+    , m_centred(centred)
+{ }
+
+QPushButton *PromptDialog::makeOkButton()
+{
+    auto *button = new QPushButton(QStringLiteral("&OK"), this);
+    button->setObjectName(QStringLiteral("bbnOK"));
+    button->setDefault(true);
+    button->setAutoDefault(true);
+    connect(button, &QPushButton::clicked, this, &QDialog::accept);
+    return button;
+}
+
+QPushButton *PromptDialog::makeCancelButton()
+{
+    // Esc rejects any QDialog; the button only has to do the same.
+    auto *button = new QPushButton(QStringLiteral("&Cancel"), this);
+    button->setObjectName(QStringLiteral("bbnCancel"));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, &QDialog::reject);
+    return button;
+}
+
+QDateEdit *PromptDialog::makeDatePicker(const char *name)
+{
+    auto *picker = new QDateEdit(this);
+    picker->setObjectName(QLatin1String(name));
+    picker->setDateRange(QDate(1900, 1, 1), QDate(2099, 12, 31));
+    picker->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    picker->setCalendarPopup(true);
+    picker->setDate(Clock::current().today());
+    return picker;
+}
+
+void PromptDialog::FormShow()
+{
+    ApplyLanguage(this);
+}
+
+void PromptDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (m_centred) {
+        CenterOnScreen(this);
+    }
+    FormShow();
+}

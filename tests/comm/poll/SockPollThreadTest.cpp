@@ -1,0 +1,177 @@
+// The socket poll thread of the communication object against simulated
+// controllers listening on loopback: polls over TCP, scrambled and plain,
+// several units on one connection, an address that does not answer, and a
+// command of the main thread in the middle of polling. The threads run on a
+// timer faster than real time, so the 30 s between reconnection passes cost
+// little; every check waits on a condition with a generous bound.
+
+#include "CommSysFixture.h"
+#include "ScaledCommTimer.h"
+#include "SimBus.h"
+#include "comm/poll/CommThreads.h"
+#include "comm/link/FrameScrambler.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <thread>
+
+namespace {
+
+int commandCount(const sim::Bus &bus, int unit, const QByteArray &command)
+{
+    int count = 0;
+    for (const sim::Frame &f : bus.frames())
+        if (f.kind == sim::Frame::Command && f.unit == unit && f.command == command)
+            ++count;
+    return count;
+}
+
+sim::Event swipe(const char *card)
+{
+    return { QDateTime(QDate(2024, 3, 5), QTime(8, 59, 30)), card, "0000", "01", "Ca" };
+}
+
+} // namespace
+
+class SockPollThreadTest : public CommSysFixture
+{
+protected:
+    ~SockPollThreadTest() override
+    {
+        // The threads use the timer and the sockets; they end first.
+        comm.reset();
+        if (sim)
+            sim->stop();
+    }
+
+    // A network site at 127.0.0.1:port with the given units on bus 0.
+    void addTcpUnits(int port, const QList<int> &units)
+    {
+        addRow(QStringLiteral("Kx7SITE.DBF"),
+            { { "T_NAME", "NET" }, { "T_TYPE", "N" }, { "T_REMOTE", "C" }, { "T_IPADDR", "127.0.0.1" },
+                { "T_PORTNO", QString::number(port) } });
+        for (const int unit : units)
+            addController("0", QString::asprintf("%02d", unit), QStringLiteral("TCP-%1").arg(unit), "0", "NET");
+    }
+
+    // The simulated controllers at the address; mask 0 talks plain.
+    sim::Bus &listen(quint8 mask, int port = 0)
+    {
+        if (sim)
+            sim->stop();
+        tcp = new sim::TcpTransport(mask, port);
+        sim = std::make_unique<sim::Bus>(std::unique_ptr<sim::Transport>(tcp));
+        return *sim;
+    }
+
+    void start(bool scrambled = true, int scale = 50)
+    {
+        m_station.station().settings().writeString(
+            QStringLiteral("WZ7301"), QStringLiteral("Encode"), scrambled ? "TRUE" : "FALSE");
+        timer = std::make_unique<ScaledCommTimer>(scale, false);
+        comm = std::make_unique<TCommSys>(TCommSys::DefaultLockStep, *timer);
+        comm->LoadControllers();
+        if (sim)
+            sim->start();
+        drainLines(); // "Sc"
+        comm->PollingEnabled = true;
+        comm->PollingStarted = true;
+    }
+
+    QList<Row> stored(const QString &code)
+    {
+        QList<Row> all = rows(QStringLiteral("TR"));
+        all.removeIf([&](const Row &r) { return r["TRANS_CODE"] != code; });
+        return all;
+    }
+
+    std::unique_ptr<sim::Bus> sim;
+    sim::TcpTransport *tcp = nullptr; // owned by sim
+    std::unique_ptr<ScaledCommTimer> timer;
+};
+
+// Parameter: scrambling on (the controllers use the station's mask) or off.
+class SockPollScrambleTest : public SockPollThreadTest, public ::testing::WithParamInterface<bool>
+{ };
+
+TEST_P(SockPollScrambleTest, PollsStoreRecordsOverOneSharedConnection)
+{
+    const bool scrambled = GetParam();
+    sim::Bus &bus = listen(scrambled ? FrameScrambler::DefaultMask2 : 0);
+    bus.addController(3).addEvent(swipe("11111"));
+    bus.addController(5).addEvent(swipe("22222"));
+    addTcpUnits(tcp->port(), { 3, 5 });
+    start(scrambled);
+
+    const int index = comm->Controller(0, 3).SocketIndex;
+    EXPECT_GE(index, 0);
+    EXPECT_EQ(comm->Controller(0, 5).SocketIndex, index);
+
+    ASSERT_TRUE(waitUntil(
+        [&] { return comm->Controller(0, 3).TransPointer == 1 && comm->Controller(0, 5).TransPointer == 1; }));
+    QStringList cards;
+    for (const Row &r : stored(QStringLiteral("Ca")))
+        cards << r["CARDNO"] + u'/' + r["UNITNO"];
+    cards.sort();
+    EXPECT_EQ(cards, (QStringList { "0000011111/03", "0000022222/05" }));
+    EXPECT_EQ(tcp->connectionCount(), 1);
+    EXPECT_EQ(comm->Controller(0, 3).FailCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Traffic, SockPollScrambleTest, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Scrambled" : "Plain"; });
+
+TEST_F(SockPollThreadTest, DeadAddressTakesItsUnitsOfflineOnceAndTheyReturn)
+{
+    int port = 0;
+    {
+        sim::TcpTransport gone;
+        port = gone.port();
+    }
+    addTcpUnits(port, { 3, 5 });
+    start();
+
+    ASSERT_TRUE(waitUntil([&] { return stored(QStringLiteral("Se")).size() == 2; }));
+    for (const int unit : { 3, 5 }) {
+        EXPECT_EQ(comm->Controller(0, unit).FailCount, 21);
+        EXPECT_EQ(comm->Controller(0, unit).TransPointer, comm->Controller(0, unit).TransPointerMax);
+    }
+    // Two more reconnection passes change nothing.
+    const qint64 seen = timer->elapsedMs();
+    ASSERT_TRUE(waitUntil([&] { return timer->elapsedMs() - seen > 2 * UnitSockets::ReconnectIntervalMs + 1000; }));
+    EXPECT_EQ(stored(QStringLiteral("Se")).size(), 2);
+
+    // The controllers come up: the next pass connects and the first reply brings each back.
+    sim::Bus &bus = listen(FrameScrambler::DefaultMask2, port);
+    bus.addController(3);
+    bus.addController(5);
+    bus.start();
+    ASSERT_TRUE(waitUntil([&] { return stored(QStringLiteral("Sf")).size() == 2; }));
+    EXPECT_EQ(comm->Controller(0, 3).FailCount, 0);
+    EXPECT_EQ(comm->Controller(0, 5).FailCount, 0);
+    EXPECT_EQ(stored(QStringLiteral("Se")).size(), 2);
+    EXPECT_EQ(tcp->connectionCount(), 1);
+}
+
+TEST_F(SockPollThreadTest, CommandFromTheMainThreadPausesPolling)
+{
+    sim::Bus &bus = listen(FrameScrambler::DefaultMask2);
+    bus.addController(3);
+    addTcpUnits(tcp->port(), { 3 });
+    start();
+    ASSERT_TRUE(waitUntil([&] { return commandCount(bus, 3, "A0") >= 2; }));
+
+    QByteArray reply;
+    EXPECT_EQ(comm->SendCommand(0, 3, false, false, false, reply, "0112", 0x55, 0xAA, "10"), CommSuccess);
+    EXPECT_EQ(reply.mid(3, 2), "10");
+    EXPECT_EQ(commandCount(bus, 3, "10"), 1);
+    // The stop request is withdrawn and polling goes on.
+    EXPECT_FALSE(comm->EventStopSockThread.WaitFor(0));
+    const int polls = commandCount(bus, 3, "A0");
+    ASSERT_TRUE(waitUntil([&] { return commandCount(bus, 3, "A0") > polls + 1; }));
+    for (const sim::Frame &f : bus.frames())
+        EXPECT_TRUE(f.checksumOk);
+    EXPECT_EQ(comm->Controller(0, 3).FailCount, 0);
+}

@@ -1,0 +1,352 @@
+// The reload-settings form: which controllers each command works on, the
+// questions before commands that destroy controller data, the order of the
+// reload sequences per kind of controller, and the form's rights and list.
+// The download engine runs every operation against a scripted controller.
+
+#include "ReloadInstallation.h"
+#include "ScriptedMessageService.h"
+#include "ScriptedSender.h"
+#include "SimRecords.h"
+#include "TempStation.h"
+#include "comm/reload/ReloadCommands.h"
+#include "comm/reload/ReloadSettings.h"
+#include "comm/download/SendDataEngine.h"
+#include "comm/download/TSendDataForm.h"
+#include "comm/reload/TfrmTransmitParam.h"
+#include "platform/Clock.h"
+#include "store/Globals.h"
+#include "ui/RadioGroup.h"
+#include "store/TPortalisDB.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+using namespace ReloadCommandNo;
+using Item = ReloadSettings::Item;
+
+class ReloadFixture : public ::testing::Test
+{
+protected:
+    ReloadFixture()
+    {
+        reload::fillInstallation(station.path(QStringLiteral("SYSDATA")));
+        sender.lifts.insert({ 0, 5 });
+        sender.fingerprints.insert({ 1, 2 });
+        CurrentUser().userId = QStringLiteral("OPER1");
+        CurrentUser().item(3, 1) = QString(44, u'F');
+    }
+    ~ReloadFixture() override { CurrentUser().reset(); }
+
+    // Runs command k over the named controllers, all ticked.
+    void run(int k, const QStringList &names)
+    {
+        QList<Item> items;
+        for (const QString &name : names)
+            items.append({ name, true });
+        reload.RunCommand(k, items);
+    }
+
+    QStringList warnings() const
+    {
+        QStringList out;
+        for (const auto &box : messages.boxes())
+            if (!box.question && box.lines.Line1 == QLatin1String("Warning :"))
+                out << box.lines.Line2;
+        return out;
+    }
+
+    FixedClock clock { QDateTime(QDate(2026, 6, 15), QTime(10, 0)) };
+    ScopedClock scopedClock { clock };
+    TempStation station;
+    TPortalisDB &db = station.station().portalisDB();
+    ScriptedMessageService messages;
+    ScriptedSender sender;
+    SendDataEngine engine { sender, [](int) {} };
+    QStringList runs; // "bus/unit op" of every download dialog shown
+    QList<int> ops;
+    ReloadSettings reload { db, engine,
+        [this] {
+            runs << QStringLiteral("%1/%2 %3").arg(engine.BusNo).arg(engine.UnitAddr).arg(engine.OperationCode);
+            ops << engine.OperationCode;
+            engine.Run();
+        },
+        [](int) {} };
+};
+
+// ---------------------------------------------------------------- sequences
+
+TEST_F(ReloadFixture, ReloadSequencesFollowTheKindOfController)
+{
+    const QList<int> gt { 54, 57, 58, 61, 62, 65, 66, 69 };
+    const QList<int> sms { 28, 29, 39, 39, 41, 43, 27, 26 };
+    struct Case
+    {
+        const char *what;
+        QString name;
+        int k;
+        QList<int> ops;
+    };
+    const Case cases[] = {
+        { "plain, reload all", reload::Plain, Reload,
+            QList<int> { 32, 46, 0, 2, 23, 10, 11, 51, 5, 8, 13, 15 } + gt + QList<int> { 74, 73 } },
+        { "plain, total reload", reload::Plain, TotReload,
+            QList<int> { 21, 32, 46, 0, 2, 23, 10, 11, 51, 5, 8, 13, 15 } + sms + gt + QList<int> { 74, 73 } },
+        // No interlocking, guard tour or relay time zone; floors after the access levels.
+        { "lift, reload all", reload::Lift, Reload, { 32, 46, 0, 2, 23, 10, 11, 83, 84, 86, 87, 5, 8, 13, 15, 74 } },
+        // Fingerprint door records, cards, and no SMS, GSM or guard tour.
+        { "fingerprint, total reload", reload::Finger, TotReload,
+            { 21, 32, 46, 0, 2, 23, 10, 11, 5, 8, 13, 15, 28, 29, 74, 73 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ops.clear();
+        messages.clear();
+        messages.answer(mrYes);
+        run(c.k, { c.name });
+        EXPECT_EQ(ops, c.ops);
+        EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'|').toStdString();
+        EXPECT_TRUE(warnings().isEmpty());
+    }
+}
+
+TEST_F(ReloadFixture, RecordsGoToTheTickedControllerAsUnitLines)
+{
+    sender.sent.clear();
+    run(DrIndiv, { reload::Finger });
+    run(SetFlrAcc, { reload::Lift });
+    ASSERT_EQ(sender.sent.size(), 3);
+    // The fingerprint door record alone, no name in front (its password ends it).
+    EXPECT_TRUE(sender.sent[0].startsWith(QStringLiteral("1/2 10:01"))) << sender.sent[0].toStdString();
+    EXPECT_TRUE(sender.sent[0].endsWith(QStringLiteral("pass"))) << sender.sent[0].toStdString();
+    EXPECT_EQ(sim::recordFault("10", sender.sent[0].mid(7).toLatin1()), QByteArray());
+    EXPECT_EQ(sender.sent[1], QStringLiteral("0/5 J1:1"));
+    EXPECT_EQ(sender.sent[2], QStringLiteral("0/5 J1:0020101"));
+}
+
+// ---------------------------------------------------------------- controllers
+
+TEST_F(ReloadFixture, EachCommandWorksOnTheControllersItSuits)
+{
+    const QStringList all { reload::Plain, reload::Lift, reload::Finger };
+    struct Case
+    {
+        int k;
+        QStringList ticked;
+        QStringList runs; // empty: "Nothing to send.."
+    };
+    const Case cases[] = {
+        { UpdGSM, { reload::Lift, reload::Finger }, {} },
+        { UpdGSM, all, { "0/3 27" } },
+        { EPhone, all, { "0/3 26" } },
+        { SetAllSecOn, all, { "0/3 18", "0/5 18" } },
+        { SetGPRelayOff, all, { "0/3 72", "1/2 72" } },
+        { SetGPRelayOn, all, { "0/3 71", "1/2 71" } },
+        { SetInterlock, all, { "0/3 51" } },
+        { SetFlrZone, all, { "0/5 83", "0/5 84" } },
+        { DrIndiv, all, { "0/3 2", "0/5 2", "1/2 2" } },
+        { SetHol2, { reload::Lift }, { "0/5 15" } },
+        { SetEvnRelay, { reload::Plain, reload::Lift }, { "0/3 74" } },
+        { SetDate, {}, {} },
+        // A controller renamed since the list was made.
+        { ClrLO, { QStringLiteral("GONE") }, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << ReloadCommandAt(c.k).rightsName << " on " << c.ticked.join(u',').toStdString());
+        runs.clear();
+        messages.clear();
+        run(c.k, c.ticked);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(warnings(), c.runs.isEmpty() ? QStringList { "Nothing to send.." } : QStringList());
+    }
+}
+
+TEST_F(ReloadFixture, UntickedControllersAreLeftAlone)
+{
+    reload.RunCommand(ClrAPB, { { reload::Plain, false }, { reload::Lift, true }, { reload::Finger, false } });
+    EXPECT_EQ(runs, QStringList { "0/5 32" });
+}
+
+// ---------------------------------------------------------------- questions
+
+TEST_F(ReloadFixture, CommandsThatDestroyDataAskForEachController)
+{
+    const QStringList all { reload::Plain, reload::Lift, reload::Finger };
+    messages.answers({ mrNo, mrNo, mrNo });
+    run(ClrMem, all);
+    EXPECT_TRUE(runs.isEmpty());
+    ASSERT_EQ(messages.boxes().size(), 3u); // the questions, and no warning after them
+    for (const auto &box : messages.boxes()) {
+        EXPECT_TRUE(box.question);
+        EXPECT_EQ(box.lines.Line1, "Warning :");
+        EXPECT_EQ(box.lines.Line2, "Confirm to proceed with Clear Memory");
+        EXPECT_EQ(box.kind, 0);
+    }
+    EXPECT_EQ(reload.SentCount, 3);
+
+    messages.clear();
+    messages.answers({ mrYes, mrNo, mrYes });
+    run(ClrCardUser, all);
+    EXPECT_EQ(runs, (QStringList { "0/3 28", "1/2 28" }));
+    EXPECT_EQ(messages.boxes().front().lines.Line2, "Confirm to proceed with Clear Card Database?");
+}
+
+TEST_F(ReloadFixture, SynchronizingFingerprintsAsksAndSendsNothing)
+{
+    messages.answer(mrYes);
+    run(SynAllFP, { reload::Plain, reload::Finger });
+    EXPECT_TRUE(runs.isEmpty());
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].lines.Line1,
+        "Confirm to proceed with Resynchronize Finger Print User-Template records?");
+    EXPECT_EQ(messages.boxes()[0].lines.Line2, "Continue?");
+    EXPECT_EQ(messages.boxes()[0].kind, 3);
+}
+
+// ---------------------------------------------------------------- builders
+
+TEST_F(ReloadFixture, AccessLevelsFollowTheirClear)
+{
+    // Only the fixed levels: the clear goes, then "Nothing to send..".
+    reload::makeTable(station.path("SYSDATA"), "Kx7DACC", { { { "T_NAME", "000" } }, { { "T_NAME", "001" } } });
+    db.CloseAccessTable();
+    run(DrAcc, { reload::Plain });
+    EXPECT_EQ(runs, QStringList { "0/3 10" });
+    EXPECT_EQ(warnings(), QStringList { "Nothing to send.." });
+
+    // A clear the controller refuses: no records and no warning, the dialog's own error instead.
+    runs.clear();
+    messages.clear();
+    sender.script = { '0', '0', '0' };
+    run(DrAcc, { reload::Plain });
+    EXPECT_EQ(runs, QStringList { "0/3 10" });
+    EXPECT_TRUE(warnings().isEmpty());
+    EXPECT_EQ(messages.errors(), QStringList { "Unable to send command!" });
+}
+
+TEST_F(ReloadFixture, CardWithAMissingAccessLevelIsReportedAndLeftOut)
+{
+    reload::makeTable(station.path("SYSDATA"), "Kx7USER",
+        { { { "T_CARDNO", "1234567" }, { "T_ACCESS", "009" }, { "T_ACTIVE", "Y" } } });
+    db.CloseUserTables();
+    run(InsCardUser, { reload::Plain });
+    EXPECT_EQ(runs, QStringList { "0/3 28" }); // the clear only
+    EXPECT_EQ(messages.errors(), QStringList { "No record found! (009)" });
+}
+
+TEST_F(ReloadFixture, RecordsThatCannotBeBuiltAreNamedAndTheRestSent)
+{
+    reload::Row bad = reload::door("DOOR-A1", 0, 3, 1);
+    for (auto &[field, value] : bad)
+        if (field == QLatin1String("T_LOCK"))
+            value = QStringLiteral("x");
+    reload::makeTable(station.path("SYSDATA"), "Kx7DOOR", { reload::door("DOOR-A0", 0, 3, 0), bad });
+    db.CloseDoorTable();
+    sender.sent.clear();
+    run(DrIndiv, { reload::Plain });
+    ASSERT_EQ(messages.errors().size(), 1);
+    EXPECT_TRUE(messages.errors()[0].contains("T_LOCK")) << messages.errors()[0].toStdString();
+    ASSERT_EQ(sender.sent.size(), 1);
+    EXPECT_TRUE(sender.sent[0].startsWith("0/3 10:01"));
+}
+
+// ---------------------------------------------------------------- the form
+
+class ReloadFormTest : public ReloadFixture
+{
+protected:
+    TSendDataForm dialog { &sender, [](int) {} };
+};
+
+TEST_F(ReloadFormTest, RightsDecideWhichButtonsShow)
+{
+    struct Case
+    {
+        const char *what;
+        QString rights;
+        QList<int> visible;
+    };
+    QList<int> allButGuardTourUsers;
+    for (int k = 1; k <= 44; ++k)
+        if (k != ClrGTUser)
+            allButGuardTourUsers << k;
+    const Case cases[] = {
+        { "nothing", QString(44, u'0'), {} },
+        { "everything", QString(44, u'F'), allButGuardTourUsers },
+        // Lower case, blanks, "0" and a short text hide.
+        { "mixed", QStringLiteral("1a9 0AFG"), { 1, 3, 6, 7 } },
+    };
+    TfrmTransmitParam form(&dialog);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CurrentUser().item(3, 1) = c.rights;
+        form.FormActivate();
+        QList<int> visible;
+        for (int k = 1; k <= 44; ++k)
+            if (!form.commandButton(k)->isHidden())
+                visible << k;
+        EXPECT_EQ(visible, c.visible);
+    }
+}
+
+TEST_F(ReloadFormTest, ListsTheControllersAndSelectsAll)
+{
+    TfrmTransmitParam form(&dialog);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "Reload Settings to Controller");
+    EXPECT_EQ(form.pgcControl()->currentWidget()->objectName(), "tbsController");
+    QListWidget *list = form.clbController();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), reload::Plain); // name order
+    EXPECT_EQ(list->item(1)->text(), reload::Finger);
+    EXPECT_EQ(list->item(2)->text(), reload::Lift);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+
+    form.rdgSelectAll()->setItemIndex(1);
+    form.rdgSelectAllClick();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list->item(i)->checkState(), Qt::Checked);
+
+    // A button press goes through the download dialog to every ticked controller it suits.
+    form.button("spbSetAllSecOff")->click();
+    EXPECT_EQ(sender.sent, (QStringList { "0/3 61:000", "0/5 61:000" }));
+
+    form.rdgSelectAll()->setItemIndex(0);
+    form.rdgSelectAllClick();
+    EXPECT_EQ(list->item(2)->checkState(), Qt::Unchecked);
+    form.button("spbClrAPB")->click();
+    EXPECT_EQ(warnings(), QStringList { "Nothing to send.." });
+    form.close();
+}
+
+TEST_F(ReloadFormTest, OneControllerFormWorksOnThatControllerOnly)
+{
+    TfrmTransmitParam form(&dialog);
+    form.SetSingleController(reload::Lift);
+    form.show();
+    EXPECT_EQ(form.Tag, 1);
+    ASSERT_EQ(form.clbController()->count(), 1);
+    EXPECT_EQ(form.clbController()->item(0)->checkState(), Qt::Checked);
+    EXPECT_FALSE(form.clbController()->isEnabled());
+    EXPECT_FALSE(form.rdgSelectAll()->isEnabled());
+    form.button("spbSetHol1")->click();
+    EXPECT_EQ(sender.sent.size(), 1);
+    EXPECT_TRUE(sender.sent[0].startsWith("0/5 50:1225")) << sender.sent[0].toStdString();
+    form.close();
+}
+
+TEST_F(ReloadFormTest, OpenersRefuseWhatTheyCannotReload)
+{
+    EXPECT_FALSE(ReloadControllerSettings(QStringLiteral(" - ")));
+    EXPECT_FALSE(ReloadControllerSettings(QString()));
+    reload::makeTable(station.path("SYSDATA"), "Kx7CTRLER", {});
+    ReloadSettingsToController();
+    EXPECT_EQ(messages.errors(), QStringList { "No record found!" });
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+// The transaction server and its window over loopback: the start-up question,
+// polls from two clients in turn, and the port changes the window refuses.
+
+#include "ScriptedMessageService.h"
+#include "TempStation.h"
+#include "comm/remote/TTCPConnectionForm.h"
+#include "store/Globals.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// A free port the four-digit field can hold.
+quint16 freePort()
+{
+    for (int i = 0; i < 4000; ++i) {
+        const quint16 port = quint16(5000 + (getpid() + i * 7) % 4000);
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, port))
+            return port;
+    }
+    return 0;
+}
+
+QString field(const QString &text, int width)
+{
+    return text.left(width).leftJustified(width, u' ');
+}
+
+QString queuedLine(const QString &code, const QString &card, const QString &name, const QString &door)
+{
+    return field(code, 3) + QStringLiteral("20240305") + QStringLiteral("091502") + field(card, 10)
+        + field(name, 35) + field(door, 12);
+}
+
+class Client
+{
+public:
+    explicit Client(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        EXPECT_TRUE(socket.waitForConnected(2000));
+    }
+    // Sends text and collects what arrives within waitMs (until want bytes came).
+    QString ask(const QString &text, int want, int waitMs = 2000)
+    {
+        socket.write(text.toLatin1());
+        QByteArray got;
+        QElapsedTimer timer;
+        timer.start();
+        while (got.size() < want && timer.elapsed() < waitMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            got += socket.readAll();
+        }
+        return QString::fromLatin1(got);
+    }
+    QTcpSocket socket;
+};
+
+class TransactionServerTest : public ::testing::Test
+{
+protected:
+    void makeForm(int answer)
+    {
+        port = freePort();
+        ASSERT_NE(port, 0);
+        m_station.station().settings().writeString(QStringLiteral("TransactionServer"), QStringLiteral("Address"),
+            QStringLiteral("127.0.0.1"));
+        m_station.station().settings().writeInteger(QStringLiteral("TransactionServer"), QStringLiteral("Port"), port);
+        messages.answer(answer);
+        form = std::make_unique<TTCPConnectionForm>();
+    }
+    ~TransactionServerTest() override { Globals().TransactionServerEnabled = false; }
+
+    TempStation m_station;
+    ScriptedMessageService messages;
+    quint16 port = 0;
+    std::unique_ptr<TTCPConnectionForm> form;
+};
+
+TEST_F(TransactionServerTest, StartupQuestionEnablesTheServers)
+{
+    makeForm(mrYes);
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_TRUE(messages.boxes()[0].question);
+    EXPECT_EQ(messages.boxes()[0].text(), QStringLiteral("Transaction Server requires Socket enabled.\nContinue?"));
+    EXPECT_TRUE(Globals().TransactionServerEnabled);
+    EXPECT_TRUE(form->server().isListening());
+    EXPECT_EQ(form->server().port(), port);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Transaction Server - On"));
+    EXPECT_TRUE(form->bbnStart()->isEnabled());
+}
+
+TEST_F(TransactionServerTest, AnyOtherAnswerLeavesEverythingOffForTheRun)
+{
+    for (int answer : { mrNo, mrCancel }) {
+        makeForm(answer);
+        EXPECT_FALSE(Globals().TransactionServerEnabled);
+        EXPECT_FALSE(form->server().isListening());
+        EXPECT_FALSE(form->bbnStart()->isEnabled());
+        EXPECT_FALSE(form->medPortNo()->isEnabled());
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Transaction Server - Off"));
+        form.reset();
+    }
+}
+
+TEST_F(TransactionServerTest, TwoClientsInTurnDrainTheQueueInTheWireLayout)
+{
+    makeForm(mrYes);
+    form->QueueTransaction(queuedLine(QStringLiteral("Ca"), QStringLiteral("0001234567"), QStringLiteral("John Smith"),
+        QStringLiteral("Main Door")));
+    form->QueueTransaction(queuedLine(QStringLiteral("Cb"), QStringLiteral("0007654321"), QStringLiteral("Mary Jones"),
+        QStringLiteral("Back Door")));
+
+    Client first(port);
+    const QString one = first.ask(QStringLiteral("P"), 69);
+    EXPECT_EQ(one, QStringLiteral("Ca20240305091502234567") + field(QStringLiteral("John Smith"), 35)
+            + field(QStringLiteral("Main Door"), 12));
+    EXPECT_TRUE(form->lblStatus()->text().endsWith(QStringLiteral("Connected to: 127.0.0.1")));
+
+    Client second(port);
+    const QString two = second.ask(QStringLiteral("PX"), 69); // any text starting with "P" is a poll
+    EXPECT_EQ(two.left(22), QStringLiteral("Cb20240305091502654321"));
+    EXPECT_EQ(two.size(), 69);
+
+    EXPECT_EQ(first.ask(QStringLiteral("P"), 2), QStringLiteral("XX"));
+    EXPECT_EQ(second.ask(QStringLiteral("Q"), 1, 200), QString()); // logged, not answered
+
+    EXPECT_EQ(form->Memo1()->toPlainText(),
+        QStringLiteral("R <<P\nT >>") + one + QStringLiteral("\nR <<PX\nT >>") + two
+            + QStringLiteral("\nR <<P\nT >>XX\nR <<Q"));
+    EXPECT_EQ(form->pgbStatus()->value(), 4);
+}
+
+TEST_F(TransactionServerTest, TrafficLogStartsAgainOnceItHoldsMoreThanFifteenLines)
+{
+    makeForm(mrYes);
+    Client client(port);
+    for (int i = 0; i < 8; ++i) // 16 lines
+        client.ask(QStringLiteral("P"), 2);
+    EXPECT_EQ(form->Memo1()->blockCount(), 16);
+    client.ask(QStringLiteral("P"), 2);
+    EXPECT_EQ(form->Memo1()->toPlainText(), QStringLiteral("R <<P\nT >>XX"));
+    EXPECT_EQ(form->pgbStatus()->value(), 0);
+}
+
+TEST_F(TransactionServerTest, StartRefusesBadPortsWithTheMessageAndKeepsServing)
+{
+    makeForm(mrYes);
+    QTcpServer holder; // another program holds this port
+    const quint16 taken = freePort();
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, taken));
+
+    for (const QString &text : { QStringLiteral("0000"), QString::number(port), QString::number(taken) }) {
+        messages.clear();
+        form->medPortNo()->setText(text);
+        form->bbnStartClick();
+        EXPECT_EQ(messages.errors(), QStringList { QStringLiteral("Invalid data entry!") }) << text.toStdString();
+        EXPECT_EQ(form->medPortNo()->text(), QStringLiteral("0000"));
+        EXPECT_TRUE(form->server().isListening());
+        EXPECT_EQ(form->server().port(), port);
+    }
+    Client client(port);
+    EXPECT_EQ(client.ask(QStringLiteral("P"), 2), QStringLiteral("XX"));
+}
+
+TEST_F(TransactionServerTest, StopStartAndClose)
+{
+    makeForm(mrYes);
+    form->bbnStopClick();
+    EXPECT_FALSE(form->server().isListening());
+    EXPECT_EQ(form->server().port(), 0);
+
+    const quint16 next = freePort();
+    form->medPortNo()->setText(QString::number(next));
+    form->bbnStartClick();
+    EXPECT_TRUE(messages.errors().isEmpty());
+    EXPECT_TRUE(form->server().isListening());
+    EXPECT_EQ(form->server().port(), next);
+    Client client(next);
+    EXPECT_EQ(client.ask(QStringLiteral("P"), 2), QStringLiteral("XX"));
+
+    form->bbnCloseClick();
+    EXPECT_FALSE(form->server().isListening());
+    EXPECT_EQ(form->server().port(), 0);
+}
+
+} // namespace
