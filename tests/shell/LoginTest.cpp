@@ -229,7 +229,7 @@ TEST(LoginFormTest, EnterInTheUserIdGoesToThePasswordAndEnterThereIsOk)
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
-TEST(PassWordEntryFormTest, PasswordAgainCases)
+TEST(LoginPasswordAgainTest, PasswordAgainCases)
 {
     ModalSafetyNet safetyNet;
     ScriptedMessageService boxes;
@@ -269,7 +269,7 @@ TEST(PassWordEntryFormTest, PasswordAgainCases)
     }
 }
 
-TEST(PassWordEntryFormTest, ClosingTheDialogIsCancelWithoutABox)
+TEST(LoginPasswordAgainTest, ClosingTheDialogIsCancelWithoutABox)
 {
     ModalSafetyNet safetyNet;
     ScriptedMessageService boxes;
