@@ -27,9 +27,10 @@ QStringList unitLines(const QStringList &lines)
 }
 
 // Access levels and floor settings wait a moment after their clear.
-bool pausedBefore(int operation)
+bool pausedBefore(DownloadOp operation)
 {
-    return operation == 11 || operation == 84 || operation == 87;
+    return operation == DownloadOp::SendAccessLevels || operation == DownloadOp::SendFloorZones
+        || operation == DownloadOp::SendFloorAccessLevels;
 }
 
 // The step that carries the records (or says there are none), as opposed to

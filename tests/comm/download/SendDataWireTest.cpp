@@ -3,6 +3,7 @@
 // (a silent controller costs its three tries in no real time), and reach the
 // simulated controller's card list and settings memory.
 
+#include "DownloadOpNames.h"
 #include "ReloadInstallation.h"
 #include "ScriptedMessageService.h"
 #include "WireHarness.h"
@@ -180,7 +181,7 @@ TEST_F(SendDataWireTest, ReloadedSettingsAreWhatTheControllerKeeps)
             { { "T_NAME", "002" }, { "T_START01", "3" }, { "T_END01", "9" } } });
     ASSERT_EQ(zones.steps.size(), 2);
     for (const DownloadStep &step : zones.steps)
-        ASSERT_TRUE(send(step)) << step.operation;
+        ASSERT_TRUE(send(step)) << testing::PrintToString(step.operation);
     EXPECT_EQ(unit.settings("floor zone"), records(zones.steps[1]));
     EXPECT_EQ(unit.clears(), QByteArrayList { "J0" });
 
