@@ -97,7 +97,7 @@ void SendDataEngine::Run(QWidget *owner)
         panelsChanged();
     m_unitLabel = QStringLiteral("B%1 U%2").arg(BusNo).arg(UnitAddr, 2, 10, QLatin1Char('0'));
 
-    const bool ok = RunOperation(static_cast<DownloadOp>(OperationCode));
+    const bool ok = RunOperation(OperationCode);
     SendFailed = !ok;
     ControllerLines.clear();
     if (SendFailed) {

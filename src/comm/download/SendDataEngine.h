@@ -44,7 +44,7 @@ public:
     bool SendFailed = false;
     int BusNo = 0;
     int UnitAddr = 0;
-    quint8 OperationCode = 0;
+    DownloadOp OperationCode = DownloadOp::SendDateTime;
     QStringList ControllerLines; // emptied at the end of every run
     QStringList ResultLines; // one outcome line per command of the operations with result lines
     QString SingleData;

@@ -335,7 +335,7 @@ void ReloadSettings::Hand(const SettingDownload &download)
         m_engine.ControllerLines = unitLines(step.lines);
         m_engine.SingleData = step.singleData;
         m_engine.ReplyText.clear();
-        m_engine.OperationCode = quint8(step.operation);
+        m_engine.OperationCode = step.operation;
         m_engine.BusNo = Bus;
         m_engine.UnitAddr = Unit;
         m_showDialog();
