@@ -12,21 +12,32 @@
 
 namespace {
 
-// The error code each operation's failure is recorded under.
-const char *const ErrorCodes[SendDataEngine::OperationCount] = {
-    "x01", "x02", "x02", "x03", "x05", "x04", "x04", "x07", "x06", "x06", // 0-9
-    "x09", "x08", "x08", "x10", "x10", "x11", "x11", "x12", "x13", "x14", // 10-19
-    "x15", "x16", "x17", "x19", "x19", "x20", "x21", "x22", "x23", "x24", // 20-29
-    "x25", "x25", "x26", "x27", "x28", "x28", "x29", "x30", "x73", "x32", // 30-39
-    "x33", "x34", "x34", "x35", "x35", "x36", "x37", "x38", "x39", "x40", // 40-49
-    "x41", "x41", "x43", "x44", "x45", "x46", "x47", "x47", "x48", "x49", // 50-59
-    "x50", "x50", "x51", "x52", "x53", "x53", "x54", "x55", "x56", "x56", // 60-69
-    "x20", "x58", "x58", "x59", "x57", "x67", "x68", "x64", "x62", "x63", // 70-79
-    "x61", "x66", "x65", "x69", "x70", "x70", "x71", "x72", "x72", // 80-88
-};
-
 const QString AllEnding = QStringLiteral("> to all...");
 const QString OneEnding = QStringLiteral("> ...");
+const QString ShortEnding = QStringLiteral("> ..");
+
+// "> ..." is the same in every language; the other pieces are translated.
+QString CaptionText(const char *verb, const QString &kind, CaptionEnding ending, bool blankBeforeKind = false)
+{
+    QString caption = Translate(QString::fromLatin1(verb));
+    if (blankBeforeKind)
+        caption += u' ';
+    caption += Translate(kind);
+    switch (ending) {
+    case CaptionEnding::One:
+        return caption + OneEnding;
+    case CaptionEnding::ToAll:
+        return caption + Translate(AllEnding);
+    case CaptionEnding::Short:
+        return caption + Translate(ShortEnding);
+    }
+    return caption;
+}
+
+QString CaptionText(const DownloadOperation &op)
+{
+    return CaptionText(op.verb, QString::fromLatin1(op.kind), op.ending, op.blankBeforeKind);
+}
 
 // The setting number of a numbered record as the operator knows it.
 QString ShownNumber(const QString &typeDigit, const QString &number)
@@ -53,11 +64,6 @@ SendDataEngine::SendDataEngine(CommandSender &sender, Sleeper sleeper)
     : m_sender(sender)
     , m_sleeper(std::move(sleeper))
 { }
-
-bool SendDataEngine::Available(int operation)
-{
-    return operation >= 0 && operation < OperationCount ;
-}
 
 namespace {
 int s_runningEngines = 0; // engines live on the main thread only
@@ -106,173 +112,76 @@ void SendDataEngine::Run(QWidget *owner)
     Tag = 1;
 }
 
-bool SendDataEngine::NotAvailable(int operation)
+bool SendDataEngine::RunOperation(DownloadOp code)
 {
-    // The fingerprint operations that store come later; until then their callers get a failed run under the
-    // operation's own error code, and nothing is sent.
-    m_errorCode = QString::fromLatin1(ErrorCodes[operation]);
-    m_command.clear();
-    return false;
-}
-
-bool SendDataEngine::RunOperation(int op)
-{
-    if (op < 0 || op >= OperationCount)
+    // A number from outside that names no operation.
+    if (static_cast<int>(code) >= OperationCount)
         return false;
-    if (!Available(op))
-        return NotAvailable(op);
-    m_errorCode = QString::fromLatin1(ErrorCodes[op]);
+    const DownloadOperation &op = DownloadOperationOf(code);
+    m_errorCode = QString::fromLatin1(op.errorCode);
 
-    switch (op) {
-    case 0:
-        return SendDateTime();
-    case 1: {
-        SetCaption(QStringLiteral("Sending <"), QStringLiteral("Door Setting"), OneEnding);
-        const bool ok = ControllerLineSend(false, true, [](const QString &record) {
-            return Step { "10", record, QString::number(record.left(2).toInt() - 1) };
-        });
-        Pause(200);
-        return ok;
-    }
-    case 2: {
-        SetCaption(QStringLiteral("Sending <"), QStringLiteral("Door Setting"), AllEnding);
-        LineRules rules;
-        rules.pauseAfter = 400;
-        rules.clearAtEnd = false;
-        return UnitLines(
-            [](const QString &line) {
-                return Step { "10", line.trimmed(), QString::number(line.left(2).toInt() - 1) };
-            },
-            rules);
-    }
-    case 3:
-        return SendDoorMode("11", QStringLiteral("Door Isolation"), QString(), OneEnding, 0, 2);
-    case 17:
-        return SendDoorMode(
-            "60", QStringLiteral("Door Security Mode Off"), QStringLiteral("Door Security Mode On"), OneEnding, 0, 2);
-    case 18:
-        return SendDoorMode(
-            "61", QStringLiteral("Door Security Mode Off"), QStringLiteral("Door Security Mode On"), AllEnding, 2, 1);
-    case 19:
-        return SendDoorMode(
-            "62", QStringLiteral("Fire Alarm Mode Off"), QStringLiteral("Fire Alarm Mode On"), OneEnding, 0, 2);
-    case 20:
-        SetCaption(QStringLiteral("Sending <"), QStringLiteral("Pulse Door Open"), OneEnding);
-        ShowBottom(FirstLine());
-        return SingleSend("70", FirstLine(), false);
-    case 21:
-        SetCaption(QStringLiteral("Sending <"), QStringLiteral("Clear Memory"), OneEnding);
-        return SingleSend("80", QString(), true, 1000);
-    case 22:
-        return SendFirmwareVersion();
-    case 23:
-        SetCaption(QStringLiteral("Sending <"), QStringLiteral("Global Door Setting"), OneEnding);
-        return SingleSend("B0", FirstLine(), true, 200);
-    case 24:
-        SetCaption(QStringLiteral("Sending <"), QStringLiteral("Global Door Setting"), AllEnding);
-        return ControllerLineSend(false, true, [this](const QString &record) {
-            return Step { "B0", record.trimmed(), m_controllerLabel };
-        });
-    case 25: {
-        SetCaption(QStringLiteral("Sending <"), QStringLiteral("Controller LCD Header"), OneEnding);
-        const QString header = SingleData.left(20);
-        ShowBottom(header);
-        return SingleSend("B1", header);
-    }
-    case 26: {
-        SetCaption(QStringLiteral("Sending <"), QStringLiteral("GSM Phone Setting"), OneEnding);
-        LineRules rules;
-        rules.pauseEach = 800;
-        return UnitLines(
-            [](const QString &line) {
-                return Step { "B2", line, line.left(2) + u'-' + line.mid(2) };
-            },
-            rules);
-    }
-    case 27: {
-        SetCaption(QStringLiteral("Sending <"), QStringLiteral("GSM Setting"), OneEnding);
-        return UnitLines([](const QString &line) { return Step { "B3", line, line.left(6) }; }, LineRules());
-    }
-    case 4:
-        SetCaption(QStringLiteral("Clearing <"), QStringLiteral("Time Set"), OneEnding);
-        return SingleSend("21", SingleData, true, 400);
-    case 7:
-        SetCaption(QStringLiteral("Clearing <"), QStringLiteral("Time Zone"), OneEnding);
-        return SingleSend("31", SingleData, true, 400);
-    case 10:
-        SetCaption(QStringLiteral("Clearing <"), QStringLiteral("Door Accessibility"), OneEnding);
-        return SingleSend("41", QString(), true, 1000);
-    case 5:
-    case 6:
-        SetCaption(QStringLiteral("Sending <"), QStringLiteral("Time Set"), op == 5 ? OneEnding : AllEnding);
-        return SendNumbered('2', op == 6);
-    case 8:
-    case 9:
-        SetCaption(QStringLiteral("Sending <"), QStringLiteral("Time Zone"), op == 8 ? OneEnding : AllEnding);
-        return SendNumbered('3', op == 9);
-    case 11:
-    case 12:
-        SetCaption(QStringLiteral("Sending <"), QStringLiteral("Door Accessibility"), op == 11 ? OneEnding : AllEnding);
-        return SendNumbered('4', op == 12);
-    case 13:
-    case 14:
-        SetCaption(QStringLiteral("Sending <"), QStringLiteral("Holiday Type I"), op == 13 ? OneEnding : AllEnding);
-        return SendHolidays("50", op == 14);
-    case 15:
-    case 16:
-        SetCaption(QStringLiteral("Sending <"), QStringLiteral("Holiday Type II"), op == 15 ? OneEnding : AllEnding);
-        return SendHolidays("51", op == 16);
-    case 70:
-        return SendControllerBatch();
-    case 71:
-    case 72: {
-        const QString flag = op == 71 ? QStringLiteral("1") : QStringLiteral("0");
-        SetCaption(QStringLiteral("Sending <"),
-            op == 71 ? QStringLiteral("GP Relay Mode On") : QStringLiteral("GP Relay Mode Off"), OneEnding);
-        ShowBottom(flag);
-        return SingleSend("G1", flag);
-    }
-    case 73:
-        SetCaption(QStringLiteral("Sending <"), QStringLiteral("GP Relay Time Zone"), AllEnding);
-        return LinesTakenOnce([](const QString &line) { return Step { "G2", line.trimmed(), line }; }, false);
-    case 74:
-        SetCaption(QStringLiteral("Sending <"), QStringLiteral("Event Relay"), AllEnding);
-        return LinesTakenOnce(
-            [](const QString &line) {
-                return Step { "F1", line.trimmed(),
-                    line.mid(0, 4) + u'-' + line.mid(4, 2) + u'-' + line.mid(6, 2) + QStringLiteral("...") };
-            },
-            true);
-    case 75:
-        SetCaption(QStringLiteral("Clearing <"), QStringLiteral("FP Template"), AllEnding);
-        ShowBottom(QString());
-        return SingleSend("CS", QString(), true, 1000);
-    case 76:
-        return DeleteFingerprintTemplates();
-    case 77:
-    case 79:
-    case 82:
-        return ReadFingerprintIds(op);
-    case 78:
-    case 80:
-        return SendFingerprintIds(op);
-    case 81:
-        return CountFingerprintUsers();
-    default:
-        if (op >= 48 && op <= 69)
-            return SendInterlockOrGuardTour(op);
-        if (op >= 83)
-            return SendFloor(op);
+    switch (op.family) {
+    case DownloadFamily::DateTime:
+        return SendDateTime(op);
+    case DownloadFamily::Doors:
+        return SendDoors(op);
+    case DownloadFamily::DoorMode:
+        return SendDoorMode(op);
+    case DownloadFamily::PulseDoor:
+        return PulseDoor(op);
+    case DownloadFamily::ClearAll:
+        return ClearAll(op);
+    case DownloadFamily::FirmwareVersion:
+        return SendFirmwareVersion(op);
+    case DownloadFamily::GlobalDoor:
+        return SendGlobalDoor(op);
+    case DownloadFamily::LcdHeader:
+        return SendLcdHeader(op);
+    case DownloadFamily::Gsm:
+        return SendGsm(op);
+    case DownloadFamily::Numbered:
+        return SendNumbered(op);
+    case DownloadFamily::Holidays:
+        return SendHolidays(op);
+    case DownloadFamily::Cards:
         return SendCards(op);
+    case DownloadFamily::DeleteCardEverywhere:
+        return DeleteCardEverywhere(op);
+    case DownloadFamily::ClearInterlock:
+        return ClearInterlocking(op);
+    case DownloadFamily::InterlockAndTour:
+        return SendInterlockOrGuardTour(op);
+    case DownloadFamily::ControllerSettings:
+        return SendControllerBatch();
+    case DownloadFamily::GPRelayMode:
+        return SendGPRelayMode(op);
+    case DownloadFamily::Relays:
+        return SendRelays(op);
+    case DownloadFamily::DeleteFPTemplates:
+        return DeleteFingerprintTemplates(op);
+    case DownloadFamily::ReadFPIds:
+        return ReadFingerprintIds(op);
+    case DownloadFamily::UpdateFPIds:
+        return SendFingerprintIds(op);
+    case DownloadFamily::CountFPUsers:
+        return CountFingerprintUsers(op);
+    case DownloadFamily::Floors:
+        return SendFloor(op);
     }
+    return false;
 }
 
 // ---- Texts
 
-void SendDataEngine::SetCaption(const QString &verb, const QString &kind, const QString &ending)
+void SendDataEngine::SetCaption(const DownloadOperation &op)
 {
-    // "> ..." is the same in every language; the other pieces are translated.
-    m_caption = Translate(verb) + Translate(kind) + (ending == OneEnding ? ending : Translate(ending));
+    m_caption = CaptionText(op);
+    ShowTop();
+}
+
+void SendDataEngine::SetCaption(const char *verb, const QString &kind, CaptionEnding ending)
+{
+    m_caption = CaptionText(verb, kind, ending);
     ShowTop();
 }
 
@@ -445,40 +354,102 @@ bool SendDataEngine::ControllerLineSend(
 
 // ---- Controller and door commands
 
-bool SendDataEngine::SendDateTime()
+bool SendDataEngine::SendDateTime(const DownloadOperation &op)
 {
-    SetCaption(QStringLiteral("Sending <"), QStringLiteral("Date and Time"), OneEnding);
+    SetCaption(op);
     const QString &d = SingleData;
     ShowBottom(d.mid(0, 4) + u'/' + d.mid(4, 2) + u'/' + d.mid(6, 2) + u' ' + d.mid(8, 2) + u':' + d.mid(10, 2) + u':'
         + d.mid(12, 2));
-    return SingleSend("00", SingleData);
+    return SingleSend(op.command, SingleData);
 }
 
-bool SendDataEngine::SendDoorMode(const QByteArray &command, const QString &offKind, const QString &onKind,
-    const QString &ending, int itemFrom, int itemLength)
+bool SendDataEngine::SendDoors(const DownloadOperation &op)
 {
+    SetCaption(op);
+    const QByteArray command(op.command);
+    // The item is the door index, one below the door number the line starts with.
+    auto doorIndex = [](const QString &line) { return QString::number(line.left(2).toInt() - 1); };
+    if (op.lines == DownloadLines::Controller) {
+        const bool ok = ControllerLineSend(false, true, [command, doorIndex](const QString &record) {
+            return Step { command, record, doorIndex(record) };
+        });
+        Pause(200);
+        return ok;
+    }
+    LineRules rules;
+    rules.pauseAfter = 400;
+    rules.clearAtEnd = false;
+    return UnitLines(
+        [command, doorIndex](const QString &line) { return Step { command, line.trimmed(), doorIndex(line) }; },
+        rules);
+}
+
+bool SendDataEngine::SendDoorMode(const DownloadOperation &op)
+{
+    const QByteArray command(op.command);
     m_command = command;
     const QString line = FirstLine();
     const QChar mode = line.size() >= 3 ? line.at(2) : QChar();
     if (mode != u'0' && mode != u'1')
         return false;
-    if (onKind.isEmpty()) // isolation: the kind, then the mode
-        SetCaption(QStringLiteral("Sending <"),
-            offKind + QStringLiteral(" - ") + Translate(mode == u'0' ? QStringLiteral("Off") : QStringLiteral("On")),
-            ending);
+    const QString kind = QString::fromLatin1(op.kind);
+    if (!op.kindOn) // isolation: the kind, then the mode
+        SetCaption(op.verb,
+            kind + QStringLiteral(" - ") + Translate(mode == u'0' ? QStringLiteral("Off") : QStringLiteral("On")),
+            op.ending);
     else
-        SetCaption(QStringLiteral("Sending <"), mode == u'0' ? offKind : onKind, ending);
-    ShowBottom(line.mid(itemFrom, itemLength));
+        SetCaption(op.verb, mode == u'0' ? kind : QString::fromLatin1(op.kindOn), op.ending);
+    // The door the line is for; for all doors, the mode.
+    if (op.op == DownloadOp::SendSecurityModeAllDoors)
+        ShowBottom(line.mid(2, 1));
+    else
+        ShowBottom(line.mid(0, 2));
     return SingleSend(command, line);
 }
 
-bool SendDataEngine::SendFirmwareVersion()
+bool SendDataEngine::PulseDoor(const DownloadOperation &op)
 {
-    SetCaption(QStringLiteral("Retrieving <"), QStringLiteral("Firmware Version"), OneEnding);
-    m_command = "90";
+    SetCaption(op);
+    ShowBottom(FirstLine());
+    return SingleSend(op.command, FirstLine(), false);
+}
+
+bool SendDataEngine::ClearAll(const DownloadOperation &op)
+{
+    using enum DownloadOp;
+    SetCaption(op);
+    if (op.op == ClearFPTemplates)
+        ShowBottom(QString());
+    // Time sets and time zones are cleared by the type the caller gives.
+    const bool withData = op.op == ClearTimeSets || op.op == ClearTimeZones;
+    // The controller takes its time over a whole memory or database.
+    int pauseMs = 400;
+    bool pauseOnlyOnReply = false;
+    switch (op.op) {
+    case ClearMemory:
+    case ClearAccessLevels:
+    case ClearCards:
+    case ClearFPTemplates:
+        pauseMs = 1000;
+        break;
+    case ClearSms:
+        pauseMs = 200;
+        pauseOnlyOnReply = true;
+        break;
+    default:
+        break;
+    }
+    return SingleSend(op.command, withData ? SingleData : QString(), true, pauseMs, pauseOnlyOnReply);
+}
+
+bool SendDataEngine::SendFirmwareVersion(const DownloadOperation &op)
+{
+    SetCaption(op);
+    const QByteArray command(op.command);
+    m_command = command;
     if (!m_sender.IsUnitReady(BusNo, UnitAddr))
         return false;
-    if (Send("90", QString()) != CommSuccess) {
+    if (Send(command, QString()) != CommSuccess) {
         ShowBottom(QString());
         ReplyText = Translate(QStringLiteral("No response from Controller!"));
         return false;
@@ -492,6 +463,41 @@ bool SendDataEngine::SendFirmwareVersion()
     ShowBottom(QString());
     ReplyText = Translate(QStringLiteral("Invalid reply from Controller!"));
     return false;
+}
+
+bool SendDataEngine::SendGlobalDoor(const DownloadOperation &op)
+{
+    SetCaption(op);
+    const QByteArray command(op.command);
+    if (op.lines == DownloadLines::Controller)
+        return ControllerLineSend(false, true, [this, command](const QString &record) {
+            return Step { command, record.trimmed(), m_controllerLabel };
+        });
+    return SingleSend(command, FirstLine(), true, 200);
+}
+
+bool SendDataEngine::SendLcdHeader(const DownloadOperation &op)
+{
+    SetCaption(op);
+    const QString header = SingleData.left(20);
+    ShowBottom(header);
+    return SingleSend(op.command, header);
+}
+
+bool SendDataEngine::SendGsm(const DownloadOperation &op)
+{
+    SetCaption(op);
+    const QByteArray command(op.command);
+    if (op.op == DownloadOp::SendGsmPhoneBook) {
+        LineRules rules;
+        rules.pauseEach = 800;
+        return UnitLines(
+            [command](const QString &line) {
+                return Step { command, line, line.left(2) + u'-' + line.mid(2) };
+            },
+            rules);
+    }
+    return UnitLines([command](const QString &line) { return Step { command, line, line.left(6) }; }, LineRules());
 }
 
 // ---- Numbered settings and holidays
@@ -509,19 +515,22 @@ SendDataEngine::Step SendDataEngine::NumberedStep(char family, const QString &ty
     return step;
 }
 
-bool SendDataEngine::SendNumbered(char family, bool toEachController)
+bool SendDataEngine::SendNumbered(const DownloadOperation &op)
 {
-    if (toEachController) {
+    SetCaption(op);
+    const char family = op.command[0];
+    const bool accessLevels = family == '4';
+    if (op.lines == DownloadLines::Controller) {
         const bool ok = ControllerLineSend(true, true,
             [this, family](const QString &typed) { return NumberedStep(family, typed.left(1), typed.mid(1)); });
-        if (family != '4')
+        if (!accessLevels)
             ShowBottom(QString());
-        if (family == '3')
+        if (op.op == DownloadOp::SendTimeZone)
             Pause(200);
         return ok;
     }
     LineRules rules;
-    if (family == '4') {
+    if (accessLevels) {
         rules.pauseEach = 100;
         rules.clearAtEnd = false;
         rules.clearOnStop = false;
@@ -530,9 +539,11 @@ bool SendDataEngine::SendNumbered(char family, bool toEachController)
         [this, family](const QString &line) { return NumberedStep(family, line.left(1), line.mid(1)); }, rules);
 }
 
-bool SendDataEngine::SendHolidays(const QByteArray &command, bool toEachController)
+bool SendDataEngine::SendHolidays(const DownloadOperation &op)
 {
-    if (toEachController) {
+    SetCaption(op);
+    const QByteArray command(op.command);
+    if (op.lines == DownloadLines::Controller) {
         const bool ok = ControllerLineSend(false, true, [command](const QString &record) {
             return Step { command, record.trimmed(), HolidaySlots(record) + QStringLiteral("...") };
         });
@@ -561,10 +572,12 @@ QString SendDataEngine::CutCard(const QString &line, bool longCards, bool withDa
     return withData ? line.mid(4, 6) + line.mid(10) : line.mid(4, 6);
 }
 
-bool SendDataEngine::DeleteCardEverywhere()
+bool SendDataEngine::DeleteCardEverywhere(const DownloadOperation &op)
 {
-    m_caption = Translate(QStringLiteral("Deleting <")) + u' ' + Translate(QStringLiteral("Card User Setting"))
-        + Translate(AllEnding);
+    // The caption shows with the first controller's address.
+    m_caption = CaptionText(op);
+    const QByteArray deleteCard(op.command);
+    const QByteArray deleteTemplates(DownloadOperationOf(DownloadOp::DeleteFPTemplates).command);
     ResultLines.clear();
     for (const QString &line : ControllerLines) {
         const QString name = line.left(12).leftJustified(12, u' ');
@@ -576,107 +589,72 @@ bool SendDataEngine::DeleteCardEverywhere()
         ShowTop();
         ShowBottom(name.trimmed() + u'-' + card);
         if (!m_sender.IsUnitReady(BusNo, UnitAddr)) {
-            ResultLines << Outcome(CommTimeout, "CC", m_controllerLabel, {});
+            ResultLines << Outcome(CommTimeout, deleteCard, m_controllerLabel, {});
             continue;
         }
         ResultLines << Translate(QStringLiteral("Delete Card"));
-        CommResult result = Send("CC", card);
-        ResultLines << Outcome(result, "CC", m_controllerLabel, {});
+        CommResult result = Send(deleteCard, card);
+        ResultLines << Outcome(result, deleteCard, m_controllerLabel, {});
         ResultLines << Translate(QStringLiteral("Delete FP Template"));
-        result = Send("CT", card);
-        ResultLines << Outcome(result, "CT", m_controllerLabel, {});
+        result = Send(deleteTemplates, card);
+        ResultLines << Outcome(result, deleteTemplates, m_controllerLabel, {});
     }
     ShowBottom(QString());
     Pause(200);
     return true;
 }
 
-bool SendDataEngine::SendCards(int op)
+bool SendDataEngine::SendCards(const DownloadOperation &op)
 {
-    struct CardOp
-    {
-        int op;
-        const char *command;
-        const char *verb;
-        const char *kind;
-        bool toAll;
-        bool withData; // card-and-data cut, else card only
-    };
-    static const CardOp ops[] = {
-        { 28, "CA", "Clearing <", "Card Database", false, false },
-        { 29, "CB", "Sending <", "Card User Setting", false, true },
-        { 30, "CC", "Deleting <", "Card User", false, false },
-        { 32, "CD", "Clearing <", "Anti-Passback Status", false, false },
-        { 33, "CE", "Clearing <", "Card APB Status", false, false },
-        { 34, "CF", "Sending <", "Card PIN", false, true },
-        { 35, "CF", "Sending <", "Card PIN", true, true },
-        { 36, "CG", "Updating <", "Card Status", false, true },
-        { 37, "CH", "Updating <", "Door Accessibility", false, true },
-        { 38, "CU", "Updating <", "Floor Accessibility", false, true },
-        { 39, "CJ", "Clearing <", "SMS Database", false, false },
-        { 40, "CK", "Deleting <", "SMS User", false, false },
-        { 41, "CL", "Sending <", "Install SMS User", false, false },
-        { 42, "CL", "Updating <", "SMS User", false, false },
-        { 43, "CM", "Updating <", "SMS Message", false, true },
-        { 44, "CM", "Sending <", "SMS Message", true, true },
-        { 45, "CN", "Updating <", "Dual-Card Match No", false, true },
-        { 46, "CO", "Clearing <", "Lock Out Status", false, false },
-        { 47, "CP", "Clearing <", "Card LO Status", false, false },
-    };
-    if (op == 31)
-        return DeleteCardEverywhere();
-    const CardOp *found = nullptr;
-    for (const CardOp &c : ops)
-        if (c.op == op)
-            found = &c;
-    if (!found)
-        return false;
-    const CardOp &c = *found;
-    const QByteArray command(c.command);
-    // The deleting of one card user ends its caption with "> ..", as the
-    // operator has always seen it.
-    const QString ending = c.toAll ? AllEnding : (op == 30 ? QStringLiteral("> ..") : OneEnding);
-    SetCaption(QString::fromLatin1(c.verb), QString::fromLatin1(c.kind), ending);
-
-    switch (op) {
-    case 28:
-        return SingleSend(command, QString(), true, 1000);
-    case 32:
-    case 46:
-        return SingleSend(command, QString(), true, 400);
-    case 39:
-        return SingleSend(command, QString(), true, 200, true);
+    using enum DownloadOp;
+    const DownloadOp code = op.op;
+    const QByteArray command(op.command);
+    SetCaption(op);
+    // The card lines of these carry data after the card; the others the card alone.
+    bool withData = false;
+    switch (code) {
+    case SendCards:
+    case SendCardPins:
+    case SendCardPin:
+    case UpdateCardStatus:
+    case UpdateCardDoorAccess:
+    case UpdateCardFloorAccess:
+    case UpdateSmsMessages:
+    case SendSmsMessage:
+    case UpdateDualCardMatch:
+        withData = true;
+        break;
     default:
         break;
     }
 
-    if (op == 35 || op == 42 || op == 44) {
+    if (op.lines == DownloadLines::Controller) {
         std::function<QString(QChar)> extra;
-        if (op == 44)
-            extra
-                = [](QChar status) { return status == u'5' ? QStringLiteral("MailBox full reported at") : QString(); };
+        if (op.otherStatusWording)
+            extra = [status = QChar::fromLatin1(op.otherStatus), wording = QString::fromLatin1(op.otherStatusWording)](
+                        QChar reply) { return reply == status ? wording : QString(); };
         const bool ok = ControllerLineSend(
             false, false,
-            [this, command, withData = c.withData](const QString &record) {
+            [this, command, withData](const QString &record) {
                 const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
                 return Step { command, CutCard(record, longCards, withData), CardLabel(record, longCards) };
             },
             extra);
         ShowBottom(QString());
-        if (op != 44)
+        if (code != SendSmsMessage)
             Pause(400);
         return ok;
     }
 
     const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
-    const bool detailed = op == 37 || op == 38;
-    auto prepare = [this, command, longCards, withData = c.withData, op, detailed](const QString &line) {
+    const bool detailed = code == UpdateCardDoorAccess || code == UpdateCardFloorAccess;
+    auto prepare = [this, command, longCards, withData, code, detailed](const QString &line) {
         Step step;
         step.command = command;
         step.data = CutCard(line, longCards, withData);
         step.label = CardLabel(line, longCards);
         const QString data3 = step.data.mid(step.label.size(), 3);
-        if (op == 29)
+        if (code == SendCards)
             step.item = step.label + u'-' + data3;
         else if (detailed)
             step.item = (step.label + QStringLiteral(" - ") + data3).left(10);
@@ -705,8 +683,8 @@ bool SendDataEngine::SendCards(int op)
     };
 
     LineRules rules;
-    switch (op) {
-    case 29:
+    switch (code) {
+    case SendCards:
         rules.pauseEach = 100;
         rules.pauseAfter = 400;
         rules.judge = [this](QChar status, const Step &step) {
@@ -725,7 +703,7 @@ bool SendDataEngine::SendCards(int op)
             return Verdict::Stop;
         };
         break;
-    case 30:
+    case DeleteCards:
         rules.judge = [this](QChar status, const Step &step) {
             if (status == u'0') {
                 ShowBottom(Translate(QStringLiteral("No record found!")) + QStringLiteral("- [") + step.label + u']');
@@ -737,7 +715,7 @@ bool SendDataEngine::SendCards(int op)
             return status == u'1' ? Verdict::Go : Verdict::GoFailed;
         };
         break;
-    case 40:
+    case DeleteSmsUsers:
         rules.judge = [this, notFound](QChar status, const Step &step) {
             if (status == u'3') {
                 notFound(step, 800);
@@ -747,7 +725,7 @@ bool SendDataEngine::SendCards(int op)
             return status == u'1' ? Verdict::Go : Verdict::GoFailed;
         };
         break;
-    case 41:
+    case SendSmsUsers:
         rules.judge = [this, notFound](QChar status, const Step &step) {
             if (status == u'1')
                 return Verdict::Go;
@@ -760,7 +738,7 @@ bool SendDataEngine::SendCards(int op)
             return Verdict::Stop;
         };
         break;
-    case 43:
+    case UpdateSmsMessages:
         rules.judge = [](QChar status, const Step &) {
             if (status == u'1')
                 return Verdict::Go;
@@ -769,9 +747,9 @@ bool SendDataEngine::SendCards(int op)
             return Verdict::Stop;
         };
         break;
-    case 34:
+    case SendCardPins:
         break; // "1" or stop
-    default: // 33, 36, 37, 38, 45, 47
+    default: // the card's anti-passback, status, door and floor access, dual-card match and lock-out
         rules.judge = notFoundOrFailed;
         break;
     }
@@ -780,95 +758,52 @@ bool SendDataEngine::SendCards(int op)
 
 // ---- Interlocking and guard tour
 
-bool SendDataEngine::ClearInterlocking()
+bool SendDataEngine::ClearInterlocking(const DownloadOperation &op)
 {
-    SetCaption(QStringLiteral("Clearing <"), QStringLiteral("Interlocking Group"), OneEnding);
-    m_command = "D0";
+    SetCaption(op);
+    const QByteArray command(op.command);
+    m_command = command;
     if (!m_sender.IsUnitReady(BusNo, UnitAddr))
         return false;
-    const CommResult result = Send("D0", QString());
+    const CommResult result = Send(command, QString());
     if (result == CommSuccess)
         Pause(200);
     // The controller tells a cleared interlocking table with status "0".
-    return result == CommSuccess && EchoRight("D0") && ReplyText.at(5) == u'0';
+    return result == CommSuccess && EchoRight(command) && ReplyText.at(5) == u'0';
 }
 
-bool SendDataEngine::SendInterlockOrGuardTour(int op)
+bool SendDataEngine::SendInterlockOrGuardTour(const DownloadOperation &op)
 {
-    enum Scope { ClearAll, PerController, ToOne };
-    enum View { Empty, Record, GroupView, CardView, HalfView, FirstThree, ScheduleView };
-    struct KindOp
-    {
-        int op;
-        const char *command;
-        const char *verb;
-        const char *kind;
-        bool toAll; // "> to all..." ending, else "> ..."
-        Scope scope;
-        View view;
-    };
-    // Deleting one route set sends the route's number with the clear-all
-    // command: with no number it clears every route.
-    static const KindOp ops[] = {
-        { 49, "D1", "Deleting <", "Interlocking Group", false, PerController, Record },
-        { 50, "D2", "Sending <", "Interlocking Group", false, PerController, GroupView },
-        { 51, "D2", "Sending <", "Interlocking Group", true, ToOne, GroupView },
-        { 52, "E0", "Clearing <", "G.Tour User Set", true, ClearAll, Empty },
-        { 53, "E1", "Deleting <", "G.Tour User Set", false, ToOne, CardView },
-        { 54, "E2", "Clearing <", "G.Tour Time Set", true, ClearAll, Empty },
-        { 55, "E3", "Deleting <", "G.Tour Time Set", false, PerController, Record },
-        { 56, "E4", "Sending <", "G.Tour Time Set", false, PerController, HalfView },
-        { 57, "E4", "Sending <", "G.Tour Time Set", true, ToOne, HalfView },
-        { 58, "E5", "Clearing <", "G.Tour Route Set", true, ClearAll, Empty },
-        { 59, "E5", "Deleting <", "G.Tour Route Set", false, PerController, Record },
-        { 60, "E7", "Sending <", "G.Tour Route Set", false, PerController, FirstThree },
-        { 61, "E7", "Sending <", "G.Tour Route Set", true, ToOne, FirstThree },
-        { 62, "E8", "Clearing <", "G.Tour Shift Set", true, ClearAll, Empty },
-        { 63, "E9", "Deleting <", "G.Tour Shift Set", false, PerController, Record },
-        { 64, "EA", "Sending <", "G.Tour Shift Set", false, PerController, FirstThree },
-        { 65, "EA", "Sending <", "G.Tour Shift Set", true, ToOne, FirstThree },
-        { 66, "EB", "Clearing <", "G.Tour Schedule Set", true, ClearAll, Empty },
-        { 67, "EC", "Deleting <", "G.Tour Schedule Set", false, PerController, Record },
-        { 68, "ED", "Sending <", "G.Tour Schedule Set", false, PerController, ScheduleView },
-        { 69, "ED", "Sending <", "G.Tour Schedule Set", true, ToOne, ScheduleView },
-    };
-    if (op == 48)
-        return ClearInterlocking();
-    const KindOp *found = nullptr;
-    for (const KindOp &k : ops)
-        if (k.op == op)
-            found = &k;
-    if (!found)
-        return false;
-    const KindOp k = *found;
-    const QByteArray command(k.command);
-    if (op == 59) // the route set deletion has always shown a blank before its kind
-        m_caption = Translate(QString::fromLatin1(k.verb)) + u' ' + Translate(QString::fromLatin1(k.kind)) + OneEnding;
-    else
-        SetCaption(QString::fromLatin1(k.verb), QString::fromLatin1(k.kind), k.toAll ? AllEnding : OneEnding);
-    ShowTop();
+    using enum DownloadOp;
+    const DownloadOp code = op.op;
+    const QByteArray command(op.command);
+    SetCaption(op);
 
-    auto view = [v = k.view](const QString &r) {
-        switch (v) {
-        case GroupView:
+    // What the bottom line shows of a record.
+    auto view = [code](const QString &r) {
+        switch (code) {
+        case SendInterlockGroup:
+        case SendInterlockGroups:
             return r.mid(0, 2) + u'-' + r.mid(2, 10);
-        case HalfView:
+        case SendGTTimeSet:
+        case SendGTTimeSets:
             return r.mid(1, 3) + u'-' + r.mid(0, 1);
-        case FirstThree:
+        case SendGTRoute:
+        case SendGTRoutes:
+        case SendGTShift:
+        case SendGTShifts:
             return r.left(3);
-        case ScheduleView:
+        case SendGTSchedule:
+        case SendGTSchedules:
             return r.mid(0, 1) + u'-' + r.mid(1, 2) + u':' + r.mid(3, 3) + u',' + r.mid(6, 3) + u',' + r.mid(9, 3)
                 + QStringLiteral("...");
-        default:
+        default: // the deletions show the record as it is
             return r;
         }
     };
 
-    switch (k.scope) {
-    case ClearAll:
-        return SingleSend(command, QString(), true, 400);
-    case ToOne: {
-        if (op == 53) {
+    if (op.lines == DownloadLines::Unit) {
+        if (code == DeleteGTUsers) {
             const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
             return LinesTakenOnce(
                 [command, longCards](const QString &line) {
@@ -877,25 +812,26 @@ bool SendDataEngine::SendInterlockOrGuardTour(int op)
                 },
                 true, 0, 200);
         }
-        const bool trim = op == 57;
+        const bool trim = code == SendGTTimeSets;
         return LinesTakenOnce(
             [command, trim, view](const QString &line) {
                 return Step { command, trim ? line.trimmed() : line, view(line) };
             },
-            true, op == 51 ? 0 : 400);
+            true, code == SendInterlockGroups ? 0 : 400);
     }
-    case PerController:
-        break;
-    }
-    const bool ok = ControllerLineSend(false, op != 49, [command, op, view](const QString &record) {
-        Step step { command, op == 49 ? record : record.trimmed(), view(record) };
-        if (op == 56) // which half of the time set the line carried
+
+    // The interlocking group to delete goes as it is given, and its result
+    // line names the controller without brackets.
+    const bool asGiven = code == DeleteInterlockGroup;
+    const bool ok = ControllerLineSend(false, !asGiven, [command, asGiven, code, view](const QString &record) {
+        Step step { command, asGiven ? record : record.trimmed(), view(record) };
+        if (code == SendGTTimeSet) // which half of the time set the line carried
             step.prefix = u'<' + record.left(1) + QStringLiteral("> ");
         return step;
     });
-    if (op == 56)
+    if (code == SendGTTimeSet)
         Pause(200);
-    if (op == 50)
+    if (code == SendInterlockGroup)
         ShowBottom(QString());
     return ok;
 }
@@ -907,13 +843,15 @@ bool SendDataEngine::SendControllerBatch()
     // Seven lines per controller: its LCD header line (name, bus, unit,
     // header), the GP relay time zone, the event relay, the GSM mode and the
     // three phone numbers. A lift controller takes only the header, but its
-    // group still has seven lines.
+    // group still has seven lines. Each setting goes with the command, the
+    // kind and the error code of its own operation.
     ResultLines.clear();
-    auto step = [this](const QByteArray &command, const char *code, const QString &kind, const QString &record,
-                    const QString &item) {
+    auto step = [this](DownloadOp setting, const QString &record, const QString &item) {
+        const DownloadOperation &op = DownloadOperationOf(setting);
+        const QByteArray command(op.command);
         m_command = command;
-        m_errorCode = QString::fromLatin1(code);
-        SetCaption(QStringLiteral("Sending <"), kind, OneEnding);
+        m_errorCode = QString::fromLatin1(op.errorCode);
+        SetCaption(op.verb, QString::fromLatin1(op.kind), CaptionEnding::One);
         ShowBottom(item);
         if (!m_sender.IsUnitReady(BusNo, UnitAddr)) {
             // Nothing was sent: the controller did not get the setting.
@@ -931,7 +869,7 @@ bool SendDataEngine::SendControllerBatch()
         UnitAddr = first.mid(14, 2).toInt();
         m_controllerLabel = u'[' + first.left(12).leftJustified(12, u' ') + u']';
         const QString header = first.mid(16, 20);
-        step("B1", "x20", QStringLiteral("Controller LCD Header"), header, header);
+        step(DownloadOp::SendLcdHeader, header, header);
         ++i;
         const bool lift = m_sender.LiftController(BusNo, UnitAddr);
         if (lift) {
@@ -940,24 +878,24 @@ bool SendDataEngine::SendControllerBatch()
         }
         if (i < count) {
             const QString r = ControllerLines.at(i).trimmed();
-            step("G2", "x59", QStringLiteral("GP Relay Time Zone"), r, r);
+            step(DownloadOp::SendGPRelayTimeZones, r, r);
         }
         ++i;
         if (i < count) {
             const QString r = ControllerLines.at(i).trimmed();
-            step("F1", "x57", QStringLiteral("Event Relay"), r,
+            step(DownloadOp::SendEventRelays, r,
                 r.mid(0, 4) + u'-' + r.mid(4, 2) + u'-' + r.mid(6, 2) + QStringLiteral("..."));
         }
         ++i;
         if (i < count) {
             const QString r = ControllerLines.at(i).trimmed();
-            step("B3", "x22", QStringLiteral("GSM Setting"), r, r);
+            step(DownloadOp::SendGsmMode, r, r);
         }
         ++i;
         for (int phone = 0; phone < 3; ++phone, ++i) {
             if (i < count) {
                 const QString r = ControllerLines.at(i).trimmed();
-                step("B2", "x21", QStringLiteral("GSM Phone Setting"), r, r);
+                step(DownloadOp::SendGsmPhoneBook, r, r);
             }
         }
     }
@@ -965,24 +903,46 @@ bool SendDataEngine::SendControllerBatch()
     return true;
 }
 
+// ---- Relays
+
+bool SendDataEngine::SendGPRelayMode(const DownloadOperation &op)
+{
+    const QString flag = op.op == DownloadOp::SendGPRelayModeOn ? QStringLiteral("1") : QStringLiteral("0");
+    SetCaption(op);
+    ShowBottom(flag);
+    return SingleSend(op.command, flag);
+}
+
+bool SendDataEngine::SendRelays(const DownloadOperation &op)
+{
+    SetCaption(op);
+    const QByteArray command(op.command);
+    if (op.op == DownloadOp::SendGPRelayTimeZones)
+        return LinesTakenOnce([command](const QString &line) { return Step { command, line.trimmed(), line }; }, false);
+    return LinesTakenOnce(
+        [command](const QString &line) {
+            return Step { command, line.trimmed(),
+                line.mid(0, 4) + u'-' + line.mid(4, 2) + u'-' + line.mid(6, 2) + QStringLiteral("...") };
+        },
+        true);
+}
+
 // ---- Floor zones and floor access
 
-bool SendDataEngine::SendFloor(int op)
+bool SendDataEngine::SendFloor(const DownloadOperation &op)
 {
-    const bool zones = op <= 85;
-    const QByteArray command = zones ? "J0" : "J1";
-    const QString kind = zones ? QStringLiteral("Floor Zone") : QStringLiteral("Floor Accessibility");
-    const int scope = (op - 83) % 3; // clear all, set all, set one per controller
+    using enum DownloadOp;
+    const bool zones = op.op == ClearFloorZones || op.op == SendFloorZones || op.op == SendFloorZone;
+    const QByteArray command(op.command);
     m_command = command;
-    if (scope == 0) {
-        SetCaption(QStringLiteral("Clearing <"), kind, OneEnding);
+    SetCaption(op);
+    if (op.lines == DownloadLines::None) {
         ShowBottom(QString());
         if (!m_sender.LiftController(BusNo, UnitAddr))
             return false;
         return SingleSend(command, SingleData);
     }
-    if (scope == 1) {
-        SetCaption(QStringLiteral("Sending <"), kind, OneEnding);
+    if (op.lines == DownloadLines::Unit) {
         // Only a lift controller takes floor settings; a set-all to any other
         // controller (or to one not ready) sends nothing and fails.
         const bool lift = m_sender.LiftController(BusNo, UnitAddr);
@@ -994,7 +954,6 @@ bool SendDataEngine::SendFloor(int op)
             },
             LineRules());
     }
-    SetCaption(QStringLiteral("Sending <"), kind, AllEnding);
     ResultLines.clear();
     const int shortest = zones ? 26 : 6;
     for (const QString &line : ControllerLines) {
@@ -1022,17 +981,17 @@ bool SendDataEngine::SendFloor(int op)
 
 // ---- Fingerprint ids
 
-bool SendDataEngine::SendFingerprintIds(int op)
+bool SendDataEngine::SendFingerprintIds(const DownloadOperation &op)
 {
-    // 78: kind ("1" in-reader, "2" out-reader), two characters, card (10),
-    // template id (4). 80: "0", card (10), fingerprint user id (4).
-    const bool templates = op == 78;
-    SetCaption(QStringLiteral("Updating <"),
-        templates ? QStringLiteral("FP Template ID") : QStringLiteral("FP User ID"), OneEnding);
+    // Template ids: kind ("1" in-reader, "2" out-reader), two characters,
+    // card (10), template id (4). User ids: "0", card (10), fingerprint user
+    // id (4).
+    const bool templates = op.op == DownloadOp::UpdateFPTemplateIds;
+    SetCaption(op);
     const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
-    auto prepare = [templates, longCards](const QString &line) {
+    auto prepare = [templates, longCards, command = QByteArray(op.command)](const QString &line) {
         Step step;
-        step.command = "CQ";
+        step.command = command;
         const QChar kind = line.isEmpty() ? QChar() : line.at(0);
         step.skip = templates ? (kind != u'1' && kind != u'2') : kind != u'0';
         if (templates) {
@@ -1067,19 +1026,20 @@ bool SendDataEngine::SendFingerprintIds(int op)
     return UnitLines(prepare, rules);
 }
 
-bool SendDataEngine::CountFingerprintUsers()
+bool SendDataEngine::CountFingerprintUsers(const DownloadOperation &op)
 {
-    SetCaption(QStringLiteral("Retrieving <"), QStringLiteral("FP User ID"), OneEnding);
+    SetCaption(op);
     ShowBottom(Translate(QStringLiteral("Last")));
-    m_command = "CR";
+    const QByteArray command(op.command);
+    m_command = command;
     if (SingleData != u"3")
         return false;
     // The caller reads the count from ReplyText; without a good reply there
     // is no count, and the run says so.
     if (!m_sender.IsUnitReady(BusNo, UnitAddr))
         return false;
-    const CommResult result = Send("CR", SingleData.trimmed(), false);
-    const bool good = result == CommSuccess && ReplyTaken("CR");
+    const CommResult result = Send(command, SingleData.trimmed(), false);
+    const bool good = result == CommSuccess && ReplyTaken(command);
     if (good) {
         ReplyText = ReplyText.mid(6);
         ShowBottom(Translate(QStringLiteral("Total :")) + u' ' + ReplyText);
@@ -1100,26 +1060,24 @@ constexpr int CardAfterIdLongCards = 10;
 constexpr int CardAfterIdShortCards = 14;
 } // namespace
 
-bool SendDataEngine::ReadFingerprintIds(int op)
+bool SendDataEngine::ReadFingerprintIds(const DownloadOperation &op)
 {
-    // 77: kind ("1" in-reader, "4" out-reader), card (10). 79: "0", card
-    // (10). 82: "2", fingerprint user id (4).
+    // Template ids: kind ("1" in-reader, "4" out-reader), card (10). User
+    // ids: "0", card (10). Cards: "2", fingerprint user id (4).
+    using enum DownloadOp;
+    const DownloadOp code = op.op;
     const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
-    if (op == 82)
-        SetCaption(QStringLiteral("Retrieving <"), QStringLiteral("FP Associated Card No"), OneEnding);
-    else
-        SetCaption(QStringLiteral("Retrieving <"),
-            op == 77 ? QStringLiteral("FP Template ID") : QStringLiteral("FP User ID"), OneEnding);
-    auto prepare = [op, longCards](const QString &line) {
+    SetCaption(op);
+    auto prepare = [code, longCards, command = QByteArray(op.command)](const QString &line) {
         Step step;
-        step.command = "CR";
+        step.command = command;
         const QChar kind = line.isEmpty() ? QChar() : line.at(0);
-        if (op == 77) {
+        if (code == ReadFPTemplateIds) {
             step.skip = kind != u'1' && kind != u'4';
             step.data = longCards ? line : line.left(1) + line.mid(5, 6);
             step.label = step.data.mid(1);
             step.item = step.label + QStringLiteral(" - ") + line.left(1);
-        } else if (op == 79) {
+        } else if (code == ReadFPUserIds) {
             step.skip = kind != u'0';
             step.data = line;
             step.label = longCards ? line.mid(1, 10) : line.mid(1, 6);
@@ -1132,7 +1090,7 @@ bool SendDataEngine::ReadFingerprintIds(int op)
         return step;
     };
     LineRules rules;
-    if (op == 82) {
+    if (code == ReadFPCards) {
         // One id the controller does not answer for is passed over.
         rules.retry = false;
         rules.wrongEchoGoesOn = true;
@@ -1147,12 +1105,12 @@ bool SendDataEngine::ReadFingerprintIds(int op)
         };
         return UnitLines(prepare, rules);
     }
-    rules.judge = [this, op](QChar status, const Step &step) {
+    rules.judge = [this, code](QChar status, const Step &step) {
         if (status != u'1')
             return Verdict::Stop;
         ReplyText = ReplyText.mid(step.label.size() <= 6 ? ValueAfterShortCard : ValueAfterLongCard);
         ShowBottom(QString());
-        if (op == 77)
+        if (code == ReadFPTemplateIds)
             SaveFingerprintReply(step.data, ReplyText);
         else
             PortalisDB().SetCardRx7000FpId(step.data.mid(1, 10), ReplyText);
@@ -1162,14 +1120,14 @@ bool SendDataEngine::ReadFingerprintIds(int op)
     return UnitLines(prepare, rules);
 }
 
-bool SendDataEngine::DeleteFingerprintTemplates()
+bool SendDataEngine::DeleteFingerprintTemplates(const DownloadOperation &op)
 {
     // "0", card (10), sent as it is to either kind of controller.
-    SetCaption(QStringLiteral("Deleting <"), QStringLiteral("FP Template"), AllEnding);
+    SetCaption(op);
     const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
-    auto prepare = [longCards](const QString &line) {
+    auto prepare = [longCards, command = QByteArray(op.command)](const QString &line) {
         Step step;
-        step.command = "CT";
+        step.command = command;
         step.skip = line.isEmpty() || line.at(0) != u'0';
         step.data = line;
         step.label = longCards ? line.mid(1, 10) : line.mid(5, 6);

@@ -1,10 +1,10 @@
 #pragma once
 // The download engine behind the download dialog: it runs one operation (a
-// setting kind or a controller command, numbered 0..88) over the lines or the
-// single data text a caller filled in, one controller command per line,
-// judges every reply, keeps the texts the dialog shows, and records a failed
-// run as an error event. TSendDataForm shows it; tests run it on a scripted
-// CommandSender.
+// setting kind or a controller command; DownloadOperations.h lists them) over
+// the lines or the single data text a caller filled in, one controller command
+// per line, judges every reply, keeps the texts the dialog shows, and records
+// a failed run as an error event. TSendDataForm shows it; tests run it on a
+// scripted CommandSender.
 //
 // Line layouts: a controller line is the name (12 characters), the bus and
 // the unit (two digits each), then the record; a unit line is the record
@@ -18,6 +18,7 @@
 // short to carry an echo is taken as it comes on the line operations, as the
 // controllers may answer so.
 
+#include "comm/download/DownloadOperations.h"
 #include "comm/link/CommResult.h"
 
 #include <QByteArray>
@@ -32,7 +33,7 @@ class QWidget;
 class SendDataEngine
 {
 public:
-    static constexpr int OperationCount = 89;
+    static constexpr int OperationCount = DownloadOperationCount;
     using Sleeper = std::function<void(int ms)>;
 
     // sleeper: the pauses some operations make after a command; real sleeps
@@ -43,7 +44,7 @@ public:
     bool SendFailed = false;
     int BusNo = 0;
     int UnitAddr = 0;
-    quint8 OperationCode = 0;
+    DownloadOp OperationCode = DownloadOp::SendDateTime;
     QStringList ControllerLines; // emptied at the end of every run
     QStringList ResultLines; // one outcome line per command of the operations with result lines
     QString SingleData;
@@ -76,9 +77,6 @@ public:
     // the fingerprint work table.
     void SaveFingerprintReply(const QString &key, const QString &value);
 
-    // Whether the station can run the operation yet.
-    static bool Available(int operation);
-
 private:
     enum class Verdict { Go, Stop, GoFailed };
     struct Step
@@ -110,11 +108,11 @@ private:
         Judge judge; // reply of 6 characters or more with the right echo; default: "1" or stop
     };
 
-    bool RunOperation(int operation);
-    bool NotAvailable(int operation);
+    bool RunOperation(DownloadOp code);
 
     // The texts.
-    void SetCaption(const QString &verb, const QString &kind, const QString &ending);
+    void SetCaption(const DownloadOperation &op);
+    void SetCaption(const char *verb, const QString &kind, CaptionEnding ending);
     void ShowTop();
     void ShowBottom(const QString &text);
 
@@ -139,25 +137,32 @@ private:
     void Pause(int ms);
     QString FirstLine() const { return ControllerLines.value(0); }
 
-    // Operation families.
-    bool SendDateTime();
-    bool SendDoorMode(const QByteArray &command, const QString &offKind, const QString &onKind, const QString &ending,
-        int itemFrom, int itemLength);
-    bool SendFirmwareVersion();
-    bool SendNumbered(char family, bool toEachController);
-    bool SendHolidays(const QByteArray &command, bool toEachController);
-    bool SendCards(int operation);
-    bool DeleteCardEverywhere();
+    // Operation families: each runs the operations of its rows.
+    bool SendDateTime(const DownloadOperation &op);
+    bool SendDoors(const DownloadOperation &op);
+    bool SendDoorMode(const DownloadOperation &op);
+    bool PulseDoor(const DownloadOperation &op);
+    bool ClearAll(const DownloadOperation &op);
+    bool SendFirmwareVersion(const DownloadOperation &op);
+    bool SendGlobalDoor(const DownloadOperation &op);
+    bool SendLcdHeader(const DownloadOperation &op);
+    bool SendGsm(const DownloadOperation &op);
+    bool SendNumbered(const DownloadOperation &op);
+    bool SendHolidays(const DownloadOperation &op);
+    bool SendCards(const DownloadOperation &op);
+    bool DeleteCardEverywhere(const DownloadOperation &op);
     QString CardLabel(const QString &line, bool longCards) const;
     QString CutCard(const QString &line, bool longCards, bool withData) const;
-    bool SendInterlockOrGuardTour(int operation);
-    bool ClearInterlocking();
+    bool SendInterlockOrGuardTour(const DownloadOperation &op);
+    bool ClearInterlocking(const DownloadOperation &op);
     bool SendControllerBatch();
-    bool SendFloor(int operation);
-    bool SendFingerprintIds(int operation);
-    bool CountFingerprintUsers();
-    bool ReadFingerprintIds(int operation);
-    bool DeleteFingerprintTemplates();
+    bool SendGPRelayMode(const DownloadOperation &op);
+    bool SendRelays(const DownloadOperation &op);
+    bool SendFloor(const DownloadOperation &op);
+    bool SendFingerprintIds(const DownloadOperation &op);
+    bool CountFingerprintUsers(const DownloadOperation &op);
+    bool ReadFingerprintIds(const DownloadOperation &op);
+    bool DeleteFingerprintTemplates(const DownloadOperation &op);
     Step NumberedStep(char family, const QString &typeDigit, const QString &record) const;
 
     CommandSender &m_sender;

@@ -40,7 +40,7 @@ private:
 };
 
 // A step of the download dialog with no data.
-DownloadStep bareStep(int operation);
+DownloadStep bareStep(DownloadOp operation);
 // Adds a good record as a line, or its error.
 void addRecord(SettingDownload &download, DownloadStep &step, const SettingTarget &target, const RecordResult &r);
 // The value of a bus or unit field, -1 when it is not a number.

@@ -170,7 +170,7 @@ RecordResult RecordWriter::result() const
     return { m_record, QString() };
 }
 
-DownloadStep bareStep(int operation)
+DownloadStep bareStep(DownloadOp operation)
 {
     DownloadStep step;
     step.operation = operation;
@@ -360,22 +360,22 @@ QString dateTimeData(const QDateTime &at)
 
 SettingDownload SendClearMemory()
 {
-    return single(bareStep(21));
+    return single(bareStep(DownloadOp::ClearMemory));
 }
 
 SettingDownload SendClearAntiPassback()
 {
-    return single(bareStep(32));
+    return single(bareStep(DownloadOp::ClearAntiPassback));
 }
 
 SettingDownload SendClearLockOut()
 {
-    return single(bareStep(46));
+    return single(bareStep(DownloadOp::ClearLockOut));
 }
 
 SettingDownload SendDateTime()
 {
-    DownloadStep step = bareStep(0);
+    DownloadStep step = bareStep(DownloadOp::SendDateTime);
     step.singleData = dateTimeData(Clock::current().now());
     return single(step);
 }
@@ -393,7 +393,7 @@ SettingDownload SendLcdHeader(const SettingRow &controller)
         download.errors.append(r.error);
         return download;
     }
-    DownloadStep step = bareStep(25);
+    DownloadStep step = bareStep(DownloadOp::SendLcdHeader);
     step.singleData = r.record;
     download.steps.append(step);
     return download;
@@ -402,7 +402,7 @@ SettingDownload SendLcdHeader(const SettingRow &controller)
 SettingDownload SendGsmPhoneBook(const SettingTarget &target, const SettingRow &controller)
 {
     SettingDownload download;
-    DownloadStep step = bareStep(26);
+    DownloadStep step = bareStep(DownloadOp::SendGsmPhoneBook);
     for (const RecordResult &r : gsmPhoneBookRecords(controller))
         addRecord(download, step, target, r);
     download.steps.append(step);
@@ -411,7 +411,7 @@ SettingDownload SendGsmPhoneBook(const SettingTarget &target, const SettingRow &
 
 SettingDownload SendGsmMode(const SettingTarget &target, const SettingRow &controller)
 {
-    DownloadStep step = bareStep(27);
+    DownloadStep step = bareStep(DownloadOp::SendGsmMode);
     step.lines.append(target.line(gsmModeRecord(controller)));
     return single(step);
 }
@@ -420,7 +420,7 @@ SettingDownload SendSecurityMode(const SettingTarget &target, int mode)
 {
     if (mode != 0 && mode != 1)
         return {};
-    DownloadStep step = bareStep(18);
+    DownloadStep step = bareStep(DownloadOp::SendSecurityModeAllDoors);
     step.lines.append(target.line(mode == 1 ? QStringLiteral("001") : QStringLiteral("000")));
     return single(step);
 }
@@ -431,7 +431,7 @@ SettingDownload doorParams(const SettingTarget &target, const QList<SettingRow> 
     const std::function<RecordResult(const SettingRow &)> &build)
 {
     SettingDownload download;
-    DownloadStep step = bareStep(2);
+    DownloadStep step = bareStep(DownloadOp::SendDoors);
     bool pending = false;
     for (const SettingRow &door : doors) {
         if (!isOnController(door, target, QStringLiteral("T_ADDR")))
@@ -459,7 +459,7 @@ SettingDownload SendFPDoorParams(const SettingTarget &target, const QList<Settin
 SettingDownload SendGlobalDoor(const SettingTarget &target, const SettingRow &param)
 {
     SettingDownload download;
-    DownloadStep step = bareStep(23);
+    DownloadStep step = bareStep(DownloadOp::SendGlobalDoor);
     addRecord(download, step, target, globalDoorRecord(param, target.fingerprint));
     if (!step.lines.isEmpty())
         download.steps.append(step);

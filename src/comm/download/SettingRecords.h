@@ -13,6 +13,8 @@
 // than the field holds) is reported in SettingDownload::errors naming the
 // field, and the record it belongs to is not sent; the other records are.
 
+#include "comm/download/DownloadOperations.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -77,7 +79,7 @@ struct RecordResult
 // One run of the download dialog.
 struct DownloadStep
 {
-    int operation = 0;
+    DownloadOp operation = DownloadOp::SendDateTime;
     QStringList lines; // download lines
     QString singleData;
     bool onlyAfterSuccess = false; // skipped when the step before it failed

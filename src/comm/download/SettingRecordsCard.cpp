@@ -78,7 +78,7 @@ RecordResult smsMailBoxRecord(const SettingRow &user, const QString &message)
 SettingDownload SendClearCards()
 {
     SettingDownload download;
-    download.steps.append(bareStep(28));
+    download.steps.append(bareStep(DownloadOp::ClearCards));
     return download;
 }
 
@@ -86,8 +86,8 @@ SettingDownload SendAllCards(const SettingTarget &target, const QList<SettingRow
     const std::function<bool(const QString &)> &accessExists)
 {
     SettingDownload download;
-    download.steps.append(bareStep(28));
-    DownloadStep step = bareStep(29);
+    download.steps.append(bareStep(DownloadOp::ClearCards));
+    DownloadStep step = bareStep(DownloadOp::SendCards);
     const QString today = Clock::current().now().date().toString(QStringLiteral("yyyy/MM/dd"));
     QString previous;
     for (const SettingRow &user : users) {
@@ -114,15 +114,15 @@ SettingDownload SendAllCards(const SettingTarget &target, const QList<SettingRow
 SettingDownload SendClearSms()
 {
     SettingDownload download;
-    download.steps.append(bareStep(39));
+    download.steps.append(bareStep(DownloadOp::ClearSms));
     return download;
 }
 
 SettingDownload SendSmsUsers(const SettingTarget &target, const QList<SettingRow> &users)
 {
     SettingDownload download;
-    download.steps.append(bareStep(39));
-    DownloadStep step = bareStep(41);
+    download.steps.append(bareStep(DownloadOp::ClearSms));
+    DownloadStep step = bareStep(DownloadOp::SendSmsUsers);
     for (const SettingRow &user : users)
         if (user.text(QStringLiteral("T_SMSMODE")) == QLatin1String("Y"))
             addRecord(download, step, target, cardNumber(user));
@@ -135,7 +135,7 @@ SettingDownload SendSmsMailBox(const SettingTarget &target, const QList<SettingR
     const std::function<std::optional<QString>(const QString &)> &smsText)
 {
     SettingDownload download;
-    DownloadStep step = bareStep(43);
+    DownloadStep step = bareStep(DownloadOp::UpdateSmsMessages);
     for (const SettingRow &user : users) {
         if (user.text(QStringLiteral("T_SMSMODE")) != QLatin1String("Y"))
             continue;
@@ -151,7 +151,7 @@ SettingDownload SendSmsMailBox(const SettingTarget &target, const QList<SettingR
 SettingDownload SendClearFPTemplates()
 {
     SettingDownload download;
-    download.steps.append(bareStep(75));
+    download.steps.append(bareStep(DownloadOp::ClearFPTemplates));
     return download;
 }
 

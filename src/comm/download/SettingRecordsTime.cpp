@@ -111,20 +111,20 @@ RecordResult holidayRecord(const QList<SettingRow> &holidays)
 SettingDownload SendClearTimeSets()
 {
     SettingDownload download;
-    download.steps.append(bareStep(4));
+    download.steps.append(bareStep(DownloadOp::ClearTimeSets));
     return download;
 }
 
 SettingDownload SendClearTimeZones()
 {
     SettingDownload download;
-    download.steps.append(bareStep(7));
+    download.steps.append(bareStep(DownloadOp::ClearTimeZones));
     return download;
 }
 
 namespace {
 
-SettingDownload numberedSettings(int operation, const SettingTarget &target, const QList<SettingRow> &rows,
+SettingDownload numberedSettings(DownloadOp operation, const SettingTarget &target, const QList<SettingRow> &rows,
     RecordResult (*build)(const SettingRow &, int))
 {
     SettingDownload download;
@@ -153,19 +153,19 @@ SettingDownload numberedSettings(int operation, const SettingTarget &target, con
 
 SettingDownload SendTimeSets(const SettingTarget &target, const QList<SettingRow> &timeSets)
 {
-    return numberedSettings(5, target, timeSets, timeSetRecord);
+    return numberedSettings(DownloadOp::SendTimeSets, target, timeSets, timeSetRecord);
 }
 
 SettingDownload SendTimeZones(const SettingTarget &target, const QList<SettingRow> &timeZones)
 {
-    return numberedSettings(8, target, timeZones, timeZoneRecord);
+    return numberedSettings(DownloadOp::SendTimeZones, target, timeZones, timeZoneRecord);
 }
 
 SettingDownload SendAccessLevels(const SettingTarget &target, const QList<SettingRow> &levels)
 {
     SettingDownload download;
-    download.steps.append(bareStep(10));
-    DownloadStep step = bareStep(11);
+    download.steps.append(bareStep(DownloadOp::ClearAccessLevels));
+    DownloadStep step = bareStep(DownloadOp::SendAccessLevels);
     step.onlyAfterSuccess = true;
     bool pending = false;
     for (const SettingRow &level : levels) {
@@ -192,7 +192,7 @@ SettingDownload SendHolidays(const SettingTarget &target, int type, const QList<
     if (type != 1 && type != 2)
         return {};
     SettingDownload download;
-    DownloadStep step = bareStep(type == 1 ? 13 : 15);
+    DownloadStep step = bareStep(type == 1 ? DownloadOp::SendHolidays1 : DownloadOp::SendHolidays2);
     addRecord(download, step, target, holidayRecord(holidays));
     if (!step.lines.isEmpty())
         download.steps.append(step);

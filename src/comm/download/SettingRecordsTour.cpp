@@ -35,7 +35,7 @@ void settingRef(RecordWriter &w, const SettingRow &row, const QString &field)
     w.number(field, value >= 1 && value <= 255 ? value : 0, 3);
 }
 
-SettingDownload clearUnlessFingerprint(const SettingTarget &target, int operation)
+SettingDownload clearUnlessFingerprint(const SettingTarget &target, DownloadOp operation)
 {
     SettingDownload download;
     if (!target.fingerprint)
@@ -44,7 +44,7 @@ SettingDownload clearUnlessFingerprint(const SettingTarget &target, int operatio
 }
 
 // Clear, then the records when the clear went through.
-SettingDownload clearThenSend(int clearOp, int recordOp, const SettingTarget &target, const QList<SettingRow> &rows,
+SettingDownload clearThenSend(DownloadOp clearOp, DownloadOp recordOp, const SettingTarget &target, const QList<SettingRow> &rows,
     const std::function<bool(const SettingRow &)> &sent, const std::function<QList<RecordResult>(const SettingRow &)> &build,
     const QString &singleData = QString())
 {
@@ -200,14 +200,14 @@ RecordResult floorAccessRecord(const SettingRow &level, const SettingTarget &tar
 SettingDownload SendClearInterlock()
 {
     SettingDownload download;
-    download.steps.append(bareStep(48));
+    download.steps.append(bareStep(DownloadOp::ClearInterlock));
     return download;
 }
 
 SettingDownload SendInterlockGroups(const SettingTarget &target, const QList<SettingRow> &groups)
 {
     SettingDownload download;
-    DownloadStep step = bareStep(51);
+    DownloadStep step = bareStep(DownloadOp::SendInterlockGroups);
     for (const SettingRow &group : groups)
         if (isOnController(group, target, QStringLiteral("T_ADDR")))
             addRecord(download, step, target, interlockRecord(group));
@@ -218,50 +218,50 @@ SettingDownload SendInterlockGroups(const SettingTarget &target, const QList<Set
 
 SettingDownload SendClearGTUsers(const SettingTarget &target)
 {
-    return clearUnlessFingerprint(target, 52);
+    return clearUnlessFingerprint(target, DownloadOp::ClearGTUsers);
 }
 
 SettingDownload SendClearGTTimeSets(const SettingTarget &target)
 {
-    return clearUnlessFingerprint(target, 54);
+    return clearUnlessFingerprint(target, DownloadOp::ClearGTTimeSets);
 }
 
 SettingDownload SendClearGTRoutes(const SettingTarget &target)
 {
-    return clearUnlessFingerprint(target, 58);
+    return clearUnlessFingerprint(target, DownloadOp::ClearGTRoutes);
 }
 
 SettingDownload SendClearGTShifts(const SettingTarget &target)
 {
-    return clearUnlessFingerprint(target, 62);
+    return clearUnlessFingerprint(target, DownloadOp::ClearGTShifts);
 }
 
 SettingDownload SendClearGTSchedules(const SettingTarget &target)
 {
-    return clearUnlessFingerprint(target, 66);
+    return clearUnlessFingerprint(target, DownloadOp::ClearGTSchedules);
 }
 
 SettingDownload SendGTTimeSets(const SettingTarget &target, const QList<SettingRow> &timeSets)
 {
-    return clearThenSend(54, 57, target, timeSets, isSentNumber, gtTimeSetRecords);
+    return clearThenSend(DownloadOp::ClearGTTimeSets, DownloadOp::SendGTTimeSets, target, timeSets, isSentNumber, gtTimeSetRecords);
 }
 
 SettingDownload SendGTRoutes(const SettingTarget &target, const QList<SettingRow> &routes)
 {
-    return clearThenSend(58, 61, target, routes,
+    return clearThenSend(DownloadOp::ClearGTRoutes, DownloadOp::SendGTRoutes, target, routes,
         [&](const SettingRow &row) { return isSentNumber(row) && isOnController(row, target, QStringLiteral("T_UNITNO")); },
         [](const SettingRow &row) { return QList<RecordResult> { gtRouteRecord(row) }; });
 }
 
 SettingDownload SendGTShifts(const SettingTarget &target, const QList<SettingRow> &shifts)
 {
-    return clearThenSend(62, 65, target, shifts, isSentNumber,
+    return clearThenSend(DownloadOp::ClearGTShifts, DownloadOp::SendGTShifts, target, shifts, isSentNumber,
         [](const SettingRow &row) { return QList<RecordResult> { gtShiftRecord(row) }; });
 }
 
 SettingDownload SendGTSchedules(const SettingTarget &target, const QList<SettingRow> &schedules)
 {
-    return clearThenSend(66, 69, target, schedules, [](const SettingRow &) { return true; },
+    return clearThenSend(DownloadOp::ClearGTSchedules, DownloadOp::SendGTSchedules, target, schedules, [](const SettingRow &) { return true; },
         [](const SettingRow &row) { return QList<RecordResult> { gtScheduleRecord(row) }; });
 }
 
@@ -269,7 +269,7 @@ SettingDownload SendGPRelayMode(int mode)
 {
     SettingDownload download;
     if (mode == 0 || mode == 1)
-        download.steps.append(bareStep(mode == 1 ? 71 : 72));
+        download.steps.append(bareStep(mode == 1 ? DownloadOp::SendGPRelayModeOn : DownloadOp::SendGPRelayModeOff));
     return download;
 }
 
@@ -281,7 +281,7 @@ SettingDownload SendGPRelayTimeZone(const SettingTarget &target, const std::opti
     const QString zone = controller->text(QStringLiteral("T_GPRTZ"));
     if (!isDigitsOnly(zone))
         return download;
-    DownloadStep step = bareStep(73);
+    DownloadStep step = bareStep(DownloadOp::SendGPRelayTimeZones);
     RecordWriter w;
     w.number(QStringLiteral("T_GPRTZ"), digitValue(zone), 3);
     addRecord(download, step, target, w.result());
@@ -294,7 +294,7 @@ SettingDownload SendEventRelay(const SettingTarget &target, const std::optional<
     const std::function<std::optional<SettingRow>(const QString &)> &relayByName)
 {
     SettingDownload download;
-    DownloadStep step = bareStep(74);
+    DownloadStep step = bareStep(DownloadOp::SendEventRelays);
     const QString relay = controller ? controller->text(QStringLiteral("T_EVNRELAY")) : QString();
     if (!isDigitsOnly(relay)) {
         step.nothingToSend = true;
@@ -318,7 +318,7 @@ SettingDownload SendEventRelay(const SettingTarget &target, const std::optional<
 
 namespace {
 
-SettingDownload floorSettings(int clearOp, int recordOp, const SettingTarget &target, const QList<SettingRow> &rows,
+SettingDownload floorSettings(DownloadOp clearOp, DownloadOp recordOp, const SettingTarget &target, const QList<SettingRow> &rows,
     qint64 lowest, const std::function<RecordResult(const SettingRow &)> &build)
 {
     return clearThenSend(clearOp, recordOp, target, rows,
@@ -333,11 +333,11 @@ SettingDownload floorSettings(int clearOp, int recordOp, const SettingTarget &ta
 
 SettingDownload SendFloorZones(const SettingTarget &target, const QList<SettingRow> &zones)
 {
-    return floorSettings(83, 84, target, zones, 1, floorZoneRecord);
+    return floorSettings(DownloadOp::ClearFloorZones, DownloadOp::SendFloorZones, target, zones, 1, floorZoneRecord);
 }
 
 SettingDownload SendFloorAccess(const SettingTarget &target, const QList<SettingRow> &levels)
 {
-    return floorSettings(86, 87, target, levels, 2,
+    return floorSettings(DownloadOp::ClearFloorAccessLevels, DownloadOp::SendFloorAccessLevels, target, levels, 2,
         [&](const SettingRow &row) { return floorAccessRecord(row, target); });
 }

@@ -27,9 +27,10 @@ QStringList unitLines(const QStringList &lines)
 }
 
 // Access levels and floor settings wait a moment after their clear.
-bool pausedBefore(int operation)
+bool pausedBefore(DownloadOp operation)
 {
-    return operation == 11 || operation == 84 || operation == 87;
+    return operation == DownloadOp::SendAccessLevels || operation == DownloadOp::SendFloorZones
+        || operation == DownloadOp::SendFloorAccessLevels;
 }
 
 // The step that carries the records (or says there are none), as opposed to
@@ -334,7 +335,7 @@ void ReloadSettings::Hand(const SettingDownload &download)
         m_engine.ControllerLines = unitLines(step.lines);
         m_engine.SingleData = step.singleData;
         m_engine.ReplyText.clear();
-        m_engine.OperationCode = quint8(step.operation);
+        m_engine.OperationCode = step.operation;
         m_engine.BusNo = Bus;
         m_engine.UnitAddr = Unit;
         m_showDialog();

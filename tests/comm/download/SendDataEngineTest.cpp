@@ -3,6 +3,7 @@
 // code it is recorded under, the boxes and beeps, and the pauses.
 
 #include "comm/download/SendDataEngine.h"
+#include "DownloadOpNames.h"
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
 #include "store/TPortalisDB.h"
@@ -16,10 +17,12 @@
 
 namespace {
 
+using Op = DownloadOp;
+
 struct Case
 {
     const char *name;
-    int op;
+    DownloadOp op;
     QStringList lines;
     QString single;
     const char *replies; // the script
@@ -71,7 +74,7 @@ protected:
             sender.lifts.insert({ 0, 3 });
         engine.BusNo = 0;
         engine.UnitAddr = 3;
-        engine.OperationCode = quint8(c.op);
+        engine.OperationCode = c.op;
         engine.ControllerLines = c.lines;
         engine.SingleData = c.single;
         engine.Run();
@@ -87,132 +90,139 @@ protected:
 
 const Case cases[] = {
     // Controller and door commands.
-    { "clock", 0, {}, "20240305091530", "1", { "0/3 00:20240305091530" }, false },
-    { "clock refused", 0, {}, "20240305091530", "0", { "0/3 00:20240305091530" }, true },
-    { "clock short reply", 0, {}, "20240305091530", "S", { "0/3 00:20240305091530" }, true },
-    { "clock not ready", 0, {}, "20240305091530", "", {}, true, {}, {}, {}, 0, true },
-    { "door per controller", 1, { ctl(A, 0, 3, "01XYZ "), ctl(B, 1, 12, "02Q") }, "", "T",
+    { "clock", Op::SendDateTime, {}, "20240305091530", "1", { "0/3 00:20240305091530" }, false },
+    { "clock refused", Op::SendDateTime, {}, "20240305091530", "0", { "0/3 00:20240305091530" }, true },
+    { "clock short reply", Op::SendDateTime, {}, "20240305091530", "S", { "0/3 00:20240305091530" }, true },
+    { "clock not ready", Op::SendDateTime, {}, "20240305091530", "", {}, true, {}, {}, {}, 0, true },
+    { "door per controller", Op::SendDoor, { ctl(A, 0, 3, "01XYZ "), ctl(B, 1, 12, "02Q") }, "", "T",
         { "0/3 10:01XYZ ", "1/12 10:02Q" }, false, { "No response from " + LA, "Sending successfully to " + LB },
         { 200 } },
-    { "door per controller, short and wrong", 1, { ctl(A, 0, 3, "01"), ctl(B, 1, 12, "02") }, "", "S0",
+    { "door per controller, short and wrong", Op::SendDoor, { ctl(A, 0, 3, "01"), ctl(B, 1, 12, "02") }, "", "S0",
         { "0/3 10:01", "1/12 10:02" }, false, { "Invalid reply from " + LA, "Error sending to " + LB }, { 200 } },
-    { "doors of one controller", 2, { "01AB  ", "02CD" }, "", "S1", { "0/3 10:01AB", "0/3 10:02CD" }, false, {},
-        { 400 } },
-    { "doors stop at a refusal", 2, { "01AB", "02CD" }, "", "0", { "0/3 10:01AB" }, true },
-    { "doors to a controller not ready", 2, { "01AB" }, "", "", {}, true, {}, {}, {}, 0, true },
-    { "no doors", 2, {}, "", "", {}, false, {}, { 400 } },
-    { "isolation on", 3, { "051" }, "", "1", { "0/3 11:051" }, false },
-    { "isolation bad mode", 3, { "052" }, "", "", {}, true },
-    { "security all doors", 18, { "000" }, "", "1", { "0/3 61:000" }, false },
-    { "fire alarm", 19, { "011" }, "", "1", { "0/3 62:011" }, false },
-    { "pulse door", 20, { "04" }, "", "T", { "0/3 70:04" }, true },
-    { "clear memory", 21, {}, "x", "1", { "0/3 80:" }, false, {}, { 1000 } },
-    { "global door setting", 23, { "REC" }, "", "1", { "0/3 B0:REC" }, false, {}, { 200 } },
-    { "global door setting to each", 24, { ctl(A, 0, 3, "REC  "), ctl(B, 1, 12, "R2") }, "", "1T",
+    { "doors of one controller", Op::SendDoors, { "01AB  ", "02CD" }, "", "S1", { "0/3 10:01AB", "0/3 10:02CD" }, false,
+        {}, { 400 } },
+    { "doors stop at a refusal", Op::SendDoors, { "01AB", "02CD" }, "", "0", { "0/3 10:01AB" }, true },
+    { "doors to a controller not ready", Op::SendDoors, { "01AB" }, "", "", {}, true, {}, {}, {}, 0, true },
+    { "no doors", Op::SendDoors, {}, "", "", {}, false, {}, { 400 } },
+    { "isolation on", Op::SendDoorIsolation, { "051" }, "", "1", { "0/3 11:051" }, false },
+    { "isolation bad mode", Op::SendDoorIsolation, { "052" }, "", "", {}, true },
+    { "security all doors", Op::SendSecurityModeAllDoors, { "000" }, "", "1", { "0/3 61:000" }, false },
+    { "fire alarm", Op::SendDoorFireAlarmMode, { "011" }, "", "1", { "0/3 62:011" }, false },
+    { "pulse door", Op::PulseDoorOpen, { "04" }, "", "T", { "0/3 70:04" }, true },
+    { "clear memory", Op::ClearMemory, {}, "x", "1", { "0/3 80:" }, false, {}, { 1000 } },
+    { "global door setting", Op::SendGlobalDoor, { "REC" }, "", "1", { "0/3 B0:REC" }, false, {}, { 200 } },
+    { "global door setting to each", Op::SendGlobalDoorToEach, { ctl(A, 0, 3, "REC  "), ctl(B, 1, 12, "R2") }, "", "1T",
         { "0/3 B0:REC", "1/12 B0:R2" }, false, { "Sending successfully to " + LA, "No response from " + LB } },
-    { "LCD header", 25, {}, "ABCDEFGHIJKLMNOPQRSTUVWXY", "1", { "0/3 B1:ABCDEFGHIJKLMNOPQRST" }, false },
-    { "phone book", 26, { "01+4412", "02+4413" }, "", "11", { "0/3 B2:01+4412", "0/3 B2:02+4413" }, false, {},
-        { 800, 800 } },
-    { "phone book to a controller not ready", 26, { "01+4412" }, "", "", {}, true, {}, {}, {}, 0, true },
-    { "GSM setting", 27, { "123456789" }, "", "E", { "0/3 B3:123456789" }, true },
+    { "LCD header", Op::SendLcdHeader, {}, "ABCDEFGHIJKLMNOPQRSTUVWXY", "1", { "0/3 B1:ABCDEFGHIJKLMNOPQRST" }, false },
+    { "phone book", Op::SendGsmPhoneBook, { "01+4412", "02+4413" }, "", "11", { "0/3 B2:01+4412", "0/3 B2:02+4413" },
+        false, {}, { 800, 800 } },
+    { "phone book to a controller not ready", Op::SendGsmPhoneBook, { "01+4412" }, "", "", {}, true, {}, {}, {}, 0,
+        true },
+    { "GSM setting", Op::SendGsmMode, { "123456789" }, "", "E", { "0/3 B3:123456789" }, true },
     // Numbered settings and holidays.
-    { "time sets by type", 5, { "005REC ", "205REC", "305REC" }, "", "",
+    { "time sets by type", Op::SendTimeSets, { "005REC ", "205REC", "305REC" }, "", "",
         { "0/3 20:05REC", "0/3 22:05REC", "0/3 23:05REC" }, false },
-    { "time set of type 1 refused", 5, { "005REC", "105REC" }, "", "", { "0/3 20:05REC" }, true },
-    { "time zone stops at a failure", 8, { "001A", "002B" }, "", "T", { "0/3 30:01A" }, true },
-    { "door access levels pause", 11, { "001A", "002B", "003C" }, "", "S11",
+    { "time set of type 1 refused", Op::SendTimeSets, { "005REC", "105REC" }, "", "", { "0/3 20:05REC" }, true },
+    { "time zone stops at a failure", Op::SendTimeZones, { "001A", "002B" }, "", "T", { "0/3 30:01A" }, true },
+    { "door access levels pause", Op::SendAccessLevels, { "001A", "002B", "003C" }, "", "S11",
         { "0/3 40:01A", "0/3 40:02B", "0/3 40:03C" }, false, {}, { 100, 100, 100 } },
-    { "time set per controller", 6,
+    { "time set per controller", Op::SendTimeSet,
         { "0" + ctl(A, 0, 3, "07X"), "1" + ctl(B, 1, 12, "07X"), "3" + ctl(B, 1, 12, "01Y") }, "", "1T",
         { "0/3 20:07X", "1/12 23:01Y" }, false,
         { "Sending successfully to " + LA, "No response from " + LB, "No response from " + LB } },
-    { "time zone per controller not ready", 9, { "2" + ctl(A, 0, 3, "07X") }, "", "", {}, false,
+    { "time zone per controller not ready", Op::SendTimeZone, { "2" + ctl(A, 0, 3, "07X") }, "", "", {}, false,
         { "No response from " + LA }, { 200 }, {}, 0, true },
-    { "clear time sets", 4, {}, "", "1", { "0/3 21:" }, false, {}, { 400 } },
-    { "clear door access levels sends no data", 10, {}, "junk", "0", { "0/3 41:" }, true, {}, { 1000 } },
-    { "clear time zones not ready", 7, {}, "", "", {}, true, {}, {}, {}, 0, true },
-    { "holidays to one controller", 13, { "0101020203030404050506  " }, "", "S", { "0/3 50:0101020203030404050506  " },
-        false },
-    { "holidays per controller", 16, { ctl(A, 0, 3, "0101  ") }, "", "0", { "0/3 51:0101" }, false,
+    { "clear time sets", Op::ClearTimeSets, {}, "", "1", { "0/3 21:" }, false, {}, { 400 } },
+    { "clear door access levels sends no data", Op::ClearAccessLevels, {}, "junk", "0", { "0/3 41:" }, true, {},
+        { 1000 } },
+    { "clear time zones not ready", Op::ClearTimeZones, {}, "", "", {}, true, {}, {}, {}, 0, true },
+    { "holidays to one controller", Op::SendHolidays1, { "0101020203030404050506  " }, "", "S",
+        { "0/3 50:0101020203030404050506  " }, false },
+    { "holidays per controller", Op::SendHolidays2ToEach, { ctl(A, 0, 3, "0101  ") }, "", "0", { "0/3 51:0101" }, false,
         { "Error sending to " + LA }, { 200 } },
     // Cards, on a controller with six-digit cards unless said.
-    { "install cards cut", 29, { "0000123456ABC", "0000654321DEF" }, "", "11",
+    { "install cards cut", Op::SendCards, { "0000123456ABC", "0000654321DEF" }, "", "11",
         { "0/3 CB:123456ABC", "0/3 CB:654321DEF" }, false, {}, { 100, 100, 400 } },
-    { "install cards long", 29, { "0000123456ABC" }, "", "1", { "0/3 CB:0000123456ABC" }, false, {}, { 100, 400 }, {},
-        0, false, true },
-    { "install card already there", 29, { "0000123456ABC", "0000654321DEF" }, "", "01",
+    { "install cards long", Op::SendCards, { "0000123456ABC" }, "", "1", { "0/3 CB:0000123456ABC" }, false, {},
+        { 100, 400 }, {}, 0, false, true },
+    { "install card already there", Op::SendCards, { "0000123456ABC", "0000654321DEF" }, "", "01",
         { "0/3 CB:123456ABC", "0/3 CB:654321DEF" }, false, {}, { 1000, 100, 100, 400 }, { "Record :123456" }, 1 },
-    { "install card database full", 29, { "0000123456ABC", "0000654321DEF" }, "", "2", { "0/3 CB:123456ABC" }, true, {},
-        {}, { "Database FULL!" } },
-    { "install card to a controller not ready", 29, { "0000123456ABC" }, "", "", {}, true, {}, {}, {}, 0, true },
-    { "delete cards", 30, { "0000123456", "0000654321", "0000111111" }, "", "019",
+    { "install card database full", Op::SendCards, { "0000123456ABC", "0000654321DEF" }, "", "2",
+        { "0/3 CB:123456ABC" }, true, {}, {}, { "Database FULL!" } },
+    { "install card to a controller not ready", Op::SendCards, { "0000123456ABC" }, "", "", {}, true, {}, {}, {}, 0,
+        true },
+    { "delete cards", Op::DeleteCards, { "0000123456", "0000654321", "0000111111" }, "", "019",
         { "0/3 CC:123456", "0/3 CC:654321", "0/3 CC:111111" }, true, {}, { 800 }, {}, 1 },
-    { "delete card everywhere", 31, { ctl(A, 0, 3, "0000123456"), ctl(B, 1, 12, "0000654321") }, "", "1T11",
-        { "0/3 CC:123456", "0/3 CT:123456", "1/12 CC:654321", "1/12 CT:654321" }, false,
+    { "delete card everywhere", Op::DeleteCardEverywhere, { ctl(A, 0, 3, "0000123456"), ctl(B, 1, 12, "0000654321") },
+        "", "1T11", { "0/3 CC:123456", "0/3 CT:123456", "1/12 CC:654321", "1/12 CT:654321" }, false,
         { "Delete Card", "Sending successfully to CTRL-A      ", "Delete FP Template", "No response from CTRL-A      ",
             "Delete Card", "Sending successfully to CTRL-B      ", "Delete FP Template",
             "Sending successfully to CTRL-B      " },
         { 200 } },
-    { "clear APB of a card", 33, { "0000123456" }, "", "0", { "0/3 CE:123456" }, false, {}, { 400 }, {}, 1 },
-    { "clear APB unknown status", 33, { "0000123456", "0000654321" }, "", "7", { "0/3 CE:123456", "0/3 CE:654321" },
+    { "clear APB of a card", Op::ClearCardAntiPassback, { "0000123456" }, "", "0", { "0/3 CE:123456" }, false, {},
+        { 400 }, {}, 1 },
+    { "clear APB unknown status", Op::ClearCardAntiPassback, { "0000123456", "0000654321" }, "", "7",
+        { "0/3 CE:123456", "0/3 CE:654321" }, true },
+    { "card PIN refused", Op::SendCardPins, { "0000123456PIN1", "0000654321PIN2" }, "", "0", { "0/3 CF:123456PIN1" },
         true },
-    { "card PIN refused", 34, { "0000123456PIN1", "0000654321PIN2" }, "", "0", { "0/3 CF:123456PIN1" }, true },
-    { "card PIN per controller", 35, { ctl(A, 0, 3, "0000123456PIN1") }, "", "1", { "0/3 CF:123456PIN1" }, false,
-        { "Sending successfully to CTRL-A      " }, { 400 } },
-    { "door access of a card", 37, { "0000123456ABC" }, "", "1", { "0/3 CH:123456ABC" }, false },
-    { "clear SMS database no reply", 39, {}, "", "T", { "0/3 CJ:" }, true },
-    { "clear SMS database", 39, {}, "", "1", { "0/3 CJ:" }, false, {}, { 200 } },
-    { "install SMS user mailbox full", 41, { "0000123456" }, "", "5", { "0/3 CL:123456" }, true, {}, {},
+    { "card PIN per controller", Op::SendCardPin, { ctl(A, 0, 3, "0000123456PIN1") }, "", "1", { "0/3 CF:123456PIN1" },
+        false, { "Sending successfully to CTRL-A      " }, { 400 } },
+    { "door access of a card", Op::UpdateCardDoorAccess, { "0000123456ABC" }, "", "1", { "0/3 CH:123456ABC" }, false },
+    { "clear SMS database no reply", Op::ClearSms, {}, "", "T", { "0/3 CJ:" }, true },
+    { "clear SMS database", Op::ClearSms, {}, "", "1", { "0/3 CJ:" }, false, {}, { 200 } },
+    { "install SMS user mailbox full", Op::SendSmsUsers, { "0000123456" }, "", "5", { "0/3 CL:123456" }, true, {}, {},
         { "MailBox FULL!" } },
-    { "SMS message mailbox full", 43, { "0000123456HELLO" }, "", "5", { "0/3 CM:123456HELLO" }, true, {}, {},
-        { "MailBox full!" } },
-    { "SMS message per controller", 44, { ctl(A, 0, 3, "0000123456HI"), ctl(B, 1, 12, "0000123456HI") }, "", "51",
-        { "0/3 CM:123456HI", "1/12 CM:123456HI" }, false,
+    { "SMS message mailbox full", Op::UpdateSmsMessages, { "0000123456HELLO" }, "", "5", { "0/3 CM:123456HELLO" }, true,
+        {}, {}, { "MailBox full!" } },
+    { "SMS message per controller", Op::SendSmsMessage, { ctl(A, 0, 3, "0000123456HI"), ctl(B, 1, 12, "0000123456HI") },
+        "", "51", { "0/3 CM:123456HI", "1/12 CM:123456HI" }, false,
         { "MailBox full reported at CTRL-A      ", "Sending successfully to CTRL-B      " } },
-    { "clear lock-out of a card", 47, { "0000123456" }, "", "1", { "0/3 CP:123456" }, false },
-    { "clear lock-out of all cards", 46, {}, "", "1", { "0/3 CO:" }, false, {}, { 400 } },
-    { "clear card database", 28, {}, "", "0", { "0/3 CA:" }, true, {}, { 1000 } },
+    { "clear lock-out of a card", Op::ClearCardLockOut, { "0000123456" }, "", "1", { "0/3 CP:123456" }, false },
+    { "clear lock-out of all cards", Op::ClearLockOut, {}, "", "1", { "0/3 CO:" }, false, {}, { 400 } },
+    { "clear card database", Op::ClearCards, {}, "", "0", { "0/3 CA:" }, true, {}, { 1000 } },
     // Interlocking and guard tour.
-    { "clear interlocking takes status 0", 48, {}, "", "0", { "0/3 D0:" }, false, {}, { 200 } },
-    { "clear interlocking refuses status 1", 48, {}, "", "1", { "0/3 D0:" }, true, {}, { 200 } },
-    { "clear interlocking no reply, no pause", 48, {}, "", "T", { "0/3 D0:" }, true },
-    { "clear interlocking not ready", 48, {}, "", "", {}, true, {}, {}, {}, 0, true },
-    { "clear guard tour users pauses after a failure too", 52, {}, "x", "T", { "0/3 E0:" }, true, {}, { 400 } },
-    { "clear guard tour schedules not ready", 66, {}, "", "", {}, true, {}, {}, {}, 0, true },
-    { "delete interlocking group as given, bare name", 49, { ctl(A, 0, 3, "05 "), ctl(B, 1, 12, "06") }, "", "1T",
-        { "0/3 D1:05 ", "1/12 D1:06" }, false,
+    { "clear interlocking takes status 0", Op::ClearInterlock, {}, "", "0", { "0/3 D0:" }, false, {}, { 200 } },
+    { "clear interlocking refuses status 1", Op::ClearInterlock, {}, "", "1", { "0/3 D0:" }, true, {}, { 200 } },
+    { "clear interlocking no reply, no pause", Op::ClearInterlock, {}, "", "T", { "0/3 D0:" }, true },
+    { "clear interlocking not ready", Op::ClearInterlock, {}, "", "", {}, true, {}, {}, {}, 0, true },
+    { "clear guard tour users pauses after a failure too", Op::ClearGTUsers, {}, "x", "T", { "0/3 E0:" }, true, {},
+        { 400 } },
+    { "clear guard tour schedules not ready", Op::ClearGTSchedules, {}, "", "", {}, true, {}, {}, {}, 0, true },
+    { "delete interlocking group as given, bare name", Op::DeleteInterlockGroup,
+        { ctl(A, 0, 3, "05 "), ctl(B, 1, 12, "06") }, "", "1T", { "0/3 D1:05 ", "1/12 D1:06" }, false,
         { "Sending successfully to CTRL-A      ", "No response from CTRL-B      " } },
-    { "set interlocking group trimmed", 50, { ctl(A, 0, 3, " 01ABC ") }, "", "S", { "0/3 D2:01ABC" }, false,
-        { "Invalid reply from " + LA } },
-    { "delete route set with its number", 59, { ctl(A, 0, 3, "007 ") }, "", "1", { "0/3 E5:007" }, false,
+    { "set interlocking group trimmed", Op::SendInterlockGroup, { ctl(A, 0, 3, " 01ABC ") }, "", "S",
+        { "0/3 D2:01ABC" }, false, { "Invalid reply from " + LA } },
+    { "delete route set with its number", Op::DeleteGTRoute, { ctl(A, 0, 3, "007 ") }, "", "1", { "0/3 E5:007" }, false,
         { "Sending successfully to " + LA } },
-    { "time set halves", 56,
+    { "time set halves", Op::SendGTTimeSet,
         { ctl(A, 0, 3, "1REC1"), ctl(A, 0, 3, "2REC2"), ctl(B, 1, 12, "1X"), ctl(B, 1, 12, "2X") }, "", "10TT",
         { "0/3 E4:1REC1", "0/3 E4:2REC2", "1/12 E4:1X", "1/12 E4:2X" }, false,
         { "<1> Sending successfully to " + LA, "<2> Error sending to " + LA, "No response from " + LB,
             "No response from " + LB },
         { 200 } },
-    { "delete schedule, controller silent twice", 67, { ctl(B, 1, 12, "001"), ctl(B, 1, 12, "002") }, "", "TT",
-        { "1/12 EC:001", "1/12 EC:002" }, false, { "No response from " + LB, "No response from " + LB } },
-    { "set schedule to a controller not ready", 68, { ctl(A, 0, 3, "1") }, "", "", {}, false,
+    { "delete schedule, controller silent twice", Op::DeleteGTSchedule, { ctl(B, 1, 12, "001"), ctl(B, 1, 12, "002") },
+        "", "TT", { "1/12 EC:001", "1/12 EC:002" }, false, { "No response from " + LB, "No response from " + LB } },
+    { "set schedule to a controller not ready", Op::SendGTSchedule, { ctl(A, 0, 3, "1") }, "", "", {}, false,
         { "No response from " + LA }, {}, {}, 0, true },
-    { "set all: a refusal, then a good reply", 61, { "001R ", "002R" }, "", "01", { "0/3 E7:001R ", "0/3 E7:002R" },
-        false, {}, { 400, 400 } },
-    { "set all: no reply stops the run", 65, { "001", "002", "003" }, "", "1T", { "0/3 EA:001", "0/3 EA:002" }, true,
-        {}, { 400 } },
-    { "set all: short reply stops the run", 69, { "1", "2" }, "", "S", { "0/3 ED:1" }, true },
-    { "set all: nothing taken fails", 51, { "01A", "02B" }, "", "0E", { "0/3 D2:01A", "0/3 D2:02B" }, true },
-    { "set all trimmed", 57, { " 1ABC ", "2DEF" }, "", "11", { "0/3 E4:1ABC", "0/3 E4:2DEF" }, false, {},
-        { 400, 400 } },
-    { "set all to a controller not ready sends nothing and fails", 57, { "1ABC" }, "", "", {}, true, {}, {}, {}, 0,
-        true },
-    { "set all empty fails", 65, {}, "", "", {}, true },
-    { "delete guard tour users, six digits", 53, { "0000123456", "0000654321" }, "", "11",
+    { "set all: a refusal, then a good reply", Op::SendGTRoutes, { "001R ", "002R" }, "", "01",
+        { "0/3 E7:001R ", "0/3 E7:002R" }, false, {}, { 400, 400 } },
+    { "set all: no reply stops the run", Op::SendGTShifts, { "001", "002", "003" }, "", "1T",
+        { "0/3 EA:001", "0/3 EA:002" }, true, {}, { 400 } },
+    { "set all: short reply stops the run", Op::SendGTSchedules, { "1", "2" }, "", "S", { "0/3 ED:1" }, true },
+    { "set all: nothing taken fails", Op::SendInterlockGroups, { "01A", "02B" }, "", "0E",
+        { "0/3 D2:01A", "0/3 D2:02B" }, true },
+    { "set all trimmed", Op::SendGTTimeSets, { " 1ABC ", "2DEF" }, "", "11", { "0/3 E4:1ABC", "0/3 E4:2DEF" }, false,
+        {}, { 400, 400 } },
+    { "set all to a controller not ready sends nothing and fails", Op::SendGTTimeSets, { "1ABC" }, "", "", {}, true, {},
+        {}, {}, 0, true },
+    { "set all empty fails", Op::SendGTShifts, {}, "", "", {}, true },
+    { "delete guard tour users, six digits", Op::DeleteGTUsers, { "0000123456", "0000654321" }, "", "11",
         { "0/3 E1:123456", "0/3 E1:654321" }, false, {}, { 200 } },
-    { "delete guard tour user, ten digits", 53, { "0000123456" }, "", "1", { "0/3 E1:0000123456" }, false, {},
-        { 200 }, {}, 0, false, true },
+    { "delete guard tour user, ten digits", Op::DeleteGTUsers, { "0000123456" }, "", "1", { "0/3 E1:0000123456" },
+        false, {}, { 200 }, {}, 0, false, true },
     // Controller settings and relays.
-    { "controller batch: lift controller, then a full group", 70,
+    { "controller batch: lift controller, then a full group", Op::SendControllerSettings,
         { ctl(A, 0, 3, "HEADER A"), "005", "0010", "1", "01", "02", "03", ctl(B, 1, 12, "HEADER-B-TWENTY-CHRSXY"),
             " 007 ", "00301020304", " 0", "01 5551234", "02 5551235", "03" },
         "", "11T0111S",
@@ -223,74 +233,89 @@ const Case cases[] = {
             "Error sending to " + LB, "Sending successfully to " + LB, "Sending successfully to " + LB,
             "Sending successfully to " + LB, "Invalid reply from " + LB },
         { 200 }, {}, 0, false, false, true },
-    { "controller batch to a controller not ready", 70, { ctl(A, 0, 3, "H"), "1", "2", "3", "4", "5", "6" }, "", "", {},
-        false, QStringList(7, "No response from " + LA), { 200 }, {}, 0, true },
-    { "controller batch empty", 70, {}, "", "", {}, false, {}, { 200 } },
-    { "GP relay mode on", 71, {}, "", "1", { "0/3 G1:1" }, false },
-    { "GP relay mode off refused", 72, {}, "", "0", { "0/3 G1:0" }, true },
-    { "GP relay mode not ready", 72, {}, "", "", {}, true, {}, {}, {}, 0, true },
-    { "GP relay time zones go on after no reply", 73, { "005 ", "006" }, "", "T1", { "0/3 G2:005", "0/3 G2:006" },
-        false },
-    { "GP relay time zones none taken", 73, { "005" }, "", "0", { "0/3 G2:005" }, true },
-    { "GP relay time zones empty", 73, {}, "", "", {}, true },
-    { "event relays stop at no reply", 74, { "0010AB", "0020CD" }, "", "T", { "0/3 F1:0010AB" }, true },
-    { "event relays: a refusal, then a good reply", 74, { "0010AB ", "0020CD" }, "", "01",
+    { "controller batch to a controller not ready", Op::SendControllerSettings,
+        { ctl(A, 0, 3, "H"), "1", "2", "3", "4", "5", "6" }, "", "", {}, false,
+        QStringList(7, "No response from " + LA), { 200 }, {}, 0, true },
+    { "controller batch empty", Op::SendControllerSettings, {}, "", "", {}, false, {}, { 200 } },
+    { "GP relay mode on", Op::SendGPRelayModeOn, {}, "", "1", { "0/3 G1:1" }, false },
+    { "GP relay mode off refused", Op::SendGPRelayModeOff, {}, "", "0", { "0/3 G1:0" }, true },
+    { "GP relay mode not ready", Op::SendGPRelayModeOff, {}, "", "", {}, true, {}, {}, {}, 0, true },
+    { "GP relay time zones go on after no reply", Op::SendGPRelayTimeZones, { "005 ", "006" }, "", "T1",
+        { "0/3 G2:005", "0/3 G2:006" }, false },
+    { "GP relay time zones none taken", Op::SendGPRelayTimeZones, { "005" }, "", "0", { "0/3 G2:005" }, true },
+    { "GP relay time zones empty", Op::SendGPRelayTimeZones, {}, "", "", {}, true },
+    { "event relays stop at no reply", Op::SendEventRelays, { "0010AB", "0020CD" }, "", "T", { "0/3 F1:0010AB" },
+        true },
+    { "event relays: a refusal, then a good reply", Op::SendEventRelays, { "0010AB ", "0020CD" }, "", "01",
         { "0/3 F1:0010AB", "0/3 F1:0020CD" }, false },
     // Floors, controller 0/3 a lift controller where said.
-    { "clear floor zones", 83, {}, "1", "1", { "0/3 J0:1" }, false, {}, {}, {}, 0, false, false, true },
-    { "clear floor zones of a door controller", 83, {}, "1", "", {}, true },
-    { "clear floor access refused", 86, {}, "1", "0", { "0/3 J1:1" }, true, {}, {}, {}, 0, false, false, true },
-    { "set all floor zones, a short reply passes", 84, { "01ZONE", "02ZONE" }, "", "S1",
+    { "clear floor zones", Op::ClearFloorZones, {}, "1", "1", { "0/3 J0:1" }, false, {}, {}, {}, 0, false, false,
+        true },
+    { "clear floor zones of a door controller", Op::ClearFloorZones, {}, "1", "", {}, true },
+    { "clear floor access refused", Op::ClearFloorAccessLevels, {}, "1", "0", { "0/3 J1:1" }, true, {}, {}, {}, 0,
+        false, false, true },
+    { "set all floor zones, a short reply passes", Op::SendFloorZones, { "01ZONE", "02ZONE" }, "", "S1",
         { "0/3 J0:001ZONE", "0/3 J0:002ZONE" }, false, {}, {}, {}, 0, false, false, true },
-    { "set all floor zones to a door controller", 84, { "01ZONE" }, "", "", {}, true },
-    { "set all floor access not ready", 87, { "01A" }, "", "", {}, true, {}, {}, {}, 0, true, false, true },
-    { "set all floor access stops at a refusal", 87, { "01A", "02B" }, "", "0", { "0/3 J1:001A" }, true, {}, {}, {},
-        0, false, false, true },
-    { "floor zone per controller", 85,
+    { "set all floor zones to a door controller", Op::SendFloorZones, { "01ZONE" }, "", "", {}, true },
+    { "set all floor access not ready", Op::SendFloorAccessLevels, { "01A" }, "", "", {}, true, {}, {}, {}, 0, true,
+        false, true },
+    { "set all floor access stops at a refusal", Op::SendFloorAccessLevels, { "01A", "02B" }, "", "0",
+        { "0/3 J1:001A" }, true, {}, {}, {}, 0, false, false, true },
+    { "floor zone per controller", Op::SendFloorZone,
         { ctl(A, 0, 3, "01ZONE-RECORD "), ctl(B, 1, 12, "02SHORT"), ctl(B, 1, 12, "03ZONE-RECORD") }, "", "1",
-        { "1/12 J0:003ZONE-RECORD" }, false,
-        { "Controller not active! - " + LA, "Sending successfully to " + LB }, {}, {}, 0, true },
-    { "floor access per lift controller", 88, { "ABC", ctl(A, 0, 3, "01ACC "), ctl(B, 1, 12, "02ACC") }, "", "0",
-        { "0/3 J1:001ACC" }, false, { "Error sending to " + LA }, {}, {}, 0, false, false, true },
-    { "floor access to a lift controller not ready", 88, { ctl(A, 0, 3, "01ACC") }, "", "", {}, false,
-        { "Controller not active! - " + LA }, {}, {}, 0, true, false, true },
+        { "1/12 J0:003ZONE-RECORD" }, false, { "Controller not active! - " + LA, "Sending successfully to " + LB }, {},
+        {}, 0, true },
+    { "floor access per lift controller", Op::SendFloorAccessLevel,
+        { "ABC", ctl(A, 0, 3, "01ACC "), ctl(B, 1, 12, "02ACC") }, "", "0", { "0/3 J1:001ACC" }, false,
+        { "Error sending to " + LA }, {}, {}, 0, false, false, true },
+    { "floor access to a lift controller not ready", Op::SendFloorAccessLevel, { ctl(A, 0, 3, "01ACC") }, "", "", {},
+        false, { "Controller not active! - " + LA }, {}, {}, 0, true, false, true },
     // Fingerprint templates and ids.
-    { "clear fingerprint templates pauses after a failure too", 75, {}, "", "0", { "0/3 CS:" }, true, {}, { 1000 } },
-    { "clear fingerprint templates not ready", 75, {}, "", "", {}, true, {}, {}, {}, 0, true },
-    { "template ids, six digits, other kinds passed over", 78,
+    { "clear fingerprint templates pauses after a failure too", Op::ClearFPTemplates, {}, "", "0", { "0/3 CS:" }, true,
+        {}, { 1000 } },
+    { "clear fingerprint templates not ready", Op::ClearFPTemplates, {}, "", "", {}, true, {}, {}, {}, 0, true },
+    { "template ids, six digits, other kinds passed over", Op::UpdateFPTemplateIds,
         { "1AB0000345678T001", "0AB0000111111T002", "2AB0000654321T003" }, "", "31",
         { "0/3 CQ:1AB345678T001", "0/3 CQ:2AB654321T003" }, false, {}, { 400 }, {}, 1 },
-    { "template id, ten digits", 78, { "2AB0000345678T001" }, "", "1", { "0/3 CQ:2AB0000345678T001" }, false, {}, {},
-        {}, 0, false, true },
-    { "template id refused fails after the rest", 78, { "1AB0000345678T001", "1AB0000345679T001" }, "", "71",
-        { "0/3 CQ:1AB345678T001", "0/3 CQ:1AB345679T001" }, true },
-    { "template id wrong echo stops", 78, { "1AB0000345678T001", "1AB0000345679T001" }, "", "E",
+    { "template id, ten digits", Op::UpdateFPTemplateIds, { "2AB0000345678T001" }, "", "1",
+        { "0/3 CQ:2AB0000345678T001" }, false, {}, {}, {}, 0, false, true },
+    { "template id refused fails after the rest", Op::UpdateFPTemplateIds, { "1AB0000345678T001", "1AB0000345679T001" },
+        "", "71", { "0/3 CQ:1AB345678T001", "0/3 CQ:1AB345679T001" }, true },
+    { "template id wrong echo stops", Op::UpdateFPTemplateIds, { "1AB0000345678T001", "1AB0000345679T001" }, "", "E",
         { "0/3 CQ:1AB345678T001" }, true },
-    { "fingerprint user id, six digits", 80, { "000003456780007" }, "", "1", { "0/3 CQ:03456780007" }, false },
-    { "fingerprint user id no reply stops", 80, { "000003456780007", "000003456790008" }, "", "T",
+    { "fingerprint user id, six digits", Op::UpdateFPUserIds, { "000003456780007" }, "", "1", { "0/3 CQ:03456780007" },
+        false },
+    { "fingerprint user id no reply stops", Op::UpdateFPUserIds, { "000003456780007", "000003456790008" }, "", "T",
         { "0/3 CQ:03456780007" }, true },
-    { "fingerprint user id not ready", 80, { "000003456780007" }, "", "", {}, true, {}, {}, {}, 0, true },
-    { "fingerprint user count", 81, {}, "3", "1", { "0/3 CR:3" }, false, {}, { 100 } },
-    { "fingerprint user count, other query", 81, {}, "2", "", {}, true },
-    { "fingerprint user count refused", 81, {}, "3", "0", { "0/3 CR:3" }, true },
-    { "fingerprint user count not ready", 81, {}, "3", "", {}, true, {}, {}, {}, 0, true },
-    { "template ids read, six digits, other kinds passed over", 77, { "10000345678", "00000111111", "40000654321" },
-        "", "11", { "0/3 CR:1345678", "0/3 CR:4654321" }, false, {}, { 200, 200 } },
-    { "template id read, ten digits", 77, { "40000345678" }, "", "1", { "0/3 CR:40000345678" }, false, {}, { 200 },
-        {}, 0, false, true },
-    { "template id read refused stops", 77, { "10000345678", "10000345679" }, "", "3", { "0/3 CR:1345678" }, true },
-    { "template ids read, no lines", 77, {}, "", "", {}, false },
-    { "fingerprint user id read", 79, { "00000345678" }, "", "1", { "0/3 CR:00000345678" }, false, {}, { 200 } },
-    { "fingerprint user id read, wrong echo", 79, { "00000345678" }, "", "E", { "0/3 CR:00000345678" }, true },
-    { "fingerprint user id read, no reply", 79, { "00000345678" }, "", "T", { "0/3 CR:00000345678" }, true },
-    { "cards read, a wrong echo passes the id over", 82, { "20001", "20002", "00003", "20004" }, "", "E13",
+    { "fingerprint user id not ready", Op::UpdateFPUserIds, { "000003456780007" }, "", "", {}, true, {}, {}, {}, 0,
+        true },
+    { "fingerprint user count", Op::CountFPUsers, {}, "3", "1", { "0/3 CR:3" }, false, {}, { 100 } },
+    { "fingerprint user count, other query", Op::CountFPUsers, {}, "2", "", {}, true },
+    { "fingerprint user count refused", Op::CountFPUsers, {}, "3", "0", { "0/3 CR:3" }, true },
+    { "fingerprint user count not ready", Op::CountFPUsers, {}, "3", "", {}, true, {}, {}, {}, 0, true },
+    { "template ids read, six digits, other kinds passed over", Op::ReadFPTemplateIds,
+        { "10000345678", "00000111111", "40000654321" }, "", "11", { "0/3 CR:1345678", "0/3 CR:4654321" }, false, {},
+        { 200, 200 } },
+    { "template id read, ten digits", Op::ReadFPTemplateIds, { "40000345678" }, "", "1", { "0/3 CR:40000345678" },
+        false, {}, { 200 }, {}, 0, false, true },
+    { "template id read refused stops", Op::ReadFPTemplateIds, { "10000345678", "10000345679" }, "", "3",
+        { "0/3 CR:1345678" }, true },
+    { "template ids read, no lines", Op::ReadFPTemplateIds, {}, "", "", {}, false },
+    { "fingerprint user id read", Op::ReadFPUserIds, { "00000345678" }, "", "1", { "0/3 CR:00000345678" }, false, {},
+        { 200 } },
+    { "fingerprint user id read, wrong echo", Op::ReadFPUserIds, { "00000345678" }, "", "E", { "0/3 CR:00000345678" },
+        true },
+    { "fingerprint user id read, no reply", Op::ReadFPUserIds, { "00000345678" }, "", "T", { "0/3 CR:00000345678" },
+        true },
+    { "cards read, a wrong echo passes the id over", Op::ReadFPCards, { "20001", "20002", "00003", "20004" }, "", "E13",
         { "0/3 CR:20001", "0/3 CR:20002", "0/3 CR:20004" }, false, {}, { 200 } },
-    { "cards read, no reply stops", 82, { "20001", "20002" }, "", "T", { "0/3 CR:20001" }, true },
-    { "cards read, no lines", 82, {}, "", "", {}, false },
-    { "templates deleted, six digits shown, ten sent", 76, { "00000345678", "00000345679", "00000345670" }, "",
-        "132", { "0/3 CT:00000345678", "0/3 CT:00000345679", "0/3 CT:00000345670" }, false, {}, { 800 }, {}, 1 },
-    { "templates deleted, other kinds only", 76, { "10000345678" }, "", "", {}, false },
-    { "templates deleted, wrong echo stops", 76, { "00000345678", "00000345679" }, "", "E",
+    { "cards read, no reply stops", Op::ReadFPCards, { "20001", "20002" }, "", "T", { "0/3 CR:20001" }, true },
+    { "cards read, no lines", Op::ReadFPCards, {}, "", "", {}, false },
+    { "templates deleted, six digits shown, ten sent", Op::DeleteFPTemplates,
+        { "00000345678", "00000345679", "00000345670" }, "", "132",
+        { "0/3 CT:00000345678", "0/3 CT:00000345679", "0/3 CT:00000345670" }, false, {}, { 800 }, {}, 1 },
+    { "templates deleted, other kinds only", Op::DeleteFPTemplates, { "10000345678" }, "", "", {}, false },
+    { "templates deleted, wrong echo stops", Op::DeleteFPTemplates, { "00000345678", "00000345679" }, "", "E",
         { "0/3 CT:00000345678" }, true },
 };
 
@@ -391,29 +416,38 @@ TEST_F(SendDataEngineTest, FingerprintRepliesAreStoredOnTheCardByItsKey)
     db.UserTable.post();
     const struct
     {
-        int op;
+        DownloadOp op;
         bool longCards;
         QString line;
         QByteArray tail;
     } reads[] = {
-        { 79, false, "0" + card, "345678" "0055" },
-        { 77, true, "1" + card, "0000345678" "0099" },
-        { 82, false, "20021", "0021" "0000" "345678" },
-        { 82, true, "20022", "0022" "0000345678" },
-        { 76, true, "0" + card, "" },
+        { Op::ReadFPUserIds, false, "0" + card,
+            "345678"
+            "0055" },
+        { Op::ReadFPTemplateIds, true, "1" + card,
+            "0000345678"
+            "0099" },
+        { Op::ReadFPCards, false, "20021",
+            "0021"
+            "0000"
+            "345678" },
+        { Op::ReadFPCards, true, "20022",
+            "0022"
+            "0000345678" },
+        { Op::DeleteFPTemplates, true, "0" + card, "" },
     };
     for (const auto &r : reads) {
-        SCOPED_TRACE(r.op);
+        SCOPED_TRACE(testing::PrintToString(r.op));
         sender.longCards.clear();
         if (r.longCards)
             sender.longCards.insert({ 0, 3 });
         sender.tail = r.tail;
         sender.retries.clear();
-        engine.OperationCode = quint8(r.op);
+        engine.OperationCode = r.op;
         engine.ControllerLines = { r.line };
         engine.Run();
         EXPECT_FALSE(engine.SendFailed);
-        EXPECT_EQ(sender.retries, std::vector<bool> { r.op != 82 });
+        EXPECT_EQ(sender.retries, std::vector<bool> { r.op != Op::ReadFPCards });
     }
     EXPECT_EQ(db.UserTable.fieldByName("T_CARDNO").asString(), "0000000001");
     EXPECT_EQ(fingerprintState(db, card), (QStringList { "00000000", "0055", "00000000", "0000", "00" }));
@@ -425,28 +459,28 @@ TEST_F(SendDataEngineTest, ErrorEventCarriesTheOperationsCodeAndUnitLabel)
 {
     const struct
     {
-        int op;
+        DownloadOp op;
         int bus, unit;
         const char *code;
         const char *unitLabel;
     } rows[] = {
-        { 0, 1, 12, "x01", "B1 U12" },
-        { 4, 0, 3, "x05", "B0 U03" },
-        { 22, 0, 3, "x17", "B0 U03" },
-        { 29, 0, 3, "x24", "B0 U03" },
-        { 38, 0, 3, "x73", "B0 U03" },
-        { 53, 0, 3, "x44", "B0 U03" },
-        { 71, 0, 3, "x58", "B0 U03" },
-        { 83, 0, 3, "x69", "B0 U03" },
-        { 87, 0, 3, "x72", "B0 U03" },
+        { Op::SendDateTime, 1, 12, "x01", "B1 U12" },
+        { Op::ClearTimeSets, 0, 3, "x05", "B0 U03" },
+        { Op::ReadFirmwareVersion, 0, 3, "x17", "B0 U03" },
+        { Op::SendCards, 0, 3, "x24", "B0 U03" },
+        { Op::UpdateCardFloorAccess, 0, 3, "x73", "B0 U03" },
+        { Op::DeleteGTUsers, 0, 3, "x44", "B0 U03" },
+        { Op::SendGPRelayModeOn, 0, 3, "x58", "B0 U03" },
+        { Op::ClearFloorZones, 0, 3, "x69", "B0 U03" },
+        { Op::SendFloorAccessLevels, 0, 3, "x72", "B0 U03" },
     };
     for (const auto &r : rows) {
-        SCOPED_TRACE(r.op);
+        SCOPED_TRACE(testing::PrintToString(r.op));
         sender.events.clear();
         sender.notReady = { { r.bus, r.unit } };
         engine.BusNo = r.bus;
         engine.UnitAddr = r.unit;
-        engine.OperationCode = quint8(r.op);
+        engine.OperationCode = r.op;
         engine.ControllerLines = { "0000123456ABC" };
         engine.Run();
         EXPECT_TRUE(engine.SendFailed);
@@ -460,65 +494,65 @@ TEST_F(SendDataEngineTest, TextsShown)
     QStringList bottoms;
     engine.panelsChanged = [&] { bottoms << engine.BottomMsg; };
     sender.script = { '1' };
-    engine.OperationCode = 0;
+    engine.OperationCode = Op::SendDateTime;
     engine.SingleData = "20240305091530";
     engine.Run();
     EXPECT_EQ(engine.TopMsg, "Sending <Date and Time> ...(0,0)");
     EXPECT_TRUE(bottoms.contains("2024/03/05 09:15:30"));
 
     bottoms.clear();
-    engine.OperationCode = 5;
+    engine.OperationCode = Op::SendTimeSets;
     engine.ControllerLines = { "005X", "205X", "305X" };
     engine.Run();
     EXPECT_TRUE(bottoms.contains("05") && bottoms.contains("105") && bottoms.contains("205"));
 
     bottoms.clear();
-    engine.OperationCode = 29;
+    engine.OperationCode = Op::SendCards;
     engine.ControllerLines = { "0000123456ABCDE" };
     engine.Run();
     EXPECT_TRUE(bottoms.contains("123456-ABC"));
     EXPECT_EQ(engine.TopMsg, "Sending <Card User Setting> ...(0,0)");
 
     bottoms.clear();
-    engine.OperationCode = 1;
+    engine.OperationCode = Op::SendDoor;
     engine.ControllerLines = { ctl(A, 1, 5, "01X") };
     engine.Run();
     EXPECT_TRUE(bottoms.contains("0"));
     EXPECT_EQ(engine.TopMsg, "Sending <Door Setting> ...(1,5)");
 
-    engine.OperationCode = 59;
+    engine.OperationCode = Op::DeleteGTRoute;
     engine.ControllerLines = { ctl(A, 0, 3, "007") };
     engine.Run();
     EXPECT_EQ(engine.TopMsg, "Deleting < G.Tour Route Set> ...(0,3)");
 
     bottoms.clear();
-    engine.OperationCode = 68;
+    engine.OperationCode = Op::SendGTSchedule;
     engine.ControllerLines = { ctl(A, 0, 3, "112345678901234") };
     engine.Run();
     EXPECT_TRUE(bottoms.contains("1-12:345,678,901..."));
 
     bottoms.clear();
-    engine.OperationCode = 74;
+    engine.OperationCode = Op::SendEventRelays;
     engine.ControllerLines = { "00100203040506" };
     engine.Run();
     EXPECT_TRUE(bottoms.contains("0010-02-03..."));
     EXPECT_EQ(engine.TopMsg, "Sending <Event Relay> to all...(0,3)");
 
     bottoms.clear();
-    engine.OperationCode = 56;
+    engine.OperationCode = Op::SendGTTimeSet;
     engine.ControllerLines = { ctl(A, 0, 3, "2345") };
     engine.Run();
     EXPECT_TRUE(bottoms.contains("345-2"));
 
     bottoms.clear();
     sender.script = { '3' };
-    engine.OperationCode = 80;
+    engine.OperationCode = Op::UpdateFPUserIds;
     engine.ControllerLines = { "000003456780007" };
     engine.Run();
     EXPECT_TRUE(bottoms.contains("[345678 - 0] is not found!"));
 
     bottoms.clear();
-    engine.OperationCode = 81;
+    engine.OperationCode = Op::CountFPUsers;
     engine.SingleData = "3";
     engine.Run();
     EXPECT_EQ(engine.ReplyText, "ABCD");
@@ -561,19 +595,30 @@ TEST_F(SendDataEngineTest, FirmwareVersion)
         one.result = r.result;
         one.text = r.reply;
         SendDataEngine e(one, [](int) {});
-        e.OperationCode = 22;
+        e.OperationCode = Op::ReadFirmwareVersion;
         e.Run();
         EXPECT_EQ(e.SendFailed, r.failed);
         EXPECT_EQ(e.ReplyText, r.text);
     }
 }
 
+// A number from outside that names no operation.
+TEST_F(SendDataEngineTest, NumberOfNoOperationFailsAndSendsNothing)
+{
+    engine.OperationCode = static_cast<DownloadOp>(SendDataEngine::OperationCount);
+    engine.ControllerLines = { "0000123456ABC" };
+    engine.Run();
+    EXPECT_TRUE(engine.SendFailed);
+    EXPECT_TRUE(sender.sent.isEmpty());
+    EXPECT_EQ(messages.errors(), QStringList { "Unable to send command!" });
+}
+
 TEST_F(SendDataEngineTest, PulseDoorMakesOneTryOnly)
 {
-    engine.OperationCode = 20;
+    engine.OperationCode = Op::PulseDoorOpen;
     engine.ControllerLines = { "01" };
     engine.Run();
-    engine.OperationCode = 21;
+    engine.OperationCode = Op::ClearMemory;
     engine.Run();
     EXPECT_EQ(sender.retries, (std::vector<bool> { false, true }));
 }
@@ -595,7 +640,7 @@ TEST_F(SendDataEngineTest, SecondActivationDuringARunStartsNothing)
     } reentering;
     reentering.engine = &engine;
     sender.script = { '0', '1' };
-    engine.OperationCode = 29;
+    engine.OperationCode = Op::SendCards;
     engine.ControllerLines = { "0000123456ABC", "0000654321DEF" };
     engine.Run();
     EXPECT_EQ(sender.sent.size(), 2);
@@ -625,7 +670,7 @@ TEST_F(SendDataEngineTest, RunEndedByAnErrorLeavesTheEngineFree)
         }
     } sender;
     SendDataEngine e(sender, [](int) {});
-    e.OperationCode = 21;
+    e.OperationCode = Op::ClearMemory;
     EXPECT_THROW(e.Run(), std::runtime_error);
     EXPECT_FALSE(e.Busy());
     EXPECT_FALSE(SendDataEngine::AnyRunning());

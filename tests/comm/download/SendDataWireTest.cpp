@@ -3,6 +3,7 @@
 // (a silent controller costs its three tries in no real time), and reach the
 // simulated controller's card list and settings memory.
 
+#include "DownloadOpNames.h"
 #include "ReloadInstallation.h"
 #include "ScriptedMessageService.h"
 #include "WireHarness.h"
@@ -64,9 +65,9 @@ protected:
         ASSERT_NO_THROW(wire.open());
     }
 
-    bool run(int op, int unit, const QStringList &lines)
+    bool run(DownloadOp op, int unit, const QStringList &lines)
     {
-        engine.OperationCode = quint8(op);
+        engine.OperationCode = op;
         engine.BusNo = 0;
         engine.UnitAddr = unit;
         engine.ControllerLines = lines;
@@ -83,22 +84,22 @@ protected:
 TEST_F(SendDataWireTest, CardAddedPinChangedAndDeletedReachTheController)
 {
     using Cards = QMap<QByteArray, QByteArray>;
-    ASSERT_TRUE(run(29, 3, { "0000123456A01", "0000654321A02" }));
+    ASSERT_TRUE(run(DownloadOp::SendCards, 3, { "0000123456A01", "0000654321A02" }));
     EXPECT_EQ(wire.bus.controller(3)->cards(), (Cards { { "123456", "A01" }, { "654321", "A02" } }));
 
-    ASSERT_TRUE(run(34, 3, { "00001234569999" }));
+    ASSERT_TRUE(run(DownloadOp::SendCardPins, 3, { "00001234569999" }));
     EXPECT_EQ(wire.bus.controller(3)->cards().value("123456"), "9999");
 
-    ASSERT_TRUE(run(30, 3, { "0000654321" }));
+    ASSERT_TRUE(run(DownloadOp::DeleteCards, 3, { "0000654321" }));
     EXPECT_EQ(wire.bus.controller(3)->cards(), (Cards { { "123456", "9999" } }));
 
     // A controller with long card numbers keeps all ten digits.
-    ASSERT_TRUE(run(29, 5, { "0000123456A01" }));
+    ASSERT_TRUE(run(DownloadOp::SendCards, 5, { "0000123456A01" }));
     EXPECT_EQ(wire.bus.controller(5)->cards(), (Cards { { "0000123456", "A01" } }));
 
     // The PIN to each controller, one of them silent.
     engine.ControllerLines.clear();
-    ASSERT_TRUE(run(35, 0,
+    ASSERT_TRUE(run(DownloadOp::SendCardPin, 0,
         { QStringLiteral("DOOR-3      0003") + "00001234561111", QStringLiteral("DOOR-5      0005") + "00001234562222",
             QStringLiteral("GONE        0009") + "00001234563333" }));
     EXPECT_EQ(engine.ResultLines,
@@ -115,8 +116,8 @@ TEST_F(SendDataWireTest, InterlockGroupAndFloorAccessLevelReachTheController)
         QStringLiteral("%1%2%3").arg(QStringLiteral("CTRL-A"), -12).arg(QStringLiteral("00"), QStringLiteral("03"));
     sender.liftUnits = { 3 };
     wire.bus.clearFrames();
-    EXPECT_TRUE(run(50, 3, { line + QStringLiteral("01ABC") }));
-    EXPECT_TRUE(run(88, 3, { line + QStringLiteral("01ACC") }));
+    EXPECT_TRUE(run(DownloadOp::SendInterlockGroup, 3, { line + QStringLiteral("01ABC") }));
+    EXPECT_TRUE(run(DownloadOp::SendFloorAccessLevel, 3, { line + QStringLiteral("01ACC") }));
 
     QStringList sent;
     for (const sim::Frame &frame : wire.bus.frames())
@@ -132,7 +133,7 @@ TEST_F(SendDataWireTest, ReloadedSettingsAreWhatTheControllerKeeps)
     // The reload form's records, handed to the engine as it hands them: a
     // set-all operation takes bare records.
     auto send = [this](const DownloadStep &step) {
-        engine.OperationCode = quint8(step.operation);
+        engine.OperationCode = step.operation;
         engine.BusNo = 0;
         engine.UnitAddr = 3;
         engine.SingleData = step.singleData;
@@ -180,7 +181,7 @@ TEST_F(SendDataWireTest, ReloadedSettingsAreWhatTheControllerKeeps)
             { { "T_NAME", "002" }, { "T_START01", "3" }, { "T_END01", "9" } } });
     ASSERT_EQ(zones.steps.size(), 2);
     for (const DownloadStep &step : zones.steps)
-        ASSERT_TRUE(send(step)) << step.operation;
+        ASSERT_TRUE(send(step)) << testing::PrintToString(step.operation);
     EXPECT_EQ(unit.settings("floor zone"), records(zones.steps[1]));
     EXPECT_EQ(unit.clears(), QByteArrayList { "J0" });
 
@@ -259,7 +260,7 @@ TEST_F(SendDataWireTest, TotalReloadLeavesTheControllerWithTheStationsSettings)
 TEST_F(SendDataWireTest, SilentControllerFailsAfterItsTries)
 {
     wire.bus.clearFrames();
-    EXPECT_FALSE(run(29, 9, { "0000123456A01", "0000654321A02" }));
+    EXPECT_FALSE(run(DownloadOp::SendCards, 9, { "0000123456A01", "0000654321A02" }));
     int tries = 0;
     for (const sim::Frame &frame : wire.bus.frames())
         tries += frame.unit == 9 && frame.command == "CB";
@@ -286,7 +287,7 @@ TEST_F(SendDataWireTest, DialogRunsItsOperationAndClosesItself)
     EXPECT_EQ(form.Timer1()->interval(), 500);
 
     SendDataEngine &e = form.engine();
-    e.OperationCode = 29;
+    e.OperationCode = DownloadOp::SendCards;
     e.BusNo = 0;
     e.UnitAddr = 3;
     e.ControllerLines = { "0000777777B01" };

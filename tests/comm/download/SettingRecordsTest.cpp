@@ -1,6 +1,7 @@
 // The setting records of the reload-settings form, character by character,
 // and their acceptance by the simulated controller.
 
+#include "DownloadOpNames.h"
 #include "SimRecords.h"
 #include "comm/download/SettingRecords.h"
 #include "dbase/DbfTable.h"
@@ -9,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QTemporaryDir>
 
 namespace {
+
+using Op = DownloadOp;
 
 SettingTarget target(bool lift = false, bool fingerprint = false)
 {
@@ -33,13 +37,26 @@ SettingRow with(SettingRow row, const QList<std::pair<QString, QString>> &change
     return row;
 }
 
-QString command(int operation, const QString &record)
+// The numbered settings: the line's type digit completes the command.
+bool numbered(DownloadOp operation)
 {
-    static const QHash<int, QString> commands = { { 2, "10" }, { 13, "50" }, { 15, "51" }, { 18, "61" }, { 23, "B0" },
-        { 26, "B2" }, { 27, "B3" }, { 29, "CB" }, { 41, "CL" }, { 43, "CM" }, { 51, "D2" }, { 57, "E4" },
-        { 61, "E7" }, { 65, "EA" }, { 69, "ED" }, { 73, "G2" }, { 74, "F1" }, { 84, "J0" }, { 87, "J1" } };
-    if (operation == 5 || operation == 8 || operation == 11)
-        return QString::number(operation == 5 ? 2 : operation == 8 ? 3 : 4) + record.left(1);
+    return operation == Op::SendTimeSets || operation == Op::SendTimeZones || operation == Op::SendAccessLevels;
+}
+
+QString command(DownloadOp operation, const QString &record)
+{
+    static const QMap<DownloadOp, QString> commands = { { Op::SendDoors, "10" }, { Op::SendHolidays1, "50" },
+        { Op::SendHolidays2, "51" }, { Op::SendSecurityModeAllDoors, "61" }, { Op::SendGlobalDoor, "B0" },
+        { Op::SendGsmPhoneBook, "B2" }, { Op::SendGsmMode, "B3" }, { Op::SendCards, "CB" }, { Op::SendSmsUsers, "CL" },
+        { Op::UpdateSmsMessages, "CM" }, { Op::SendInterlockGroups, "D2" }, { Op::SendGTTimeSets, "E4" },
+        { Op::SendGTRoutes, "E7" }, { Op::SendGTShifts, "EA" }, { Op::SendGTSchedules, "ED" },
+        { Op::SendGPRelayTimeZones, "G2" }, { Op::SendEventRelays, "F1" }, { Op::SendFloorZones, "J0" },
+        { Op::SendFloorAccessLevels, "J1" } };
+    if (numbered(operation))
+        return QString::number(operation == Op::SendTimeSets ? 2
+                       : operation == Op::SendTimeZones      ? 3
+                                                             : 4)
+            + record.left(1);
     return commands.value(operation);
 }
 
@@ -52,19 +69,21 @@ void expectAccepted(const SettingDownload &download)
             ASSERT_TRUE(line.startsWith(kPrefix)) << line.toStdString();
             QString record = line.mid(16);
             const QString cmd = command(step.operation, record);
-            ASSERT_FALSE(cmd.isEmpty()) << "operation " << step.operation;
-            if (cmd.size() == 2 && (step.operation == 5 || step.operation == 8 || step.operation == 11))
+            ASSERT_FALSE(cmd.isEmpty()) << testing::PrintToString(step.operation);
+            if (cmd.size() == 2 && numbered(step.operation))
                 record = record.mid(1);
-            if (step.operation == 84 || step.operation == 87) // the set mode goes in front on the wire
+            // The set mode goes in front on the wire.
+            if (step.operation == Op::SendFloorZones || step.operation == Op::SendFloorAccessLevels)
                 record.prepend(QLatin1Char('0'));
-            EXPECT_EQ(sim::recordFault(cmd.toLatin1(), record.toLatin1()), QByteArray()) << step.operation;
+            EXPECT_EQ(sim::recordFault(cmd.toLatin1(), record.toLatin1()), QByteArray())
+                << testing::PrintToString(step.operation);
         }
     }
 }
 
-QList<int> operations(const SettingDownload &download)
+QList<DownloadOp> operations(const SettingDownload &download)
 {
-    QList<int> ops;
+    QList<DownloadOp> ops;
     for (const DownloadStep &step : download.steps)
         ops.append(step.operation);
     return ops;
@@ -166,7 +185,7 @@ TEST(SettingRecords, DoorParamsOnlyForTheControllersDoors)
     const QList<SettingRow> doors = { kDoor, with(kDoor, { { "T_DOORNO", "1" } }), with(kDoor, { { "T_ADDR", "4" } }),
         with(kDoor, { { "T_DOORNO", "2" }, { "T_LOCK", "xx" } }) };
     const SettingDownload lift = SendDoorParams(target(true), doors);
-    ASSERT_EQ(operations(lift), QList<int>({ 2 }));
+    ASSERT_EQ(operations(lift), QList<DownloadOp>({ Op::SendDoors }));
     ASSERT_EQ(lift.steps[0].lines.size(), 2);
     EXPECT_TRUE(lift.steps[0].lines[1].startsWith(kPrefix + "05"));
     ASSERT_EQ(lift.errors.size(), 1);
@@ -265,7 +284,7 @@ TEST(SettingRecords, TimeSets)
         { { "T_NAME", "150" }, { "T_START01", "ab" }, { "T_END01", "1200" } }, { { "T_NAME", "256" } },
         { { "T_NAME", "x" } } };
     const SettingDownload download = SendTimeSets(target(), rows);
-    ASSERT_EQ(operations(download), QList<int>({ 5 }));
+    ASSERT_EQ(operations(download), QList<DownloadOp>({ Op::SendTimeSets }));
     EXPECT_EQ(records(download.steps[0]), "002" "0800" "1730" "0000" "0000" "2000" "2359|"
                                           "250" "0000" "1200" "0000" "0000" "0000" "0000");
     expectAccepted(download);
@@ -303,14 +322,14 @@ TEST(SettingRecords, AccessLevels)
     EXPECT_FALSE(accessLevelRecord(with(level, { { "T_EDATE", "" } }), 2, target()).ok());
 
     const SettingDownload download = SendAccessLevels(target(true), { level, with(level, { { "T_NAME", "101" } }) });
-    ASSERT_EQ(operations(download), QList<int>({ 10, 11 }));
+    ASSERT_EQ(operations(download), QList<DownloadOp>({ Op::ClearAccessLevels, Op::SendAccessLevels }));
     EXPECT_TRUE(download.steps[1].onlyAfterSuccess);
     EXPECT_TRUE(download.steps[1].lines[1].mid(16).startsWith("201"));
     expectAccepted(download);
     expectAccepted(SendAccessLevels(target(), { level }));
 
     const SettingDownload none = SendAccessLevels(target(), { { { "T_NAME", "000" } }, { { "T_NAME", "001" } } });
-    ASSERT_EQ(operations(none), QList<int>({ 10, 11 }));
+    ASSERT_EQ(operations(none), QList<DownloadOp>({ Op::ClearAccessLevels, Op::SendAccessLevels }));
     EXPECT_TRUE(none.steps[1].nothingToSend);
     EXPECT_TRUE(none.steps[1].onlyAfterSuccess);
 }
@@ -326,7 +345,7 @@ TEST(SettingRecords, Holidays)
     EXPECT_EQ(r.record.right(4), "0222"); // the 50th by date
     EXPECT_EQ(holidayRecord({}).record, QString(200, '0'));
     EXPECT_FALSE(holidayRecord({ { { "T_DATE", "1/5" } } }).ok());
-    EXPECT_EQ(operations(SendHolidays(target(), 2, sixty)), QList<int>({ 15 }));
+    EXPECT_EQ(operations(SendHolidays(target(), 2, sixty)), QList<DownloadOp>({ Op::SendHolidays2 }));
     EXPECT_TRUE(SendHolidays(target(), 3, sixty).steps.isEmpty());
     expectAccepted(SendHolidays(target(), 1, sixty));
 }
@@ -386,7 +405,7 @@ TEST(SettingRecords, CardExpiryAroundToday)
     for (const Case &c : cases) {
         const SettingRow user = with(kUser, { { "T_SDATE", c.start }, { "T_EDATE", c.end } });
         const SettingDownload download = SendAllCards(target(), { user }, [](const QString &) { return true; });
-        ASSERT_EQ(operations(download), QList<int>({ 28, 29 }));
+        ASSERT_EQ(operations(download), QList<DownloadOp>({ Op::ClearCards, Op::SendCards }));
         EXPECT_EQ(records(download.steps[1]).mid(19, 1), c.expired) << c.start << " " << c.end;
         expectAccepted(download);
     }
@@ -396,14 +415,14 @@ TEST(SettingRecords, AllCards)
 {
     const auto exists = [](const QString &name) { return name != QLatin1String("009"); };
     const SettingDownload onlyMissing = SendAllCards(target(), { with(kUser, { { "T_ACCESS", "009" } }) }, exists);
-    EXPECT_EQ(operations(onlyMissing), QList<int>({ 28 }));
+    EXPECT_EQ(operations(onlyMissing), QList<DownloadOp>({ Op::ClearCards }));
     EXPECT_EQ(onlyMissing.missingAccessLevels, QStringList({ "(009)" }));
 
     const QList<SettingRow> users = { kUser, with(kUser, { { "T_ACCESS", "003" } }),
         with(kUser, { { "T_CARDNO", "22" }, { "T_ACCESS", "009" } }), with(kUser, { { "T_CARDNO", "22" } }),
         with(kUser, { { "T_CARDNO", "33x" } }) };
     const SettingDownload download = SendAllCards(target(false, true), users, exists);
-    ASSERT_EQ(operations(download), QList<int>({ 28, 29 }));
+    ASSERT_EQ(operations(download), QList<DownloadOp>({ Op::ClearCards, Op::SendCards }));
     EXPECT_FALSE(download.steps[1].onlyAfterSuccess);
     ASSERT_EQ(download.steps[1].lines.size(), 2);
     EXPECT_TRUE(download.steps[1].lines[1].mid(16).startsWith("0000000022"));
@@ -421,7 +440,7 @@ TEST(SettingRecords, SmsRecords)
 
     const QList<SettingRow> users = { user, kUser, with(user, { { "T_CARDNO", "5" }, { "T_SMSDATA", "NONE" } }) };
     const SettingDownload smsUsers = SendSmsUsers(target(), users);
-    ASSERT_EQ(operations(smsUsers), QList<int>({ 39, 41 }));
+    ASSERT_EQ(operations(smsUsers), QList<DownloadOp>({ Op::ClearSms, Op::SendSmsUsers }));
     EXPECT_EQ(records(smsUsers.steps[1]), "0001234567|0000000005");
     expectAccepted(smsUsers);
 
@@ -461,12 +480,12 @@ TEST(SettingRecords, GuardTourTimeSets)
     EXPECT_FALSE(gtTimeSetRecords(with(timeSet, { { "T_END32", "8:15" } })).at(0).ok());
 
     const SettingDownload download = SendGTTimeSets(target(), { { { "T_NAME", "000" } }, timeSet });
-    ASSERT_EQ(operations(download), QList<int>({ 54, 57 }));
+    ASSERT_EQ(operations(download), QList<DownloadOp>({ Op::ClearGTTimeSets, Op::SendGTTimeSets }));
     EXPECT_TRUE(download.steps[1].onlyAfterSuccess);
     EXPECT_EQ(download.steps[1].lines.size(), 2);
     expectAccepted(download);
     EXPECT_TRUE(SendClearGTTimeSets(target(false, true)).steps.isEmpty());
-    EXPECT_EQ(operations(SendClearGTUsers(target())), QList<int>({ 52 }));
+    EXPECT_EQ(operations(SendClearGTUsers(target())), QList<DownloadOp>({ Op::ClearGTUsers }));
 }
 
 TEST(SettingRecords, GuardTourRoutesShiftsSchedules)
@@ -479,7 +498,7 @@ TEST(SettingRecords, GuardTourRoutesShiftsSchedules)
     route.set("T_DRNO05", "5"); // no door name
     EXPECT_EQ(gtRouteRecord(route).record, "001" "01020304" + QString(56, '0'));
     const SettingDownload routes = SendGTRoutes(target(), { route, with(route, { { "T_UNITNO", "4" } }) });
-    ASSERT_EQ(operations(routes), QList<int>({ 58, 61 }));
+    ASSERT_EQ(operations(routes), QList<DownloadOp>({ Op::ClearGTRoutes, Op::SendGTRoutes }));
     EXPECT_EQ(routes.steps[1].lines.size(), 1);
     expectAccepted(routes);
 
@@ -515,7 +534,7 @@ TEST(SettingRecords, Relays)
         if (c.relay)
             controller = SettingRow { { "T_EVNRELAY", *c.relay } };
         const SettingDownload download = SendEventRelay(target(), controller, relays);
-        ASSERT_EQ(operations(download), QList<int>({ 74 }));
+        ASSERT_EQ(operations(download), QList<DownloadOp>({ Op::SendEventRelays }));
         EXPECT_EQ(download.steps[0].nothingToSend, c.record.isEmpty());
         EXPECT_EQ(records(download.steps[0]), c.record);
         expectAccepted(download);
@@ -523,8 +542,8 @@ TEST(SettingRecords, Relays)
     EXPECT_EQ(records(SendGPRelayTimeZone(target(), SettingRow { { "T_GPRTZ", "12" } }).steps.value(0)), "012");
     EXPECT_TRUE(SendGPRelayTimeZone(target(), SettingRow { { "T_GPRTZ", "" } }).steps.isEmpty());
     EXPECT_TRUE(SendGPRelayTimeZone(target(), std::nullopt).steps.isEmpty());
-    EXPECT_EQ(operations(SendGPRelayMode(1)), QList<int>({ 71 }));
-    EXPECT_EQ(operations(SendGPRelayMode(0)), QList<int>({ 72 }));
+    EXPECT_EQ(operations(SendGPRelayMode(1)), QList<DownloadOp>({ Op::SendGPRelayModeOn }));
+    EXPECT_EQ(operations(SendGPRelayMode(0)), QList<DownloadOp>({ Op::SendGPRelayModeOff }));
     EXPECT_TRUE(SendGPRelayMode(2).steps.isEmpty());
 }
 
@@ -535,7 +554,7 @@ TEST(SettingRecords, Floors)
     EXPECT_EQ(floorZoneRecord(zone).record, "02" "0110" "1100" + QString(16, '0'));
     const SettingDownload zones = SendFloorZones(target(true), { { { "T_NAME", "000" } }, { { "T_NAME", "001" } }, zone,
         { { "T_NAME", "100" } } });
-    ASSERT_EQ(operations(zones), QList<int>({ 83, 84 }));
+    ASSERT_EQ(operations(zones), QList<DownloadOp>({ Op::ClearFloorZones, Op::SendFloorZones }));
     EXPECT_EQ(zones.steps[0].singleData, "1");
     EXPECT_EQ(records(zones.steps[1]).left(3), "01" "0");
     EXPECT_EQ(zones.steps[1].lines.size(), 2);
@@ -545,10 +564,11 @@ TEST(SettingRecords, Floors)
     EXPECT_EQ(floorAccessRecord(level, target(true)).record, "030304");
     EXPECT_EQ(floorAccessRecord(with(level, { { "C0003", "1x" } }), target(true)).record, "030000");
     const SettingDownload access = SendFloorAccess(target(true), { { { "T_NAME", "001" } }, level, { { "T_NAME", "100" } } });
-    ASSERT_EQ(operations(access), QList<int>({ 86, 87 }));
+    ASSERT_EQ(operations(access), QList<DownloadOp>({ Op::ClearFloorAccessLevels, Op::SendFloorAccessLevels }));
     EXPECT_EQ(records(access.steps[1]), "030304");
     expectAccepted(access);
-    EXPECT_EQ(operations(SendFloorAccess(target(true), { { { "T_NAME", "001" } } })), QList<int>({ 86 }));
+    EXPECT_EQ(operations(SendFloorAccess(target(true), { { { "T_NAME", "001" } } })),
+        QList<DownloadOp>({ Op::ClearFloorAccessLevels }));
 }
 
 TEST(SettingRecords, SimulatorRefusesMalformedRecords)

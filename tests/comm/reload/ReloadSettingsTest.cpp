@@ -3,6 +3,7 @@
 // reload sequences per kind of controller, and the form's rights and list.
 // The download engine runs every operation against a scripted controller.
 
+#include "DownloadOpNames.h"
 #include "ReloadInstallation.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedSender.h"
@@ -28,6 +29,7 @@ namespace {
 
 using namespace ReloadCommandNo;
 using Item = ReloadSettings::Item;
+using Op = DownloadOp;
 
 class ReloadFixture : public ::testing::Test
 {
@@ -67,11 +69,14 @@ protected:
     ScriptedMessageService messages;
     ScriptedSender sender;
     SendDataEngine engine { sender, [](int) {} };
-    QStringList runs; // "bus/unit op" of every download dialog shown
-    QList<int> ops;
+    QStringList runs; // "bus/unit operation" of every download dialog shown
+    QList<DownloadOp> ops;
     ReloadSettings reload { db, engine,
         [this] {
-            runs << QStringLiteral("%1/%2 %3").arg(engine.BusNo).arg(engine.UnitAddr).arg(engine.OperationCode);
+            runs << QStringLiteral("%1/%2 %3")
+                        .arg(engine.BusNo)
+                        .arg(engine.UnitAddr)
+                        .arg(QLatin1String(DownloadOperationOf(engine.OperationCode).name));
             ops << engine.OperationCode;
             engine.Run();
         },
@@ -82,25 +87,40 @@ protected:
 
 TEST_F(ReloadFixture, ReloadSequencesFollowTheKindOfController)
 {
-    const QList<int> gt { 54, 57, 58, 61, 62, 65, 66, 69 };
-    const QList<int> sms { 28, 29, 39, 39, 41, 43, 27, 26 };
+    const QList<DownloadOp> gt { Op::ClearGTTimeSets, Op::SendGTTimeSets, Op::ClearGTRoutes, Op::SendGTRoutes,
+        Op::ClearGTShifts, Op::SendGTShifts, Op::ClearGTSchedules, Op::SendGTSchedules };
+    const QList<DownloadOp> sms { Op::ClearCards, Op::SendCards, Op::ClearSms, Op::ClearSms, Op::SendSmsUsers,
+        Op::UpdateSmsMessages, Op::SendGsmMode, Op::SendGsmPhoneBook };
     struct Case
     {
         const char *what;
         QString name;
         int k;
-        QList<int> ops;
+        QList<DownloadOp> ops;
     };
     const Case cases[] = {
         { "plain, reload all", reload::Plain, Reload,
-            QList<int> { 32, 46, 0, 2, 23, 10, 11, 51, 5, 8, 13, 15 } + gt + QList<int> { 74, 73 } },
+            QList<DownloadOp> { Op::ClearAntiPassback, Op::ClearLockOut, Op::SendDateTime, Op::SendDoors,
+                Op::SendGlobalDoor, Op::ClearAccessLevels, Op::SendAccessLevels, Op::SendInterlockGroups,
+                Op::SendTimeSets, Op::SendTimeZones, Op::SendHolidays1, Op::SendHolidays2 }
+                + gt + QList<DownloadOp> { Op::SendEventRelays, Op::SendGPRelayTimeZones } },
         { "plain, total reload", reload::Plain, TotReload,
-            QList<int> { 21, 32, 46, 0, 2, 23, 10, 11, 51, 5, 8, 13, 15 } + sms + gt + QList<int> { 74, 73 } },
+            QList<DownloadOp> { Op::ClearMemory, Op::ClearAntiPassback, Op::ClearLockOut, Op::SendDateTime,
+                Op::SendDoors, Op::SendGlobalDoor, Op::ClearAccessLevels, Op::SendAccessLevels, Op::SendInterlockGroups,
+                Op::SendTimeSets, Op::SendTimeZones, Op::SendHolidays1, Op::SendHolidays2 }
+                + sms + gt + QList<DownloadOp> { Op::SendEventRelays, Op::SendGPRelayTimeZones } },
         // No interlocking, guard tour or relay time zone; floors after the access levels.
-        { "lift, reload all", reload::Lift, Reload, { 32, 46, 0, 2, 23, 10, 11, 83, 84, 86, 87, 5, 8, 13, 15, 74 } },
+        { "lift, reload all", reload::Lift, Reload,
+            { Op::ClearAntiPassback, Op::ClearLockOut, Op::SendDateTime, Op::SendDoors, Op::SendGlobalDoor,
+                Op::ClearAccessLevels, Op::SendAccessLevels, Op::ClearFloorZones, Op::SendFloorZones,
+                Op::ClearFloorAccessLevels, Op::SendFloorAccessLevels, Op::SendTimeSets, Op::SendTimeZones,
+                Op::SendHolidays1, Op::SendHolidays2, Op::SendEventRelays } },
         // Fingerprint door records, cards, and no SMS, GSM or guard tour.
         { "fingerprint, total reload", reload::Finger, TotReload,
-            { 21, 32, 46, 0, 2, 23, 10, 11, 5, 8, 13, 15, 28, 29, 74, 73 } },
+            { Op::ClearMemory, Op::ClearAntiPassback, Op::ClearLockOut, Op::SendDateTime, Op::SendDoors,
+                Op::SendGlobalDoor, Op::ClearAccessLevels, Op::SendAccessLevels, Op::SendTimeSets, Op::SendTimeZones,
+                Op::SendHolidays1, Op::SendHolidays2, Op::ClearCards, Op::SendCards, Op::SendEventRelays,
+                Op::SendGPRelayTimeZones } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,16 +161,16 @@ TEST_F(ReloadFixture, EachCommandWorksOnTheControllersItSuits)
     };
     const Case cases[] = {
         { UpdGSM, { reload::Lift, reload::Finger }, {} },
-        { UpdGSM, all, { "0/3 27" } },
-        { EPhone, all, { "0/3 26" } },
-        { SetAllSecOn, all, { "0/3 18", "0/5 18" } },
-        { SetGPRelayOff, all, { "0/3 72", "1/2 72" } },
-        { SetGPRelayOn, all, { "0/3 71", "1/2 71" } },
-        { SetInterlock, all, { "0/3 51" } },
-        { SetFlrZone, all, { "0/5 83", "0/5 84" } },
-        { DrIndiv, all, { "0/3 2", "0/5 2", "1/2 2" } },
-        { SetHol2, { reload::Lift }, { "0/5 15" } },
-        { SetEvnRelay, { reload::Plain, reload::Lift }, { "0/3 74" } },
+        { UpdGSM, all, { "0/3 SendGsmMode" } },
+        { EPhone, all, { "0/3 SendGsmPhoneBook" } },
+        { SetAllSecOn, all, { "0/3 SendSecurityModeAllDoors", "0/5 SendSecurityModeAllDoors" } },
+        { SetGPRelayOff, all, { "0/3 SendGPRelayModeOff", "1/2 SendGPRelayModeOff" } },
+        { SetGPRelayOn, all, { "0/3 SendGPRelayModeOn", "1/2 SendGPRelayModeOn" } },
+        { SetInterlock, all, { "0/3 SendInterlockGroups" } },
+        { SetFlrZone, all, { "0/5 ClearFloorZones", "0/5 SendFloorZones" } },
+        { DrIndiv, all, { "0/3 SendDoors", "0/5 SendDoors", "1/2 SendDoors" } },
+        { SetHol2, { reload::Lift }, { "0/5 SendHolidays2" } },
+        { SetEvnRelay, { reload::Plain, reload::Lift }, { "0/3 SendEventRelays" } },
         { SetDate, {}, {} },
         // A controller renamed since the list was made.
         { ClrLO, { QStringLiteral("GONE") }, {} },
@@ -168,7 +188,7 @@ TEST_F(ReloadFixture, EachCommandWorksOnTheControllersItSuits)
 TEST_F(ReloadFixture, UntickedControllersAreLeftAlone)
 {
     reload.RunCommand(ClrAPB, { { reload::Plain, false }, { reload::Lift, true }, { reload::Finger, false } });
-    EXPECT_EQ(runs, QStringList { "0/5 32" });
+    EXPECT_EQ(runs, QStringList { "0/5 ClearAntiPassback" });
 }
 
 // ---------------------------------------------------------------- questions
@@ -191,7 +211,7 @@ TEST_F(ReloadFixture, CommandsThatDestroyDataAskForEachController)
     messages.clear();
     messages.answers({ mrYes, mrNo, mrYes });
     run(ClrCardUser, all);
-    EXPECT_EQ(runs, (QStringList { "0/3 28", "1/2 28" }));
+    EXPECT_EQ(runs, (QStringList { "0/3 ClearCards", "1/2 ClearCards" }));
     EXPECT_EQ(messages.boxes().front().lines.Line2, "Confirm to proceed with Clear Card Database?");
 }
 
@@ -215,7 +235,7 @@ TEST_F(ReloadFixture, AccessLevelsFollowTheirClear)
     reload::makeTable(station.path("SYSDATA"), "Kx7DACC", { { { "T_NAME", "000" } }, { { "T_NAME", "001" } } });
     db.CloseAccessTable();
     run(DrAcc, { reload::Plain });
-    EXPECT_EQ(runs, QStringList { "0/3 10" });
+    EXPECT_EQ(runs, QStringList { "0/3 ClearAccessLevels" });
     EXPECT_EQ(warnings(), QStringList { "Nothing to send.." });
 
     // A clear the controller refuses: no records and no warning, the dialog's own error instead.
@@ -223,7 +243,7 @@ TEST_F(ReloadFixture, AccessLevelsFollowTheirClear)
     messages.clear();
     sender.script = { '0', '0', '0' };
     run(DrAcc, { reload::Plain });
-    EXPECT_EQ(runs, QStringList { "0/3 10" });
+    EXPECT_EQ(runs, QStringList { "0/3 ClearAccessLevels" });
     EXPECT_TRUE(warnings().isEmpty());
     EXPECT_EQ(messages.errors(), QStringList { "Unable to send command!" });
 }
@@ -234,7 +254,7 @@ TEST_F(ReloadFixture, CardWithAMissingAccessLevelIsReportedAndLeftOut)
         { { { "T_CARDNO", "1234567" }, { "T_ACCESS", "009" }, { "T_ACTIVE", "Y" } } });
     db.CloseUserTables();
     run(InsCardUser, { reload::Plain });
-    EXPECT_EQ(runs, QStringList { "0/3 28" }); // the clear only
+    EXPECT_EQ(runs, QStringList { "0/3 ClearCards" }); // the clear only
     EXPECT_EQ(messages.errors(), QStringList { "No record found! (009)" });
 }
 
