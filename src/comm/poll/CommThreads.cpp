@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "store/AppendLog.h"
 #include "store/Globals.h"
+#include "store/Station.h"
 #include "store/TextUtils.h"
 
 #include <QDateTime>
@@ -140,11 +141,11 @@ void TPollThread::run()
             pause(IdleMs);
             continue;
         }
-        if (m_bus == 1 && Globals().SecondBusState.load() < 2) {
+        if (m_bus == 1 && m_comm.station().globals().SecondBusState.load() < 2) {
             pause(SecondBusWaitMs);
             continue;
         }
-        if (TCommSys::instance() && m_comm.PollingStarted.load()) {
+        if (m_comm.PollingStarted.load()) {
             m_comm.pollPause().enterPass();
             runPass();
             m_comm.pollPause().leavePass();
@@ -296,11 +297,11 @@ void TRefreshThread::run()
             pause(IdleMs);
             continue;
         }
-        if (m_bus == 1 && Globals().SecondBusState.load() < 2) {
+        if (m_bus == 1 && m_comm.station().globals().SecondBusState.load() < 2) {
             pause(SecondBusWaitMs);
             continue;
         }
-        if (TCommSys::instance() && m_comm.PollingStarted.load()) {
+        if (m_comm.PollingStarted.load()) {
             try {
                 SendClock();
             } catch (const std::exception &e) {
@@ -335,12 +336,10 @@ TPrinterThread::TPrinterThread(TCommSys &comm, CommTimer &timer)
 void TPrinterThread::run()
 {
     while (!stopping()) {
-        if (TCommSys::instance()) {
-            try {
-                m_comm.PrinterDrv1.Service();
-            } catch (const std::exception &e) {
-                logThreadError(QStringLiteral("Printer"), QString::fromLocal8Bit(e.what()));
-            }
+        try {
+            m_comm.PrinterDrv1.Service();
+        } catch (const std::exception &e) {
+            logThreadError(QStringLiteral("Printer"), QString::fromLocal8Bit(e.what()));
         }
         pause(ServiceMs);
     }
@@ -406,7 +405,7 @@ void TSockPollThread::ReconnectSockets()
 
 bool TSockPollThread::passAllowed() const
 {
-    return m_comm.PollingEnabled.load() && TCommSys::instance() && m_comm.PollingStarted.load();
+    return m_comm.PollingEnabled.load() && m_comm.PollingStarted.load();
 }
 
 template<typename Work> void TSockPollThread::visitUnits(const char *what, Work work)

@@ -51,7 +51,7 @@ protected:
     {
         m_station.station().settings().writeString(QStringLiteral("Ports"), QStringLiteral("COM1"), bus.deviceName());
         timer = std::make_unique<ScaledCommTimer>(scale);
-        comm = std::make_unique<TCommSys>(TCommSys::DefaultLockStep, *timer);
+        comm = std::make_unique<TCommSys>(m_station.station(), TCommSys::DefaultLockStep, *timer);
         comm->LoadControllers();
         comm->LoadDoorNames();
         comm->SetBusCount(1);
