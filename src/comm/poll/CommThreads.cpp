@@ -85,6 +85,19 @@ bool CommThread::pause(int ms)
     return !stopping();
 }
 
+CommThread::BusGate CommThread::busGate(int bus) const
+{
+    if (!m_comm.PollingEnabled.load())
+        return BusGate::Disabled;
+    if (m_comm.BusCount() < bus + 1)
+        return BusGate::NoBus;
+    if (bus == 1 && m_comm.station().globals().SecondBusState.load() < 2)
+        return BusGate::SecondBusClosed;
+    if (!m_comm.PollingStarted.load())
+        return BusGate::NotStarted;
+    return BusGate::Open;
+}
+
 void CommThread::RecordUnitEvent(const QString &code, int bus, int unit)
 {
     m_comm.LogTransaction(code, QString(), QString(), QString(), QString(), twoDigits(bus), twoDigits(unit), QString());
@@ -137,18 +150,21 @@ void TPollThread::run()
         // first when it closes, and the thread must still end.
         if (m_comm.CommShutdownState.load() > 1)
             return;
-        if (!m_comm.PollingEnabled.load() || m_comm.BusCount() < m_bus + 1) {
+        switch (busGate(m_bus)) {
+        case BusGate::Disabled:
+        case BusGate::NoBus:
             pause(IdleMs);
             continue;
-        }
-        if (m_bus == 1 && m_comm.station().globals().SecondBusState.load() < 2) {
+        case BusGate::SecondBusClosed:
             pause(SecondBusWaitMs);
             continue;
-        }
-        if (m_comm.PollingStarted.load()) {
+        case BusGate::NotStarted:
+            break;
+        case BusGate::Open:
             m_comm.pollPause().enterPass();
             runPass();
             m_comm.pollPause().leavePass();
+            break;
         }
         pause(PassPauseMs);
     }
@@ -289,24 +305,25 @@ void TRefreshThread::run()
     if (!pause(MinuteMs))
         return;
     while (!stopping()) {
-        if (!m_comm.PollingEnabled.load()) {
+        switch (busGate(m_bus)) {
+        case BusGate::Disabled:
             pause(DisabledMs);
             continue;
-        }
-        if (m_comm.BusCount() < m_bus + 1) {
+        case BusGate::NoBus:
             pause(IdleMs);
             continue;
-        }
-        if (m_bus == 1 && m_comm.station().globals().SecondBusState.load() < 2) {
+        case BusGate::SecondBusClosed:
             pause(SecondBusWaitMs);
             continue;
-        }
-        if (m_comm.PollingStarted.load()) {
+        case BusGate::NotStarted:
+            break;
+        case BusGate::Open:
             try {
                 SendClock();
             } catch (const std::exception &e) {
                 logThreadError(QStringLiteral("Clock bus %1").arg(m_bus), QString::fromLocal8Bit(e.what()));
             }
+            break;
         }
         pause(MinuteMs);
     }
