@@ -14,8 +14,8 @@
 // step), never skipped. The controller and door name tables are read and
 // written under a lock of their own and handed out as copies. Flags that the
 // threads read are atomics. The poll threads stop at pollPause() while the
-// card holder table is rebuilt. The threads reach nothing but this object and
-// the station it was made on.
+// card holder table is rebuilt. The threads are handed this object and
+// reach the station's settings and data module through it.
 
 #include "comm/link/BusLink.h"
 #include "comm/poll/BusRequestSlots.h"
