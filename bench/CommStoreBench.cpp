@@ -74,7 +74,7 @@ double measure(const QString &folder, int count)
     ScopedClock useClock(clock);
     prefill(station.filePath(QStringLiteral("LOGDATA")));
 
-    TCommSys comm;
+    TCommSys comm(station);
     for (int i = 0; i < kHolders; ++i)
         comm.AddCardHolder(cardOf(i), QStringLiteral("Holder %1").arg(i).leftJustified(59));
 

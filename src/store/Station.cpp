@@ -37,24 +37,88 @@ Station::Station(const QString &folder)
 
 Station::~Station()
 {
-    m_portalisUtil.reset();
-    m_portalisDB.reset();
+    destroyRunObjects();
     if (g_station == this)
         g_station = nullptr;
 }
 
+void Station::keep(const QString &name, std::function<void()> destroy)
+{
+    const std::lock_guard lock(m_runObjectsLock);
+    m_runObjects.push_back({ name, std::move(destroy) });
+}
+
+void Station::destroyRunObjects()
+{
+    for (;;) {
+        RunObject last;
+        {
+            const std::lock_guard lock(m_runObjectsLock);
+            if (m_runObjects.empty())
+                return;
+            last = std::move(m_runObjects.back());
+            m_runObjects.pop_back();
+        }
+        // Outside the lock: a destructor may still reach the objects made before it.
+        last.destroy();
+    }
+}
+
+QStringList Station::creationOrder() const
+{
+    const std::lock_guard lock(m_runObjectsLock);
+    QStringList names;
+    for (const RunObject &object : m_runObjects)
+        names << object.name;
+    return names;
+}
+
 TPortalisDB &Station::portalisDB()
 {
-    std::call_once(m_portalisDBMade,
-        [this] { m_portalisDB = std::make_unique<TPortalisDB>(filePath(QStringLiteral("SYSDATA")), m_folder); });
+    std::call_once(m_portalisDBMade, [this] {
+        m_portalisDB = std::make_unique<TPortalisDB>(filePath(QStringLiteral("SYSDATA")), m_folder);
+        keep(QStringLiteral("data module"), [this] { m_portalisDB.reset(); });
+    });
     return *m_portalisDB;
 }
 
 TPortalisUtil &Station::portalisUtil()
 {
-    std::call_once(m_portalisUtilMade,
-        [this] { m_portalisUtil = std::make_unique<TPortalisUtil>(portalisDB(), m_settings); });
+    std::call_once(m_portalisUtilMade, [this] {
+        TPortalisDB &db = portalisDB();
+        m_portalisUtil = std::make_unique<TPortalisUtil>(db, m_settings);
+        keep(QStringLiteral("configuration caches"), [this] { m_portalisUtil.reset(); });
+    });
     return *m_portalisUtil;
+}
+
+namespace {
+template<typename T> T &made(T *object, const char *what)
+{
+    if (!object)
+        qFatal("The station has no %s", what);
+    return *object;
+}
+} // namespace
+
+TSendDataForm &Station::sendDataForm()
+{
+    return made(m_sendDataForm, "download dialog");
+}
+
+TCommSys &Station::comm()
+{
+    return made(m_comm, "communication object");
+}
+
+TTCPConnectionForm &Station::transactionServer()
+{
+    return made(m_transactionServer, "transaction server");
+}
+
+TGetTimeForm &Station::getTimeForm()
+{
+    return made(m_getTimeForm, "time prompt");
 }
 
 Station *Station::current()

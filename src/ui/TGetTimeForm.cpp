@@ -8,8 +8,6 @@
 #include <QVBoxLayout>
 
 namespace {
-TGetTimeForm *g_runInstance = nullptr;
-
 QSpinBox *makeSpin(QWidget *parent, const char *name, int maximum)
 {
     auto *spin = new QSpinBox(parent);
@@ -54,18 +52,4 @@ TGetTimeForm::TGetTimeForm(QWidget *owner)
     setFixedSize(sizeHint());
 }
 
-TGetTimeForm::~TGetTimeForm()
-{
-    if (g_runInstance == this)
-        g_runInstance = nullptr;
-}
-
-TGetTimeForm *TGetTimeForm::runInstance()
-{
-    return g_runInstance;
-}
-
-void TGetTimeForm::setRunInstance(TGetTimeForm *form)
-{
-    g_runInstance = form;
-}
+TGetTimeForm::~TGetTimeForm() = default;

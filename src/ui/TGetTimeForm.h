@@ -2,8 +2,8 @@
 // The "Time Setting" prompt for an hour and a minute: the opener presets HH
 // and MM (for instance from an "hh:mm" text, 23 and 59 when the text is no
 // time), shows it modally and on OK reads both, for instance as "%02d:%02d".
-// Besides the instances openers make and free, one is made at start-up with
-// the station's other long-lived forms (runInstance()).
+// Besides the instances openers make and free, the station makes one at
+// start-up with its other long-lived forms (Station::getTimeForm()).
 
 #include "ui/PromptDialog.h"
 
@@ -18,10 +18,6 @@ public:
 
     QSpinBox *HH() const { return m_hh; }
     QSpinBox *MM() const { return m_mm; }
-
-    // The instance made at start-up; nullptr before it is made and after it is gone.
-    static TGetTimeForm *runInstance();
-    static void setRunInstance(TGetTimeForm *form);
 
 private:
     QSpinBox *m_hh;

@@ -33,7 +33,7 @@ protected:
 
     void makeCommSys(std::chrono::milliseconds lockStep = TCommSys::DefaultLockStep)
     {
-        comm = std::make_unique<TCommSys>(lockStep);
+        comm = std::make_unique<TCommSys>(m_station.station(), lockStep);
     }
 
     // Appends one row to a SYSDATA table.

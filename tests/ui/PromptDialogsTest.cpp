@@ -133,18 +133,6 @@ TEST(PromptDialogsTest, TimePromptGivesTheHourAndMinuteOnOkOnly)
     EXPECT_EQ(prompt.exec(), QDialog::Rejected);
 }
 
-TEST(PromptDialogsTest, TimePromptRunInstanceIsTheOneRegisteredWhileItLives)
-{
-    EXPECT_EQ(TGetTimeForm::runInstance(), nullptr);
-    {
-        TGetTimeForm runForm;
-        TGetTimeForm::setRunInstance(&runForm);
-        TGetTimeForm own; // openers' instances are their own
-        EXPECT_EQ(TGetTimeForm::runInstance(), &runForm);
-    }
-    EXPECT_EQ(TGetTimeForm::runInstance(), nullptr);
-}
-
 TEST(PromptDialogsTest, DateRangeStartPastTheEndDragsTheEndAlong)
 {
     struct Case

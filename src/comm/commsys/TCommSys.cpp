@@ -23,8 +23,6 @@
 
 namespace {
 
-TCommSys *g_commSys = nullptr;
-
 const QString kLogFile = QStringLiteral("Portalisv5.Log");
 
 bool validSlot(int bus, int unit)
@@ -44,10 +42,10 @@ int numberBelow(const QString &text, int limit)
 
 // A setup table of SYSDATA on a handle of its own, so that no form's
 // current row moves while the tables are read.
-void openSetupTable(DbfTable &table, const QString &fileName, const QString &indexName)
+void openSetupTable(Station &station, DbfTable &table, const QString &fileName, const QString &indexName)
 {
     const TableDef *def = FindTableDef(fileName);
-    table.open(PortalisDB().SysDataPath(), fileName, def ? def->indexes : DbfIndexDefs());
+    table.open(station.portalisDB().SysDataPath(), fileName, def ? def->indexes : DbfIndexDefs());
     table.setIndex(indexName);
 }
 
@@ -58,15 +56,16 @@ QString text(DbfTable &table, const char *field)
 
 } // namespace
 
-TCommSys::TCommSys(std::chrono::milliseconds transactionLockStep, CommTimer &timer)
-    : m_lockStep(transactionLockStep)
+TCommSys::TCommSys(Station &station, std::chrono::milliseconds transactionLockStep, CommTimer &timer)
+    : m_station(station)
+    , m_lockStep(transactionLockStep)
     , m_transLog(QStringLiteral("TransLogTable"), QStringLiteral("I_FIELD"),
-          [](StationTable &t, const QString &name, const QString &folder) {
-              PortalisDB().CreateTransLogTable(t, name, folder);
+          [&station](StationTable &t, const QString &name, const QString &folder) {
+              station.portalisDB().CreateTransLogTable(t, name, folder);
           })
     , m_trackLog(QStringLiteral("TrackLogTable"), QStringLiteral("I_CARDNO"),
-          [](StationTable &t, const QString &name, const QString &folder) {
-              PortalisDB().CreateTrackLogTable(t, name, folder);
+          [&station](StationTable &t, const QString &name, const QString &folder) {
+              station.portalisDB().CreateTrackLogTable(t, name, folder);
           })
     , m_timer(timer)
     , m_sockets(timer)
@@ -78,9 +77,9 @@ TCommSys::TCommSys(std::chrono::milliseconds transactionLockStep, CommTimer &tim
         (capacity == CardHolderCapacity ? m_cardHolders : m_loginUsers).Execute(TKitMemDB::OpAllocate, allocation);
     }
     OnlineTransBuffer.Clear();
-    m_dayFileFolder = Station::current()->filePath(QStringLiteral("LOGDATA"));
+    m_dayFileFolder = m_station.filePath(QStringLiteral("LOGDATA"));
 
-    m_sockets.setScrambler(FrameScrambler::fromStation());
+    m_sockets.setScrambler(FrameScrambler::fromSettings(m_station.settings()));
 
     // Bus 0 first: its port is COM1, bus 1's COM2; both stay closed until
     // OpenBusPort.
@@ -114,7 +113,6 @@ TCommSys::TCommSys(std::chrono::milliseconds transactionLockStep, CommTimer &tim
             });
     }
 
-    g_commSys = this;
     recordSoftwareEvent(QStringLiteral("Sc"));
 
     for (int bus = 0; bus < BusSlots; ++bus) {
@@ -159,20 +157,6 @@ TCommSys::~TCommSys()
     for (auto &bus : m_buses)
         bus.reset();
     ReleaseDayFiles();
-    if (g_commSys == this)
-        g_commSys = nullptr;
-}
-
-TCommSys *TCommSys::instance()
-{
-    return g_commSys;
-}
-
-TCommSys &CommSys()
-{
-    if (!g_commSys)
-        qFatal("CommSys() called before the communication object was made");
-    return *g_commSys;
 }
 
 void TCommSys::recordSoftwareEvent(const QString &code)
@@ -211,8 +195,8 @@ void TCommSys::LoadControllers()
     {
         DbfTable controllers;
         DbfTable sites;
-        openSetupTable(controllers, QStringLiteral("Kx7CTRLER.DBF"), QStringLiteral("I_NAME"));
-        openSetupTable(sites, QStringLiteral("Kx7SITE.DBF"), QStringLiteral("I_NAME"));
+        openSetupTable(m_station, controllers, QStringLiteral("Kx7CTRLER.DBF"), QStringLiteral("I_NAME"));
+        openSetupTable(m_station, sites, QStringLiteral("Kx7SITE.DBF"), QStringLiteral("I_NAME"));
         for (controllers.first(); !controllers.eof(); controllers.next()) {
             const int bus = numberBelow(text(controllers, "T_BUSNO"), BusSlots);
             const int unit = numberBelow(text(controllers, "T_ADDR"), UnitSlots);
@@ -351,7 +335,7 @@ void TCommSys::LoadDoorNames()
     QList<Row> rows;
     {
         DbfTable doors;
-        openSetupTable(doors, QStringLiteral("Kx7DOOR.DBF"), QStringLiteral("I_NAME"));
+        openSetupTable(m_station, doors, QStringLiteral("Kx7DOOR.DBF"), QStringLiteral("I_NAME"));
         for (doors.first(); !doors.eof(); doors.next()) {
             const int bus = numberBelow(text(doors, "T_BUSNO"), BusSlots);
             const int unit = numberBelow(text(doors, "T_ADDR"), UnitSlots);

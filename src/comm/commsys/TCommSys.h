@@ -1,6 +1,6 @@
 #pragma once
-// TCommSys: the communication object. One lives for the whole run, made by
-// main() right after the data module (CommSys() reaches it). It owns the two
+// TCommSys: the communication object. One lives for the whole run, owned by
+// the station (Station::comm()) and made after the data module. It owns the two
 // bus links, the card holder and login user tables, the queue of live lines,
 // and the controller and door name tables that the rest of the station reads;
 // and every transaction of the installation, whether a controller reported it
@@ -14,7 +14,8 @@
 // step), never skipped. The controller and door name tables are read and
 // written under a lock of their own and handed out as copies. Flags that the
 // threads read are atomics. The poll threads stop at pollPause() while the
-// card holder table is rebuilt.
+// card holder table is rebuilt. The threads are handed this object and
+// reach the station's settings and data module through it.
 
 #include "comm/link/BusLink.h"
 #include "comm/poll/BusRequestSlots.h"
@@ -39,6 +40,7 @@
 class CommSignals;
 class DbfTable;
 class QWidget;
+class Station;
 class TPollThread;
 class TPrinterThread;
 class TRefreshThread;
@@ -58,19 +60,19 @@ public:
 
     // Creates the tables, the bus links, the TCP sockets (scrambled as the
     // station's settings say) and the poll, clock, printer and socket poll
-    // threads (idle until polling is enabled) and records "Sc". The station
-    // and its data module must exist. timer: the time source of the buses and
-    // the threads (tests shorten it).
-    explicit TCommSys(
-        std::chrono::milliseconds transactionLockStep = DefaultLockStep, CommTimer &timer = CommTimer::system());
+    // threads (idle until polling is enabled) and records "Sc". The station's
+    // data module must exist. timer: the time source of the buses and the
+    // threads (tests shorten it).
+    explicit TCommSys(Station &station, std::chrono::milliseconds transactionLockStep = DefaultLockStep,
+        CommTimer &timer = CommTimer::system());
     // Ends every thread and waits for it, records "Sd", then closes the ports
     // and the day files.
     ~TCommSys();
     TCommSys(const TCommSys &) = delete;
     TCommSys &operator=(const TCommSys &) = delete;
 
-    // The communication object of the run; nullptr before it is made.
-    static TCommSys *instance();
+    // The station it was made on: its folders, settings and data module.
+    Station &station() const { return m_station; }
 
     // ---- Run state. The main window sets the polling flags last at log-in,
     // and clears them at shutdown.
@@ -205,6 +207,7 @@ private:
     // The TCP route of the buses: route, once the socket poll thread stands aside.
     CommResult PausedSocketCommand(const BusLink::Route &route, const CommandRequest &request, QByteArray &reply);
 
+    Station &m_station;
     std::timed_mutex m_transLock;
     const std::chrono::milliseconds m_lockStep;
     std::atomic<bool> m_alarmPending { false };
@@ -231,6 +234,3 @@ private:
     std::unique_ptr<TPrinterThread> m_printerThread;
     std::unique_ptr<TSockPollThread> m_sockPollThread;
 };
-
-// The communication object of the run.
-TCommSys &CommSys();

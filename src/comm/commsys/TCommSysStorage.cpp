@@ -8,6 +8,7 @@
 #include "store/AppendLog.h"
 #include "store/CodeTables.h"
 #include "store/Globals.h"
+#include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
 
@@ -221,7 +222,7 @@ bool TCommSys::StoreTransaction(Transaction &t)
 
     if (m_alarmPending && t.code == QLatin1String("Sl"))
         m_alarmPending = false;
-    else if (!m_alarmPending && TransCodeClass(t.code, Globals().DoorLeftOpenAlarm) == ClassAlarm)
+    else if (!m_alarmPending && TransCodeClass(t.code, m_station.globals().DoorLeftOpenAlarm) == ClassAlarm)
         m_alarmPending = true;
 
     m_trackLog.use(m_dayFileFolder, trackName);
@@ -335,8 +336,8 @@ void TCommSys::updateFingerprintIds(const Transaction &t)
     // The transaction itself matters more than the identifiers: when they
     // cannot be written, the text log says so and the transaction is stored.
     try {
-        PortalisDB().SetCardFingerprintId(cardKinds[which], record);
-        PortalisDB().UpdateFingerCell(quint8(which), record, 0, true);
+        m_station.portalisDB().SetCardFingerprintId(cardKinds[which], record);
+        m_station.portalisDB().UpdateFingerCell(quint8(which), record, 0, true);
     } catch (const std::exception &e) {
         try {
             AppendLog(kLogFile,

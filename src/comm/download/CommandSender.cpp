@@ -34,3 +34,8 @@ void CommSysSender::LogTransaction(const QString &code, const QString &card, con
 {
     m_comm.LogTransaction(code, QString(), QString(), card, QString(), bus, unit, QString());
 }
+
+bool CommSysSender::RemoteCommandActive() const
+{
+    return m_comm.RemoteCommandActive.load();
+}

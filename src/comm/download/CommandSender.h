@@ -31,6 +31,9 @@ public:
         = 0;
     // Stores the error event of a failed download (date and time empty: now).
     virtual void LogTransaction(const QString &code, const QString &card, const QString &bus, const QString &unit) = 0;
+    // A remote terminal's command is running: a failed download's event
+    // carries the terminal's card and bus texts instead of the user's ID.
+    virtual bool RemoteCommandActive() const { return false; }
 };
 
 // The station's sender: every command through TCommSys::SendCommand, queued,
@@ -49,6 +52,7 @@ public:
     CommResult SendCommand(
         int bus, int unit, const QByteArray &command, const QByteArray &data, bool retry, QByteArray &reply) override;
     void LogTransaction(const QString &code, const QString &card, const QString &bus, const QString &unit) override;
+    bool RemoteCommandActive() const override;
 
 private:
     TCommSys &m_comm;

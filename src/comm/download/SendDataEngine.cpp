@@ -65,30 +65,16 @@ SendDataEngine::SendDataEngine(CommandSender &sender, Sleeper sleeper)
     , m_sleeper(std::move(sleeper))
 { }
 
-namespace {
-int s_runningEngines = 0; // engines live on the main thread only
-}
-
-bool SendDataEngine::AnyRunning()
-{
-    return s_runningEngines > 0;
-}
-
 void SendDataEngine::Run(QWidget *owner)
 {
     if (m_busy)
         return;
     m_busy = true;
-    ++s_runningEngines;
     // Also when a table error ends the run, so that a later run can start.
     struct Done
     {
         bool &busy;
-        ~Done()
-        {
-            busy = false;
-            --s_runningEngines;
-        }
+        ~Done() { busy = false; }
     } done { m_busy };
     SendFailed = true;
     TopMsg.clear();
@@ -103,7 +89,7 @@ void SendDataEngine::Run(QWidget *owner)
     if (SendFailed) {
         ShowMessageBox(
             ProductName(), { QStringLiteral("Error :"), QStringLiteral("Unable to send command!") }, 1, owner);
-        const bool remote = TCommSys::instance() && TCommSys::instance()->RemoteCommandActive.load();
+        const bool remote = m_sender.RemoteCommandActive();
         const QString bus = remote ? Globals().RemoteBusText.trimmed() : QString();
         const QString card = remote ? Globals().RemoteCardText.trimmed() : CurrentUser().userId;
         m_sender.LogTransaction(m_errorCode, card, bus, m_unitLabel);

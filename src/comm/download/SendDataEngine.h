@@ -61,10 +61,9 @@ public:
     // dialog is activated again whenever a box of the run closes). A failed
     // run shows "Unable to send command!" and records its error code.
     void Run(QWidget *owner = nullptr);
+    // Whether an operation is running (a remote reload does not wait for
+    // the station's download dialog: it is turned away instead).
     bool Busy() const { return m_busy; }
-    // Whether any download engine of the station is running an operation
-    // (a remote reload waits for none: it is turned away instead).
-    static bool AnyRunning();
 
     CommandSender &Sender() const { return m_sender; }
 

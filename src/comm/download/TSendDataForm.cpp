@@ -1,7 +1,6 @@
 #include "comm/download/TSendDataForm.h"
 
 #include "comm/download/CommandSender.h"
-#include "comm/commsys/TCommSys.h"
 #include "store/MessageService.h"
 
 #include <QFrame>
@@ -16,10 +15,6 @@ TSendDataForm::TSendDataForm(CommandSender *sender, SendDataEngine::Sleeper slee
     setObjectName(QStringLiteral("SendDataForm"));
     setWindowTitle(QStringLiteral("Send Data"));
     setFixedSize(311, 58);
-    if (!sender) {
-        m_ownSender = std::make_unique<CommSysSender>(CommSys());
-        sender = m_ownSender.get();
-    }
     m_engine = std::make_unique<SendDataEngine>(*sender, std::move(sleeper));
     m_engine->panelsChanged = [this] { repaintPanels(); };
 
@@ -51,6 +46,12 @@ TSendDataForm::TSendDataForm(CommandSender *sender, SendDataEngine::Sleeper slee
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(500);
     connect(m_timer, &QTimer::timeout, this, &TSendDataForm::Timer1Timer);
+}
+
+TSendDataForm::TSendDataForm(std::unique_ptr<CommandSender> sender, QWidget *owner)
+    : TSendDataForm(sender.get(), {}, owner)
+{
+    m_ownSender = std::move(sender);
 }
 
 TSendDataForm::~TSendDataForm() = default;

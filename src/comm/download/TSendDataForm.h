@@ -21,9 +21,10 @@ class TSendDataForm : public QDialog
 {
     Q_OBJECT
 public:
-    // sender: the station's communication object when null.
-    explicit TSendDataForm(
-        CommandSender *sender = nullptr, SendDataEngine::Sleeper sleeper = {}, QWidget *owner = nullptr);
+    // sender: what the commands go through; it outlives the dialog.
+    explicit TSendDataForm(CommandSender *sender, SendDataEngine::Sleeper sleeper = {}, QWidget *owner = nullptr);
+    // The same over a sender the dialog keeps.
+    explicit TSendDataForm(std::unique_ptr<CommandSender> sender, QWidget *owner = nullptr);
     ~TSendDataForm() override;
 
     SendDataEngine &engine() { return *m_engine; }

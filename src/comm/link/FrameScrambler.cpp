@@ -1,7 +1,6 @@
 #include "comm/link/FrameScrambler.h"
 
 #include "platform/IniFile.h"
-#include "store/Station.h"
 
 #include <cctype>
 
@@ -34,12 +33,6 @@ FrameScrambler FrameScrambler::fromSettings(const IniFile &ini)
         = ini.readString(Section, QStringLiteral("Encode"), QStringLiteral("TRUE")).toUpper() == QLatin1String("TRUE");
     return FrameScrambler(
         on, readMask(ini, QStringLiteral("Mask1"), DefaultMask1), readMask(ini, QStringLiteral("Mask2"), DefaultMask2));
-}
-
-FrameScrambler FrameScrambler::fromStation()
-{
-    Station *station = Station::current();
-    return station ? fromSettings(station->settings()) : FrameScrambler();
 }
 
 quint8 FrameScrambler::mask(int mode) const

@@ -34,8 +34,6 @@ public:
     FrameScrambler(bool on, quint8 mask1, quint8 mask2);
 
     static FrameScrambler fromSettings(const IniFile &ini);
-    // From the current station's settings; the defaults without a station.
-    static FrameScrambler fromStation();
 
     // The run-wide switch the main window sets from Encode at start-up.
     bool TcpScrambleOn() const { return m_on; }

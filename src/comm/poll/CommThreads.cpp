@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "store/AppendLog.h"
 #include "store/Globals.h"
+#include "store/Station.h"
 #include "store/TextUtils.h"
 
 #include <QDateTime>
@@ -84,6 +85,19 @@ bool CommThread::pause(int ms)
     return !stopping();
 }
 
+CommThread::BusGate CommThread::busGate(int bus) const
+{
+    if (!m_comm.PollingEnabled.load())
+        return BusGate::Disabled;
+    if (m_comm.BusCount() < bus + 1)
+        return BusGate::NoBus;
+    if (bus == 1 && m_comm.station().globals().SecondBusState.load() < 2)
+        return BusGate::SecondBusClosed;
+    if (!m_comm.PollingStarted.load())
+        return BusGate::NotStarted;
+    return BusGate::Open;
+}
+
 void CommThread::RecordUnitEvent(const QString &code, int bus, int unit)
 {
     m_comm.LogTransaction(code, QString(), QString(), QString(), QString(), twoDigits(bus), twoDigits(unit), QString());
@@ -136,18 +150,21 @@ void TPollThread::run()
         // first when it closes, and the thread must still end.
         if (m_comm.CommShutdownState.load() > 1)
             return;
-        if (!m_comm.PollingEnabled.load() || m_comm.BusCount() < m_bus + 1) {
+        switch (busGate(m_bus)) {
+        case BusGate::Disabled:
+        case BusGate::NoBus:
             pause(IdleMs);
             continue;
-        }
-        if (m_bus == 1 && Globals().SecondBusState.load() < 2) {
+        case BusGate::SecondBusClosed:
             pause(SecondBusWaitMs);
             continue;
-        }
-        if (TCommSys::instance() && m_comm.PollingStarted.load()) {
+        case BusGate::NotStarted:
+            break;
+        case BusGate::Open:
             m_comm.pollPause().enterPass();
             runPass();
             m_comm.pollPause().leavePass();
+            break;
         }
         pause(PassPauseMs);
     }
@@ -288,24 +305,25 @@ void TRefreshThread::run()
     if (!pause(MinuteMs))
         return;
     while (!stopping()) {
-        if (!m_comm.PollingEnabled.load()) {
+        switch (busGate(m_bus)) {
+        case BusGate::Disabled:
             pause(DisabledMs);
             continue;
-        }
-        if (m_comm.BusCount() < m_bus + 1) {
+        case BusGate::NoBus:
             pause(IdleMs);
             continue;
-        }
-        if (m_bus == 1 && Globals().SecondBusState.load() < 2) {
+        case BusGate::SecondBusClosed:
             pause(SecondBusWaitMs);
             continue;
-        }
-        if (TCommSys::instance() && m_comm.PollingStarted.load()) {
+        case BusGate::NotStarted:
+            break;
+        case BusGate::Open:
             try {
                 SendClock();
             } catch (const std::exception &e) {
                 logThreadError(QStringLiteral("Clock bus %1").arg(m_bus), QString::fromLocal8Bit(e.what()));
             }
+            break;
         }
         pause(MinuteMs);
     }
@@ -335,12 +353,10 @@ TPrinterThread::TPrinterThread(TCommSys &comm, CommTimer &timer)
 void TPrinterThread::run()
 {
     while (!stopping()) {
-        if (TCommSys::instance()) {
-            try {
-                m_comm.PrinterDrv1.Service();
-            } catch (const std::exception &e) {
-                logThreadError(QStringLiteral("Printer"), QString::fromLocal8Bit(e.what()));
-            }
+        try {
+            m_comm.PrinterDrv1.Service();
+        } catch (const std::exception &e) {
+            logThreadError(QStringLiteral("Printer"), QString::fromLocal8Bit(e.what()));
         }
         pause(ServiceMs);
     }
@@ -406,7 +422,7 @@ void TSockPollThread::ReconnectSockets()
 
 bool TSockPollThread::passAllowed() const
 {
-    return m_comm.PollingEnabled.load() && TCommSys::instance() && m_comm.PollingStarted.load();
+    return m_comm.PollingEnabled.load() && m_comm.PollingStarted.load();
 }
 
 template<typename Work> void TSockPollThread::visitUnits(const char *what, Work work)

@@ -52,6 +52,18 @@ public:
     static constexpr int OfflineSkipPasses = 10;
 
 protected:
+    // Whether the threads of a bus may talk to its controllers now, and
+    // otherwise why not, in the order the reasons are looked at.
+    enum class BusGate {
+        Disabled, // polling is not enabled
+        NoBus, // the station has fewer buses
+        SecondBusClosed, // bus 1 is configured but its port is not open yet
+        NotStarted, // enabled, but the start-up has not let polling start
+        Open
+    };
+    // The one "may I poll now" check of the poll and clock threads.
+    BusGate busGate(int bus) const;
+
     // Pauses ms on the timer; false when the thread is to end.
     bool pause(int ms);
     bool stopping() const;

@@ -57,9 +57,9 @@ bool grants(QChar c)
 
 } // namespace
 
-TfrmTransmitParam::TfrmTransmitParam(TSendDataForm *sendData, QWidget *owner)
+TfrmTransmitParam::TfrmTransmitParam(TSendDataForm &sendData, QWidget *owner)
     : PromptDialog(owner)
-    , m_sendData(sendData ? sendData : new TSendDataForm(nullptr, {}, this))
+    , m_sendData(&sendData)
 {
     setObjectName(QStringLiteral("frmTransmitParam"));
     setWindowTitle(QStringLiteral("Reload Settings to Controller"));
@@ -240,7 +240,7 @@ void TfrmTransmitParam::CommandClick(QToolButton *button)
 
 // ---------------------------------------------------------------- openers
 
-void ReloadSettingsToController(QWidget *owner)
+void ReloadSettingsToController(TSendDataForm &sendData, QWidget *owner)
 {
     TPortalisDB &db = PortalisDB();
     if (!db.ControllerTable.active())
@@ -250,17 +250,17 @@ void ReloadSettingsToController(QWidget *owner)
         ShowError(QStringLiteral("No record found!"), owner);
         return;
     }
-    TfrmTransmitParam form(nullptr, owner);
+    TfrmTransmitParam form(sendData, owner);
     form.Tag = 0;
     form.exec();
 }
 
-bool ReloadControllerSettings(const QString &controllerName, QWidget *owner)
+bool ReloadControllerSettings(const QString &controllerName, TSendDataForm &sendData, QWidget *owner)
 {
     const QString name = controllerName.trimmed();
     if (name.isEmpty() || name == QLatin1String("-"))
         return false;
-    TfrmTransmitParam form(nullptr, owner);
+    TfrmTransmitParam form(sendData, owner);
     form.SetSingleController(name);
     form.exec();
     return true;

@@ -28,9 +28,8 @@ class TfrmTransmitParam : public PromptDialog
 {
     Q_OBJECT
 public:
-    // sendData: the download dialog to run the operations in; the form makes
-    // its own on the station's communication object when null.
-    explicit TfrmTransmitParam(TSendDataForm *sendData = nullptr, QWidget *owner = nullptr);
+    // sendData: the download dialog to run the operations in (the station's one).
+    explicit TfrmTransmitParam(TSendDataForm &sendData, QWidget *owner = nullptr);
     ~TfrmTransmitParam() override;
 
     int Tag = 0;
@@ -64,7 +63,6 @@ protected:
 private:
     QList<ReloadSettings::Item> items() const;
 
-    std::unique_ptr<TSendDataForm> m_ownSendData;
     TSendDataForm *m_sendData;
     std::unique_ptr<ReloadSettings> m_settings;
     QFrame *m_pnlSelection = nullptr;
@@ -76,9 +74,10 @@ private:
 };
 
 // The menu command "Reload Settings to Controller": "No record found!" when
-// no controller is set up, else the form for every controller.
-void ReloadSettingsToController(QWidget *owner = nullptr);
+// no controller is set up, else the form for every controller. sendData: the
+// station's download dialog.
+void ReloadSettingsToController(TSendDataForm &sendData, QWidget *owner = nullptr);
 // The controller list's "Reload Controller Settings", and a remote terminal's
 // reload: the form for the one named controller. Nothing for a blank or "-"
 // name; true when the form was shown.
-bool ReloadControllerSettings(const QString &controllerName, QWidget *owner = nullptr);
+bool ReloadControllerSettings(const QString &controllerName, TSendDataForm &sendData, QWidget *owner = nullptr);

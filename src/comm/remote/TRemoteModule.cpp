@@ -7,7 +7,6 @@
 #include "store/CodeTables.h"
 #include "store/Globals.h"
 #include "store/PasswordHash.h"
-#include "store/Station.h"
 #include "store/TPortalisDB.h"
 
 #include <QNetworkDatagram>
@@ -15,22 +14,10 @@
 #include <QTimer>
 #include <QUdpSocket>
 
-#include <atomic>
-
 namespace {
 
 const QString Section = QStringLiteral("RemoteTerminal");
 const QString NotLoggedIn = QStringLiteral("KO");
-
-TRemoteModule *g_instance = nullptr;
-// The command flag when there is no communication object (tests of the module alone).
-std::atomic<bool> g_localCommandActive { false };
-
-std::atomic<bool> &commandActive()
-{
-    TCommSys *comm = TCommSys::instance();
-    return comm ? comm->RemoteCommandActive : g_localCommandActive;
-}
 
 quint16 readPort(const IniFile &ini, const QString &key, quint16 def)
 {
@@ -77,15 +64,10 @@ RemoteTerminalSettings RemoteTerminalSettings::fromSettings(const IniFile &ini)
     return s;
 }
 
-RemoteTerminalSettings RemoteTerminalSettings::fromStation()
-{
-    Station *station = Station::current();
-    return station ? fromSettings(station->settings()) : RemoteTerminalSettings();
-}
-
-TRemoteModule::TRemoteModule(const RemoteTerminalSettings &settings, QObject *parent)
+TRemoteModule::TRemoteModule(const RemoteTerminalSettings &settings, TCommSys *comm, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
+    , m_comm(comm)
     , m_mainUDP(new QUdpSocket(this))
     , m_transUDP(new QUdpSocket(this))
     , m_cmdUDP(new QUdpSocket(this))
@@ -103,8 +85,8 @@ TRemoteModule::TRemoteModule(const RemoteTerminalSettings &settings, QObject *pa
     connect(m_transUDP, &QUdpSocket::readyRead, this, [this] { readPending(m_transUDP, TransKind); });
     connect(m_cmdUDP, &QUdpSocket::readyRead, this, [this] { readPending(m_cmdUDP, CmdKind); });
 
-    m_events = [](const QString &code, const QString &card, const QString &bus) {
-        if (TCommSys *comm = TCommSys::instance())
+    m_events = [comm](const QString &code, const QString &card, const QString &bus) {
+        if (comm)
             comm->LogTransaction(code, QString(), QString(), card, QString(), bus, QString(), QString());
     };
 
@@ -113,19 +95,13 @@ TRemoteModule::TRemoteModule(const RemoteTerminalSettings &settings, QObject *pa
     m_timer1->setInterval(1000);
     connect(m_timer1, &QTimer::timeout, this, &TRemoteModule::Timer1Timer);
     m_timer1->start();
-    if (!g_instance)
-        g_instance = this;
 }
 
-TRemoteModule::~TRemoteModule()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
+TRemoteModule::~TRemoteModule() = default;
 
-TRemoteModule *TRemoteModule::instance()
+std::atomic<bool> &TRemoteModule::commandActive()
 {
-    return g_instance;
+    return m_comm ? m_comm->RemoteCommandActive : m_localCommandActive;
 }
 
 bool TRemoteModule::listening() const

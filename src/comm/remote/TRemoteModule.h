@@ -42,10 +42,12 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <functional>
 
 class IniFile;
 class QTimer;
+class TCommSys;
 class QUdpSocket;
 
 struct RemoteTerminalSettings
@@ -62,8 +64,6 @@ struct RemoteTerminalSettings
     quint8 scrambleKey = DefaultScrambleKey;
 
     static RemoteTerminalSettings fromSettings(const IniFile &ini);
-    // From the current station's settings; the defaults without a station.
-    static RemoteTerminalSettings fromStation();
 };
 
 class TRemoteModule : public QObject
@@ -98,13 +98,12 @@ public:
         quint16 peerPort = 0; // the logged-in sender's source port
     };
 
-    // Binds the three sockets and starts the slot timer.
-    explicit TRemoteModule(const RemoteTerminalSettings &settings = RemoteTerminalSettings::fromStation(),
-        QObject *parent = nullptr);
+    // Binds the three sockets and starts the slot timer. comm: the
+    // communication object the events are stored through and whose remote
+    // command flag the commands hold; none for a module tested alone.
+    explicit TRemoteModule(
+        const RemoteTerminalSettings &settings, TCommSys *comm = nullptr, QObject *parent = nullptr);
     ~TRemoteModule() override;
-
-    // The module of the run; nullptr when none is made.
-    static TRemoteModule *instance();
 
     // False when a socket could not be bound (its port taken).
     bool listening() const;
@@ -166,7 +165,12 @@ private:
     OnlineLineQueue &buffer(int slot);
     void resetSlot(int slot);
 
+    std::atomic<bool> &commandActive();
+
     RemoteTerminalSettings m_settings;
+    TCommSys *m_comm = nullptr;
+    // The command flag when there is no communication object.
+    std::atomic<bool> m_localCommandActive { false };
     QUdpSocket *m_mainUDP = nullptr;
     QUdpSocket *m_transUDP = nullptr;
     QUdpSocket *m_cmdUDP = nullptr;

@@ -24,8 +24,6 @@ constexpr int MaxLogLines = 15;
 constexpr int StatusHeightListening = 37;
 constexpr int StatusHeightIdle = 24;
 
-TTCPConnectionForm *g_instance = nullptr;
-
 } // namespace
 
 TTCPConnectionForm::TTCPConnectionForm(QWidget *owner)
@@ -105,20 +103,9 @@ TTCPConnectionForm::TTCPConnectionForm(QWidget *owner)
             m_medPortNo->setText(QStringLiteral("%1").arg(port, 4, 10, QChar(u'0')));
     }
     FormCreate();
-    if (!g_instance)
-        g_instance = this;
 }
 
-TTCPConnectionForm::~TTCPConnectionForm()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-TTCPConnectionForm *TTCPConnectionForm::instance()
-{
-    return g_instance;
-}
+TTCPConnectionForm::~TTCPConnectionForm() = default;
 
 void TTCPConnectionForm::FormCreate()
 {

@@ -1,6 +1,7 @@
 #pragma once
-// The transaction server window, "Transaction Server". One is made at
-// start-up, before the remote terminal module, and lives for the whole run;
+// The transaction server window, "Transaction Server". The station's one is
+// made at start-up, before the remote terminal module, and lives for the
+// whole run (Station::transactionServer());
 // the main window shows it on request. Making it asks the operator once
 // whether the servers may run: the answer sets
 // GlobalSettings::TransactionServerEnabled for the run, which the remote
@@ -37,9 +38,6 @@ public:
     // Asks the start-up question and, on Yes, starts listening.
     explicit TTCPConnectionForm(QWidget *owner = nullptr);
     ~TTCPConnectionForm() override;
-
-    // The form of the run; nullptr when none is made.
-    static TTCPConnectionForm *instance();
 
     TransactionServer &server() { return *m_server; }
     // The main window's queue of transaction texts.

@@ -20,10 +20,8 @@ class CommSysTest : public CommSysFixture
 TEST_F(CommSysTest, CreationRecordsScAndDestructionSd)
 {
     makeCommSys();
-    EXPECT_EQ(TCommSys::instance(), comm.get());
     m_clock.advanceMs(1000);
     comm.reset();
-    EXPECT_EQ(TCommSys::instance(), nullptr);
 
     const QList<Row> stored = rows(QStringLiteral("TR"));
     ASSERT_EQ(stored.size(), 2);

@@ -673,7 +673,6 @@ TEST_F(SendDataEngineTest, RunEndedByAnErrorLeavesTheEngineFree)
     e.OperationCode = Op::ClearMemory;
     EXPECT_THROW(e.Run(), std::runtime_error);
     EXPECT_FALSE(e.Busy());
-    EXPECT_FALSE(SendDataEngine::AnyRunning());
     e.Run();
     EXPECT_FALSE(e.SendFailed);
     EXPECT_EQ(sender.sent, QStringList { "0/0 80:" });

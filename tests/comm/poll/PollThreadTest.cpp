@@ -8,6 +8,7 @@
 #include "ScaledCommTimer.h"
 #include "SimBus.h"
 #include "comm/poll/CommThreads.h"
+#include "store/Globals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,7 +52,7 @@ protected:
     {
         m_station.station().settings().writeString(QStringLiteral("Ports"), QStringLiteral("COM1"), bus.deviceName());
         timer = std::make_unique<ScaledCommTimer>(scale);
-        comm = std::make_unique<TCommSys>(TCommSys::DefaultLockStep, *timer);
+        comm = std::make_unique<TCommSys>(m_station.station(), TCommSys::DefaultLockStep, *timer);
         comm->LoadControllers();
         comm->LoadDoorNames();
         comm->SetBusCount(1);
@@ -291,6 +292,62 @@ TEST_F(PollThreadTest, ShutdownStateTwoEndsThePollThreadsAndDestructionEndsTheRe
     EXPECT_FALSE(CommSysThreadAccess::clockRunning(*comm, 0));
     EXPECT_FALSE(CommSysThreadAccess::clockRunning(*comm, 1));
     EXPECT_FALSE(CommSysThreadAccess::printerRunning(*comm));
+}
+
+// ---- The gate of the poll and clock threads
+
+// The check both threads of a bus make before they talk to its controllers.
+class GateProbe : public CommThread
+{
+public:
+    using CommThread::BusGate;
+    using CommThread::busGate;
+    using CommThread::CommThread;
+};
+
+class PollGateTest : public CommSysFixture
+{
+protected:
+    ~PollGateTest() override
+    {
+        if (comm) {
+            comm->PollingEnabled = false;
+            comm->PollingStarted = false;
+        }
+    }
+};
+
+TEST_F(PollGateTest, ABusIsTalkedToOnlyWhenEverythingLetsIt)
+{
+    using Gate = GateProbe::BusGate;
+    struct Case
+    {
+        const char *what;
+        bool enabled;
+        int buses;
+        quint8 secondBus;
+        bool started;
+        int bus;
+        Gate expected;
+    };
+    const Case cases[] = {
+        { "polling off", false, 2, 2, true, 0, Gate::Disabled },
+        { "a bus the station does not have", true, 1, 2, true, 1, Gate::NoBus },
+        { "bus 1 configured, port not open", true, 2, 1, true, 1, Gate::SecondBusClosed },
+        { "bus 0 does not wait for bus 1", true, 2, 1, true, 0, Gate::Open },
+        { "enabled, start-up not done", true, 2, 2, false, 1, Gate::NotStarted },
+        { "bus 1 open", true, 2, 2, true, 1, Gate::Open },
+    };
+    makeCommSys();
+    GateProbe gate(*comm, CommTimer::system());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        comm->PollingEnabled = c.enabled;
+        comm->SetBusCount(c.buses);
+        Globals().SecondBusState = c.secondBus;
+        comm->PollingStarted = c.started;
+        EXPECT_EQ(gate.busGate(c.bus), c.expected);
+    }
 }
 
 // ---- Poll reply decoding

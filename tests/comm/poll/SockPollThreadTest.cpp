@@ -71,7 +71,7 @@ protected:
         m_station.station().settings().writeString(
             QStringLiteral("WZ7301"), QStringLiteral("Encode"), scrambled ? "TRUE" : "FALSE");
         timer = std::make_unique<ScaledCommTimer>(scale, false);
-        comm = std::make_unique<TCommSys>(TCommSys::DefaultLockStep, *timer);
+        comm = std::make_unique<TCommSys>(m_station.station(), TCommSys::DefaultLockStep, *timer);
         comm->LoadControllers();
         if (sim)
             sim->start();

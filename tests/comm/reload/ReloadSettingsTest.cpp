@@ -300,7 +300,7 @@ TEST_F(ReloadFormTest, RightsDecideWhichButtonsShow)
         // Lower case, blanks, "0" and a short text hide.
         { "mixed", QStringLiteral("1a9 0AFG"), { 1, 3, 6, 7 } },
     };
-    TfrmTransmitParam form(&dialog);
+    TfrmTransmitParam form(dialog);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         CurrentUser().item(3, 1) = c.rights;
@@ -315,7 +315,7 @@ TEST_F(ReloadFormTest, RightsDecideWhichButtonsShow)
 
 TEST_F(ReloadFormTest, ListsTheControllersAndSelectsAll)
 {
-    TfrmTransmitParam form(&dialog);
+    TfrmTransmitParam form(dialog);
     form.show();
     EXPECT_EQ(form.windowTitle(), "Reload Settings to Controller");
     EXPECT_EQ(form.pgcControl()->currentWidget()->objectName(), "tbsController");
@@ -346,7 +346,7 @@ TEST_F(ReloadFormTest, ListsTheControllersAndSelectsAll)
 
 TEST_F(ReloadFormTest, OneControllerFormWorksOnThatControllerOnly)
 {
-    TfrmTransmitParam form(&dialog);
+    TfrmTransmitParam form(dialog);
     form.SetSingleController(reload::Lift);
     form.show();
     EXPECT_EQ(form.Tag, 1);
@@ -362,10 +362,10 @@ TEST_F(ReloadFormTest, OneControllerFormWorksOnThatControllerOnly)
 
 TEST_F(ReloadFormTest, OpenersRefuseWhatTheyCannotReload)
 {
-    EXPECT_FALSE(ReloadControllerSettings(QStringLiteral(" - ")));
-    EXPECT_FALSE(ReloadControllerSettings(QString()));
+    EXPECT_FALSE(ReloadControllerSettings(QStringLiteral(" - "), dialog));
+    EXPECT_FALSE(ReloadControllerSettings(QString(), dialog));
     reload::makeTable(station.path("SYSDATA"), "Kx7CTRLER", {});
-    ReloadSettingsToController();
+    ReloadSettingsToController(dialog);
     EXPECT_EQ(messages.errors(), QStringList { "No record found!" });
 }
 

@@ -1,0 +1,86 @@
+// The whole station as main() makes it: which run-wide objects it holds, in
+// which order they are made, and that they go in the reverse order.
+
+#include "WholeStation.h"
+
+#include "comm/commsys/TCommSys.h"
+#include "comm/download/TSendDataForm.h"
+#include "comm/poll/CommThreads.h"
+#include "comm/remote/TRemoteModule.h"
+#include "comm/remote/TTCPConnectionForm.h"
+#include "dbase/DbfTable.h"
+#include "platform/Clock.h"
+#include "store/Globals.h"
+#include "ui/TGetTimeForm.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string joined(const QStringList &names)
+{
+    return names.join(QStringLiteral(", ")).toStdString();
+}
+
+// The transaction codes of a day file, in file order.
+QStringList storedCodes(const QString &logData)
+{
+    QStringList codes;
+    DbfTable table;
+    table.open(logData, QStringLiteral("TR20240305.DBF"));
+    for (table.first(); !table.eof(); table.next())
+        codes << table.fieldByName(QStringLiteral("TRANS_CODE")).asString().trimmed();
+    return codes;
+}
+
+TEST(StationBuilderTest, ObjectsAreMadeInTheCreationOrderAndGoInReverse)
+{
+    FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0, 0)));
+    ScopedClock useClock(clock);
+    for (const bool servers : { true, false }) {
+        SCOPED_TRACE(servers ? "servers allowed" : "servers refused");
+        WholeStation whole({ servers, true });
+        Station &station = whole.station();
+
+        QStringList expected { "main window", "data module", "download dialog", "communication object",
+            "transaction server", "remote terminal module", "configuration caches", "time prompt" };
+        if (!servers)
+            expected.removeAll(QStringLiteral("remote terminal module"));
+        EXPECT_EQ(joined(station.creationOrder()), joined(expected));
+        EXPECT_EQ(station.globals().TransactionServerEnabled, servers);
+        EXPECT_EQ(station.remoteModule() != nullptr, servers);
+        ASSERT_EQ(whole.messages().boxes().size(), 1u);
+        EXPECT_TRUE(whole.messages().boxes()[0].question);
+        EXPECT_EQ(station.mainWindow()->objectName(), QStringLiteral("frmMain"));
+
+        QStringList gone;
+        const auto watch = [&gone](QObject *object, const char *name) {
+            QObject::connect(object, &QObject::destroyed, [&gone, name] { gone << QLatin1String(name); });
+        };
+        watch(station.mainWindow(), "main window");
+        watch(&station.sendDataForm(), "download dialog");
+        watch(&station.comm().Signals(), "communication object");
+        watch(&station.transactionServer(), "transaction server");
+        if (station.remoteModule())
+            watch(station.remoteModule(), "remote terminal module");
+        watch(&station.getTimeForm(), "time prompt");
+
+        // Polling on: the threads run their passes when the station goes, and still end.
+        station.comm().SetBusCount(1);
+        station.comm().PollingEnabled = true;
+        station.comm().PollingStarted = true;
+
+        const QString logData = whole.path(QStringLiteral("LOGDATA"));
+        whole.tearDown();
+        QStringList reversed;
+        for (const QString &name : expected)
+            if (name != QLatin1String("data module") && name != QLatin1String("configuration caches"))
+                reversed.prepend(name);
+        EXPECT_EQ(joined(gone), joined(reversed));
+        // The communication object noted its start and its end.
+        EXPECT_EQ(joined(storedCodes(logData)), "Sc, Sd");
+    }
+}
+
+} // namespace
