@@ -1,9 +1,11 @@
 // The socket poll thread of the communication object against simulated
 // controllers listening on loopback: polls over TCP, scrambled and plain,
 // several units on one connection, an address that does not answer, and a
-// command of the main thread in the middle of polling. The threads run on a
-// timer faster than real time, so the 30 s between reconnection passes cost
-// little; every check waits on a condition with a generous bound.
+// command of the main thread in the middle of polling. Where the 30 s between
+// reconnection passes matter, the threads run on a timer faster than real
+// time; elsewhere they run at real time with the first 30 s skipped, so that
+// no reply wait is shorter than on a station. Every check waits on a
+// condition with a generous bound.
 
 #include "CommSysFixture.h"
 #include "ScaledCommTimer.h"
@@ -66,6 +68,7 @@ protected:
         return *sim;
     }
 
+    // scale 1: real time, the sockets connected at once.
     void start(bool scrambled = true, int scale = 50)
     {
         m_station.station().settings().writeString(
@@ -76,6 +79,8 @@ protected:
         if (sim)
             sim->start();
         drainLines(); // "Sc"
+        if (scale == 1)
+            timer->skip(UnitSockets::ReconnectIntervalMs);
         comm->PollingEnabled = true;
         comm->PollingStarted = true;
     }
@@ -160,7 +165,7 @@ TEST_F(SockPollThreadTest, CommandFromTheMainThreadPausesPolling)
     sim::Bus &bus = listen(FrameScrambler::DefaultMask2);
     bus.addController(3);
     addTcpUnits(tcp->port(), { 3 });
-    start();
+    start(true, 1);
     ASSERT_TRUE(waitUntil([&] { return commandCount(bus, 3, "A0") >= 2; }));
 
     QByteArray reply;
@@ -170,8 +175,8 @@ TEST_F(SockPollThreadTest, CommandFromTheMainThreadPausesPolling)
     // The stop request is withdrawn and polling goes on.
     EXPECT_FALSE(comm->EventStopSockThread.WaitFor(0));
     const int polls = commandCount(bus, 3, "A0");
-    ASSERT_TRUE(waitUntil([&] { return commandCount(bus, 3, "A0") > polls + 1; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return commandCount(bus, 3, "A0") > polls + 1 && comm->Controller(0, 3).FailCount == 0; }));
     for (const sim::Frame &f : bus.frames())
         EXPECT_TRUE(f.checksumOk);
-    EXPECT_EQ(comm->Controller(0, 3).FailCount, 0);
 }
