@@ -1,7 +1,8 @@
 // The socket poll thread of the communication object against simulated
 // controllers listening on loopback: polls over TCP, scrambled and plain,
-// several units on one connection, an address that does not answer, and a
-// command of the main thread in the middle of polling. Where the 30 s between
+// several units on one connection, a reply that comes after the station has
+// stopped waiting for it, an address that does not answer, and a command of
+// the main thread in the middle of polling. Where the 30 s between
 // reconnection passes matter, the threads run on a timer faster than real
 // time; elsewhere they run at real time with the first 30 s skipped, so that
 // no reply wait is shorter than on a station. Every check waits on a
@@ -11,7 +12,9 @@
 #include "ScaledCommTimer.h"
 #include "SimBus.h"
 #include "comm/CommThreads.h"
+#include "comm/CommandSender.h"
 #include "comm/FrameScrambler.h"
+#include "comm/SendDataEngine.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,9 +33,9 @@ int commandCount(const sim::Bus &bus, int unit, const QByteArray &command)
     return count;
 }
 
-sim::Event swipe(const char *card)
+sim::Event swipe(const char *card, int second = 30)
 {
-    return { QDateTime(QDate(2024, 3, 5), QTime(8, 59, 30)), card, "0000", "01", "Ca" };
+    return { QDateTime(QDate(2024, 3, 5), QTime(8, 59, second)), card, "0000", "01", "Ca" };
 }
 
 } // namespace
@@ -158,6 +161,66 @@ TEST_F(SockPollThreadTest, DeadAddressTakesItsUnitsOfflineOnceAndTheyReturn)
     EXPECT_EQ(comm->Controller(0, 5).FailCount, 0);
     EXPECT_EQ(stored(QStringLiteral("Se")).size(), 2);
     EXPECT_EQ(tcp->connectionCount(), 1);
+}
+
+TEST_F(SockPollThreadTest, LateReplyLeavesBothUnitsOfTheConnectionOnline)
+{
+    sim::Bus &bus = listen(FrameScrambler::DefaultMask2);
+    sim::Controller &three = bus.addController(3);
+    sim::Controller &five = bus.addController(5);
+    three.addEvent(swipe("31", 1));
+    three.addEvent(swipe("32", 2));
+    five.addEvent(swipe("51", 3));
+    // Unit 3's first poll reply comes only once the station has given up on
+    // it and polled unit 5.
+    sim::Reply late;
+    late.holdUntilNextFrame = true;
+    three.queueReply("A0", late);
+    addTcpUnits(tcp->port(), { 3, 5 });
+    start(true, 1);
+
+    auto cards = [&] {
+        QStringList found;
+        for (const Row &r : stored(QStringLiteral("Ca")))
+            found << r["CARDNO"].right(2) + u'/' + r["UNITNO"];
+        found.sort();
+        return found;
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] { return comm->Controller(0, 3).TransPointer == 2 && comm->Controller(0, 5).TransPointer == 1; }));
+    // The late reply's events are stored once: the poll after the failed
+    // one asks again from the same pointer.
+    EXPECT_EQ(cards(), (QStringList { "31/03", "32/03", "51/05" }));
+    QList<QByteArray> pointers;
+    for (const sim::Frame &f : bus.frames())
+        if (f.kind == sim::Frame::Command && f.unit == 3 && f.command == "A0")
+            pointers << f.data;
+    ASSERT_GE(pointers.size(), 2);
+    EXPECT_EQ(pointers[1], pointers[0]);
+
+    // Later events arrive.
+    three.addEvent(swipe("33", 4));
+    five.addEvent(swipe("52", 5));
+    ASSERT_TRUE(waitUntil(
+        [&] { return comm->Controller(0, 3).TransPointer == 3 && comm->Controller(0, 5).TransPointer == 2; }));
+    EXPECT_EQ(cards(), (QStringList { "31/03", "32/03", "33/03", "51/05", "52/05" }));
+    EXPECT_TRUE(stored(QStringLiteral("Se")).isEmpty());
+
+    // A download to each unit goes through.
+    CommSysSender sender(*comm);
+    SendDataEngine engine(sender, [](int) {});
+    for (sim::Controller *unit : { &three, &five }) {
+        SCOPED_TRACE(unit->unit());
+        EXPECT_TRUE(sender.IsUnitReady(0, unit->unit()));
+        engine.OperationCode = 25; // the controller's LCD header
+        engine.BusNo = 0;
+        engine.UnitAddr = unit->unit();
+        engine.SingleData = QStringLiteral("LOBBY %1").arg(unit->unit());
+        engine.Run();
+        EXPECT_FALSE(engine.SendFailed);
+        EXPECT_EQ(unit->setting("lcd header"), "LOBBY " + QByteArray::number(unit->unit()));
+    }
+    EXPECT_TRUE(stored(QStringLiteral("Se")).isEmpty());
 }
 
 TEST_F(SockPollThreadTest, CommandFromTheMainThreadPausesPolling)
