@@ -1,20 +1,26 @@
 // The socket poll thread of the communication object against simulated
 // controllers listening on loopback: polls over TCP, scrambled and plain,
 // several units on one connection, a reply that comes after the station has
-// stopped waiting for it, an address that does not answer, and a command of
-// the main thread in the middle of polling. Where the 30 s between
-// reconnection passes matter, the threads run on a timer faster than real
-// time; elsewhere they run at real time with the first 30 s skipped, so that
-// no reply wait is shorter than on a station. Every check waits on a
+// stopped waiting for it, an address that does not answer, a command of the
+// main thread in the middle of polling, and the reload of a lift and of a
+// fingerprint controller through the communication object. Where the 30 s
+// between reconnection passes matter, the threads run on a timer faster than
+// real time; elsewhere they run at real time with the first 30 s skipped, so
+// that no reply wait is shorter than on a station. Every check waits on a
 // condition with a generous bound.
 
 #include "CommSysFixture.h"
+#include "ReloadInstallation.h"
 #include "ScaledCommTimer.h"
+#include "ScriptedMessageService.h"
 #include "SimBus.h"
 #include "comm/CommThreads.h"
 #include "comm/CommandSender.h"
 #include "comm/FrameScrambler.h"
+#include "comm/ReloadCommands.h"
+#include "comm/ReloadSettings.h"
 #include "comm/SendDataEngine.h"
+#include "store/Globals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -242,4 +248,76 @@ TEST_F(SockPollThreadTest, CommandFromTheMainThreadPausesPolling)
         waitUntil([&] { return commandCount(bus, 3, "A0") > polls + 1 && comm->Controller(0, 3).FailCount == 0; }));
     for (const sim::Frame &f : bus.frames())
         EXPECT_TRUE(f.checksumOk);
+}
+
+TEST_F(SockPollThreadTest, ReloadOfALiftAndOfAFingerprintControllerTakesTheirOwnSequence)
+{
+    // The reload installation, its lift and fingerprint controllers at a
+    // network address; the communication object tells what each one is
+    // from the controller table.
+    sim::Bus &bus = listen(FrameScrambler::DefaultMask2);
+    sim::Controller &lift = bus.addController(5); // LIFT-B, bus 0
+    sim::Controller &finger = bus.addController(2); // FP-C, bus 1
+    const QString sysData = m_station.path(QStringLiteral("SYSDATA"));
+    reload::fillInstallation(sysData);
+    addRow(QStringLiteral("Kx7SITE.DBF"),
+        { { "T_NAME", "NET" }, { "T_TYPE", "N" }, { "T_REMOTE", "C" }, { "T_IPADDR", "127.0.0.1" },
+            { "T_PORTNO", QString::number(tcp->port()) } });
+    {
+        DbfTable controllers;
+        controllers.open(sysData, QStringLiteral("Kx7CTRLER.DBF"));
+        for (controllers.first(); !controllers.eof(); controllers.next()) {
+            const QString name = controllers.fieldByName("T_NAME").asString();
+            if (name == reload::Lift || name == reload::Finger) {
+                controllers.edit();
+                controllers.fieldByName("T_SITE").setAsString(QStringLiteral("NET"));
+                controllers.post();
+            }
+        }
+    }
+    start(true, 1);
+    ASSERT_TRUE(waitUntil([&] { return commandCount(bus, 5, "A0") >= 1 && commandCount(bus, 2, "A0") >= 1; }));
+
+    CommSysSender sender(*comm);
+    EXPECT_TRUE(sender.LiftController(0, 5));
+    EXPECT_TRUE(sender.FingerprintModel(1, 2));
+    SendDataEngine engine(sender, [](int) {});
+    QList<int> ops;
+    bool failed = false;
+    ReloadSettings reloader(
+        PortalisDB(), engine,
+        [&] {
+            ops << engine.OperationCode;
+            engine.Run();
+            failed = failed || engine.SendFailed;
+        },
+        [](int) {});
+    ScriptedMessageService messages;
+    messages.answer(mrYes);
+    CurrentUser().userId = QStringLiteral("OPER1");
+    struct Logout
+    {
+        ~Logout() { CurrentUser().reset(); }
+    } logout;
+
+    reloader.RunCommand(ReloadCommandNo::Reload, { { reload::Lift, true } });
+    // The floor settings after the access levels; no interlocking, guard tour or relay time zone.
+    EXPECT_EQ(ops, (QList<int> { 32, 46, 0, 2, 23, 10, 11, 83, 84, 86, 87, 5, 8, 13, 15, 74 }));
+    EXPECT_FALSE(lift.settings("floor zone").isEmpty());
+    EXPECT_FALSE(lift.settings("floor access").isEmpty());
+    EXPECT_TRUE(lift.settings("interlock").isEmpty());
+
+    ops.clear();
+    messages.answer(mrYes);
+    reloader.RunCommand(ReloadCommandNo::TotReload, { { reload::Finger, true } });
+    // Fingerprint door records and cards; no SMS, GSM or guard tour.
+    EXPECT_EQ(ops, (QList<int> { 21, 32, 46, 0, 2, 23, 10, 11, 5, 8, 13, 15, 28, 29, 74, 73 }));
+    EXPECT_FALSE(finger.settings("door").isEmpty());
+    EXPECT_TRUE(finger.settings("gt route").isEmpty());
+    EXPECT_TRUE(finger.settings("sms user").isEmpty());
+
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'|').toStdString();
+    EXPECT_TRUE(lift.recordFaults().isEmpty());
+    EXPECT_TRUE(finger.recordFaults().isEmpty());
 }
