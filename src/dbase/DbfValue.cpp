@@ -59,6 +59,26 @@ void writeDouble(char *bytes, double value)
         bytes[i] = char(v & 0xFF);
 }
 
+// Values of these types are read and written at one width: 4 bytes for
+// binary integers, 8 for binary doubles and dates (yyyymmdd), 1 for
+// logicals. A field of another width (which an open table never has) holds
+// no value of its type, and nothing is read or written past it.
+bool suitsWidth(const DbfFieldDef &field)
+{
+    switch (field.type) {
+    case DbfFieldDef::Integer:
+    case DbfFieldDef::AutoIncrement:
+        return field.width == 4;
+    case DbfFieldDef::Double:
+    case DbfFieldDef::Date:
+        return field.width == 8;
+    case DbfFieldDef::Logical:
+        return field.width == 1;
+    default:
+        return field.width >= 0;
+    }
+}
+
 // Right-aligns text in a numeric field; false when it does not fit.
 bool placeRight(const char *text, int length, char *bytes, int width)
 {
@@ -166,6 +186,8 @@ bool parseDouble(const char *begin, const char *end, double &out)
 
 QString toText(const DbfFieldDef &field, const char *bytes)
 {
+    if (!suitsWidth(field))
+        return QString();
     if (isBinaryMemo(field))
         return QString::number(quint32(readInt32(bytes)));
     switch (field.type) {
@@ -190,6 +212,8 @@ QString toText(const DbfFieldDef &field, const char *bytes)
 
 Status toInteger(const DbfFieldDef &field, const char *bytes, qint64 &out)
 {
+    if (!suitsWidth(field))
+        return WrongType;
     if (isBinaryMemo(field)) {
         out = quint32(readInt32(bytes));
         return Ok;
@@ -234,6 +258,8 @@ Status toInteger(const DbfFieldDef &field, const char *bytes, qint64 &out)
 
 Status toDouble(const DbfFieldDef &field, const char *bytes, double &out)
 {
+    if (!suitsWidth(field))
+        return WrongType;
     if (isBinaryMemo(field)) {
         out = quint32(readInt32(bytes));
         return Ok;
@@ -265,7 +291,7 @@ Status toDouble(const DbfFieldDef &field, const char *bytes, double &out)
 
 Status toDate(const DbfFieldDef &field, const char *bytes, QDate &out)
 {
-    if (field.type != DbfFieldDef::Date)
+    if (field.type != DbfFieldDef::Date || !suitsWidth(field))
         return WrongType;
     bool allZero = true;
     for (int i = 0; i < 8; ++i)
@@ -283,7 +309,7 @@ Status toDate(const DbfFieldDef &field, const char *bytes, QDate &out)
 
 Status toBool(const DbfFieldDef &field, const char *bytes, bool &out)
 {
-    if (field.type != DbfFieldDef::Logical)
+    if (field.type != DbfFieldDef::Logical || !suitsWidth(field))
         return WrongType;
     const char c = bytes[0];
     out = c == 'T' || c == 't' || c == 'Y' || c == 'y';
@@ -292,6 +318,8 @@ Status toBool(const DbfFieldDef &field, const char *bytes, bool &out)
 
 bool isBlank(const DbfFieldDef &field, const char *bytes)
 {
+    if (!suitsWidth(field))
+        return true;
     switch (field.type) {
     case DbfFieldDef::Integer:
     case DbfFieldDef::AutoIncrement:
@@ -309,6 +337,8 @@ bool isBlank(const DbfFieldDef &field, const char *bytes)
 
 Status fromInteger(const DbfFieldDef &field, qint64 value, char *bytes)
 {
+    if (!suitsWidth(field))
+        return WrongType;
     char text[48];
     switch (field.type) {
     case DbfFieldDef::Character: {
@@ -339,6 +369,8 @@ Status fromInteger(const DbfFieldDef &field, qint64 value, char *bytes)
 
 Status fromDouble(const DbfFieldDef &field, double value, char *bytes)
 {
+    if (!suitsWidth(field))
+        return WrongType;
     if (!std::isfinite(value))
         return Bad;
     char text[400];
@@ -381,6 +413,8 @@ Status fromDouble(const DbfFieldDef &field, double value, char *bytes)
 
 Status fromText(const DbfFieldDef &field, const QString &value, char *bytes)
 {
+    if (!suitsWidth(field))
+        return WrongType;
     switch (field.type) {
     case DbfFieldDef::Character:
         CodePage::encodeInto(value, bytes, field.width, ' ');
@@ -434,7 +468,7 @@ Status fromText(const DbfFieldDef &field, const QString &value, char *bytes)
 
 Status fromDate(const DbfFieldDef &field, const QDate &value, char *bytes)
 {
-    if (field.type != DbfFieldDef::Date)
+    if (field.type != DbfFieldDef::Date || !suitsWidth(field))
         return WrongType;
     if (!value.isValid()) {
         std::memset(bytes, ' ', 8);
@@ -449,7 +483,7 @@ Status fromDate(const DbfFieldDef &field, const QDate &value, char *bytes)
 
 Status fromBool(const DbfFieldDef &field, bool value, char *bytes)
 {
-    if (field.type != DbfFieldDef::Logical)
+    if (field.type != DbfFieldDef::Logical || !suitsWidth(field))
         return WrongType;
     bytes[0] = value ? 'T' : 'F';
     return Ok;
@@ -485,6 +519,10 @@ int keyWidth(const DbfFieldDef &field)
 
 void makeKey(const DbfFieldDef &field, const char *bytes, char *key)
 {
+    if (!suitsWidth(field)) {
+        std::memset(key, 0, size_t(keyWidth(field)));
+        return;
+    }
     switch (field.type) {
     case DbfFieldDef::Numeric:
     case DbfFieldDef::Float: {
