@@ -4,10 +4,12 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace DbfValue {
 
@@ -111,6 +113,54 @@ int formatInteger(qint64 value, int decimals, char *out, int size)
         length += decimals;
     }
     return length;
+}
+
+// The digits of value as stored in a numeric field with `decimals` decimals:
+// the shortest decimal text that reads back as value (the number as it was
+// given, not the digits of its nearest double: -99999999999.99 and not
+// -99999999999.990005), rounded half away from zero to `decimals` places
+// and padded with zeros to them. Returns the length, or -1 when it does not
+// fit in size.
+int formatDecimal(double value, int decimals, char *out, int size)
+{
+    char shortest[400];
+    auto r = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return -1;
+    const bool negative = shortest[0] == '-';
+    const char *digits = shortest + (negative ? 1 : 0);
+    const char *end = r.ptr;
+    const char *point = std::find(digits, end, '.');
+    // The integer digits followed by exactly `decimals` decimal digits, with
+    // one more place in front for a carry.
+    std::string number(1, '0');
+    number.append(digits, point);
+    const char *fraction = point < end ? point + 1 : end;
+    for (int i = 0; i < decimals; ++i)
+        number += fraction + i < end ? fraction[i] : '0';
+    if (fraction + decimals < end && fraction[decimals] >= '5') {
+        size_t i = number.size();
+        while (i > 0 && number[i - 1] == '9')
+            number[--i] = '0';
+        if (i > 0)
+            ++number[i - 1];
+    }
+    const size_t integerLength = number.size() - size_t(decimals);
+    size_t first = 0;
+    while (first + 1 < integerLength && number[first] == '0')
+        ++first;
+    std::string text;
+    if (negative && number.find_first_not_of('0') != std::string::npos)
+        text += '-'; // a value that rounds to zero is written without a sign
+    text.append(number, first, integerLength - first);
+    if (decimals > 0) {
+        text += '.';
+        text.append(number, integerLength, std::string::npos);
+    }
+    if (int(text.size()) > size)
+        return -1;
+    std::memcpy(out, text.data(), text.size());
+    return int(text.size());
 }
 
 void encodeDoubleKey(double value, char *key)
@@ -386,15 +436,12 @@ Status fromDouble(const DbfFieldDef &field, double value, char *bytes)
     }
     case DbfFieldDef::Numeric:
     case DbfFieldDef::Float: {
-        // A value that rounds to zero is written without a sign.
-        if (std::fabs(value) < 0.5 * std::pow(10.0, -field.decimals))
-            value = 0;
         if (std::fabs(value) >= 1e21)
             return OutOfRange; // wider than any dBase numeric field
-        auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, field.decimals);
-        if (r.ec != std::errc())
+        const int n = formatDecimal(value, field.decimals, text, sizeof text);
+        if (n < 0)
             return OutOfRange;
-        return placeRight(text, int(r.ptr - text), bytes, field.width) ? Ok : OutOfRange;
+        return placeRight(text, n, bytes, field.width) ? Ok : OutOfRange;
     }
     case DbfFieldDef::Integer: {
         const double rounded = std::round(value);
