@@ -2,6 +2,7 @@
 
 #include "comm/CommandSender.h"
 #include "comm/TCommSys.h"
+#include "store/ApplyLanguage.h"
 #include "store/MessageService.h"
 
 #include <QFrame>
@@ -65,6 +66,7 @@ void TSendDataForm::showEvent(QShowEvent *event)
 void TSendDataForm::FormShow()
 {
     setWindowTitle(ProductName());
+    ApplyLanguage(this);
 }
 
 void TSendDataForm::FormActivate()
