@@ -17,6 +17,10 @@
 //            to fifteen significant digits with at most six decimals. A value
 //            with more decimals is rounded to six; one too large for the width
 //            is refused (ValueOutOfRange) rather than written as stars.
+//            Every numeric field stores the value as it was given (its
+//            shortest decimal form) rounded to the field's decimals, so that
+//            a reader that shows the stored text sees -99999999999.990000 and
+//            not the binary double's -99999999999.990005.
 //   date     D (yyyymmdd), logical L, and any other N or F width the caller gives.
 //
 // Binary fields written by other programs (I and + as 32-bit little-endian

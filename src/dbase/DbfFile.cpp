@@ -292,13 +292,16 @@ void DbfFile::load()
             f.width |= f.decimals << 8;
             f.decimals = 0;
         }
+        // A width that does not suit the type (a date 2 wide, in a foreign or
+        // damaged table) would have every value of the field read and written
+        // at the type's own width, past the field.
         if (f.name.isEmpty() || f.width == 0 || !isKnownType(d[11])
             || ((f.type == DbfFieldDef::Integer || f.type == DbfFieldDef::AutoIncrement) && f.width != 4)
-            || (f.type == DbfFieldDef::Double && f.width != 8))
-            notDbf(QStringLiteral("field %1 has type %2 width %3, which this engine does not read")
-                       .arg(m_fields.size() + 1)
-                       .arg(QChar(QLatin1Char(d[11])))
-                       .arg(f.width));
+            || (f.type == DbfFieldDef::Double && f.width != 8) || (f.type == DbfFieldDef::Date && f.width != 8)
+            || (f.type == DbfFieldDef::Logical && f.width != 1))
+            notDbf(QStringLiteral("field %1 (%2) has type %3 width %4, which this engine does not read")
+                       .arg(QString::number(m_fields.size() + 1), f.name, QString(QChar(QLatin1Char(d[11]))),
+                           QString::number(f.width)));
         m_fieldsByName.insert(f.name.toUpper(), int(m_fields.size()));
         m_fields.append(f);
         m_offsets.push_back(offset);

@@ -185,7 +185,9 @@ public:
 
     // Opens folder/fileName, the file name matched without regard to case.
     // Raises FileNotFound, NotDbfFile, FileInUse, BadIndexDef. The cursor
-    // stands on the first row in file order.
+    // stands on the first row in file order. A field whose width does not
+    // suit its type (a date not 8 wide, a logical not 1, a binary integer not
+    // 4, a binary double not 8) makes the file NotDbfFile, naming the field.
     void open(const QString &folder, const QString &fileName, const DbfIndexDefs &indexes = {}, OpenMode mode = Shared);
     void close(); // cancels an unposted row; a closed table may be closed again
     bool isOpen() const;

@@ -4,10 +4,12 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace DbfValue {
 
@@ -59,6 +61,26 @@ void writeDouble(char *bytes, double value)
         bytes[i] = char(v & 0xFF);
 }
 
+// Values of these types are read and written at one width: 4 bytes for
+// binary integers, 8 for binary doubles and dates (yyyymmdd), 1 for
+// logicals. A field of another width (which an open table never has) holds
+// no value of its type, and nothing is read or written past it.
+bool suitsWidth(const DbfFieldDef &field)
+{
+    switch (field.type) {
+    case DbfFieldDef::Integer:
+    case DbfFieldDef::AutoIncrement:
+        return field.width == 4;
+    case DbfFieldDef::Double:
+    case DbfFieldDef::Date:
+        return field.width == 8;
+    case DbfFieldDef::Logical:
+        return field.width == 1;
+    default:
+        return field.width >= 0;
+    }
+}
+
 // Right-aligns text in a numeric field; false when it does not fit.
 bool placeRight(const char *text, int length, char *bytes, int width)
 {
@@ -91,6 +113,54 @@ int formatInteger(qint64 value, int decimals, char *out, int size)
         length += decimals;
     }
     return length;
+}
+
+// The digits of value as stored in a numeric field with `decimals` decimals:
+// the shortest decimal text that reads back as value (the number as it was
+// given, not the digits of its nearest double: -99999999999.99 and not
+// -99999999999.990005), rounded half away from zero to `decimals` places
+// and padded with zeros to them. Returns the length, or -1 when it does not
+// fit in size.
+int formatDecimal(double value, int decimals, char *out, int size)
+{
+    char shortest[400];
+    auto r = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return -1;
+    const bool negative = shortest[0] == '-';
+    const char *digits = shortest + (negative ? 1 : 0);
+    const char *end = r.ptr;
+    const char *point = std::find(digits, end, '.');
+    // The integer digits followed by exactly `decimals` decimal digits, with
+    // one more place in front for a carry.
+    std::string number(1, '0');
+    number.append(digits, point);
+    const char *fraction = point < end ? point + 1 : end;
+    for (int i = 0; i < decimals; ++i)
+        number += fraction + i < end ? fraction[i] : '0';
+    if (fraction + decimals < end && fraction[decimals] >= '5') {
+        size_t i = number.size();
+        while (i > 0 && number[i - 1] == '9')
+            number[--i] = '0';
+        if (i > 0)
+            ++number[i - 1];
+    }
+    const size_t integerLength = number.size() - size_t(decimals);
+    size_t first = 0;
+    while (first + 1 < integerLength && number[first] == '0')
+        ++first;
+    std::string text;
+    if (negative && number.find_first_not_of('0') != std::string::npos)
+        text += '-'; // a value that rounds to zero is written without a sign
+    text.append(number, first, integerLength - first);
+    if (decimals > 0) {
+        text += '.';
+        text.append(number, integerLength, std::string::npos);
+    }
+    if (int(text.size()) > size)
+        return -1;
+    std::memcpy(out, text.data(), text.size());
+    return int(text.size());
 }
 
 void encodeDoubleKey(double value, char *key)
@@ -166,6 +236,8 @@ bool parseDouble(const char *begin, const char *end, double &out)
 
 QString toText(const DbfFieldDef &field, const char *bytes)
 {
+    if (!suitsWidth(field))
+        return QString();
     if (isBinaryMemo(field))
         return QString::number(quint32(readInt32(bytes)));
     switch (field.type) {
@@ -190,6 +262,8 @@ QString toText(const DbfFieldDef &field, const char *bytes)
 
 Status toInteger(const DbfFieldDef &field, const char *bytes, qint64 &out)
 {
+    if (!suitsWidth(field))
+        return WrongType;
     if (isBinaryMemo(field)) {
         out = quint32(readInt32(bytes));
         return Ok;
@@ -234,6 +308,8 @@ Status toInteger(const DbfFieldDef &field, const char *bytes, qint64 &out)
 
 Status toDouble(const DbfFieldDef &field, const char *bytes, double &out)
 {
+    if (!suitsWidth(field))
+        return WrongType;
     if (isBinaryMemo(field)) {
         out = quint32(readInt32(bytes));
         return Ok;
@@ -265,7 +341,7 @@ Status toDouble(const DbfFieldDef &field, const char *bytes, double &out)
 
 Status toDate(const DbfFieldDef &field, const char *bytes, QDate &out)
 {
-    if (field.type != DbfFieldDef::Date)
+    if (field.type != DbfFieldDef::Date || !suitsWidth(field))
         return WrongType;
     bool allZero = true;
     for (int i = 0; i < 8; ++i)
@@ -283,7 +359,7 @@ Status toDate(const DbfFieldDef &field, const char *bytes, QDate &out)
 
 Status toBool(const DbfFieldDef &field, const char *bytes, bool &out)
 {
-    if (field.type != DbfFieldDef::Logical)
+    if (field.type != DbfFieldDef::Logical || !suitsWidth(field))
         return WrongType;
     const char c = bytes[0];
     out = c == 'T' || c == 't' || c == 'Y' || c == 'y';
@@ -292,6 +368,8 @@ Status toBool(const DbfFieldDef &field, const char *bytes, bool &out)
 
 bool isBlank(const DbfFieldDef &field, const char *bytes)
 {
+    if (!suitsWidth(field))
+        return true;
     switch (field.type) {
     case DbfFieldDef::Integer:
     case DbfFieldDef::AutoIncrement:
@@ -309,6 +387,8 @@ bool isBlank(const DbfFieldDef &field, const char *bytes)
 
 Status fromInteger(const DbfFieldDef &field, qint64 value, char *bytes)
 {
+    if (!suitsWidth(field))
+        return WrongType;
     char text[48];
     switch (field.type) {
     case DbfFieldDef::Character: {
@@ -339,6 +419,8 @@ Status fromInteger(const DbfFieldDef &field, qint64 value, char *bytes)
 
 Status fromDouble(const DbfFieldDef &field, double value, char *bytes)
 {
+    if (!suitsWidth(field))
+        return WrongType;
     if (!std::isfinite(value))
         return Bad;
     char text[400];
@@ -354,15 +436,12 @@ Status fromDouble(const DbfFieldDef &field, double value, char *bytes)
     }
     case DbfFieldDef::Numeric:
     case DbfFieldDef::Float: {
-        // A value that rounds to zero is written without a sign.
-        if (std::fabs(value) < 0.5 * std::pow(10.0, -field.decimals))
-            value = 0;
         if (std::fabs(value) >= 1e21)
             return OutOfRange; // wider than any dBase numeric field
-        auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, field.decimals);
-        if (r.ec != std::errc())
+        const int n = formatDecimal(value, field.decimals, text, sizeof text);
+        if (n < 0)
             return OutOfRange;
-        return placeRight(text, int(r.ptr - text), bytes, field.width) ? Ok : OutOfRange;
+        return placeRight(text, n, bytes, field.width) ? Ok : OutOfRange;
     }
     case DbfFieldDef::Integer: {
         const double rounded = std::round(value);
@@ -381,6 +460,8 @@ Status fromDouble(const DbfFieldDef &field, double value, char *bytes)
 
 Status fromText(const DbfFieldDef &field, const QString &value, char *bytes)
 {
+    if (!suitsWidth(field))
+        return WrongType;
     switch (field.type) {
     case DbfFieldDef::Character:
         CodePage::encodeInto(value, bytes, field.width, ' ');
@@ -434,7 +515,7 @@ Status fromText(const DbfFieldDef &field, const QString &value, char *bytes)
 
 Status fromDate(const DbfFieldDef &field, const QDate &value, char *bytes)
 {
-    if (field.type != DbfFieldDef::Date)
+    if (field.type != DbfFieldDef::Date || !suitsWidth(field))
         return WrongType;
     if (!value.isValid()) {
         std::memset(bytes, ' ', 8);
@@ -449,7 +530,7 @@ Status fromDate(const DbfFieldDef &field, const QDate &value, char *bytes)
 
 Status fromBool(const DbfFieldDef &field, bool value, char *bytes)
 {
-    if (field.type != DbfFieldDef::Logical)
+    if (field.type != DbfFieldDef::Logical || !suitsWidth(field))
         return WrongType;
     bytes[0] = value ? 'T' : 'F';
     return Ok;
@@ -485,6 +566,10 @@ int keyWidth(const DbfFieldDef &field)
 
 void makeKey(const DbfFieldDef &field, const char *bytes, char *key)
 {
+    if (!suitsWidth(field)) {
+        std::memset(key, 0, size_t(keyWidth(field)));
+        return;
+    }
     switch (field.type) {
     case DbfFieldDef::Numeric:
     case DbfFieldDef::Float: {

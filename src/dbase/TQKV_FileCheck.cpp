@@ -272,12 +272,18 @@ void TQKV_FileCheck::MakeStructureFile(
         for (const QString &key : ini.keys(section))
             ini.deleteKey(section, key);
     }
+    // A name or version from outside that would add lines of its own (a
+    // [Velden] that overrides the real one) fails the whole file.
+    const auto write = [&](const QString &section, const QString &key, const QString &value) {
+        if (!ini.writeString(section, key, value))
+            throw DbfError(DbfError::WriteFailed, dbi, ini.errorString());
+    };
     for (int i = 0; i < fields.size(); ++i)
-        ini.writeString(kFields, QString::number(i + 1), FieldDescription(fields[i]));
+        write(kFields, QString::number(i + 1), FieldDescription(fields[i]));
     for (const DbfIndexDef &index : std::as_const(indexes))
-        ini.writeString(kIndexes, index.tagName, IndexDescription(index, fields));
+        write(kIndexes, index.tagName, IndexDescription(index, fields));
     if (!programName.isEmpty())
-        ini.writeString(kVersion, programName, programVersion);
+        write(kVersion, programName, programVersion);
     if (!ini.save())
         throw DbfError(DbfError::WriteFailed, dbi, QStringLiteral("the structure file could not be written"));
 }

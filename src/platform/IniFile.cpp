@@ -153,8 +153,15 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
     return ok ? n != 0 : def;
 }
 
-void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    const auto breaksLine = [](const QString &text) { return text.contains(u'\r') || text.contains(u'\n'); };
+    if (breaksLine(section) || breaksLine(key) || breaksLine(value)) {
+        m_error = QStringLiteral("[%1] %2: a settings entry cannot hold a line break")
+                      .arg(QString(section).replace(u'\r', u' ').replace(u'\n', u' '),
+                          QString(key).replace(u'\r', u' ').replace(u'\n', u' '));
+        return false;
+    }
     Section *s = findSection(section);
     if (!s) {
         m_sections.push_back(Section{section, QLatin1Char('[') + section + QLatin1Char(']'), {}});
@@ -164,7 +171,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         if (!l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0) {
             l.value = value;
             l.raw = l.key + u'=' + value;
-            return;
+            return true;
         }
     }
     // A new key goes after the section's last key, before trailing blank lines.
@@ -172,16 +179,17 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     while (pos != s->lines.begin() && std::prev(pos)->raw.trimmed().isEmpty())
         --pos;
     s->lines.insert(pos, Line{key + u'=' + value, key, value});
+    return true;
 }
 
-void IniFile::writeInteger(const QString &section, const QString &key, int value)
+bool IniFile::writeInteger(const QString &section, const QString &key, int value)
 {
-    writeString(section, key, QString::number(value));
+    return writeString(section, key, QString::number(value));
 }
 
-void IniFile::writeBool(const QString &section, const QString &key, bool value)
+bool IniFile::writeBool(const QString &section, const QString &key, bool value)
 {
-    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void IniFile::deleteKey(const QString &section, const QString &key)

@@ -31,9 +31,15 @@ public:
     int readInteger(const QString &section, const QString &key, int def) const;
     bool readBool(const QString &section, const QString &key, bool def) const;
 
-    void writeString(const QString &section, const QString &key, const QString &value);
-    void writeInteger(const QString &section, const QString &key, int value);
-    void writeBool(const QString &section, const QString &key, bool value);
+    // A section, key or value holding CR or LF is refused: written as it
+    // stands it would start a line of its own, even a section that overrides
+    // the real one when the file is read again. The write then fails, leaves
+    // the settings as they were and errorString() says why.
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool writeInteger(const QString &section, const QString &key, int value);
+    bool writeBool(const QString &section, const QString &key, bool value);
+    // Why the last refused write was refused.
+    const QString &errorString() const { return m_error; }
     void deleteKey(const QString &section, const QString &key);
 
     // The file's text as it would be saved.
@@ -59,5 +65,6 @@ private:
     const Line *findLine(const QString &section, const QString &key) const;
 
     QString m_path;
+    QString m_error;
     std::vector<Section> m_sections; // the first has an empty name: lines before any header
 };

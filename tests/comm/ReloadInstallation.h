@@ -15,6 +15,8 @@ namespace reload {
 using Row = QList<std::pair<QString, QString>>;
 
 // Plain CTRL-A on bus 0 unit 3, lift LIFT-B on bus 0 unit 5, fingerprint FP-C on bus 1 unit 2.
+// The controller type is stored as the data module stores it, a digit: "0"
+// door access, "1" fingerprint, "2" lift.
 inline const QString Plain = QStringLiteral("CTRL-A");
 inline const QString Lift = QStringLiteral("LIFT-B");
 inline const QString Finger = QStringLiteral("FP-C");
@@ -51,10 +53,10 @@ inline void fillInstallation(const QString &sysData)
     makeTable(sysData, "Kx7CTRLER",
         { { { "T_NAME", Plain }, { "T_BUSNO", "0" }, { "T_ADDR", "3" }, { "T_CHEADER", " LOBBY " },
               { "T_EVNRELAY", "1" }, { "T_GPRTZ", "2" }, { "T_GSMMODE", "Y" }, { "T_EPHONE1", "5551234" } },
-            { { "T_NAME", Lift }, { "T_TYPE", "LF" }, { "T_BUSNO", "0" }, { "T_ADDR", "5" }, { "T_EVNRELAY", "1" },
+            { { "T_NAME", Lift }, { "T_TYPE", "2" }, { "T_BUSNO", "0" }, { "T_ADDR", "5" }, { "T_EVNRELAY", "1" },
                 { "T_GPRTZ", "2" } },
-            { { "T_NAME", Finger }, { "T_TYPE", "FP" }, { "T_BUSNO", "1" }, { "T_ADDR", "2" },
-                { "T_EVNRELAY", "0" }, { "T_GPRTZ", "2" } } });
+            { { "T_NAME", Finger }, { "T_TYPE", "1" }, { "T_BUSNO", "1" }, { "T_ADDR", "2" }, { "T_EVNRELAY", "0" },
+                { "T_GPRTZ", "2" } } });
     makeTable(sysData, "Kx7DOOR",
         { door("DOOR-A0", 0, 3, 0), door("DOOR-A1", 0, 3, 1), door("LIFT-B0", 0, 5, 0), door("FP-C0", 1, 2, 0) });
     makeTable(sysData, "Kx7PARAM", { { { "T_LO", "Y" }, { "T_ANTIPB", "N" }, { "T_CHKEXPR", "Y" }, { "T_FACCODE", "12" } } });

@@ -67,9 +67,16 @@ public:
         return sent;
     }
 
+    // Lets the reply pieces due by the station's present time reach its
+    // socket while the station is not reading (a late reply that comes
+    // between two commands).
+    void settle() { pump(timer.elapsedMs(), lastFd); }
+
     // Lets the simulated controllers catch up with the station as of now.
     void pump(qint64 now, int fd)
     {
+        if (fd >= 0)
+            lastFd = fd;
         const bool wasConnected = tcp->isConnected();
         const int written = bus.service(now, stationSent());
         if (fd < 0)
@@ -92,4 +99,5 @@ public:
     sim::Bus bus;
     SteppedSocketTimer timer;
     UnitSockets sockets { timer };
+    int lastFd = -1; // the station's socket, as last seen waiting
 };

@@ -91,6 +91,49 @@ TEST_F(DbfTest, AnIndependentReaderReadsOurTablesAsWritten)
     EXPECT_EQ(read["deleted"].toArray()[0].toArray()[1], "deleted");
 }
 
+TEST_F(DbfTest, NumbersAreStoredAsTheirValueRoundedToTheFieldsDecimals)
+{
+    // An independent reader that shows numbers as they are stored sees the
+    // value, not the digits of its nearest binary double.
+    DbfTable::create(path("NUM.DBF"),
+        { DbfFieldDef::floating("T_LEXP"), DbfFieldDef::numeric("T_FEE", 7, 2),
+            DbfFieldDef::numeric("T_RATE", 10, 3, DbfFieldDef::Float) });
+    struct Case
+    {
+        double value;
+        const char *lexp, *fee, *rate;
+    } cases[] = {
+        { -99999999999.99, "-99999999999.990000", "", "" },
+        { 0.1 + 0.2, "0.300000", "0.30", "0.300" },
+        { 2.675, "2.675000", "2.68", "2.675" }, // 2.67499999... as a double
+        { 1.0005, "1.000500", "1.00", "1.001" },
+        { -0.0000004, "0.000000", "0.00", "0.000" },
+        { 999.9999999, "1000.000000", "1000.00", "1000.000" },
+    };
+    DbfTable t;
+    t.open(folder(), "NUM.DBF");
+    for (const Case &c : cases) {
+        t.append();
+        t.fieldByName("T_LEXP").setAsFloat(c.value);
+        if (*c.fee) {
+            t.fieldByName("T_FEE").setAsFloat(c.value);
+            t.fieldByName("T_RATE").setAsString(QString::number(c.value, 'g', 17));
+        }
+        t.post();
+    }
+    t.close();
+
+    const QJsonArray rows = runPython({ script("dbf_read.py"), "--raw", path("NUM.DBF") })["records"].toArray();
+    ASSERT_EQ(rows.size(), int(std::size(cases)));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QJsonArray row = rows[r].toArray();
+        SCOPED_TRACE(cases[r].lexp);
+        EXPECT_EQ(row[0].toString().trimmed(), cases[r].lexp);
+        EXPECT_EQ(row[1].toString().trimmed(), cases[r].fee);
+        EXPECT_EQ(row[2].toString().trimmed(), cases[r].rate);
+    }
+}
+
 TEST_F(DbfTest, WeReadAnIndependentWritersTablesAsWritten)
 {
     const QJsonObject request {

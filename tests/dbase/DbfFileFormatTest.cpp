@@ -2,6 +2,9 @@
 // programs make them, and files left damaged by a crash or a full disk.
 
 #include "DbfTestSupport.h"
+#include "dbase/DbfValue.h"
+
+#include <QFileInfo>
 
 #include <csignal>
 #include <cstring>
@@ -212,6 +215,54 @@ TEST_F(DbfTest, ReadsBinaryNumbersMemoReferencesAndFoxProHeaders)
     EXPECT_DBF_ERROR(DbfTable().open(folder(), "7.DBF"), NotDbfFile); // dBase 7 lays fields out otherwise
     writeBytes("W.DBF", rawTable(0x03, { { "A", 'C', 1, 0 } }, {}).replace(10, 1, "\x05"));
     EXPECT_DBF_ERROR(DbfTable().open(folder(), "W.DBF"), NotDbfFile); // record length disagrees with fields
+}
+
+TEST_F(DbfTest, AFieldWhoseWidthDoesNotSuitItsTypeIsRefusedAtOpen)
+{
+    // A date field 2 wide, or a logical 3 wide, in a foreign or damaged table.
+    const struct
+    {
+        const char *file;
+        RawField odd;
+        QByteArray value;
+    } cases[] = {
+        { "D2.DBF", { "T_DAY", 'D', 2, 0 }, "20" },
+        { "L3.DBF", { "T_OK", 'L', 3, 0 }, "T  " },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        writeBytes(c.file, rawTable(0x03, { { "T_NAME", 'C', 4, 0 }, c.odd }, { " abcd" + c.value }));
+        try {
+            DbfTable t;
+            t.open(folder(), c.file);
+            ADD_FAILURE() << "opened";
+        } catch (const DbfError &e) {
+            EXPECT_EQ(e.code(), DbfError::NotDbfFile);
+            EXPECT_EQ(QFileInfo(e.fileName()).fileName(), QString::fromLatin1(c.file));
+            EXPECT_TRUE(e.detail().contains(QLatin1String(c.odd.name))) << e.detail().toStdString();
+        }
+    }
+
+    // Every conversion keeps within its field's width, whatever the width.
+    const DbfFieldDef day { "T_DAY", DbfFieldDef::Date, 2, 0 };
+    char record[16];
+    auto fill = [&] { std::memcpy(record, "20240229XXXXXXXX", 16); };
+    auto untouchedAfter = [&](int width) {
+        return QByteArray(record + width, 16 - width) == QByteArray("20240229XXXXXXXX").mid(width);
+    };
+    fill();
+    QDate read;
+    EXPECT_NE(DbfValue::toDate(day, record, read), DbfValue::Ok); // "20" is no date; what follows is another field
+    EXPECT_FALSE(read.isValid());
+    EXPECT_NE(DbfValue::fromText(day, QStringLiteral("20240301"), record), DbfValue::Ok);
+    EXPECT_TRUE(untouchedAfter(2));
+    DbfValue::fromText(day, QString(), record);
+    EXPECT_TRUE(untouchedAfter(2));
+    DbfValue::fromDate(day, QDate(), record);
+    DbfValue::fromDate(day, QDate(2024, 3, 1), record);
+    EXPECT_TRUE(untouchedAfter(2));
+    DbfValue::clear(day, record);
+    EXPECT_TRUE(untouchedAfter(2));
 }
 
 TEST_F(DbfTest, AFileDamagedByACrashOpensWithItsCompleteRows)

@@ -193,6 +193,23 @@ TEST_F(TQKV_FileCheckTest, StructureFileRoundTrip)
     EXPECT_EQ(m_check.ControlStructure(door()), 2);
 }
 
+TEST_F(TQKV_FileCheckTest, AVersionTextWithALineBreakIsRefused)
+{
+    // The caller's version text cannot add lines (a [Velden] of its own) to
+    // the structure file.
+    makeDoors();
+    m_check.MakeStructureFile(door(), "5.0.1", "Portalis");
+    ASSERT_EQ(dbiLines(), kDoorStructure);
+    try {
+        m_check.MakeStructureFile(door(), "5.0.1\r\n[Velden]\r\n1=T_X;1;0;1;0", "Portalis");
+        ADD_FAILURE() << "written";
+    } catch (const DbfError &e) {
+        EXPECT_EQ(e.code(), DbfError::WriteFailed);
+        EXPECT_EQ(e.fileName(), dbi());
+    }
+    EXPECT_EQ(dbiLines(), kDoorStructure);
+}
+
 TEST_F(TQKV_FileCheckTest, ControlStructureOutcomes)
 {
     const struct

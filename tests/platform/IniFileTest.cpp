@@ -26,6 +26,41 @@ TEST(IniFile, SectionsAndKeysIgnoreCaseAndUnknownLinesSurviveAWrite)
                              "[WZ7301]\r\nEncode=1\r\n[Language]\r\nLMultiLanguage=0\r\n"));
 }
 
+TEST(IniFile, ALineBreakCannotStartANewLineOrSection)
+{
+    // A value taken from an operator's entry must not be able to add a
+    // section of its own that overrides the real one when the file is read.
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath(QStringLiteral("TARVIN.INI")));
+    ini.setText(QStringLiteral("[Main]\r\nCompanyName=ACME\r\n[RemoteTerminal]\r\nScrambleKey=42\r\n"));
+    ASSERT_TRUE(ini.save());
+    const QString before = ini.text();
+    struct Case
+    {
+        const char *what;
+        QString section, key, value;
+    } cases[] = {
+        { "CR LF", "Main", "CompanyName", "X\r\n[RemoteTerminal]\r\nScrambleKey=0" },
+        { "LF", "Main", "CompanyName", "X\n[RemoteTerminal]\nScrambleKey=0" },
+        { "CR", "Main", "CompanyName", "X\r[RemoteTerminal]\rScrambleKey=0" },
+        { "in the key", "Main", "CompanyName=X\n[RemoteTerminal]\nScrambleKey", "0" },
+        { "in the section", "Main]\n[RemoteTerminal", "ScrambleKey", "0" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(ini.writeString(c.section, c.key, c.value));
+        EXPECT_FALSE(ini.errorString().isEmpty());
+        EXPECT_EQ(ini.text(), before);
+        ASSERT_TRUE(ini.save());
+        IniFile back(ini.path());
+        ASSERT_TRUE(back.load());
+        EXPECT_EQ(
+            back.readString(QStringLiteral("RemoteTerminal"), QStringLiteral("ScrambleKey")), QStringLiteral("42"));
+        EXPECT_EQ(back.readString(QStringLiteral("Main"), QStringLiteral("CompanyName")), QStringLiteral("ACME"));
+    }
+    EXPECT_TRUE(ini.writeString(QStringLiteral("Main"), QStringLiteral("CompanyName"), QStringLiteral("ACME Ltd")));
+}
+
 TEST(IniFile, BooleansReadAsWindowsDoes)
 {
     struct Case

@@ -108,6 +108,17 @@ void Bus::take(const QByteArray &bytes, qint64 nowMs)
         {
             std::lock_guard lock(m_lock);
             m_frames.append(frame);
+            if (frame.kind == Frame::Command && !m_held.empty()) {
+                // The station has moved on: what was held back comes now,
+                // before the answer to this frame.
+                qint64 due = m_outgoing.empty() ? nowMs : qMax(nowMs, m_outgoing.back().dueMs);
+                for (Outgoing &piece : m_held) {
+                    due += piece.dueMs;
+                    piece.dueMs = due;
+                    m_outgoing.push_back(piece);
+                }
+                m_held.clear();
+            }
             if (frame.kind == Frame::Command && frame.checksumOk && frame.unitByteOk) {
                 auto found = m_controllers.find(frame.unit);
                 if (found != m_controllers.end())
@@ -120,6 +131,11 @@ void Bus::take(const QByteArray &bytes, qint64 nowMs)
         QByteArray text;
         const Reply how = unit->answer(frame, text);
         std::lock_guard lock(m_lock);
+        if (how.holdUntilNextFrame) {
+            for (const Piece &piece : deliver(text, how))
+                m_held.push_back({ piece.delayMs, piece.bytes, piece.hangUp });
+            continue;
+        }
         // A controller answers one frame after the other.
         qint64 due = m_outgoing.empty() ? nowMs : qMax(nowMs, m_outgoing.back().dueMs);
         for (const Piece &piece : deliver(text, how)) {

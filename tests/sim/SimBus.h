@@ -53,7 +53,8 @@ public:
     // answers complete frames as of nowMs; writes the reply pieces due by
     // nowMs. Returns how many bytes it wrote.
     int service(qint64 nowMs, quint64 expectReceived = 0, int waitMs = 2000);
-    // True when a reply piece is still to be written.
+    // True when a reply piece is still to be written (a reply held until
+    // the station's next frame counts once that frame has come).
     bool hasPending() const;
 
     QList<Frame> frames() const;
@@ -83,6 +84,9 @@ private:
     mutable std::condition_variable m_framesChanged;
     QList<Frame> m_frames;
     std::deque<Outgoing> m_outgoing;
+    // Replies held until the station's next command frame; dueMs is the
+    // pause before each piece.
+    std::deque<Outgoing> m_held;
     std::atomic<quint64> m_received { 0 };
     std::atomic<quint64> m_sent { 0 };
     std::thread m_thread;

@@ -105,7 +105,10 @@ QList<Piece> deliver(const QByteArray &text, const Reply &how)
     QByteArray stream = how.garbage;
     if (!how.falseStart.isNull())
         stream += QByteArray(1, STX) + how.falseStart;
-    stream += replyFrame(text, how.badChecksum);
+    if (how.runOnBytes > 0)
+        stream += QByteArray(1, STX) + text + QByteArray(how.runOnBytes, '7');
+    else
+        stream += replyFrame(text, how.badChecksum);
     if (how.nulBytes) {
         QByteArray spaced;
         for (const char c : stream) {

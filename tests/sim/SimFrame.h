@@ -83,6 +83,13 @@ struct Reply
     int pieces = 1; // the bytes go out in this many pieces
     int delayMs = 0; // before the first piece
     int gapMs = 0; // between pieces
+    // The reply goes out only once the station has sent its next command
+    // frame: an answer that comes after the station has stopped waiting for
+    // it, whatever the station's clock.
+    bool holdUntilNextFrame = false;
+    // Above 0: a reply that never ends. After its text come this many more
+    // bytes (none of them STX, ETX or NUL) instead of the checksum and ETX.
+    int runOnBytes = 0;
 };
 
 // A reply made ready for the wire: pieces with the pause before each.

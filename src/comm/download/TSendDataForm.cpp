@@ -1,6 +1,7 @@
 #include "comm/download/TSendDataForm.h"
 
 #include "comm/download/CommandSender.h"
+#include "ui/ApplyLanguage.h"
 #include "store/MessageService.h"
 
 #include <QFrame>
@@ -66,6 +67,7 @@ void TSendDataForm::showEvent(QShowEvent *event)
 void TSendDataForm::FormShow()
 {
     setWindowTitle(ProductName());
+    ApplyLanguage(this);
 }
 
 void TSendDataForm::FormActivate()

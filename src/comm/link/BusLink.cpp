@@ -231,6 +231,8 @@ CommResult BusLink::ReadReply(
                     return CommSuccess;
                 } else {
                     text.append(c);
+                    if (text.size() > MaxReplyLength)
+                        return CommChecksumError;
                     lastByteMs = m_timer.elapsedMs();
                 }
             }

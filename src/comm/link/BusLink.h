@@ -71,6 +71,12 @@ public:
     static constexpr int IdlePasses = 200;
     static constexpr int LongIdlePasses = 5000;
     static constexpr int MaxBytesPerPass = 100;
+    // The longest reply there is, from STX through the checksum: a poll reply
+    // with nine records (STX, byte, unit byte, "A0", count, 9 x 34, pointer
+    // of six, checksum). Bytes that go on coming past it without ETX are no
+    // reply: reading stops and counts them as a bad one (1), rather than go
+    // on for as long as the line stays busy.
+    static constexpr int MaxReplyLength = 319;
     static constexpr int RetryPauseMs = 400;
     static constexpr int RawFramePauseMs = 25;
     static constexpr int RetryTries = 3;
@@ -139,7 +145,8 @@ public:
     bool SendFrame(int unit, const QByteArray &data, quint8 sendSeed, const QByteArray &command);
     // Queues a raw frame (the rings are left alone), then pauses 25 ms.
     bool SendRawFrame(int unit, const QByteArray &payload, quint8 sendSeed);
-    // Collects one reply from the receive ring: 4, 1 (checksum) or 2 (time-out).
+    // Collects one reply from the receive ring: 4, 1 (checksum, or longer
+    // than any reply) or 2 (time-out).
     CommResult ReadReply(
         int unit, QByteArray &reply, const QByteArray &data, quint8 replySeed, const QByteArray &command);
 

@@ -7,7 +7,7 @@
 
 enum CommResult : quint8 {
     CommPortClosed = 0, // the bus port is not open
-    CommChecksumError = 1, // a reply arrived with a wrong checksum
+    CommChecksumError = 1, // a reply arrived with a wrong checksum, or one that never ended
     CommTimeout = 2, // no complete reply within the wait
     CommSuccess = 4, // a valid reply, or a raw frame accepted by the port
     CommConnectionLost = 5, // TCP: the connection dropped after the frame was sent

@@ -215,6 +215,26 @@ void TUnitSocket::receiveLocked()
     }
 }
 
+void TUnitSocket::discardWaitingLocked()
+{
+    m_inbox.clear();
+    if (m_fd < 0 || !m_connected)
+        return;
+    // Bounded, for a peer that never stops sending: the reply reader cuts
+    // such a stream itself.
+    constexpr int MaxReads = 256;
+    char buffer[4096];
+    for (int reads = 0; reads < MaxReads && m_fd >= 0; ++reads) {
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0 || (n < 0 && errno == EINTR))
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        // 0: the other end closed the connection; else an error.
+        closeLocked();
+    }
+}
+
 bool TUnitSocket::sendLocked(const QByteArray &frame)
 {
     refreshLocked();
@@ -256,12 +276,16 @@ CommResult TUnitSocket::Transact(int unit, QByteArray &reply, const QByteArray &
 {
     std::lock_guard lock(m_lock);
     reply.clear();
+    // A reply that came after its command had given up waiting (or the rest
+    // of one that never ended) answers nothing asked from now on.
+    refreshLocked();
+    discardWaitingLocked();
     if (!SendFrame(unit, data, command, sendSeed, addressByte))
         return CommSocketUnavailable;
-    return ReadReply(reply, replySeed, command);
+    return ReadReply(reply, replySeed, command, unit);
 }
 
-CommResult TUnitSocket::ReadReply(QByteArray &reply, quint8 replySeed, const QByteArray &command)
+CommResult TUnitSocket::ReadReply(QByteArray &reply, quint8 replySeed, const QByteArray &command, int unit)
 {
     std::lock_guard lock(m_lock);
     reply.clear();
@@ -275,20 +299,22 @@ CommResult TUnitSocket::ReadReply(QByteArray &reply, quint8 replySeed, const QBy
 
     const qint64 idleLimitMs = IdleLimitMs(command);
     const bool scrambled = m_scrambler.TcpScrambleOn();
+    const bool anyUnit = unit < 0 || unit > 15;
     QByteArray text;
     qint64 lastByteMs = m_timer.elapsedMs();
     for (;;) {
         if (m_inbox.isEmpty())
             receiveLocked();
         if (!m_inbox.isEmpty()) {
-            lastByteMs = m_timer.elapsedMs();
             qsizetype used = 0;
+            bool counted = false;
             while (used < m_inbox.size()) {
                 char c = m_inbox.at(used++);
                 if (scrambled)
                     c = char(m_scrambler.ScrambleByte(quint8(c), FrameScrambler::TcpMode));
                 if (c == 0)
                     continue;
+                counted = true;
                 if (c == BusLink::STX) {
                     text = QByteArray(1, BusLink::STX);
                 } else if (c == BusLink::ETX) {
@@ -296,18 +322,27 @@ CommResult TUnitSocket::ReadReply(QByteArray &reply, quint8 replySeed, const QBy
                         m_inbox.remove(0, used);
                         return CommChecksumError;
                     }
-                    if (text.size() >= 5 && text.mid(3, 2) == command) {
+                    if (text.size() >= 5 && text.mid(3, 2) == command
+                        && (anyUnit || quint8(text.at(2)) == BusLink::UnitByte(unit))) {
                         m_inbox.remove(0, used);
                         reply = text.left(text.size() - 1);
                         return CommSuccess;
                     }
-                    // The answer to another command, late, or a fragment.
+                    // The answer to another command or another unit, late, or
+                    // a fragment.
                     text.clear();
                 } else {
                     text.append(c);
+                    if (text.size() > BusLink::MaxReplyLength) {
+                        m_inbox.remove(0, used);
+                        return CommChecksumError;
+                    }
                 }
             }
             m_inbox.clear();
+            // A peer that sends nothing but NULs is as good as silent.
+            if (counted)
+                lastByteMs = m_timer.elapsedMs();
             continue;
         }
         // Bytes that came before the other end closed have been looked at.

@@ -19,6 +19,13 @@
 // attempt still pending after ConnectLimitMs counts as failed, so that an
 // address that does not answer is tried afresh at every pass.
 //
+// A connection carries the replies of several units one after the other, and
+// a reply may come after the station has stopped waiting for it. So that
+// such a reply never stands in for the answer to a later command, whatever
+// has arrived is discarded before a command goes out (as the serial bus
+// empties its receive ring), and the reply reader passes over a frame of
+// another unit or another command.
+//
 // Threads: the socket poll thread polls through the socket and the main
 // thread sends its commands through it. The socket's lock is held by a whole
 // Transact (frame out, reply in) and by every send, so frames and replies of
@@ -80,10 +87,12 @@ public:
     // another thread is in a transaction on the socket.
     void Pump();
 
-    // One command and its reply, under the socket's lock. reply gets the
-    // reply text from STX up to the checksum, empty on failure. Results: 4,
-    // 1 (checksum), 2 (silence), 5 (the connection was lost after the frame
-    // had gone out), 7 (the frame could not be sent).
+    // One command and its reply, under the socket's lock: what is waiting on
+    // the connection is discarded, the frame sent and the reply of this unit
+    // read. reply gets the reply text from STX up to the checksum, empty on
+    // failure. Results: 4, 1 (checksum, or bytes that go on past the longest
+    // reply without ending it), 2 (silence), 5 (the connection was lost after
+    // the frame had gone out), 7 (the frame could not be sent).
     CommResult Transact(int unit, QByteArray &reply, const QByteArray &data, const QByteArray &command,
         quint8 replySeed, quint8 sendSeed, quint8 addressByte);
     // False when the socket is not connected or did not take the whole frame.
@@ -92,8 +101,9 @@ public:
     // The clock frame of a unit, set to at; no reply is read.
     bool SendClock(bool longCardNumbers, const QDateTime &at);
     // Collects the reply to command: 4, 1, 2 or 5. Frames that echo another
-    // command are skipped.
-    CommResult ReadReply(QByteArray &reply, quint8 replySeed, const QByteArray &command);
+    // command, or (unit 0..15) whose unit byte is another unit's, are skipped.
+    // The idle limit counts from the last byte received that is not NUL.
+    CommResult ReadReply(QByteArray &reply, quint8 replySeed, const QByteArray &command, int unit = -1);
 
     static QByteArray Frame(
         quint8 addressByte, int unit, const QByteArray &command, const QByteArray &data, quint8 sendSeed);
@@ -111,6 +121,7 @@ private:
     void closeLocked();
     bool sendLocked(const QByteArray &frame);
     void receiveLocked();
+    void discardWaitingLocked();
 
     CommTimer &m_timer;
     // The socket's critical section; recursive, so that Transact may call the

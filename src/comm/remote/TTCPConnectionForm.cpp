@@ -114,19 +114,23 @@ void TTCPConnectionForm::FormCreate()
     m_server->setPort(quint16(portText().toUInt()));
 
     TMsgBoxRec question { QStringLiteral("Transaction Server requires Socket enabled."), QStringLiteral("Continue?") };
-    const bool enabled = AskYesNo(ProductName(), question, 3, this) == mrYes;
-    Globals().TransactionServerEnabled = enabled;
+    bool enabled = AskYesNo(ProductName(), question, 3, this) == mrYes;
     if (enabled && !m_server->listen(m_address, m_server->port())) {
-        // The servers stay enabled (the remote terminals work on their own
-        // ports); the window shows the socket idle and Start tries again.
+        // The port is taken (or the address is not this machine's): the
+        // server is not running, and the operator is told why rather than
+        // shown a server that is "On".
+        const QString reason = QStringLiteral("Transaction server cannot listen on port %1: %2")
+                                   .arg(m_server->port())
+                                   .arg(m_server->errorString());
         try {
-            AppendLog(QStringLiteral("Portalisv5.Log"),
-                QStringLiteral("Transaction server cannot listen on port %1: %2")
-                    .arg(m_server->port())
-                    .arg(m_server->errorString()));
+            AppendLog(QStringLiteral("Portalisv5.Log"), reason);
         } catch (...) {
         }
+        m_msgRec = TMsgBoxRec { QStringLiteral("Error :"), reason };
+        ShowMessageBox(ProductName(), m_msgRec, 1, this);
+        enabled = false;
     }
+    Globals().TransactionServerEnabled = enabled;
     m_medPortNo->setEnabled(enabled);
     m_bbnStart->setEnabled(enabled);
     setWindowTitle(Translate(Caption) + QStringLiteral(" - ") + Translate(enabled ? QStringLiteral("On")

@@ -5,8 +5,10 @@
 // the main window shows it on request. Making it asks the operator once
 // whether the servers may run: the answer sets
 // GlobalSettings::TransactionServerEnabled for the run, which the remote
-// terminal server reads too. While enabled the server listens from creation
-// until Stop or Close, and again after Start with a new port.
+// terminal server reads too. A server that cannot listen then (its port is
+// taken) is reported to the operator and counts as not enabled. While
+// enabled the server listens from creation until Stop or Close, and again
+// after Start with a new port.
 //
 // The window shows the last requests and replies (Memo1), the connected
 // client, and lets the operator change the port. The serving itself is

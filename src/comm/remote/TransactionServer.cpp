@@ -81,11 +81,26 @@ void TransactionServer::acceptClients()
     }
 }
 
+QStringList TransactionServer::Requests(const QString &received)
+{
+    QStringList requests;
+    qsizetype from = 0;
+    while (from < received.size()) {
+        qsizetype next = received.indexOf(u'P', from + 1);
+        if (next < 0)
+            next = received.size();
+        requests << received.mid(from, next - from);
+        from = next;
+    }
+    return requests;
+}
+
 void TransactionServer::readClient(QTcpSocket *client)
 {
-    const QString request = CodePage::decode(client->readAll());
-    const QString reply = Serve(request);
-    if (!reply.isEmpty())
-        client->write(CodePage::encode(reply));
-    emit requestServed(request, reply);
+    for (const QString &request : Requests(CodePage::decode(client->readAll()))) {
+        const QString reply = Serve(request);
+        if (!reply.isEmpty())
+            client->write(CodePage::encode(reply));
+        emit requestServed(request, reply);
+    }
 }

@@ -5,6 +5,13 @@
 // transaction in the 69-character wire layout, or "XX" when none waits.
 // Other texts get no answer. TTCPConnectionForm is its window.
 //
+// The connection is a stream, not a series of messages: polls the client
+// sent one by one may come in one read ("PP"), and text may come in pieces.
+// So every "P" received starts a request that runs up to the next "P" and is
+// answered as soon as it has come; text before the first "P" of a read
+// (the rest of an earlier request, or anything else) is a request that gets
+// no answer. Each poll is thus answered once, however the bytes arrive.
+//
 // The main window queues one 74-character transaction text per live
 // transaction (QueueTransaction): code 3, date yyyymmdd, time hhmmss, card 10,
 // holder name 35, door name 12. The queue holds whole texts; a reply is made
@@ -19,6 +26,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QTcpServer;
 class QTcpSocket;
@@ -50,6 +58,8 @@ public:
 
     // The reply to one request text: empty for no reply.
     QString Serve(const QString &request);
+    // The requests in what one read from a client brought, in order.
+    static QStringList Requests(const QString &received);
     // A queued 74-character text in the 69-character wire layout.
     static QString WireLine(const QString &line);
 

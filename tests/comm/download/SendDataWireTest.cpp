@@ -272,6 +272,7 @@ TEST_F(SendDataWireTest, SilentControllerFailsAfterItsTries)
 } // namespace
 
 #include "comm/download/TSendDataForm.h"
+#include "ui/ApplyLanguage.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -282,6 +283,12 @@ namespace {
 TEST_F(SendDataWireTest, DialogRunsItsOperationAndClosesItself)
 {
     TSendDataForm form(&sender, [this](int ms) { wire.timer.sleep(ms); });
+    QList<QWidget *> translated;
+    SetLanguageApplier([&](QWidget *shown) { translated << shown; });
+    struct Restore
+    {
+        ~Restore() { SetLanguageApplier({}); }
+    } restore;
     for (const char *name : { "TopMsg", "Panel2", "ProgressBar1", "BottomMsg", "Timer1" })
         EXPECT_NE(form.findChild<QObject *>(QLatin1String(name)), nullptr) << name;
     EXPECT_EQ(form.Timer1()->interval(), 500);
@@ -294,6 +301,11 @@ TEST_F(SendDataWireTest, DialogRunsItsOperationAndClosesItself)
     QTimer::singleShot(5000, &form, &QDialog::reject); // a guard only; the run closes it at once
     EXPECT_EQ(form.exec(), QDialog::Accepted);
     EXPECT_EQ(form.windowTitle(), "Portalis");
+    EXPECT_EQ(translated, QList<QWidget *> { &form }); // the language is applied as it shows
+    // A small window of a fixed size that the operator cannot change.
+    EXPECT_EQ(form.size(), QSize(311, 58));
+    EXPECT_EQ(form.minimumSize(), QSize(311, 58));
+    EXPECT_EQ(form.maximumSize(), QSize(311, 58));
     EXPECT_FALSE(e.SendFailed);
     EXPECT_EQ(e.Tag, 1);
     EXPECT_TRUE(e.ControllerLines.isEmpty());

@@ -98,6 +98,15 @@ TEST_F(BusLinkTest, ReplyReading)
          }),
             CommTimeout, -1 },
         { "clear memory: silence", "80", with([](sim::Reply &r) { r.silent = true; }), CommTimeout, 125000 + 400 },
+        // Bytes that go on coming without ETX: cut once longer than the
+        // longest reply there is (a poll reply with nine records), after a
+        // second or so, rather than read for the 4 s of the stream.
+        { "a reply that never ends", "CA", with([](sim::Reply &r) {
+             r.runOnBytes = 4000;
+             r.pieces = 40;
+             r.gapMs = 100;
+         }),
+            CommChecksumError, -1 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -252,6 +252,55 @@ TEST_F(TcpLinkTest, PollReplyAndAddressByte)
     EXPECT_EQ(clock.clockText, "0020240601083000");
 }
 
+TEST_F(TcpLinkTest, LateReplyDoesNotPutTheConnectionOutOfStep)
+{
+    // Two units at the address; unit 3's poll reply comes 3.5 s late, after
+    // the station has given up on it and asked unit 5.
+    sim::Controller &five = wire.bus.addController(5);
+    unit().addEvent({ QDateTime(QDate(2024, 6, 1), QTime(8, 30, 0)), "12345", "0000", "01", "Ca" });
+    five.addEvent({ QDateTime(QDate(2024, 6, 1), QTime(8, 31, 0)), "54321", "0000", "01", "Ca" });
+    sim::Reply late;
+    late.delayMs = 3500;
+    unit().queueReply("A0", late);
+    ASSERT_EQ(send("A0", "999999"), CommTimeout);
+    QByteArray fiveReply;
+    ASSERT_EQ(wire.sockets.SendCommand(index, 5, false, fiveReply, "999999", 0x55, 0xAA, "A0"), CommSuccess);
+    EXPECT_EQ(quint8(fiveReply[2]), BusLink::UnitByte(5)); // unit 3's reply, read meanwhile, is passed over
+    EXPECT_EQ(fiveReply.mid(6, 24), "202406010831000000054321");
+    ASSERT_EQ(send("A0", "999999"), CommSuccess);
+    EXPECT_EQ(quint8(reply[2]), BusLink::UnitByte(Unit));
+    EXPECT_EQ(reply.mid(6, 24), "202406010830000000012345");
+
+    // A late reply that has come in between two commands is not taken for
+    // the answer to the next one.
+    sim::Reply refused;
+    refused.delayMs = 3500;
+    refused.status = '2';
+    unit().queueReply("10", refused);
+    ASSERT_EQ(send("10", "0112"), CommTimeout);
+    wire.timer.pass(1000);
+    wire.settle();
+    ASSERT_EQ(send("10", "0112"), CommSuccess);
+    EXPECT_EQ(reply, downloadReply(Unit, "10", '1'));
+}
+
+TEST_F(TcpLinkTest, ReplyThatNeverEndsIsCutAsABadReply)
+{
+    // A poll reply that goes on streaming, 100 bytes every 100 ms, never
+    // quiet long enough for the idle limit.
+    sim::Reply endless;
+    endless.runOnBytes = 20000;
+    endless.pieces = 200;
+    endless.gapMs = 100;
+    unit().queueReply("A0", endless);
+    const qint64 start = wire.timer.elapsedMs();
+    EXPECT_EQ(int(send("A0", "000000")), int(CommChecksumError));
+    EXPECT_TRUE(reply.isEmpty());
+    // Cut once it is longer than the longest reply there is (a poll reply
+    // with nine records), not when the stream ends.
+    EXPECT_LT(wire.timer.elapsedMs() - start, TUnitSocket::PollIdleMs);
+}
+
 TEST(TcpLink, ScrambledAndPlainTraffic)
 {
     struct Case

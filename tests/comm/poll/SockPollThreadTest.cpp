@@ -1,15 +1,27 @@
 // The socket poll thread of the communication object against simulated
 // controllers listening on loopback: polls over TCP, scrambled and plain,
-// several units on one connection, an address that does not answer, and a
-// command of the main thread in the middle of polling. The threads run on a
-// timer faster than real time, so the 30 s between reconnection passes cost
-// little; every check waits on a condition with a generous bound.
+// several units on one connection, a reply that comes after the station has
+// stopped waiting for it, an address that does not answer, a command of the
+// main thread in the middle of polling, and the reload of a lift and of a
+// fingerprint controller through the communication object. Where the 30 s
+// between reconnection passes matter, the threads run on a timer faster than
+// real time; elsewhere they run at real time with the first 30 s skipped, so
+// that no reply wait is shorter than on a station. Every check waits on a
+// condition with a generous bound.
 
 #include "CommSysFixture.h"
+#include "DownloadOpNames.h"
+#include "ReloadInstallation.h"
 #include "ScaledCommTimer.h"
+#include "ScriptedMessageService.h"
 #include "SimBus.h"
 #include "comm/poll/CommThreads.h"
+#include "comm/download/CommandSender.h"
 #include "comm/link/FrameScrambler.h"
+#include "comm/reload/ReloadCommands.h"
+#include "comm/reload/ReloadSettings.h"
+#include "comm/download/SendDataEngine.h"
+#include "store/Globals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,9 +40,9 @@ int commandCount(const sim::Bus &bus, int unit, const QByteArray &command)
     return count;
 }
 
-sim::Event swipe(const char *card)
+sim::Event swipe(const char *card, int second = 30)
 {
-    return { QDateTime(QDate(2024, 3, 5), QTime(8, 59, 30)), card, "0000", "01", "Ca" };
+    return { QDateTime(QDate(2024, 3, 5), QTime(8, 59, second)), card, "0000", "01", "Ca" };
 }
 
 } // namespace
@@ -66,6 +78,7 @@ protected:
         return *sim;
     }
 
+    // scale 1: real time, the sockets connected at once.
     void start(bool scrambled = true, int scale = 50)
     {
         m_station.station().settings().writeString(
@@ -76,6 +89,8 @@ protected:
         if (sim)
             sim->start();
         drainLines(); // "Sc"
+        if (scale == 1)
+            timer->skip(UnitSockets::ReconnectIntervalMs);
         comm->PollingEnabled = true;
         comm->PollingStarted = true;
     }
@@ -155,12 +170,72 @@ TEST_F(SockPollThreadTest, DeadAddressTakesItsUnitsOfflineOnceAndTheyReturn)
     EXPECT_EQ(tcp->connectionCount(), 1);
 }
 
+TEST_F(SockPollThreadTest, LateReplyLeavesBothUnitsOfTheConnectionOnline)
+{
+    sim::Bus &bus = listen(FrameScrambler::DefaultMask2);
+    sim::Controller &three = bus.addController(3);
+    sim::Controller &five = bus.addController(5);
+    three.addEvent(swipe("31", 1));
+    three.addEvent(swipe("32", 2));
+    five.addEvent(swipe("51", 3));
+    // Unit 3's first poll reply comes only once the station has given up on
+    // it and polled unit 5.
+    sim::Reply late;
+    late.holdUntilNextFrame = true;
+    three.queueReply("A0", late);
+    addTcpUnits(tcp->port(), { 3, 5 });
+    start(true, 1);
+
+    auto cards = [&] {
+        QStringList found;
+        for (const Row &r : stored(QStringLiteral("Ca")))
+            found << r["CARDNO"].right(2) + u'/' + r["UNITNO"];
+        found.sort();
+        return found;
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] { return comm->Controller(0, 3).TransPointer == 2 && comm->Controller(0, 5).TransPointer == 1; }));
+    // The late reply's events are stored once: the poll after the failed
+    // one asks again from the same pointer.
+    EXPECT_EQ(cards(), (QStringList { "31/03", "32/03", "51/05" }));
+    QList<QByteArray> pointers;
+    for (const sim::Frame &f : bus.frames())
+        if (f.kind == sim::Frame::Command && f.unit == 3 && f.command == "A0")
+            pointers << f.data;
+    ASSERT_GE(pointers.size(), 2);
+    EXPECT_EQ(pointers[1], pointers[0]);
+
+    // Later events arrive.
+    three.addEvent(swipe("33", 4));
+    five.addEvent(swipe("52", 5));
+    ASSERT_TRUE(waitUntil(
+        [&] { return comm->Controller(0, 3).TransPointer == 3 && comm->Controller(0, 5).TransPointer == 2; }));
+    EXPECT_EQ(cards(), (QStringList { "31/03", "32/03", "33/03", "51/05", "52/05" }));
+    EXPECT_TRUE(stored(QStringLiteral("Se")).isEmpty());
+
+    // A download to each unit goes through.
+    CommSysSender sender(*comm);
+    SendDataEngine engine(sender, [](int) {});
+    for (sim::Controller *unit : { &three, &five }) {
+        SCOPED_TRACE(unit->unit());
+        EXPECT_TRUE(sender.IsUnitReady(0, unit->unit()));
+        engine.OperationCode = DownloadOp::SendLcdHeader;
+        engine.BusNo = 0;
+        engine.UnitAddr = unit->unit();
+        engine.SingleData = QStringLiteral("LOBBY %1").arg(unit->unit());
+        engine.Run();
+        EXPECT_FALSE(engine.SendFailed);
+        EXPECT_EQ(unit->setting("lcd header"), "LOBBY " + QByteArray::number(unit->unit()));
+    }
+    EXPECT_TRUE(stored(QStringLiteral("Se")).isEmpty());
+}
+
 TEST_F(SockPollThreadTest, CommandFromTheMainThreadPausesPolling)
 {
     sim::Bus &bus = listen(FrameScrambler::DefaultMask2);
     bus.addController(3);
     addTcpUnits(tcp->port(), { 3 });
-    start();
+    start(true, 1);
     ASSERT_TRUE(waitUntil([&] { return commandCount(bus, 3, "A0") >= 2; }));
 
     QByteArray reply;
@@ -170,8 +245,80 @@ TEST_F(SockPollThreadTest, CommandFromTheMainThreadPausesPolling)
     // The stop request is withdrawn and polling goes on.
     EXPECT_FALSE(comm->EventStopSockThread.WaitFor(0));
     const int polls = commandCount(bus, 3, "A0");
-    ASSERT_TRUE(waitUntil([&] { return commandCount(bus, 3, "A0") > polls + 1; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return commandCount(bus, 3, "A0") > polls + 1 && comm->Controller(0, 3).FailCount == 0; }));
     for (const sim::Frame &f : bus.frames())
         EXPECT_TRUE(f.checksumOk);
-    EXPECT_EQ(comm->Controller(0, 3).FailCount, 0);
+}
+
+TEST_F(SockPollThreadTest, ReloadOfALiftAndOfAFingerprintControllerTakesTheirOwnSequence)
+{
+    // The reload installation, its lift and fingerprint controllers at a
+    // network address; the communication object tells what each one is
+    // from the controller table.
+    sim::Bus &bus = listen(FrameScrambler::DefaultMask2);
+    sim::Controller &lift = bus.addController(5); // LIFT-B, bus 0
+    sim::Controller &finger = bus.addController(2); // FP-C, bus 1
+    const QString sysData = m_station.path(QStringLiteral("SYSDATA"));
+    reload::fillInstallation(sysData);
+    addRow(QStringLiteral("Kx7SITE.DBF"),
+        { { "T_NAME", "NET" }, { "T_TYPE", "N" }, { "T_REMOTE", "C" }, { "T_IPADDR", "127.0.0.1" },
+            { "T_PORTNO", QString::number(tcp->port()) } });
+    {
+        DbfTable controllers;
+        controllers.open(sysData, QStringLiteral("Kx7CTRLER.DBF"));
+        for (controllers.first(); !controllers.eof(); controllers.next()) {
+            const QString name = controllers.fieldByName("T_NAME").asString();
+            if (name == reload::Lift || name == reload::Finger) {
+                controllers.edit();
+                controllers.fieldByName("T_SITE").setAsString(QStringLiteral("NET"));
+                controllers.post();
+            }
+        }
+    }
+    start(true, 1);
+    ASSERT_TRUE(waitUntil([&] { return commandCount(bus, 5, "A0") >= 1 && commandCount(bus, 2, "A0") >= 1; }));
+
+    CommSysSender sender(*comm);
+    EXPECT_TRUE(sender.LiftController(0, 5));
+    EXPECT_TRUE(sender.FingerprintModel(1, 2));
+    SendDataEngine engine(sender, [](int) {});
+    QList<DownloadOp> ops;
+    bool failed = false;
+    ReloadSettings reloader(
+        PortalisDB(), engine,
+        [&] {
+            ops << engine.OperationCode;
+            engine.Run();
+            failed = failed || engine.SendFailed;
+        },
+        [](int) {});
+    ScriptedMessageService messages;
+    messages.answer(mrYes);
+    CurrentUser().userId = QStringLiteral("OPER1");
+    struct Logout
+    {
+        ~Logout() { CurrentUser().reset(); }
+    } logout;
+
+    reloader.RunCommand(ReloadCommandNo::Reload, { { reload::Lift, true } });
+    // The floor settings after the access levels; no interlocking, guard tour or relay time zone.
+    EXPECT_EQ(ops, (QList<DownloadOp> { DownloadOp::ClearAntiPassback, DownloadOp::ClearLockOut, DownloadOp::SendDateTime, DownloadOp::SendDoors, DownloadOp::SendGlobalDoor, DownloadOp::ClearAccessLevels, DownloadOp::SendAccessLevels, DownloadOp::ClearFloorZones, DownloadOp::SendFloorZones, DownloadOp::ClearFloorAccessLevels, DownloadOp::SendFloorAccessLevels, DownloadOp::SendTimeSets, DownloadOp::SendTimeZones, DownloadOp::SendHolidays1, DownloadOp::SendHolidays2, DownloadOp::SendEventRelays }));
+    EXPECT_FALSE(lift.settings("floor zone").isEmpty());
+    EXPECT_FALSE(lift.settings("floor access").isEmpty());
+    EXPECT_TRUE(lift.settings("interlock").isEmpty());
+
+    ops.clear();
+    messages.answer(mrYes);
+    reloader.RunCommand(ReloadCommandNo::TotReload, { { reload::Finger, true } });
+    // Fingerprint door records and cards; no SMS, GSM or guard tour.
+    EXPECT_EQ(ops, (QList<DownloadOp> { DownloadOp::ClearMemory, DownloadOp::ClearAntiPassback, DownloadOp::ClearLockOut, DownloadOp::SendDateTime, DownloadOp::SendDoors, DownloadOp::SendGlobalDoor, DownloadOp::ClearAccessLevels, DownloadOp::SendAccessLevels, DownloadOp::SendTimeSets, DownloadOp::SendTimeZones, DownloadOp::SendHolidays1, DownloadOp::SendHolidays2, DownloadOp::ClearCards, DownloadOp::SendCards, DownloadOp::SendEventRelays, DownloadOp::SendGPRelayTimeZones }));
+    EXPECT_FALSE(finger.settings("door").isEmpty());
+    EXPECT_TRUE(finger.settings("gt route").isEmpty());
+    EXPECT_TRUE(finger.settings("sms user").isEmpty());
+
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'|').toStdString();
+    EXPECT_TRUE(lift.recordFaults().isEmpty());
+    EXPECT_TRUE(finger.recordFaults().isEmpty());
 }

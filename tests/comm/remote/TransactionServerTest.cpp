@@ -1,5 +1,7 @@
 // The transaction server and its window over loopback: the start-up question,
-// polls from two clients in turn, and the port changes the window refuses.
+// a port another program holds at start-up, polls from two clients in turn,
+// polls that arrive together or in pieces, and the port changes the window
+// refuses.
 
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
@@ -72,9 +74,10 @@ public:
 class TransactionServerTest : public ::testing::Test
 {
 protected:
-    void makeForm(int answer)
+    // port 0: a free one.
+    void makeForm(int answer, quint16 wanted = 0)
     {
-        port = freePort();
+        port = wanted ? wanted : freePort();
         ASSERT_NE(port, 0);
         m_station.station().settings().writeString(QStringLiteral("TransactionServer"), QStringLiteral("Address"),
             QStringLiteral("127.0.0.1"));
@@ -114,6 +117,46 @@ TEST_F(TransactionServerTest, AnyOtherAnswerLeavesEverythingOffForTheRun)
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Transaction Server - Off"));
         form.reset();
     }
+}
+
+TEST_F(TransactionServerTest, PortTakenAtStartUpIsReportedAndTheServersStayOff)
+{
+    QTcpServer holder; // another program holds the port
+    const quint16 taken = freePort();
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, taken));
+    makeForm(mrYes, taken);
+
+    ASSERT_EQ(messages.boxes().size(), 2u);
+    EXPECT_EQ(messages.boxes()[1].lines.Line1, QStringLiteral("Error :"));
+    const QString reason = messages.boxes()[1].lines.Line2;
+    EXPECT_TRUE(reason.contains(QString::number(taken))) << reason.toStdString();
+    EXPECT_FALSE(Globals().TransactionServerEnabled);
+    EXPECT_FALSE(form->server().isListening());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Transaction Server - Off"));
+    EXPECT_FALSE(form->bbnStart()->isEnabled());
+}
+
+TEST_F(TransactionServerTest, EveryPollOfTheStreamIsAnsweredOnce)
+{
+    makeForm(mrYes);
+    for (const QString &name : { QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three") })
+        form->QueueTransaction(
+            queuedLine(QStringLiteral("Ca"), QStringLiteral("0001234567"), name, QStringLiteral("Main Door")));
+    Client client(port);
+
+    // Two polls in one write, as TCP may deliver them: two answers.
+    const QString two = client.ask(QStringLiteral("PP"), 2 * 69);
+    ASSERT_EQ(two.size(), 2 * 69);
+    EXPECT_EQ(two.mid(22, 3), QStringLiteral("One"));
+    EXPECT_EQ(two.mid(69 + 22, 3), QStringLiteral("Two"));
+
+    // A poll whose text comes in two pieces is answered once.
+    client.socket.write("P");
+    client.socket.flush();
+    EXPECT_EQ(client.ask(QStringLiteral("X"), 2 * 69, 500).mid(22, 5), QStringLiteral("Three"));
+    // A poll after text that is none ("Q") is still answered.
+    EXPECT_EQ(client.ask(QStringLiteral("QP"), 3, 500), QStringLiteral("XX"));
+    EXPECT_EQ(form->Memo1()->toPlainText().count(QStringLiteral("T >>")), 4);
 }
 
 TEST_F(TransactionServerTest, TwoClientsInTurnDrainTheQueueInTheWireLayout)
