@@ -37,14 +37,16 @@ function(portalis_library name)
     target_link_libraries(portalis_${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# portalis_test(<folder> [EXCLUDE <sub> ...] [LIBS ...])
+# portalis_test(<folder> [UI] [EXCLUDE <sub> ...] [LIBS ...])
 # One GoogleTest executable per folder under tests/, test_<folder>, from every
 # .cpp in that folder and its sub-folders (which mirror the rooms of src/),
 # discovered by CTest when the tests run (not at build time, when there is no
 # display). Headers at the top of the folder are shared by its sub-folders.
 # EXCLUDE names sub-folders that hold programs of their own (helpers, probes).
+# UI: the tests drive forms, and the ui layer's windows are installed behind
+# the lower layers' hooks before they run, as in the program.
 function(portalis_test name)
-    cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "UI" "" "EXCLUDE;LIBS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     foreach(sub ${ARG_EXCLUDE})
         list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
@@ -55,7 +57,12 @@ function(portalis_test name)
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(test_${name} ${sources} ${headers})
     target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(test_${name} PRIVATE portalis_testsupport ${ARG_LIBS} GTest::gtest GTest::gmock)
+    if(ARG_UI)
+        set(main portalis_testmain_ui)
+    else()
+        set(main portalis_testmain)
+    endif()
+    target_link_libraries(test_${name} PRIVATE ${main} portalis_testsupport ${ARG_LIBS} GTest::gtest GTest::gmock)
     target_compile_definitions(test_${name} PRIVATE
         PORTALIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PORTALIS_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(test_${name}

@@ -13,6 +13,7 @@
 #include "store/Station.h"
 #include "ui/StationReportServices.h"
 #include "ui/TGetTimeForm.h"
+#include "ui/UserInterface.h"
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
 #include "store/TTSLEngine.h"
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Portalis"));
     QApplication::setApplicationVersion(QStringLiteral(PORTALIS_VERSION));
+    InstallUserInterface();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Portalis door access management station"));

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 ScriptedMessageService::ScriptedMessageService()
-{
-    MessageService::setCurrent(this);
-}
+    : m_previous(MessageService::setCurrent(this))
+{ }
 
 ScriptedMessageService::~ScriptedMessageService()
 {
-    MessageService::setCurrent(nullptr);
+    MessageService::setCurrent(m_previous);
     EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " scripted answer(s) were not asked for";
 }
 
