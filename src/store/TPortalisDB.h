@@ -337,7 +337,8 @@ public:
     // when ReindexOnStart is set and the operator agrees, and opens the
     // start-up set and the card views. Engine errors are raised.
     void ValidateDataFiles();
-    // The reindex dialog's tick in milliseconds (tests make it 0).
+    // The reindex dialog's tick in milliseconds (tests make it 0); see
+    // RunReindex (store/DatabaseReindex.h).
     int ReindexTickInterval = 1000;
     // The rest of the check-or-create family, in the order ValidateDataFiles
     // runs it. A table made new receives its default rows; the floor zone and

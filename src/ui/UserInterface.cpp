@@ -1,9 +1,11 @@
 #include "ui/UserInterface.h"
 
+#include "store/DatabaseReindex.h"
 #include "store/ProgressDisplay.h"
 #include "store/SystemSound.h"
 #include "ui/DialogMessageService.h"
 #include "ui/TProgressForm.h"
+#include "ui/TReindexDBForm.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -48,5 +50,9 @@ void InstallUserInterface()
     SetPlainBeep([] { QApplication::beep(); });
     SetProgressDisplayMaker([](const QString &title, int maximum, int position) {
         return std::make_unique<ProgressFormDisplay>(title, maximum, position);
+    });
+    SetReindexRunner([](TPortalisDB &db, int tickInterval) {
+        TReindexDBForm form(db, nullptr, tickInterval);
+        form.exec();
     });
 }
