@@ -1,6 +1,6 @@
 // The reindex dialog: its repairs of sites, doors, card users and fingerprint
 // rows, the gauge running to 32, the card views open afterwards, and the
-// dialog closing by itself after a table error, and the start-up validation
+// dialog closing by itself after a table error; the start-up validation
 // showing it.
 
 #include "ScriptedMessageService.h"
