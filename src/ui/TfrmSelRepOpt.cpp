@@ -3,6 +3,7 @@
 #include "dbase/DbfQuery.h"
 #include "report/ReportForm.h"
 #include "ui/FormRegistry.h"
+#include "ui/RangeFields.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
 #include "store/TextUtils.h"
