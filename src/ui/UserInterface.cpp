@@ -1,9 +1,11 @@
 #include "ui/UserInterface.h"
 
+#include "report/Report.h"
 #include "store/DatabaseReindex.h"
 #include "store/ProgressDisplay.h"
 #include "store/SystemSound.h"
 #include "ui/DialogMessageService.h"
+#include "ui/ReportPreview.h"
 #include "ui/TProgressForm.h"
 #include "ui/TReindexDBForm.h"
 
@@ -54,5 +56,9 @@ void InstallUserInterface()
     SetReindexRunner([](TPortalisDB &db, int tickInterval) {
         TReindexDBForm form(db, nullptr, tickInterval);
         form.exec();
+    });
+    SetReportPreviewer([](const ReportPages &pages, QWidget *owner) {
+        ReportPreview preview(pages, owner);
+        preview.exec();
     });
 }
