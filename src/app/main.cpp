@@ -2,6 +2,7 @@
 // its folder and runs the event loop.
 
 #include "comm/commsys/TCommSys.h"
+#include "comm/commsys/TLoadCardHolderForm.h"
 #include "comm/download/SendDataEngine.h"
 #include "comm/remote/TRemoteModule.h"
 #include "comm/reload/TfrmTransmitParam.h"
@@ -46,6 +47,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Portalis"));
     QApplication::setApplicationVersion(QStringLiteral(PORTALIS_VERSION));
     InstallUserInterface();
+    InstallLoadCardHolderForm();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Portalis door access management station"));
