@@ -8,7 +8,7 @@
 
 namespace {
 
-std::atomic<MessageService *> g_service{nullptr};
+std::atomic<MessageService *> g_service { nullptr };
 
 // Where boxes go while no window can show them: nobody is there to read or
 // answer, so the text is kept in the warning log and a question gets the
@@ -60,12 +60,12 @@ int AskYesNo(const QString &title, TMsgBoxRec lines, quint8 kind, QWidget *owner
 
 void ShowError(const QString &message, QWidget *owner)
 {
-    ShowMessageBox(ProductName(), TMsgBoxRec{QStringLiteral("Error :"), message}, 1, owner);
+    ShowMessageBox(ProductName(), TMsgBoxRec { QStringLiteral("Error :"), message }, 1, owner);
 }
 
 void ShowInfo(const QString &line1, const QString &line2, QWidget *owner)
 {
-    ShowMessageBox(ProductName(), TMsgBoxRec{line1, line2}, 2, owner);
+    ShowMessageBox(ProductName(), TMsgBoxRec { line1, line2 }, 2, owner);
 }
 
 void MessageService::messageBeep()

@@ -1,9 +1,9 @@
 #include "ui/StationReportServices.h"
 
-#include "ui/FormRegistry.h"
 #include "store/MessageService.h"
 #include "store/ReportHeader.h"
 #include "store/Translate.h"
+#include "ui/FormRegistry.h"
 
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -47,7 +47,6 @@ void InstallStationReportServices()
 {
     static StationReportServices services;
     ReportServices::setCurrent(&services);
-    SetReportHeaderFiller([](ReportLabel *title, ReportLabel *company, ReportImage *logo) {
-        SetReportHeader(title, company, logo);
-    });
+    SetReportHeaderFiller(
+        [](ReportLabel *title, ReportLabel *company, ReportImage *logo) { SetReportHeader(title, company, logo); });
 }

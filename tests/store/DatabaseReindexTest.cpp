@@ -2,9 +2,9 @@
 // error ending it, and the start-up validation's entry handing it to the
 // installed runner or running it at once.
 
+#include "store/DatabaseReindex.h"
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
-#include "store/DatabaseReindex.h"
 #include "store/TPortalisDB.h"
 
 #include <gtest/gtest.h>

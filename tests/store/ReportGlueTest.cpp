@@ -9,9 +9,9 @@
 #include "report/ReportImage.h"
 #include "report/ReportLabel.h"
 #include "report/ReportPages.h"
+#include "report/ReportServices.h"
 #include "store/Globals.h"
 #include "store/ReportHeader.h"
-#include "report/ReportServices.h"
 #include "store/TableDataSource.h"
 #include "store/Translate.h"
 

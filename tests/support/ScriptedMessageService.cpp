@@ -23,12 +23,12 @@ QStringList ScriptedMessageService::errors() const
 
 void ScriptedMessageService::showMessageBox(const QString &title, const TMsgBoxRec &lines, quint8 kind, QWidget *)
 {
-    m_boxes.push_back(Box{false, title, lines, kind});
+    m_boxes.push_back(Box { false, title, lines, kind });
 }
 
 int ScriptedMessageService::askYesNo(const QString &title, const TMsgBoxRec &lines, quint8 kind, QWidget *)
 {
-    m_boxes.push_back(Box{true, title, lines, kind});
+    m_boxes.push_back(Box { true, title, lines, kind });
     if (m_answers.empty()) {
         ADD_FAILURE() << "unscripted question: " << (lines.Line1 + u' ' + lines.Line2).toStdString();
         return mrCancel;

@@ -2,10 +2,10 @@
 // the language's font, the language table found regardless of case, and
 // translation off or switched off by a missing table leaving forms alone.
 
+#include "ui/ApplyLanguage.h"
 #include "store/Globals.h"
 #include "store/TTSLEngine.h"
 #include "store/Translate.h"
-#include "ui/ApplyLanguage.h"
 
 #include "LanguageTestSupport.h"
 

@@ -1,8 +1,8 @@
 // The From/To range fields of the forms: ordered by trimmed text in the code
 // page's byte order.
 
-#include "platform/CodePage.h"
 #include "ui/RangeFields.h"
+#include "platform/CodePage.h"
 
 #include <QLineEdit>
 #include <QPushButton>

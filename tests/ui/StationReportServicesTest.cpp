@@ -1,8 +1,8 @@
 // The station's report services: texts through the language engine, errors
 // through the station's message boxes.
 
-#include "store/Translate.h"
 #include "ui/StationReportServices.h"
+#include "store/Translate.h"
 
 #include "ScriptedMessageService.h"
 

@@ -5,9 +5,9 @@
 
 #include "CommSysFixture.h"
 
+#include "ScriptedMessageService.h"
 #include "comm/commsys/CardHolderLoader.h"
 #include "comm/commsys/TLoadCardHolderForm.h"
-#include "ScriptedMessageService.h"
 #include "store/Globals.h"
 
 #include <QLabel>
