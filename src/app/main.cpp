@@ -1,6 +1,7 @@
 // The station's entry routine: reads the command line, makes the station on
 // its folder and runs the event loop.
 
+#include "comm/commsys/TLoadCardHolderForm.h"
 #include "station/StationBuilder.h"
 #include "store/AppendLog.h"
 #include "store/MessageService.h"
@@ -8,6 +9,7 @@
 #include "store/TTSLEngine.h"
 #include "ui/ApplyLanguage.h"
 #include "ui/StationReportServices.h"
+#include "ui/UserInterface.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -36,6 +38,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Portalis"));
     QApplication::setApplicationVersion(QStringLiteral(PORTALIS_VERSION));
+    InstallUserInterface();
+    InstallLoadCardHolderForm();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Portalis door access management station"));

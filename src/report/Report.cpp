@@ -3,8 +3,15 @@
 #include "platform/Clock.h"
 #include "report/ReportAggregate.h"
 #include "report/ReportDataSource.h"
-#include "ui/ReportPreview.h"
 #include "report/ReportServices.h"
+
+namespace {
+ReportPreviewer &previewer()
+{
+    static ReportPreviewer p;
+    return p;
+}
+} // namespace
 
 // Lays a report out, page by page, as it walks the data set once.
 class ReportLayoutEngine
@@ -225,8 +232,9 @@ ReportPages Report::prepare()
 
 void Report::Preview(QWidget *owner)
 {
-    ReportPreview preview(prepare(), owner);
-    preview.exec();
+    const ReportPages pages = prepare();
+    if (const ReportPreviewer &show = previewer())
+        show(pages, owner);
 }
 
 bool Report::exportToPdf(const QString &path)
@@ -237,4 +245,9 @@ bool Report::exportToPdf(const QString &path)
 QString Report::fieldValue(const QString &fieldName) const
 {
     return m_record ? m_record->value(fieldName) : QString();
+}
+
+void SetReportPreviewer(ReportPreviewer p)
+{
+    previewer() = std::move(p);
 }

@@ -2,7 +2,9 @@
 // A report of the station: bands of labels, data fields, pictures and shapes
 // printed over the rows of a data set, laid out into pages of its paper, and
 // shown in the preview window, from which the operator prints it or saves it
-// as PDF. A report form (ReportForm) builds one and calls Preview().
+// as PDF. A report form (ReportForm) builds one and calls Preview(). The
+// preview window is a widget of the ui layer, which installs it here
+// (SetReportPreviewer).
 
 #include "report/ReportBand.h"
 #include "report/ReportPages.h"
@@ -11,6 +13,8 @@
 #include <QFont>
 #include <QMarginsF>
 #include <QObject>
+
+#include <functional>
 
 class QWidget;
 class ReportDataSource;
@@ -63,7 +67,8 @@ public:
     // Walks the data set from its first row and lays the report out.
     ReportPages prepare();
     // Prepares the report and shows it in the preview window; returns when
-    // the window is closed.
+    // the window is closed. Without a preview window installed the report is
+    // prepared and nothing is shown.
     void Preview(QWidget *owner = nullptr);
     // Prepares the report and writes it to a PDF file.
     bool exportToPdf(const QString &path);
@@ -92,3 +97,8 @@ private:
     int m_detailNumber = 0;
     QDateTime m_printTime;
 };
+
+// Shows laid-out pages in the preview window and returns when it is closed.
+using ReportPreviewer = std::function<void(const ReportPages &pages, QWidget *owner)>;
+// Installs the preview window; an empty function leaves reports without one.
+void SetReportPreviewer(ReportPreviewer previewer);

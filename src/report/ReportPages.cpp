@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 
 namespace {
@@ -123,7 +122,7 @@ QImage ReportPages::renderPage(int index, double dpi) const
     return image;
 }
 
-bool ReportPages::paintAll(QPagedPaintDevice *device, int fromPage, int toPage) const
+bool ReportPages::paintPages(QPagedPaintDevice *device, int fromPage, int toPage) const
 {
     QPainter painter;
     if (!painter.begin(device))
@@ -149,31 +148,10 @@ bool ReportPages::savePdf(const QString &path) const
         writer.setPageLayout(pageLayout());
         writer.setTitle(m_title);
         writer.setCreator(QStringLiteral("Portalis"));
-        if (!paintAll(&writer, 0, count() - 1)) {
+        if (!paintPages(&writer, 0, count() - 1)) {
             file.cancelWriting();
             return false;
         }
     }
     return file.commit();
-}
-
-void ReportPages::setupPrinter(QPrinter *printer) const
-{
-    printer->setFullPage(true);
-    printer->setPageLayout(pageLayout());
-    printer->setDocName(m_title);
-}
-
-bool ReportPages::print(QPrinter *printer) const
-{
-    if (m_pages.isEmpty())
-        return false;
-    int from = 0;
-    int to = count() - 1;
-    if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
-        from = std::clamp(printer->fromPage() - 1, 0, count() - 1);
-        to = std::clamp(printer->toPage() > 0 ? printer->toPage() - 1 : to, from, count() - 1);
-    }
-    printer->setFullPage(true);
-    return paintAll(printer, from, to);
 }

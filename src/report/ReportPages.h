@@ -2,6 +2,8 @@
 // A report laid out into pages, ready to be drawn: what the preview shows,
 // the printer prints and Save writes to PDF. Everything is placed in
 // millimetres on the paper, so each device draws it at its own resolution.
+// Printers belong to the ui layer (ui/ReportPrinting.h), which draws on them
+// through paintPages.
 
 #include "report/ReportDrawOp.h"
 
@@ -11,7 +13,6 @@
 
 class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 
 class ReportPages
 {
@@ -43,13 +44,11 @@ public:
     // or the file cannot be written (an existing file is then left as it was).
     bool savePdf(const QString &path) const;
 
-    // Sets the printer to the report's paper, turned as the report is.
-    void setupPrinter(QPrinter *printer) const;
-    // Prints the printer's page range (all pages when it has none).
-    bool print(QPrinter *printer) const;
+    // Draws pages fromPage to toPage (from 0), one on each page of the
+    // device, which is set up already; false when the device fails.
+    bool paintPages(QPagedPaintDevice *device, int fromPage, int toPage) const;
 
 private:
-    bool paintAll(QPagedPaintDevice *device, int fromPage, int toPage) const;
 
     QString m_title;
     QPageSize m_pageSize;

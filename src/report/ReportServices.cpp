@@ -1,18 +1,9 @@
 #include "report/ReportServices.h"
 
-#include <QFileDialog>
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QDebug>
 
 namespace {
 ReportServices *g_installed = nullptr;
-
-QString pdfFilter(ReportServices &s)
-{
-    return s.translate(QStringLiteral("PDF Files")) + QStringLiteral(" (*.pdf)");
-}
 } // namespace
 
 QString ReportServices::translate(const QString &text)
@@ -20,27 +11,24 @@ QString ReportServices::translate(const QString &text)
     return text;
 }
 
-QString ReportServices::chooseSaveFile(QWidget *owner, const QString &suggested)
+QString ReportServices::chooseSaveFile(QWidget *, const QString &)
 {
-    return QFileDialog::getSaveFileName(owner, translate(QStringLiteral("Save Report")), suggested, pdfFilter(*this));
+    return QString();
 }
 
-QString ReportServices::chooseOpenFile(QWidget *owner)
+QString ReportServices::chooseOpenFile(QWidget *)
 {
-    return QFileDialog::getOpenFileName(
-        owner, translate(QStringLiteral("Load Saved Report")), QString(), pdfFilter(*this));
+    return QString();
 }
 
-bool ReportServices::choosePrinter(QWidget *owner, QPrinter *printer)
+bool ReportServices::choosePrinter(QWidget *, QPrinter *)
 {
-    QPrintDialog dialog(printer, owner);
-    return dialog.exec() == QDialog::Accepted;
+    return false;
 }
 
-void ReportServices::showError(QWidget *owner, const QString &message)
+void ReportServices::showError(QWidget *, const QString &message)
 {
-    QMessageBox::critical(
-        owner, QGuiApplication::applicationDisplayName(), translate(QStringLiteral("Error :")) + u'\n' + message);
+    qWarning().noquote() << translate(QStringLiteral("Error :")) << message;
 }
 
 ReportServices &ReportServices::current()

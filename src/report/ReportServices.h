@@ -1,9 +1,11 @@
 #pragma once
-// What the report layer asks of the rest of the station: translating its
-// texts, choosing files and printers, and telling the operator of an error.
-// The defaults use Qt's dialogs and leave texts untranslated; the store layer
-// installs its language engine and message boxes here, and tests install
-// scripted answers so that no dialog waits for a person.
+// What the report layer and its preview ask of the rest of the station:
+// translating its texts, choosing files and printers, and telling the
+// operator of an error. The defaults show no window: texts stay untranslated,
+// no file or printer is chosen (as if the operator cancelled) and an error
+// goes to the warning log. The ui layer installs the station's services here
+// (its language engine, message boxes and file and printer dialogs), and
+// tests install scripted answers so that no dialog waits for a person.
 
 #include <QString>
 

@@ -1,8 +1,12 @@
 #pragma once
 // The one way the station asks or tells the operator something in a box.
 // ShowMessageBox and AskYesNo hand their lines to the installed service: in
-// the program that is the dialog service (the OK and Yes/No boxes), in tests
-// a ScriptedMessageService that records every box and answers from a script.
+// the program that is the dialog service of the ui layer (the OK and Yes/No
+// boxes), which main() installs; in tests a ScriptedMessageService that
+// records every box and answers from a script. With no service installed (a
+// program or test of the lower layers, which has no windows) a box's text
+// goes to the warning log and a question is answered Cancel, as a box left
+// alone until its countdown ends is.
 
 #include <QString>
 
@@ -26,13 +30,15 @@ public:
     virtual void showMessageBox(const QString &title, const TMsgBoxRec &lines, quint8 kind, QWidget *owner) = 0;
     virtual int askYesNo(const QString &title, const TMsgBoxRec &lines, quint8 kind, QWidget *owner) = 0;
     // The plain warning beep that goes with a notice in a panel rather than a
-    // box; the desktop's beep unless a service does otherwise.
+    // box; PlainBeep() (store/SystemSound.h) unless a service does otherwise.
     virtual void messageBeep();
 
-    // The installed service; the dialog service unless another was installed.
+    // The installed service; the warning log service while none is.
     static MessageService &current();
-    // Installs a service (not owned); nullptr goes back to the dialog service.
-    static void setCurrent(MessageService *service);
+    // Installs a service (not owned) and gives back the one it replaces
+    // (nullptr: none), so that a temporary service can put it back; nullptr
+    // leaves none installed.
+    static MessageService *setCurrent(MessageService *service);
 };
 
 // Kind 1 error look, anything else information look (callers use 2).

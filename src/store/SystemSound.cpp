@@ -1,12 +1,16 @@
 #include "store/SystemSound.h"
 
-#include <QApplication>
-
 namespace {
 SystemSoundPlayer &player()
 {
     static SystemSoundPlayer p;
     return p;
+}
+
+PlainBeeper &beeper()
+{
+    static PlainBeeper b;
+    return b;
 }
 } // namespace
 
@@ -15,10 +19,21 @@ void PlaySystemSound(const QString &name)
     if (const SystemSoundPlayer &p = player())
         p(name);
     else
-        QApplication::beep();
+        PlainBeep();
 }
 
 void SetSystemSoundPlayer(SystemSoundPlayer p)
 {
     player() = std::move(p);
+}
+
+void PlainBeep()
+{
+    if (const PlainBeeper &b = beeper())
+        b();
+}
+
+void SetPlainBeep(PlainBeeper b)
+{
+    beeper() = std::move(b);
 }

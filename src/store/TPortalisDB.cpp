@@ -3,8 +3,8 @@
 #include "dbase/DbfMaintenance.h"
 #include "platform/FileLookup.h"
 #include "store/MessageService.h"
+#include "store/ProgressDisplay.h"
 #include "store/Station.h"
-#include "ui/TProgressForm.h"
 #include "store/TableStructures.h"
 #include "store/TextUtils.h"
 #include "store/Translate.h"
@@ -12,8 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QProgressBar>
 
 namespace {
 
@@ -96,20 +94,15 @@ void reportTableError(StationTable &table, const DbfError &error)
 class ProgressJob
 {
 public:
-    ProgressJob(std::unique_ptr<TProgressForm> &form, const QString &title, int maximum, int position)
-        : m_form(form)
+    ProgressJob(std::unique_ptr<ProgressDisplay> &display, const QString &title, int maximum, int position)
+        : m_display(display)
     {
-        m_form = std::make_unique<TProgressForm>();
-        m_form->ProgressBar()->setMaximum(maximum);
-        m_form->ProgressBar()->setValue(position);
-        m_form->TopMsg()->setText(Translate(title));
-        m_form->show();
-        m_form->repaint();
+        m_display = ShowProgressDisplay(Translate(title), maximum, position);
     }
-    ~ProgressJob() { m_form.reset(); }
+    ~ProgressJob() { m_display.reset(); }
 
 private:
-    std::unique_ptr<TProgressForm> &m_form;
+    std::unique_ptr<ProgressDisplay> &m_display;
 };
 
 // A text field read as a number; anything else matches no number.
@@ -794,14 +787,8 @@ void TPortalisDB::OpenDatabaseFiles()
 
 void TPortalisDB::StepProgress(int Position, const QString &Caption)
 {
-    if (!m_progress)
-        return;
-    m_progress->ProgressBar()->setValue(Position);
-    m_progress->ProgressBar()->repaint();
-    m_progress->TopMsg()->repaint();
-    m_progress->BottomMsg()->setText(Translate(Caption));
-    m_progress->BottomMsg()->repaint();
-    m_progress->repaint();
+    if (m_progress)
+        m_progress->step(Position, Translate(Caption));
 }
 
 int TPortalisDB::CloseDatabaseFiles(bool ShowProgress)

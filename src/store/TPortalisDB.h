@@ -22,6 +22,7 @@
 
 #include "dbase/DbfQuery.h"
 #include "dbase/TQKV_FileCheck.h"
+#include "store/ProgressDisplay.h"
 #include "store/StationTable.h"
 
 #include <QList>
@@ -31,7 +32,6 @@
 #include <memory>
 #include <mutex>
 
-class TProgressForm;
 struct TableDef;
 
 // What a fingerprint controller reports of one card, handed to the
@@ -253,8 +253,9 @@ public:
     int CloseDatabaseFiles(bool ShowProgress);
     // One step of the running job's progress window.
     virtual void StepProgress(int Position, const QString &Caption);
-    // The progress window of the running open-all or close-all, else nullptr.
-    TProgressForm *progressForm() const { return m_progress.get(); }
+    // The progress window of the running open-all or close-all, else nullptr
+    // (also while no window is installed: see store/ProgressDisplay.h).
+    ProgressDisplay *progressDisplay() const { return m_progress.get(); }
 
     // ---- Look-ups. The walks leave the table on the row found (or past the
     // last); a row whose numbers are not numbers matches nothing.
@@ -336,7 +337,8 @@ public:
     // when ReindexOnStart is set and the operator agrees, and opens the
     // start-up set and the card views. Engine errors are raised.
     void ValidateDataFiles();
-    // The reindex dialog's tick in milliseconds (tests make it 0).
+    // The reindex dialog's tick in milliseconds (tests make it 0); see
+    // RunReindex (store/DatabaseReindex.h).
     int ReindexTickInterval = 1000;
     // The rest of the check-or-create family, in the order ValidateDataFiles
     // runs it. A table made new receives its default rows; the floor zone and
@@ -410,7 +412,7 @@ private:
     bool createIfMissing(StationTable &table, const char *tableName, const char *caption, CreateMember create);
 
     QString m_sysDataPath;
-    std::unique_ptr<TProgressForm> m_progress;
+    std::unique_ptr<ProgressDisplay> m_progress;
     std::mutex m_fingerLock;
 };
 

@@ -5,10 +5,10 @@
 #include "store/TPortalisDB.h"
 
 #include "platform/FileLookup.h"
+#include "store/DatabaseReindex.h"
 #include "store/InstallationSettings.h"
 #include "store/MessageService.h"
 #include "store/PasswordHash.h"
-#include "ui/TReindexDBForm.h"
 #include "store/Translate.h"
 
 #include <QDir>
@@ -138,8 +138,7 @@ void TPortalisDB::ValidateDataFiles()
     if (ReindexOnStart
         && AskYesNo(ProductName(), TMsgBoxRec { QStringLiteral("Reindex Database Now?"), QString() }, 3) == mrYes) {
         CloseDatabaseFiles(true);
-        TReindexDBForm form(*this, nullptr, ReindexTickInterval);
-        form.exec();
+        RunReindex(*this, ReindexTickInterval);
     }
 
     OpenDatabaseFiles();

@@ -2,26 +2,13 @@
 
 #include "dbase/DbfTable.h"
 #include "platform/IniFile.h"
-#include "ui/ApplyLanguage.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
 #include "store/Translate.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemModel>
-#include <QAction>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QLabel>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QTabWidget>
-#include <QTableWidget>
-#include <QToolButton>
-#include <QTreeView>
 
 namespace {
 
@@ -50,11 +37,6 @@ void saveIfChanged(IniFile &ini, const QString &before)
         ini.save();
 }
 
-bool skipped(const QObject *control)
-{
-    return control->property("tag").toInt() == 99;
-}
-
 } // namespace
 
 TTSLEngine::TTSLEngine(QObject *owner)
@@ -67,10 +49,6 @@ TTSLEngine::TTSLEngine(QObject *owner)
     }
     g_installed = this;
     SetTranslator([this](const QString &text) { return m_multiLanguage ? Translate(text) : text; });
-    SetLanguageApplier([this](QWidget *form) {
-        if (m_multiLanguage)
-            TranslateForm(form);
-    });
 }
 
 TTSLEngine::~TTSLEngine()
@@ -78,7 +56,6 @@ TTSLEngine::~TTSLEngine()
     if (g_installed == this) {
         g_installed = nullptr;
         SetTranslator({});
-        SetLanguageApplier({});
     }
 }
 
@@ -101,108 +78,6 @@ bool TTSLEngine::findLanguageFile()
 
     m_fileName = station->filePath(kLanguagesFolder + u'/' + language + QStringLiteral(".DBF"));
     return QFileInfo(m_fileName).isFile();
-}
-
-void TTSLEngine::TranslateForm(QWidget *form)
-{
-    if (!form)
-        return;
-    if (!findLanguageFile()) {
-        m_multiLanguage = false;
-        return;
-    }
-    const QString title = Translate(form->windowTitle());
-    if (title != form->windowTitle())
-        form->setWindowTitle(title);
-    setFont(form, true);
-    const QList<QObject *> controls = form->findChildren<QObject *>();
-    for (QObject *control : controls)
-        if (!skipped(control))
-            translateControl(control);
-}
-
-void TTSLEngine::setFont(QWidget *widget, bool withSize) const
-{
-    QFont font = widget->font();
-    font.setFamilies({ m_fontName });
-    font.setFamily(m_fontName);
-    if (withSize && m_fontSize > 0)
-        font.setPointSize(m_fontSize);
-    widget->setFont(font);
-}
-
-void TTSLEngine::translateControl(QObject *control)
-{
-    // Each setter runs only when the text changes: a label showing a
-    // picture, an editable combo's text and the like stay untouched.
-    auto translated = [this](const QString &text, auto set) {
-        const QString t = Translate(text);
-        if (t != text)
-            set(t);
-    };
-
-    if (auto *action = qobject_cast<QAction *>(control)) {
-        translated(action->text(), [action](const QString &t) { action->setText(t); });
-        translated(action->toolTip(), [action](const QString &t) { action->setToolTip(t); });
-        translated(action->statusTip(), [action](const QString &t) { action->setStatusTip(t); });
-        return;
-    }
-    auto *widget = qobject_cast<QWidget *>(control);
-    if (!widget)
-        return;
-    translated(widget->toolTip(), [widget](const QString &t) { widget->setToolTip(t); });
-
-    if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
-        // A tool bar's button shows its action, which is translated itself.
-        auto *tool = qobject_cast<QToolButton *>(button);
-        if (tool && tool->defaultAction())
-            return;
-        translated(button->text(), [button](const QString &t) { button->setText(t); });
-        setFont(button, true);
-    } else if (auto *label = qobject_cast<QLabel *>(widget)) {
-        translated(label->text(), [label](const QString &t) { label->setText(t); });
-        setFont(label, false);
-    } else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
-        translated(group->title(), [group](const QString &t) { group->setTitle(t); });
-        setFont(group, true);
-    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
-        for (int i = 0; i < combo->count(); ++i)
-            translated(combo->itemText(i), [combo, i](const QString &t) { combo->setItemText(i, t); });
-        setFont(combo, true);
-    } else if (auto *list = qobject_cast<QListWidget *>(widget)) {
-        bool checkList = false;
-        for (int i = 0; i < list->count(); ++i) {
-            QListWidgetItem *item = list->item(i);
-            checkList = checkList || item->flags().testFlag(Qt::ItemIsUserCheckable);
-            translated(item->text(), [item](const QString &t) { item->setText(t); });
-        }
-        setFont(list, !checkList);
-    } else if (qobject_cast<QTableView *>(widget) || qobject_cast<QTreeView *>(widget)) {
-        auto *view = static_cast<QAbstractItemView *>(widget);
-        if (QAbstractItemModel *model = view->model())
-            for (int c = 0; c < model->columnCount(); ++c)
-                translated(model->headerData(c, Qt::Horizontal).toString(),
-                    [model, c](const QString &t) { model->setHeaderData(c, Qt::Horizontal, t); });
-        // A string grid takes the font's name; data grids its size as well.
-        setFont(view, !qobject_cast<QTableWidget *>(view));
-    } else if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
-        for (int i = 0; i < tabs->count(); ++i)
-            translated(tabs->tabText(i), [tabs, i](const QString &t) { tabs->setTabText(i, t); });
-        setFont(tabs, true);
-    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(widget)) {
-        QStringList lines = memo->toPlainText().split(u'\n');
-        bool changed = false;
-        for (QString &line : lines)
-            translated(line, [&line, &changed](const QString &t) {
-                line = t;
-                changed = true;
-            });
-        if (changed)
-            memo->setPlainText(lines.join(u'\n'));
-        setFont(memo, true);
-    }
-    // A menu's title is its menu action, found among the controls like every
-    // other action; menus and menu bars keep the font they have.
 }
 
 void TTSLEngine::LoadTexts()

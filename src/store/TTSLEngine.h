@@ -5,24 +5,20 @@
 // run from the language table Languages/<LLanguage>.DBF of the station folder
 // (fields Tag_ID, the English text, and Msg01, its translation), and serves
 // the two entry points of the whole program: Translate (store/Translate.h),
-// one text, and ApplyLanguage (store/ApplyLanguage.h), a whole form's
-// captions, hints, list items and fonts. While it lives it is installed
-// behind both; with translation off they hand everything back unchanged.
+// one text, and ApplyLanguage (ui/ApplyLanguage.h), a whole form's captions,
+// hints, list items and fonts, which the ui layer applies with the engine's
+// texts and font. While it lives it is installed behind Translate; with
+// translation off both hand everything back unchanged.
 //
 // Settings (TARVIN.INI): [Language] LMultiLanguage turns translation on;
 // [Main] LLanguage (the table's name, default "LChinese"), LFont and
 // LFontSize (the font forms get, default "MS Sans Serif" 8) are read, and
 // written back, each time a form is translated. A language table that does
 // not exist turns translation off for the rest of the run.
-//
-// A control whose dynamic property "tag" is 99 is left as it is: its text
-// is made at run time or must not change.
 
 #include <QHash>
 #include <QObject>
 #include <QString>
-
-class QWidget;
 
 class TTSLEngine : public QObject
 {
@@ -44,10 +40,10 @@ public:
     // translated.
     const QString &languageFileName() const { return m_fileName; }
 
-    // Translates the form's caption and every control in it, and gives them
-    // the language's font. Turns translation off when the language table
-    // does not exist.
-    void TranslateForm(QWidget *form);
+    // Reads (and writes back) the [Main] language and font settings and
+    // computes the table's path; false when the table does not exist. A form
+    // about to be translated calls it first (ui/ApplyLanguage.h).
+    bool findLanguageFile();
     // Reads the language table (at most once per run).
     void LoadTexts();
     // The translation of text, or text itself when the table has none (or a
@@ -55,12 +51,6 @@ public:
     QString Translate(const QString &text);
 
 private:
-    // Reads (and writes back) the [Main] language and font settings and
-    // computes the table's path; false when the table does not exist.
-    bool findLanguageFile();
-    void translateControl(QObject *control);
-    void setFont(QWidget *widget, bool withSize) const;
-
     bool m_multiLanguage = false;
     QString m_fontName;
     int m_fontSize = 0;

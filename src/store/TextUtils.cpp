@@ -7,9 +7,7 @@
 
 #include <QDate>
 #include <QFile>
-#include <QLineEdit>
 #include <QLocale>
-#include <QPushButton>
 #include <QSaveFile>
 
 namespace {
@@ -71,18 +69,6 @@ int smallNumber(const QString &text, int max)
 
 const char *const kMonthNames[12] = { "JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST",
     "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER" };
-
-template<typename Widget> void orderTexts(Widget *a, Widget *b)
-{
-    if (!a || !b)
-        return;
-    // Byte order of the code page, as the stored values sort.
-    if (CodePage::encode(trimBlanks(a->text())) > CodePage::encode(trimBlanks(b->text()))) {
-        const QString first = a->text();
-        a->setText(b->text());
-        b->setText(first);
-    }
-}
 
 } // namespace
 
@@ -290,14 +276,10 @@ QString MonthNameConvert(quint8 Mode, const QString &Text)
     }
 }
 
-void OrderBitBtnTexts(QPushButton *A, QPushButton *B)
+bool RangeTextsReversed(const QString &From, const QString &To)
 {
-    orderTexts(A, B);
-}
-
-void OrderEditTexts(QLineEdit *A, QLineEdit *B)
-{
-    orderTexts(A, B);
+    // Byte order of the code page, as the stored values sort.
+    return CodePage::encode(trimBlanks(From)) > CodePage::encode(trimBlanks(To));
 }
 
 bool CopyFileChecked(const QString &Dest, const QString &Source)

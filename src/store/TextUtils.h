@@ -3,7 +3,7 @@
 // padding of the fixed-width texts the controllers and the tables exchange,
 // stored "yyyy/mm/dd" dates, the reversible password text of older user
 // tables, the names of the daily transaction and tracking files, time texts,
-// month names, the ordering of From/To range fields and a checked file copy.
+// month names, the order of From/To range texts and a checked file copy.
 //
 // Texts hold one character per byte of the station's code page. None of the
 // helpers keeps state; the text tests, padding and hexadecimal parsing run on
@@ -13,8 +13,6 @@
 #include <stdexcept>
 
 class QDate;
-class QLineEdit;
-class QPushButton;
 
 // A text that should have been a number or a date was not one.
 class EConvertError : public std::runtime_error
@@ -71,15 +69,10 @@ QString ConvertTimeText(quint8 Mode, const QString &Text);
 // modes above 2) or as the translation of "Unknown month!" (modes 1 and 2).
 QString MonthNameConvert(quint8 Mode, const QString &Text);
 
-// From/To range fields: when the trimmed text of A is greater (byte order)
-// than that of B, the two texts change places, so that From is never above To.
-void OrderBitBtnTexts(QPushButton *A, QPushButton *B);
-void OrderEditTexts(QLineEdit *A, QLineEdit *B);
-// Labelled edits are plain line edits here.
-inline void OrderLabeledEditTexts(QLineEdit *A, QLineEdit *B)
-{
-    OrderEditTexts(A, B);
-}
+// From/To range texts: true when the trimmed From is greater than the
+// trimmed To in the code page's byte order, the order stored values sort in.
+// The range fields of the forms change places then (ui/RangeFields.h).
+bool RangeTextsReversed(const QString &From, const QString &To);
 
 // Copies Source to Dest. A missing Source gives false without a message; a
 // source that cannot be read or a destination that cannot be written shows

@@ -1,6 +1,7 @@
 #include "ui/ReportPreview.h"
 
 #include "report/ReportServices.h"
+#include "ui/ReportPrinting.h"
 
 #include <QEvent>
 #include <QFile>
@@ -252,7 +253,7 @@ bool ReportPreview::loadPdf(const QString &path)
 bool ReportPreview::print(QPrinter *printer)
 {
     if (!m_pdf)
-        return m_pages.print(printer);
+        return PrintReportPages(m_pages, printer);
     int from = 0;
     int to = pageCount() - 1;
     if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
@@ -287,7 +288,7 @@ void ReportPreview::printReport()
             landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         printer.setDocName(windowTitle());
     } else {
-        m_pages.setupPrinter(&printer);
+        SetupReportPrinter(m_pages, &printer);
     }
     printer.setFromTo(1, pageCount());
     if (!ReportServices::current().choosePrinter(this, &printer))

@@ -2,7 +2,8 @@
 // The report preview window: shows a prepared report (or a saved one) page by
 // page, zooms, moves between pages, prints through the print dialog, saves
 // the report as a PDF file and loads a saved PDF report into the same window.
-// Report::Preview() runs it modally; tests show it and drive it by the
+// Report::Preview() runs it modally (InstallUserInterface puts it behind the
+// report layer's preview hook); tests show it and drive it by the
 // objectNames of its controls.
 
 #include "report/ReportPages.h"
@@ -13,6 +14,7 @@
 
 class QLabel;
 class QPdfDocument;
+class QPrinter;
 class QScrollArea;
 class QToolButton;
 

@@ -2,8 +2,8 @@
 // What the station gives the report layer: its texts pass through the
 // language engine and its errors reach the operator through the station's
 // message boxes (so that tests answer them by script). Files and printers
-// are chosen in the report layer's own dialogs, whose captions are
-// translated the same way.
+// are chosen in Qt's file and print dialogs, whose captions are translated
+// the same way.
 
 #include "report/ReportServices.h"
 
@@ -11,6 +11,9 @@ class StationReportServices : public ReportServices
 {
 public:
     QString translate(const QString &text) override;
+    QString chooseSaveFile(QWidget *owner, const QString &suggested) override;
+    QString chooseOpenFile(QWidget *owner) override;
+    bool choosePrinter(QWidget *owner, QPrinter *printer) override;
     void showError(QWidget *owner, const QString &message) override;
 };
 

@@ -1,11 +1,10 @@
 #include "ui/TReindexDBForm.h"
 
-#include "ui/FormParts.h"
-
-#include "ui/ApplyLanguage.h"
+#include "store/DatabaseReindex.h"
 #include "store/MessageService.h"
-#include "store/TPortalisDB.h"
 #include "store/Translate.h"
+#include "ui/ApplyLanguage.h"
+#include "ui/FormParts.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,75 +13,6 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-struct Step
-{
-    const char *caption;
-    StationTable TPortalisDB::*table;
-};
-
-using DB = TPortalisDB;
-const Step kSteps[TReindexDBForm::StepCount] = {
-    { "System Setting", &DB::ParamTable },
-    { "Command Accessibility Setting", &DB::MenuTable },
-    { "Command Accessibility Sub-Item Setting", &DB::MenuItemTable },
-    { "Software User Setting", &DB::SysUserTable },
-    { "Time Set Setting", &DB::TimeSetTable },
-    { "Time Zone Setting", &DB::TimeZoneTable },
-    { "Holiday Type I Setting", &DB::Holiday1Table },
-    { "Holiday Type II Setting", &DB::Holiday2Table },
-    { "Site Code Setting", &DB::SiteTable },
-    { "Controller Setting", &DB::ControllerTable },
-    { "Event Relay Setting", &DB::EventRelayTable },
-    { "Door Setting", &DB::DoorTable },
-    { "Door Interlocking Group Setting", &DB::DrInterTable },
-    { "Door Accessibility Setting", &DB::AccessTable },
-    { "Floor Plan Setting", &DB::MapTable },
-    { "Department Setting", &DB::DepartTable },
-    { "Job Title Setting", &DB::JobTable },
-    { "Card User Setting", &DB::UserTable },
-    { "Finger Print User Setting", &DB::FingerIDTable },
-    { "Leave Type Setting", &DB::LeaveTypeTable },
-    { "Leave Application Setting", &DB::LeaveTable },
-    { "Working Shift Setting", &DB::TimeAttSettingListTable },
-    { "Time Attendance Daily Log", &DB::TimeAttTable },
-    { "Time Attendance Monthly Log", &DB::TimeAttMonthlyTable },
-    { "Car Park Collection Setting", &DB::CarParkTable },
-    { "SMS Message Setting", &DB::SMSTable },
-    { "Guard Tour Time Set Setting", &DB::GTTimerTable },
-    { "Guard Tour Route Set Setting", &DB::GTRouteTable },
-    { "Guard Tour Shift Set Setting", &DB::GTShiftTable },
-    { "Guard Tour Schedule Setting", &DB::GTSchedTable },
-    { "Floor Zone Setting", &DB::FlrZoneTable },
-    { "Floor Accessibility Setting", &DB::FlrAccTable },
-};
-
-enum RepairStep { SiteStep = 9, DoorStep = 12, CardUserStep = 18, FingerprintStep = 19, DailyLogStep = 23 };
-
-QString text(DbfTable &table, const char *field)
-{
-    return table.fieldByName(QLatin1String(field)).asString();
-}
-
-void set(DbfTable &table, const char *field, const QString &value)
-{
-    table.fieldByName(QLatin1String(field)).setAsString(value);
-}
-
-// The error as every table failure of the station is shown: the table
-// family's message with its result number.
-void showTableError(StationTable &table, const DbfError &error)
-{
-    try {
-        table.Check(error);
-    } catch (const EPackError &e) {
-        ShowError(e.message());
-    }
-}
-
-} // namespace
 
 TReindexDBForm::TReindexDBForm(TPortalisDB &db, QWidget *owner, int tickInterval)
     // Fixed border and no border icons: the dialog closes itself when done.
@@ -124,7 +54,7 @@ TReindexDBForm::TReindexDBForm(TPortalisDB &db, QWidget *owner, int tickInterval
 
 QString TReindexDBForm::stepCaption(int step)
 {
-    return step >= 1 && step <= StepCount ? QLatin1String(kSteps[step - 1].caption) : QString();
+    return DatabaseReindex::stepCaption(step);
 }
 
 void TReindexDBForm::showEvent(QShowEvent *event)
@@ -181,13 +111,7 @@ void TReindexDBForm::ShowStep(int Step, const QString &Caption)
 
 void TReindexDBForm::FormClose()
 {
-    for (StationTable *view : { &m_db.CardDispTable, &m_db.CardDBTable }) {
-        try {
-            view->open();
-        } catch (const DbfError &e) {
-            showTableError(*view, e);
-        }
-    }
+    DatabaseReindex(m_db).reopenCardViews();
 }
 
 bool TReindexDBForm::Packing()
@@ -196,157 +120,9 @@ bool TReindexDBForm::Packing()
     m_gauge->setMaximum(StepCount);
     m_gauge->setValue(0);
     m_bottomMsg->clear();
-    for (int step = 1; step <= StepCount; ++step) {
-        ShowStep(step, stepCaption(step));
-        try {
-            if (!runStep(step))
-                return false;
-        } catch (const DbfError &e) {
-            showTableError(stepTable(step), e);
-            return false;
-        } catch (const EPackError &e) {
-            ShowError(e.message());
-            return false;
-        } catch (const std::exception &e) {
-            ShowError(QString::fromLocal8Bit(e.what()));
-            return false;
-        }
-    }
+    if (!DatabaseReindex(m_db).run([this](int step, const QString &caption) { ShowStep(step, caption); }))
+        return false;
     // The next tick finds the gauge full and closes the dialog.
     m_timer->start();
     return true;
-}
-
-StationTable &TReindexDBForm::stepTable(int step) const
-{
-    return m_db.*(kSteps[step - 1].table);
-}
-
-bool TReindexDBForm::runStep(int step)
-{
-    switch (step) {
-    case SiteStep:
-        repairSites();
-        break;
-    case DoorStep:
-        repairDoors();
-        break;
-    case CardUserStep: {
-        repairCardUsers();
-        // The views hold the same file, which the pack needs to itself.
-        m_db.CardDispTable.close();
-        m_db.CardDBTable.close();
-        const bool packed = PackTable(m_db.UserTable);
-        m_db.CardDispTable.open();
-        m_db.CardDBTable.open();
-        return packed;
-    }
-    case FingerprintStep:
-        repairFingerprints();
-        m_db.FingerIDTable.close();
-        break;
-    case DailyLogStep:
-        // The second component on the daily log stays closed for its users to open.
-        m_db.CloseTimeAttTables();
-        break;
-    default:
-        break;
-    }
-    return PackTable(stepTable(step));
-}
-
-void TReindexDBForm::repairSites()
-{
-    StationTable &sites = m_db.SiteTable;
-    // The opener packs the table once more on the way.
-    sites.close();
-    m_db.OpenSiteTable();
-    if (sites.fieldCount() <= 1)
-        return;
-    for (sites.first(); !sites.eof(); sites.next()) {
-        const QString type = text(sites, "T_TYPE");
-        if (type == u"L") {
-            sites.edit();
-            set(sites, "T_PHONE", QString());
-            set(sites, "T_DIALMODE", QStringLiteral("N"));
-            set(sites, "T_PREFIX", QString());
-            set(sites, "T_IPADDR", QStringLiteral("0.0.0.0"));
-            set(sites, "T_REMOTE", QString());
-            sites.post();
-        } else if (type == u"M") {
-            sites.edit();
-            set(sites, "T_IPADDR", QStringLiteral("0.0.0.0"));
-            set(sites, "T_REMOTE", QString());
-            sites.post();
-        } else if (type == u"N") {
-            sites.edit();
-            set(sites, "T_PHONE", QString());
-            set(sites, "T_DIALMODE", QStringLiteral("N"));
-            set(sites, "T_PREFIX", QString());
-            sites.post();
-        }
-    }
-}
-
-void TReindexDBForm::repairDoors()
-{
-    StationTable &doors = m_db.DoorTable;
-    doors.close();
-    doors.setExclusive(true);
-    doors.setIndexName(QStringLiteral("I_NAME"));
-    doors.open();
-    if (doors.fieldCount() <= 1)
-        return;
-    // A door without its controller's bus or address belongs to no controller.
-    doors.first();
-    while (!doors.eof()) {
-        if (text(doors, "T_BUSNO").isEmpty() || text(doors, "T_ADDR").isEmpty())
-            doors.remove();
-        else
-            doors.next();
-    }
-}
-
-void TReindexDBForm::repairCardUsers()
-{
-    StationTable &users = m_db.UserTable;
-    m_db.CloseUserTables();
-    m_db.OpenUserTable();
-    if (users.fieldCount() <= 1)
-        return;
-    users.first();
-    while (!users.eof()) {
-        if (text(users, "T_CARDTYPE").isEmpty()) {
-            users.edit();
-            set(users, "T_CARDTYPE", QStringLiteral("1"));
-            users.post();
-        }
-        if (text(users, "T_SDATE").isEmpty() || text(users, "T_EDATE").isEmpty() || text(users, "T_ACTIVE").isEmpty())
-            users.remove();
-        else
-            users.next();
-    }
-}
-
-void TReindexDBForm::repairFingerprints()
-{
-    StationTable &users = m_db.UserTable;
-    StationTable &fingers = m_db.FingerIDTable;
-    m_db.OpenFingerTable();
-    users.setIndexName(QStringLiteral("I_CARDNO"));
-    fingers.first();
-    while (!fingers.eof()) {
-        if (!users.findKey(text(fingers, "T_CARDNO")))
-            fingers.remove();
-        else
-            fingers.next();
-    }
-    // Every card user's cells back to zero; a missing row is added.
-    for (users.first(); !users.eof(); users.next()) {
-        const QString card = text(users, "T_CARDNO");
-        m_db.SetFingerCells(0, card, QStringLiteral("00000"));
-        m_db.SetFingerCells(1, card, QStringLiteral("00000000"));
-        m_db.SetFingerCells(2, card, QStringLiteral("0000"));
-        m_db.SetFingerCells(3, card, QStringLiteral("00"));
-    }
 }

@@ -2,12 +2,13 @@
 
 #include "dbase/DbfQuery.h"
 #include "report/ReportForm.h"
-#include "ui/FormRegistry.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
 #include "store/TextUtils.h"
-#include "ui/TfrmSelData.h"
 #include "store/Translate.h"
+#include "ui/FormRegistry.h"
+#include "ui/RangeFields.h"
+#include "ui/TfrmSelData.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -170,7 +170,7 @@ TEST_F(ReportLayoutTest, BandTallerThanThePageTakesAPageOfItsOwn)
     EXPECT_FALSE(flatText(text).contains(QStringLiteral("Not printed")));
 }
 
-TEST_F(ReportLayoutTest, PrinterGetsTheChosenPageRange)
+TEST_F(ReportLayoutTest, WithoutAPreviewWindowPreviewShowsNothingAndNoFileOrPrinterIsChosen)
 {
     MemoryDataSource rows({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });
     fillTags(rows, 30);
@@ -178,20 +178,21 @@ TEST_F(ReportLayoutTest, PrinterGetsTheChosenPageRange)
     smallPage(r);
     r.setDataSet(&rows);
     place(new ReportDBText(r.addBand(ReportBand::Detail, 6), QString(), QStringLiteral("T_NAME")), 0);
-    const ReportPages pages = r.prepare();
-    ASSERT_EQ(pages.count(), 2);
 
-    QPrinter printer(QPrinter::HighResolution);
-    pages.setupPrinter(&printer);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf());
-    printer.setPrintRange(QPrinter::PageRange);
-    printer.setFromTo(2, 2);
-    ASSERT_TRUE(pages.print(&printer));
-    const QStringList text = pdfPages(pdf());
-    ASSERT_EQ(text.size(), 1);
-    EXPECT_TRUE(text.first().contains(QStringLiteral("TAG016")));
-    EXPECT_FALSE(text.first().contains(QStringLiteral("TAG015")));
+    // Preview() returns at once when no window is installed, and hands the
+    // prepared pages to the one that is.
+    r.Preview();
+    int shownPages = -1;
+    SetReportPreviewer([&](const ReportPages &pages, QWidget *) { shownPages = pages.count(); });
+    r.Preview();
+    SetReportPreviewer({});
+    EXPECT_EQ(shownPages, 2);
+
+    ReportServices &defaults = ReportServices::current();
+    EXPECT_EQ(defaults.chooseSaveFile(nullptr, QStringLiteral("report.pdf")), QString());
+    EXPECT_EQ(defaults.chooseOpenFile(nullptr), QString());
+    EXPECT_FALSE(defaults.choosePrinter(nullptr, nullptr));
+    EXPECT_EQ(defaults.translate(QStringLiteral("Page #")), QStringLiteral("Page #"));
 }
 
 } // namespace

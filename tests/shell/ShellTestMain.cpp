@@ -3,6 +3,7 @@
 // as the program runs it. It stands in for the shared test main.
 
 #include "shell/PortalisApplication.h"
+#include "ui/UserInterface.h"
 
 #include <gmock/gmock.h>
 
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     PortalisApplication app(argc, argv);
+    InstallUserInterface();
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,5 @@
-// What the station gives its reports: the report header, the report
-// services (texts, errors) and tables walked as report rows.
+// What the station gives its reports: the report header and tables walked
+// as report rows. Its report services are in tests/ui.
 
 #include "dbase/DbfMaintenance.h"
 #include "dbase/DbfQuery.h"
@@ -9,9 +9,9 @@
 #include "report/ReportImage.h"
 #include "report/ReportLabel.h"
 #include "report/ReportPages.h"
+#include "report/ReportServices.h"
 #include "store/Globals.h"
 #include "store/ReportHeader.h"
-#include "ui/StationReportServices.h"
 #include "store/TableDataSource.h"
 #include "store/Translate.h"
 
@@ -101,19 +101,6 @@ TEST_F(ReportGlueTest, HeaderShowsTitleCompanyAndTheLogoWhenChosen)
     EXPECT_TRUE(boxes.boxes().empty());
     // A report without some of the items.
     SetReportHeader(nullptr, nullptr, nullptr);
-}
-
-TEST_F(ReportGlueTest, ServicesTranslateAndReportErrorsThroughTheStation)
-{
-    InstallStationReportServices();
-    SetTranslator([](const QString &t) { return u'<' + t + u'>'; });
-    ScriptedMessageService boxes;
-    EXPECT_EQ(ReportServices::current().translate(QStringLiteral("Page #")), QStringLiteral("<Page #>"));
-    ReportServices::current().showError(nullptr, QStringLiteral("Unable to save the report"));
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes().front().kind, 1);
-    EXPECT_EQ(boxes.boxes().front().lines.Line1, QStringLiteral("Error :"));
-    EXPECT_EQ(boxes.errors(), QStringList { QStringLiteral("Unable to save the report") });
 }
 
 TEST_F(ReportGlueTest, ATableIsWalkedInIndexOrderWithItsCalculatedFields)

@@ -6,22 +6,56 @@
 #include "ScriptedMessageService.h"
 #include "TableFileHeader.h"
 #include "TempStation.h"
-#include "ui/TProgressForm.h"
+#include "store/ProgressDisplay.h"
 
 #include <QFile>
-#include <QLabel>
-#include <QProgressBar>
 #include <gtest/gtest.h>
 
 #include <set>
 
 namespace {
 
+// What the progress window of the running job shows.
+struct ShownProgress
+{
+    bool open = false;
+    QString title;
+    int maximum = -1;
+    int position = -1;
+    QString item;
+};
+
+class RecordingDisplay : public ProgressDisplay
+{
+public:
+    RecordingDisplay(ShownProgress &shown, const QString &title, int maximum, int position)
+        : m_shown(shown)
+    {
+        m_shown = ShownProgress { true, title, maximum, position, {} };
+    }
+    ~RecordingDisplay() override { m_shown.open = false; }
+    void step(int position, const QString &item) override
+    {
+        m_shown.position = position;
+        m_shown.item = item;
+    }
+
+private:
+    ShownProgress &m_shown;
+};
+
 // Records every step of the progress window as the operator would see it.
 class RecordingDB : public TPortalisDB
 {
 public:
-    using TPortalisDB::TPortalisDB;
+    RecordingDB(const QString &sysDataPath, const QString &stationFolder)
+        : TPortalisDB(sysDataPath, stationFolder)
+    {
+        SetProgressDisplayMaker([this](const QString &title, int maximum, int position) {
+            return std::make_unique<RecordingDisplay>(shown, title, maximum, position);
+        });
+    }
+    ~RecordingDB() override { SetProgressDisplayMaker({}); }
 
     struct Step
     {
@@ -34,17 +68,17 @@ public:
         QStringList openTables;
     };
     std::vector<Step> steps;
+    ShownProgress shown;
 
     void StepProgress(int Position, const QString &Caption) override
     {
         TPortalisDB::StepProgress(Position, Caption);
-        TProgressForm *form = progressForm();
         Step s { Position, Caption, -1, -1, {}, {}, {} };
-        if (form) {
-            s.bar = form->ProgressBar()->value();
-            s.barMaximum = form->ProgressBar()->maximum();
-            s.title = form->TopMsg()->text();
-            s.item = form->BottomMsg()->text();
+        if (progressDisplay() && shown.open) {
+            s.bar = shown.position;
+            s.barMaximum = shown.maximum;
+            s.title = shown.title;
+            s.item = shown.item;
         }
         for (StationTable *t : components())
             if (t->isOpen())
@@ -127,7 +161,8 @@ TEST_F(PortalisDBTest, OpenAllOpensExactlyTheStartupSetBehindItsProgressWindow)
     }
     EXPECT_EQ(db.steps[8].item, "Site Code Setting");
     EXPECT_EQ(db.steps[25].item, "SMS Message Setting");
-    EXPECT_EQ(db.progressForm(), nullptr);
+    EXPECT_EQ(db.progressDisplay(), nullptr);
+    EXPECT_FALSE(db.shown.open);
 
     // The catalogue's steps, the partner views the opens bring with them,
     // and nothing else.
@@ -184,7 +219,8 @@ TEST_F(PortalisDBTest, CloseAllPacksTheThirtyTwoAndClosesEveryTable)
         EXPECT_EQ(table->isOpen(), table == &db.FPWorkTable) << table->name().toStdString();
     EXPECT_EQ(rowsInFile(sysData("Kx7GTSHIFT.DBF")), 1u);
     EXPECT_EQ(rowsInFile(sysData("Kx7DEPART.DBF")), 1u);
-    EXPECT_EQ(db.progressForm(), nullptr);
+    EXPECT_EQ(db.progressDisplay(), nullptr);
+    EXPECT_FALSE(db.shown.open);
     EXPECT_TRUE(boxes.boxes().empty());
 }
 

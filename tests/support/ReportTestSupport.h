@@ -7,12 +7,13 @@
 #include "report/ReportServices.h"
 
 #include <QHash>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <functional>
+
+class QPrinter;
 
 // pdftotext -layout: one text line per printed line, pages split by form feeds.
 inline QStringList pdfPages(const QString &path)

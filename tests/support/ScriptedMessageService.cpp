@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 ScriptedMessageService::ScriptedMessageService()
-{
-    MessageService::setCurrent(this);
-}
+    : m_previous(MessageService::setCurrent(this))
+{ }
 
 ScriptedMessageService::~ScriptedMessageService()
 {
-    MessageService::setCurrent(nullptr);
+    MessageService::setCurrent(m_previous);
     EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " scripted answer(s) were not asked for";
 }
 
@@ -24,12 +23,12 @@ QStringList ScriptedMessageService::errors() const
 
 void ScriptedMessageService::showMessageBox(const QString &title, const TMsgBoxRec &lines, quint8 kind, QWidget *)
 {
-    m_boxes.push_back(Box{false, title, lines, kind});
+    m_boxes.push_back(Box { false, title, lines, kind });
 }
 
 int ScriptedMessageService::askYesNo(const QString &title, const TMsgBoxRec &lines, quint8 kind, QWidget *)
 {
-    m_boxes.push_back(Box{true, title, lines, kind});
+    m_boxes.push_back(Box { true, title, lines, kind });
     if (m_answers.empty()) {
         ADD_FAILURE() << "unscripted question: " << (lines.Line1 + u' ' + lines.Line2).toStdString();
         return mrCancel;

@@ -1,8 +1,9 @@
 #pragma once
 // A message service for tests: records every box (title, both lines as the
 // caller gave them, kind) and answers Yes/No boxes from a script. While it
-// lives it is the installed service. An unscripted question fails the test
-// and answers Cancel, as a box left alone would.
+// lives it is the installed service; the one it replaced comes back when it
+// goes. An unscripted question fails the test and answers Cancel, as a box
+// left alone would.
 
 #include "store/MessageService.h"
 
@@ -41,6 +42,7 @@ public:
     int beeps() const { return m_beeps; }
 
 private:
+    MessageService *m_previous;
     std::vector<Box> m_boxes;
     std::deque<int> m_answers;
     int m_beeps = 0;

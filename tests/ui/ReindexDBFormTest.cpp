@@ -1,6 +1,7 @@
 // The reindex dialog: its repairs of sites, doors, card users and fingerprint
 // rows, the gauge running to 32, the card views open afterwards, and the
-// dialog closing by itself after a table error.
+// dialog closing by itself after a table error; the start-up validation
+// showing it.
 
 #include "ScriptedMessageService.h"
 #include "TableFileHeader.h"
@@ -8,6 +9,7 @@
 #include "store/TPortalisDB.h"
 #include "ui/TReindexDBForm.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -203,4 +205,20 @@ TEST_F(ReindexDBFormTest, ATableErrorIsShownAndTheDialogClosesOnTheStepThatFaile
         other.close();
         db.CloseDatabaseFiles(false);
     }
+}
+
+TEST_F(ReindexDBFormTest, TheStartUpValidationRunsTheReindexBehindTheDialog)
+{
+    db.ReindexTickInterval = 0;
+    db.ReindexOnStart = true;
+    boxes.answer(mrYes);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            shown = w->objectName();
+    });
+    db.ValidateDataFiles();
+    EXPECT_EQ(shown, "ReindexDBForm");
+    EXPECT_TRUE(db.CardDispTable.isOpen());
+    EXPECT_TRUE(db.CardDBTable.isOpen());
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>

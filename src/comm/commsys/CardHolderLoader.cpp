@@ -3,11 +3,22 @@
 #include "comm/commsys/TKitMemDB.h"
 #include "dbase/DbfTable.h"
 #include "platform/Clock.h"
+#include "store/Globals.h"
+#include "store/MessageService.h"
+#include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
 
 #include <QDate>
 
+#include <limits>
+
 namespace {
+
+CardHolderLoadWindow &loadWindow()
+{
+    static CardHolderLoadWindow w;
+    return w;
+}
 
 QString fixed(const QString &text, int width)
 {
@@ -92,4 +103,35 @@ CardHolderLoader::Result CardHolderLoader::Load(DbfTable &users, TKitMemDB &hold
             step(result.cardUsers, card);
     }
     return result;
+}
+
+CardHolderLoader::Result CardHolderLoader::LoadStationCardUsers(
+    TKitMemDB &holders, const std::function<void(int rows)> &counted, const Step &step)
+{
+    TPortalisDB &db = PortalisDB();
+    if (!db.UserTable.active())
+        db.OpenUserTable();
+    if (counted)
+        counted(db.UserTable.recordCount());
+    const Result result = Load(db.UserTable, holders, step);
+    Globals().FingerprintMasterCount = quint16(qMin(result.masters, int(std::numeric_limits<quint16>::max())));
+    return result;
+}
+
+void SetCardHolderLoadWindow(CardHolderLoadWindow window)
+{
+    loadWindow() = std::move(window);
+}
+
+void RunCardHolderLoad(TKitMemDB &holders, QWidget *owner)
+{
+    if (const CardHolderLoadWindow &window = loadWindow()) {
+        window(holders, owner);
+        return;
+    }
+    try {
+        CardHolderLoader::LoadStationCardUsers(holders);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromLocal8Bit(e.what()), owner);
+    }
 }

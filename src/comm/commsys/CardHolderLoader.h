@@ -12,6 +12,7 @@
 #include <functional>
 
 class DbfTable;
+class QWidget;
 class TKitMemDB;
 
 class CardHolderLoader
@@ -30,6 +31,12 @@ public:
     // first row. A card number that is already in the table (or a full
     // table) adds nothing. Engine errors are raised.
     static Result Load(DbfTable &users, TKitMemDB &holders, const Step &step = {});
+    // The load after log-in: the data module's card user table (opened when
+    // it is closed) into holders, and the fingerprint master count of the
+    // run-wide settings set from it. counted hears how many rows the table
+    // has before the walk begins. Engine errors are raised.
+    static Result LoadStationCardUsers(
+        TKitMemDB &holders, const std::function<void(int rows)> &counted = {}, const Step &step = {});
 
     // The holder text of a card user before any transaction.
     static QString HolderText(const QString &name, const QString &title, const QString &department);
@@ -38,3 +45,13 @@ public:
     // birth year is still to come or the date names no day.
     static QString StaffAge(const QString &dateOfBirth);
 };
+
+// Shows the load after log-in to the operator: the installed window runs
+// LoadStationCardUsers behind its progress bar and returns when it has
+// closed. The forms of the communication code install it
+// (InstallLoadCardHolderForm); with none installed the load runs at once
+// without a window, an engine error going to an error box.
+using CardHolderLoadWindow = std::function<void(TKitMemDB &holders, QWidget *owner)>;
+// Installs the window; an empty function goes back to loading without one.
+void SetCardHolderLoadWindow(CardHolderLoadWindow window);
+void RunCardHolderLoad(TKitMemDB &holders, QWidget *owner);

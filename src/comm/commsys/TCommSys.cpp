@@ -7,7 +7,7 @@
 #include "comm/poll/CommThreads.h"
 
 #include "comm/link/FrameScrambler.h"
-#include "comm/commsys/TLoadCardHolderForm.h"
+#include "comm/commsys/CardHolderLoader.h"
 #include "comm/link/TUnitSocket.h"
 #include "dbase/DbfTable.h"
 #include "store/AppendLog.h"
@@ -442,9 +442,7 @@ bool TCommSys::FindCardHolder(const QString &card, QString &text)
 void TCommSys::ShowLoadCardHolders(QWidget *owner)
 {
     const PollPause::Guard paused(m_pollPause);
-    TLoadCardHolderForm form(owner);
-    form.SetCardHolderTable(&m_cardHolders);
-    form.exec();
+    RunCardHolderLoad(m_cardHolders, owner);
 }
 
 // ---- buses

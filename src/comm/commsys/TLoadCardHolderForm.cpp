@@ -1,13 +1,10 @@
 #include "comm/commsys/TLoadCardHolderForm.h"
 
 #include "comm/commsys/CardHolderLoader.h"
-#include "ui/ApplyLanguage.h"
-#include "store/Globals.h"
-#include "ui/FormParts.h"
 #include "store/MessageService.h"
-#include "store/TPortalisDB.h"
-#include "store/TextUtils.h"
 #include "store/Translate.h"
+#include "ui/ApplyLanguage.h"
+#include "ui/FormParts.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -16,8 +13,6 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <limits>
 
 namespace {
 
@@ -73,21 +68,20 @@ void TLoadCardHolderForm::FormShow()
 void TLoadCardHolderForm::FormActivate()
 {
     try {
-        TPortalisDB &db = PortalisDB();
-        if (!db.UserTable.active())
-            db.OpenUserTable();
-        m_progressBar->setRange(0, qMax(db.UserTable.recordCount(), 1));
-        m_progressBar->setValue(0);
         m_topMsg->setText(Translate(QStringLiteral("Loading Card User List")));
         if (m_cardHolders) {
-            const CardHolderLoader::Result result
-                = CardHolderLoader::Load(db.UserTable, *m_cardHolders, [this](int done, const QString &card) {
-                      m_btmMsg->setText(card);
-                      m_btmMsg->repaint();
-                      m_progressBar->setValue(done);
-                      QCoreApplication::processEvents();
-                  });
-            Globals().FingerprintMasterCount = quint16(qMin(result.masters, int(std::numeric_limits<quint16>::max())));
+            const CardHolderLoader::Result result = CardHolderLoader::LoadStationCardUsers(
+                *m_cardHolders,
+                [this](int rows) {
+                    m_progressBar->setRange(0, qMax(rows, 1));
+                    m_progressBar->setValue(0);
+                },
+                [this](int done, const QString &card) {
+                    m_btmMsg->setText(card);
+                    m_btmMsg->repaint();
+                    m_progressBar->setValue(done);
+                    QCoreApplication::processEvents();
+                });
             m_topMsg->setText(m_topMsg->text() + QStringLiteral("...") + QString::number(result.cardUsers) + u' '
                 + Translate(QStringLiteral("records")));
             m_topMsg->repaint();
@@ -97,4 +91,13 @@ void TLoadCardHolderForm::FormActivate()
         ShowError(QString::fromLocal8Bit(e.what()), this);
     }
     QTimer::singleShot(g_closeDelayMs, this, &QDialog::accept);
+}
+
+void InstallLoadCardHolderForm()
+{
+    SetCardHolderLoadWindow([](TKitMemDB &holders, QWidget *owner) {
+        TLoadCardHolderForm form(owner);
+        form.SetCardHolderTable(&holders);
+        form.exec();
+    });
 }

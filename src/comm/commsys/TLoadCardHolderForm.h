@@ -4,7 +4,8 @@
 // number of each card user as it goes, a bar over all of them, and at the end
 // how many were read. It does the whole load as soon as it is shown and closes
 // itself; TCommSys::ShowLoadCardHolders shows it modally with the poll threads
-// held.
+// held, once InstallLoadCardHolderForm has put it behind the communication
+// object's hook.
 
 #include <QDialog>
 
@@ -45,3 +46,8 @@ private:
     QLabel *m_btmMsg = nullptr;
     bool m_loaded = false;
 };
+
+// Puts the window behind the card holder loading of the communication object
+// (SetCardHolderLoadWindow in comm/commsys/CardHolderLoader.h); main() calls
+// it at start-up.
+void InstallLoadCardHolderForm();

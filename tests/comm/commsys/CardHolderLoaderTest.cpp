@@ -1,9 +1,11 @@
 // Card holder loading: the card holder table built from the card users, the
 // card user fields repaired on the way, the fingerprint master count, and the
-// progress window run with the poll threads held.
+// load run with the poll threads held, behind the progress window or, with
+// none installed, at once.
 
 #include "CommSysFixture.h"
 
+#include "ScriptedMessageService.h"
 #include "comm/commsys/CardHolderLoader.h"
 #include "comm/commsys/TLoadCardHolderForm.h"
 #include "store/Globals.h"
@@ -106,14 +108,37 @@ TEST_F(CardHolderLoaderTest, LoadsOneHolderPerCardAndRepairsTheCardUsers)
 
 TEST_F(CardHolderLoaderTest, TheProgressWindowLoadsWithThePollThreadsHeld)
 {
+    InstallLoadCardHolderForm();
     TLoadCardHolderForm::setCloseDelay(0);
     Globals().FingerprintMasterCount = 500;
     bool pausedWhileShown = false;
     QTimer::singleShot(0, [&] { pausedWhileShown = comm->pollPause().paused(); });
     comm->ShowLoadCardHolders();
     TLoadCardHolderForm::setCloseDelay(1000);
+    SetCardHolderLoadWindow({});
 
     EXPECT_TRUE(pausedWhileShown);
+    EXPECT_FALSE(comm->pollPause().paused());
+    EXPECT_EQ(Globals().FingerprintMasterCount, 2);
+    EXPECT_FALSE(holderText(QStringLiteral("0000000004")).isEmpty());
+}
+
+TEST_F(CardHolderLoaderTest, WithoutAWindowTheLoadRunsAtOnceWithThePollThreadsHeld)
+{
+    bool pausedWhileLoading = false;
+    SetCardHolderLoadWindow([&](TKitMemDB &holders, QWidget *) {
+        pausedWhileLoading = comm->pollPause().paused();
+        EXPECT_EQ(&holders, &comm->CardHolderTable());
+    });
+    comm->ShowLoadCardHolders();
+    SetCardHolderLoadWindow({});
+    EXPECT_TRUE(pausedWhileLoading);
+    EXPECT_TRUE(holderText(QStringLiteral("0000000004")).isEmpty()) << "the installed window loads";
+
+    Globals().FingerprintMasterCount = 500;
+    ScriptedMessageService boxes;
+    comm->ShowLoadCardHolders();
+    EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_FALSE(comm->pollPause().paused());
     EXPECT_EQ(Globals().FingerprintMasterCount, 2);
     EXPECT_FALSE(holderText(QStringLiteral("0000000004")).isEmpty());
