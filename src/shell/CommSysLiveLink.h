@@ -1,0 +1,25 @@
+#pragma once
+// The live monitor's link to the communication object of the run: live
+// records off its queue, its alarm-pending flag, the lift controllers of its
+// controller table, the door alarm flags of its door name table (through its
+// locked accessors) and the acknowledgement through its LogTransaction.
+
+#include "shell/LiveLinks.h"
+
+class TCommSys;
+
+class CommSysLiveLink : public LiveCommLink
+{
+public:
+    explicit CommSysLiveLink(TCommSys &comm);
+
+    void ReadOnlineTransaction(OnlineTransactionRecord &record) override;
+    bool AlarmPending() const override;
+    bool IsLiftController(int bus, int unit) const override;
+    void SetDoorAlarmFlag(int bus, int unit, int door) override;
+    void ClearDoorAlarmFlags() override;
+    void LogAcknowledgement(const QString &userId) override;
+
+private:
+    TCommSys &m_comm;
+};
