@@ -46,8 +46,8 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     QCommandLineOption stationOption(QStringLiteral("station"),
-                                     QStringLiteral("The station folder (settings, tables, day files)."),
-                                     QStringLiteral("DIR"), Station::defaultFolder());
+        QStringLiteral("The station folder (settings, tables, day files)."), QStringLiteral("DIR"),
+        Station::defaultFolder());
     parser.addOption(stationOption);
     parser.process(app);
 

@@ -4,7 +4,7 @@
 
 namespace {
 SystemClock g_systemClock;
-std::atomic<Clock *> g_clock{nullptr};
+std::atomic<Clock *> g_clock { nullptr };
 } // namespace
 
 Clock &Clock::current()

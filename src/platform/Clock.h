@@ -28,7 +28,9 @@ public:
 class FixedClock : public Clock
 {
 public:
-    explicit FixedClock(const QDateTime &at) : m_now(at) {}
+    explicit FixedClock(const QDateTime &at)
+        : m_now(at)
+    { }
     QDateTime now() const override { return m_now; }
     void set(const QDateTime &at) { m_now = at; }
     void advanceMs(qint64 ms) { m_now = m_now.addMSecs(ms); }

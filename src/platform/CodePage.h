@@ -10,7 +10,10 @@
 namespace CodePage {
 
 QString decode(const char *data, qsizetype size);
-inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
+inline QString decode(const QByteArray &bytes)
+{
+    return decode(bytes.constData(), bytes.size());
+}
 QByteArray encode(QStringView text);
 // Appends the encoded text to out, without allocating a temporary.
 void encodeInto(QStringView text, char *out, qsizetype size, char pad);

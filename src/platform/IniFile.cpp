@@ -5,9 +5,10 @@
 #include <QFile>
 #include <QSaveFile>
 
-IniFile::IniFile(const QString &path) : m_path(path)
+IniFile::IniFile(const QString &path)
+    : m_path(path)
 {
-    m_sections.push_back(Section{});
+    m_sections.push_back(Section {});
 }
 
 bool IniFile::load()
@@ -24,7 +25,7 @@ bool IniFile::load()
 void IniFile::setText(const QString &text)
 {
     m_sections.clear();
-    m_sections.push_back(Section{});
+    m_sections.push_back(Section {});
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QStringList lines = normalized.split(u'\n');
@@ -34,10 +35,10 @@ void IniFile::setText(const QString &text)
             break; // the newline that ends the last line
         const QString t = raw.trimmed();
         if (t.startsWith(u'[') && t.endsWith(u']')) {
-            m_sections.push_back(Section{t.mid(1, t.size() - 2).trimmed(), raw, {}});
+            m_sections.push_back(Section { t.mid(1, t.size() - 2).trimmed(), raw, {} });
             continue;
         }
-        Line line{raw, {}, {}};
+        Line line { raw, {}, {} };
         const qsizetype eq = t.indexOf(u'=');
         if (!t.startsWith(u';') && eq > 0) {
             line.key = t.left(eq).trimmed();
@@ -164,7 +165,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     }
     Section *s = findSection(section);
     if (!s) {
-        m_sections.push_back(Section{section, QLatin1Char('[') + section + QLatin1Char(']'), {}});
+        m_sections.push_back(Section { section, QLatin1Char('[') + section + QLatin1Char(']'), {} });
         s = &m_sections.back();
     }
     for (Line &l : s->lines) {
@@ -178,7 +179,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     auto pos = s->lines.end();
     while (pos != s->lines.begin() && std::prev(pos)->raw.trimmed().isEmpty())
         --pos;
-    s->lines.insert(pos, Line{key + u'=' + value, key, value});
+    s->lines.insert(pos, Line { key + u'=' + value, key, value });
     return true;
 }
 
@@ -197,5 +198,6 @@ void IniFile::deleteKey(const QString &section, const QString &key)
     Section *s = findSection(section);
     if (!s)
         return;
-    std::erase_if(s->lines, [&](const Line &l) { return !l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0; });
+    std::erase_if(
+        s->lines, [&](const Line &l) { return !l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0; });
 }

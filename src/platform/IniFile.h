@@ -49,14 +49,14 @@ public:
 private:
     struct Line
     {
-        QString raw;  // the line as read (comments, blank lines, unparsable lines)
-        QString key;  // empty unless a key=value line
+        QString raw; // the line as read (comments, blank lines, unparsable lines)
+        QString key; // empty unless a key=value line
         QString value;
     };
     struct Section
     {
-        QString name;      // as first spelled
-        QString header;    // the header line as read, kept on write
+        QString name; // as first spelled
+        QString header; // the header line as read, kept on write
         std::vector<Line> lines;
     };
 

@@ -49,7 +49,6 @@ public:
     bool paintPages(QPagedPaintDevice *device, int fromPage, int toPage) const;
 
 private:
-
     QString m_title;
     QPageSize m_pageSize;
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;

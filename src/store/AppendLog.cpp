@@ -14,8 +14,7 @@ std::mutex g_logLock;
 AppendLogError::AppendLogError(const QString &fileName, const QString &reason)
     : std::runtime_error(QStringLiteral("Unable to write %1: %2").arg(fileName, reason).toStdString())
     , m_fileName(fileName)
-{
-}
+{ }
 
 void AppendLog(const QString &fileName, const QString &line)
 {

@@ -13,26 +13,38 @@ namespace {
 
 // Indexed by the rights digit.
 constexpr const char *kRightsTexts[16] = {
-    "No Access Right", "ADD", "MODIFY", "ADD+MODIFY",
-    "DELETE", "ADD+DELETE", "MODIFY+DELETE", "ADD+MODIFY+DELETE",
-    "PRINT", "ADD+PRINT", "MODIFY+PRINT", "ADD+MODIFY+PRINT",
-    "DELETE+PRINT", "ADD+DELETE+PRINT", "MODIFY+DELETE+PRINT", "Full Access Right",
+    "No Access Right",
+    "ADD",
+    "MODIFY",
+    "ADD+MODIFY",
+    "DELETE",
+    "ADD+DELETE",
+    "MODIFY+DELETE",
+    "ADD+MODIFY+DELETE",
+    "PRINT",
+    "ADD+PRINT",
+    "MODIFY+PRINT",
+    "ADD+MODIFY+PRINT",
+    "DELETE+PRINT",
+    "ADD+DELETE+PRINT",
+    "MODIFY+DELETE+PRINT",
+    "Full Access Right",
 };
 
 // Indexed by T_TYPE.
-constexpr const char *kTypeTexts[] = {"Tarvin", "Tarvin FP", "Tarvin LF"};
-constexpr const char *kTypeCodes[] = {"DA", "FP", "LF"};
+constexpr const char *kTypeTexts[] = { "Tarvin", "Tarvin FP", "Tarvin LF" };
+constexpr const char *kTypeCodes[] = { "DA", "FP", "LF" };
 
 // Indexed by T_DMODE.
-constexpr const char *kDoorTexts[] = {"1-Door",  "2-Door",  "4-Door",  "8-Door",
-                                      "12-Door", "16-Door", "24-Door", "32-Door"};
-constexpr quint8 kMaxDoorIndex[] = {0, 1, 3, 7, 11, 15, 23, 31};
+constexpr const char *kDoorTexts[]
+    = { "1-Door", "2-Door", "4-Door", "8-Door", "12-Door", "16-Door", "24-Door", "32-Door" };
+constexpr quint8 kMaxDoorIndex[] = { 0, 1, 3, 7, 11, 15, 23, 31 };
 
 // Indexed by the stored baud rate index. 56000 and 128000 (not 57600 and
 // 115200) keep the indexes stations already hold meaning what they always did.
-constexpr int kBaudRates[] = {2400, 4800, 9600, 14400, 19200, 38400, 56000, 128000, 256000};
+constexpr int kBaudRates[] = { 2400, 4800, 9600, 14400, 19200, 38400, 56000, 128000, 256000 };
 
-constexpr int kItemRows[RightsRecord::MenuCount] = {4, 3, 3, 5, 3, 2, 0};
+constexpr int kItemRows[RightsRecord::MenuCount] = { 4, 3, 3, 5, 3, 2, 0 };
 
 // 0..15 for an upper-case hexadecimal digit, -1 otherwise.
 int rightsDigitValue(QChar c)
@@ -60,8 +72,7 @@ int digitsValue(const QString &text)
     return ok && n < qulonglong(tooLarge) ? int(n) : tooLarge;
 }
 
-template<typename T, size_t N>
-constexpr bool inTable(int index, const T (&)[N])
+template<typename T, size_t N> constexpr bool inTable(int index, const T (&)[N])
 {
     return index >= 0 && size_t(index) < N;
 }
@@ -100,8 +111,7 @@ void GlobalSettings::loadMainSettings(const IniFile &ini)
     const int expiry = ini.readInteger(main, QStringLiteral("ExpiryDuration"), defaults.ExpiryDuration);
     ExpiryDuration = expiry >= 0 && expiry <= 255 ? quint8(expiry) : defaults.ExpiryDuration;
     ExpoFileHeader = ini.readBool(main, QStringLiteral("ExpoFileHeader"), defaults.ExpoFileHeader);
-    ExportStartDelimitor =
-        ini.readString(main, QStringLiteral("ExportStartDelimitor"), defaults.ExportStartDelimitor);
+    ExportStartDelimitor = ini.readString(main, QStringLiteral("ExportStartDelimitor"), defaults.ExportStartDelimitor);
     ExportEndDelimitor = ini.readString(main, QStringLiteral("ExportEndDelimitor"), defaults.ExportEndDelimitor);
     CardTrExportFormat = ini.readString(main, QStringLiteral("CardTrExportFormat"), defaults.CardTrExportFormat);
 }

@@ -27,9 +27,9 @@ struct RightsRecord
     static constexpr int MenuRightsLength = 20;
     static constexpr int ItemRightsLength = 50;
 
-    static constexpr int MenuCount = 7;     // main menus with menu rights
+    static constexpr int MenuCount = 7; // main menus with menu rights
     static constexpr int ItemMenuCount = 6; // main menus with item rights
-    static constexpr int SubMenuCount = 7;  // item rows a main menu can hold
+    static constexpr int SubMenuCount = 7; // item rows a main menu can hold
 
     QString userId; // empty: nobody is logged in
     QString userName;
@@ -82,7 +82,7 @@ struct GlobalSettings
     bool AutoExportOk = false; // the scheduled export's outcome ("Sm" or "x60")
     quint16 FingerprintMasterCount = 0; // card users with T_FPMAST "Y" (the card form allows 1000)
     // 0..2; the second bus's poll thread waits until the main window sets 2.
-    std::atomic<quint8> SecondBusState{0};
+    std::atomic<quint8> SecondBusState { 0 };
     quint8 WindowsKind = 0;
     // Names of the remote command running, for the events a download records.
     QString RemoteBusText;

@@ -48,7 +48,10 @@ void ShowMessageBox(const QString &title, TMsgBoxRec lines, quint8 kind, QWidget
 int AskYesNo(const QString &title, TMsgBoxRec lines, quint8 kind, QWidget *owner = nullptr);
 
 // The product name every caller passes as the title.
-inline QString ProductName() { return QStringLiteral("Portalis"); }
+inline QString ProductName()
+{
+    return QStringLiteral("Portalis");
+}
 
 // The warning beep, through the installed service.
 void MessageBeep();

@@ -136,9 +136,8 @@ QString Station::defaultFolder()
 
 const QStringList &Station::folderNames()
 {
-    static const QStringList names{QStringLiteral("EXPORT"),  QStringLiteral("SYSDATA"), QStringLiteral("OLDDATA"),
-                                   QStringLiteral("BACKUP"),  QStringLiteral("PHOTO"),   QStringLiteral("LOGDATA"),
-                                   QStringLiteral("FLOORPLAN")};
+    static const QStringList names { QStringLiteral("EXPORT"), QStringLiteral("SYSDATA"), QStringLiteral("OLDDATA"),
+        QStringLiteral("BACKUP"), QStringLiteral("PHOTO"), QStringLiteral("LOGDATA"), QStringLiteral("FLOORPLAN") };
     return names;
 }
 

@@ -1,10 +1,10 @@
 #include "ui/CountdownBox.h"
 
-#include "ui/FormParts.h"
-#include "ui/ApplyLanguage.h"
 #include "store/MessageService.h"
 #include "store/SystemSound.h"
 #include "store/Translate.h"
+#include "ui/ApplyLanguage.h"
+#include "ui/FormParts.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
 #include "ui/DialogMessageService.h"
 
+#include "store/Translate.h"
 #include "ui/TOKMsgBox.h"
 #include "ui/TYesNoQueryBox.h"
-#include "store/Translate.h"
 
 #include <QPointer>
 #include <QScopeGuard>

@@ -1,8 +1,8 @@
 #include "ui/PromptDialog.h"
 
 #include "platform/Clock.h"
-#include "ui/FormParts.h"
 #include "ui/ApplyLanguage.h"
+#include "ui/FormParts.h"
 
 #include <QDateEdit>
 #include <QLocale>

@@ -1,8 +1,8 @@
 #include "ui/TProgressForm.h"
 
+#include "store/MessageService.h"
 #include "ui/ApplyLanguage.h"
 #include "ui/FormParts.h"
-#include "store/MessageService.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "ui/TSelectTransactionTypeForm.h"
 
 #include "store/CodeTables.h"
-#include "ui/RadioGroup.h"
 #include "store/Translate.h"
+#include "ui/RadioGroup.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

@@ -1,9 +1,9 @@
 #include "ui/TfrmSelData.h"
 
 #include "dbase/DbfTable.h"
-#include "ui/FormRegistry.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
+#include "ui/FormRegistry.h"
 
 #include <QAbstractTableModel>
 #include <QHBoxLayout>

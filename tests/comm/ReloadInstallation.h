@@ -39,12 +39,12 @@ inline Row door(const QString &name, int bus, int unit, int doorNo)
 {
     return { { "T_NAME", name }, { "T_BUSNO", QString::number(bus) }, { "T_ADDR", QString::number(unit) },
         { "T_DOORNO", QString::number(doorNo) }, { "T_LOCK", "5" }, { "T_OPEN", "10" }, { "T_INZONE", "1" },
-        { "T_OUTZONE", "2" }, { "T_FIREALM", "Y" }, { "T_EPIN", "12" }, { "T_MASTER", "123456" },
-        { "T_ALRTZ", "005" }, { "T_CPINTZ", "3" }, { "T_EMER", "2" }, { "T_PINM", "Y" }, { "T_SEC", "Y" },
-        { "T_PIN1", "1234" }, { "T_PIN1TZ", "1" }, { "T_EBTZ", "4" }, { "T_APEL", "30" }, { "T_ARMTZ", "6" },
-        { "T_ARMD", "15" }, { "T_DARMD", "20" }, { "T_ALM", "Y" }, { "T_ALOTZ", "7" }, { "T_APIN1", "9999" },
-        { "T_APIN1TZ", "8" }, { "T_DCAM", "N" }, { "T_INTER", "3" }, { "T_ILGM", "Y" }, { "T_COUNTM", "Y" },
-        { "T_COUNTTZ", "10" }, { "T_MAXCOUNT", "500" }, { "T_PASSWORD", "pass" } };
+        { "T_OUTZONE", "2" }, { "T_FIREALM", "Y" }, { "T_EPIN", "12" }, { "T_MASTER", "123456" }, { "T_ALRTZ", "005" },
+        { "T_CPINTZ", "3" }, { "T_EMER", "2" }, { "T_PINM", "Y" }, { "T_SEC", "Y" }, { "T_PIN1", "1234" },
+        { "T_PIN1TZ", "1" }, { "T_EBTZ", "4" }, { "T_APEL", "30" }, { "T_ARMTZ", "6" }, { "T_ARMD", "15" },
+        { "T_DARMD", "20" }, { "T_ALM", "Y" }, { "T_ALOTZ", "7" }, { "T_APIN1", "9999" }, { "T_APIN1TZ", "8" },
+        { "T_DCAM", "N" }, { "T_INTER", "3" }, { "T_ILGM", "Y" }, { "T_COUNTM", "Y" }, { "T_COUNTTZ", "10" },
+        { "T_MAXCOUNT", "500" }, { "T_PASSWORD", "pass" } };
 }
 
 // Every setting table of the reload form, filled.
@@ -59,7 +59,8 @@ inline void fillInstallation(const QString &sysData)
                 { "T_GPRTZ", "2" } } });
     makeTable(sysData, "Kx7DOOR",
         { door("DOOR-A0", 0, 3, 0), door("DOOR-A1", 0, 3, 1), door("LIFT-B0", 0, 5, 0), door("FP-C0", 1, 2, 0) });
-    makeTable(sysData, "Kx7PARAM", { { { "T_LO", "Y" }, { "T_ANTIPB", "N" }, { "T_CHKEXPR", "Y" }, { "T_FACCODE", "12" } } });
+    makeTable(
+        sysData, "Kx7PARAM", { { { "T_LO", "Y" }, { "T_ANTIPB", "N" }, { "T_CHKEXPR", "Y" }, { "T_FACCODE", "12" } } });
     makeTable(sysData, "Kx7TIMESET",
         { { { "T_NAME", "000" } }, { { "T_NAME", "001" } },
             { { "T_NAME", "002" }, { "T_START01", "0800" }, { "T_END01", "1700" } },
@@ -86,7 +87,8 @@ inline void fillInstallation(const QString &sysData)
     makeTable(sysData, "Kx7GTROUTE",
         { { { "T_NAME", "001" }, { "T_BUSNO", "0" }, { "T_UNITNO", "3" }, { "T_DRNAME01", "DOOR-A0" },
             { "T_DRNO01", "0" } } });
-    makeTable(sysData, "Kx7GTSHIFT", { { { "T_NAME", "001" }, { "T_TSNO", "001" }, { "T_RTNO", "001" }, { "T_MODE", "0" } } });
+    makeTable(sysData, "Kx7GTSHIFT",
+        { { { "T_NAME", "001" }, { "T_TSNO", "001" }, { "T_RTNO", "001" }, { "T_MODE", "0" } } });
     makeTable(sysData, "Kx7GTSCHED", { { { "T_NAME", "0" }, { "T_COUNT", "1" }, { "T_SHIFT01", "001" } } });
     makeTable(sysData, "Kx7EVNRELAY", { { { "T_NAME", "001" }, { "T_DURA", "5" }, { "T_TRCODE1", "Ca" } } });
     makeTable(sysData, "Kx7FZONE", { { { "T_NAME", "001" }, { "T_START01", "1" }, { "T_END01", "10" } } });

@@ -17,8 +17,7 @@ const DbfFieldDefs kFields
 const DbfIndexDefs kIndexes = { { "I_NAME", "T_NAME", false }, { "I_QTY", "T_QTY", true } };
 
 struct SimulatedCrash
-{
-};
+{ };
 
 class DbfMaintenanceTest : public DbfTest
 {

@@ -162,7 +162,8 @@ TEST_F(TQKV_FileCheckTest, StartUpCheckFailuresReachTheCaller)
     EXPECT_EQ(barCalls, 0);
 
     writeBytes("Kx7DOOR.DB", "a Paradox table");
-    EXPECT_DBF_ERROR(m_check.CheckFile(path("Kx7DOOR.DB"), true, false, false, false, false, false, false), NotSupported);
+    EXPECT_DBF_ERROR(
+        m_check.CheckFile(path("Kx7DOOR.DB"), true, false, false, false, false, false, false), NotSupported);
 }
 
 TEST_F(TQKV_FileCheckTest, StructureFileRoundTrip)

@@ -1,5 +1,5 @@
-#include "platform/CodePage.h"
 #include "platform/FileLookup.h"
+#include "platform/CodePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,12 +15,12 @@ TEST(FileLookup, FindsExistingNamesRegardlessOfCaseAndKeepsNewNamesAsGiven)
     f.close();
 
     EXPECT_EQ(FileLookup::resolve(dir.path(), QStringLiteral("SYSDATA/Kx7USER.DBF")),
-              dir.path() + QStringLiteral("/sysdata/kx7user.dbf"));
+        dir.path() + QStringLiteral("/sysdata/kx7user.dbf"));
     EXPECT_TRUE(FileLookup::exists(dir.path(), QStringLiteral("SysData\\KX7USER.dbf")));
     EXPECT_EQ(FileLookup::resolve(dir.path(), QStringLiteral("SYSDATA/Kx7DOOR.DBF")),
-              dir.path() + QStringLiteral("/sysdata/Kx7DOOR.DBF"));
+        dir.path() + QStringLiteral("/sysdata/Kx7DOOR.DBF"));
     EXPECT_EQ(FileLookup::resolve(dir.path(), QStringLiteral("LOGDATA/TR20260101.DBF")),
-              dir.path() + QStringLiteral("/LOGDATA/TR20260101.DBF"));
+        dir.path() + QStringLiteral("/LOGDATA/TR20260101.DBF"));
 }
 
 TEST(CodePage, Windows1252RoundTrip)

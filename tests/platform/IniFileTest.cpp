@@ -7,12 +7,13 @@ TEST(IniFile, SectionsAndKeysIgnoreCaseAndUnknownLinesSurviveAWrite)
 {
     QTemporaryDir dir;
     IniFile ini(dir.filePath(QStringLiteral("TARVIN.INI")));
-    ini.setText(QStringLiteral("; station settings\r\n[Main]\r\nPort = COM2 \r\nOther=kept\r\n\r\n[WZ7301]\r\nEncode=1\r\n"));
+    ini.setText(
+        QStringLiteral("; station settings\r\n[Main]\r\nPort = COM2 \r\nOther=kept\r\n\r\n[WZ7301]\r\nEncode=1\r\n"));
 
     EXPECT_EQ(ini.readString(QStringLiteral("MAIN"), QStringLiteral("port")), QStringLiteral("COM2"));
     EXPECT_TRUE(ini.readBool(QStringLiteral("wz7301"), QStringLiteral("ENCODE"), false));
     EXPECT_EQ(ini.readString(QStringLiteral("Main"), QStringLiteral("Missing"), QStringLiteral("dflt")),
-              QStringLiteral("dflt"));
+        QStringLiteral("dflt"));
 
     ini.writeString(QStringLiteral("main"), QStringLiteral("PORT"), QStringLiteral("COM3"));
     ini.writeBool(QStringLiteral("Main"), QStringLiteral("RequestUpload"), false);
@@ -22,8 +23,8 @@ TEST(IniFile, SectionsAndKeysIgnoreCaseAndUnknownLinesSurviveAWrite)
     IniFile back(ini.path());
     ASSERT_TRUE(back.load());
     EXPECT_EQ(back.text(),
-              QStringLiteral("; station settings\r\n[Main]\r\nPort=COM3\r\nOther=kept\r\nRequestUpload=0\r\n\r\n"
-                             "[WZ7301]\r\nEncode=1\r\n[Language]\r\nLMultiLanguage=0\r\n"));
+        QStringLiteral("; station settings\r\n[Main]\r\nPort=COM3\r\nOther=kept\r\nRequestUpload=0\r\n\r\n"
+                       "[WZ7301]\r\nEncode=1\r\n[Language]\r\nLMultiLanguage=0\r\n"));
 }
 
 TEST(IniFile, ALineBreakCannotStartANewLineOrSection)
@@ -69,9 +70,15 @@ TEST(IniFile, BooleansReadAsWindowsDoes)
         bool def;
         bool expected;
     } cases[] = {
-        {"1", false, true},   {"0", true, false},   {"-3", false, true}, {"TRUE", false, true},
-        {"true", false, true}, {"FALSE", true, false}, {"yes", true, true}, {"yes", false, false},
-        {"", true, true},
+        { "1", false, true },
+        { "0", true, false },
+        { "-3", false, true },
+        { "TRUE", false, true },
+        { "true", false, true },
+        { "FALSE", true, false },
+        { "yes", true, true },
+        { "yes", false, false },
+        { "", true, true },
     };
     for (const Case &c : cases) {
         IniFile ini;
@@ -117,7 +124,7 @@ TEST(IniFile, AFullDiskKeepsTheOldFile)
     ini.writeString(QStringLiteral("Main"), QStringLiteral("Large"), QString(5000, u'x'));
     // A file-size limit stands in for a full disk (it holds for root too).
     signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
+    rlimit old {};
     getrlimit(RLIMIT_FSIZE, &old);
     rlimit small = old;
     small.rlim_cur = 1000;

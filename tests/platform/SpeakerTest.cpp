@@ -402,10 +402,11 @@ TEST(Speaker, PlaysTheAlarmTonesOnTheDefaultOutput)
         // change nothing; 1000 Hz by a second call without an off between; off
         // with a low request after it that must not start anything; 500 Hz again.
         const QStringList lines = runProbe(pulse.clientEnvironment(),
-            { QStringLiteral("tone=500"), QStringLiteral("wait=300"), QStringLiteral("tone=18"), QStringLiteral("tone=0"),
-                QStringLiteral("wait=300"), QStringLiteral("tone=1000"), QStringLiteral("wait=500"), QStringLiteral("off"),
-                QStringLiteral("tone=18"), QStringLiteral("wait=500"), QStringLiteral("tone=500"),
-                QStringLiteral("wait=500"), QStringLiteral("off"), QStringLiteral("wait=200") });
+            { QStringLiteral("tone=500"), QStringLiteral("wait=300"), QStringLiteral("tone=18"),
+                QStringLiteral("tone=0"), QStringLiteral("wait=300"), QStringLiteral("tone=1000"),
+                QStringLiteral("wait=500"), QStringLiteral("off"), QStringLiteral("tone=18"),
+                QStringLiteral("wait=500"), QStringLiteral("tone=500"), QStringLiteral("wait=500"),
+                QStringLiteral("off"), QStringLiteral("wait=200") });
         pause(300);
         recorder.terminate();
         recorder.waitForFinished(3000);
@@ -428,8 +429,8 @@ TEST(Speaker, PlaysTheAlarmTonesOnTheDefaultOutput)
         for (const auto &run : found)
             pattern += run.first;
         // The low requests neither stopped nor changed the tone.
-        if (pattern == QStringLiteral("ABQAQ") && found[0].second >= 4 && found[1].second >= 3
-            && found[2].second >= 3 && found[3].second >= 3)
+        if (pattern == QStringLiteral("ABQAQ") && found[0].second >= 4 && found[1].second >= 3 && found[2].second >= 3
+            && found[3].second >= 3)
             return;
         failure = QStringLiteral("pattern %1, tenths: %2").arg(pattern, labels);
     }

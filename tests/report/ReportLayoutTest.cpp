@@ -105,9 +105,9 @@ TEST_F(ReportLayoutTest, GroupsOpenAndCloseOnEveryChangeWithTheirTotals)
     }
 
     // The inner group opens again when only the outer one changes (B keeps job Y).
-    QStringList expected
-        = { "Department: A", "Job: X", "item01", "item02", "Job: Y", "item03", "Count: 3", "Subtotal: 35.00 A",
-              "Department: B", "Job: Y", "item04", "item05", "Count: 2", "Subtotal: 3.50 B", "Department: C", "Job: Z" };
+    QStringList expected = { "Department: A", "Job: X", "item01", "item02", "Job: Y", "item03", "Count: 3",
+        "Subtotal: 35.00 A", "Department: B", "Job: Y", "item04", "item05", "Count: 2", "Subtotal: 3.50 B",
+        "Department: C", "Job: Z" };
     for (int i = 6; i <= 12; ++i)
         expected << QStringLiteral("item%1").arg(i, 2, 10, QLatin1Char('0'));
     expected << QStringLiteral("Count: 7") << QStringLiteral("Subtotal: 7.00 C") << QStringLiteral("Total: 45.50");

@@ -91,7 +91,8 @@ QByteArray recordFault(const QByteArray &command, const QByteArray &data)
     if (command == "CM") { // SMS message: card (10, or its last six digits), length, text of that length
         for (int cardLength : { 10, 6 }) {
             const QByteArray head = data.left(cardLength + 2);
-            if (matches(repeat('d', cardLength + 2), head) && data.size() == cardLength + 2 + data.mid(cardLength, 2).toInt())
+            if (matches(repeat('d', cardLength + 2), head)
+                && data.size() == cardLength + 2 + data.mid(cardLength, 2).toInt())
                 return {};
         }
         return "SMS message record malformed: " + data;

@@ -1,9 +1,9 @@
 // The current user's record, the run-wide settings, the rights, controller
 // type and baud rate conversions, and the text log.
 
+#include "store/Globals.h"
 #include "platform/Clock.h"
 #include "store/AppendLog.h"
-#include "store/Globals.h"
 #include "store/Translate.h"
 
 #include "TempStation.h"
@@ -45,14 +45,22 @@ struct RightsCase
     const char *grants;
 };
 const RightsCase kRights[] = {
-    {'0', "No Access Right", ""},      {'1', "ADD", "A"},
-    {'2', "MODIFY", "M"},              {'3', "ADD+MODIFY", "AM"},
-    {'4', "DELETE", "D"},              {'5', "ADD+DELETE", "AD"},
-    {'6', "MODIFY+DELETE", "MD"},      {'7', "ADD+MODIFY+DELETE", "AMD"},
-    {'8', "PRINT", "P"},               {'9', "ADD+PRINT", "AP"},
-    {'A', "MODIFY+PRINT", "MP"},       {'B', "ADD+MODIFY+PRINT", "AMP"},
-    {'C', "DELETE+PRINT", "DP"},       {'D', "ADD+DELETE+PRINT", "ADP"},
-    {'E', "MODIFY+DELETE+PRINT", "MDP"}, {'F', "Full Access Right", "AMDP"},
+    { '0', "No Access Right", "" },
+    { '1', "ADD", "A" },
+    { '2', "MODIFY", "M" },
+    { '3', "ADD+MODIFY", "AM" },
+    { '4', "DELETE", "D" },
+    { '5', "ADD+DELETE", "AD" },
+    { '6', "MODIFY+DELETE", "MD" },
+    { '7', "ADD+MODIFY+DELETE", "AMD" },
+    { '8', "PRINT", "P" },
+    { '9', "ADD+PRINT", "AP" },
+    { 'A', "MODIFY+PRINT", "MP" },
+    { 'B', "ADD+MODIFY+PRINT", "AMP" },
+    { 'C', "DELETE+PRINT", "DP" },
+    { 'D', "ADD+DELETE+PRINT", "ADP" },
+    { 'E', "MODIFY+DELETE+PRINT", "MDP" },
+    { 'F', "Full Access Right", "AMDP" },
 };
 
 } // namespace
@@ -69,7 +77,7 @@ TEST(Rights, EveryDigitConvertsToItsTextAndBack)
 TEST(Rights, EveryDigitGrantsExactlyItsLetters)
 {
     for (const RightsCase &c : kRights)
-        for (char right : {'A', 'M', 'D', 'P'}) {
+        for (char right : { 'A', 'M', 'D', 'P' }) {
             SCOPED_TRACE(std::string(1, c.digit) + ' ' + right);
             EXPECT_EQ(HasAccessRight(QChar(right), QChar(c.digit)), std::strchr(c.grants, right) != nullptr);
         }
@@ -82,8 +90,17 @@ TEST(Rights, AnythingButAnUpperCaseDigitAndAKnownLetterGrantsNothing)
         QChar right;
         QChar digit;
     } cases[] = {
-        {u'A', u'f'}, {u'P', u'f'}, {u'A', u'G'}, {u'A', u' '}, {u'A', QChar()},
-        {u'a', u'F'}, {u'm', u'F'}, {u'X', u'F'}, {u' ', u'F'}, {u'\t', u'F'}, {QChar(), u'F'},
+        { u'A', u'f' },
+        { u'P', u'f' },
+        { u'A', u'G' },
+        { u'A', u' ' },
+        { u'A', QChar() },
+        { u'a', u'F' },
+        { u'm', u'F' },
+        { u'X', u'F' },
+        { u' ', u'F' },
+        { u'\t', u'F' },
+        { QChar(), u'F' },
     };
     for (const auto &c : cases)
         EXPECT_FALSE(HasAccessRight(c.right, c.digit)) << int(c.right.unicode()) << " " << int(c.digit.unicode());
@@ -97,10 +114,10 @@ TEST(Rights, TextsThatMatchNoDigitAndDigitsThatAreNoneFallBack)
         const char *value;
         const char *expected;
     } cases[] = {
-        {'0', "add+modify", "0"}, {'0', "ADD+MODIFY ", "0"}, {'0', "", "0"}, {'0', "3", "0"},
-        {'1', "", "No Access Right"}, {'1', "f", "No Access Right"}, {'1', "G", "No Access Right"},
-        {'1', "B7", "ADD+MODIFY+PRINT"}, // only the first character counts
-        {'9', "4", "DELETE"},            // any mode but "0" converts a digit
+        { '0', "add+modify", "0" }, { '0', "ADD+MODIFY ", "0" }, { '0', "", "0" }, { '0', "3", "0" },
+        { '1', "", "No Access Right" }, { '1', "f", "No Access Right" }, { '1', "G", "No Access Right" },
+        { '1', "B7", "ADD+MODIFY+PRINT" }, // only the first character counts
+        { '9', "4", "DELETE" }, // any mode but "0" converts a digit
     };
     for (const auto &c : cases)
         EXPECT_EQ(ConvertAccessRight(QChar(c.mode), QLatin1String(c.value)), QLatin1String(c.expected))
@@ -140,7 +157,7 @@ TEST(RightsRecord, ResetLeavesNobodyLoggedInWithAllRightsZero)
     EXPECT_TRUE(r.password.isEmpty());
     for (int m = 1; m <= RightsRecord::MenuCount; ++m)
         EXPECT_EQ(r.menu(m), QString(20, u'0')) << m;
-    const int rows[] = {4, 3, 3, 5, 3, 2};
+    const int rows[] = { 4, 3, 3, 5, 3, 2 };
     for (int m = 1; m <= RightsRecord::ItemMenuCount; ++m) {
         EXPECT_EQ(RightsRecord::itemRowCount(m), rows[m - 1]);
         for (int s = 1; s <= RightsRecord::SubMenuCount; ++s)
@@ -157,11 +174,19 @@ TEST(ControllerTypes, TypeTextTypeCodeAndHighestDoor)
         const char *doorMode;
         const char *text;
     } texts[] = {
-        {"1", "2", "Tarvin FP 4-Door"}, {"0", "0", "Tarvin 1-Door"},  {"2", "7", "Tarvin LF 32-Door"},
-        {"0", "9", "Tarvin "},          {"0", "", "Tarvin "},         {"0", "x", "Tarvin "},
-        {"3", "1", " 2-Door"},          {"01", "03", "Tarvin FP 8-Door"}, {"99999999999999999999", "4", " 12-Door"},
-        {"", "2", "Unknown"},           {"A", "2", "Unknown"},        {"1 ", "2", "Unknown"},
-        {"-1", "2", "Unknown"},
+        { "1", "2", "Tarvin FP 4-Door" },
+        { "0", "0", "Tarvin 1-Door" },
+        { "2", "7", "Tarvin LF 32-Door" },
+        { "0", "9", "Tarvin " },
+        { "0", "", "Tarvin " },
+        { "0", "x", "Tarvin " },
+        { "3", "1", " 2-Door" },
+        { "01", "03", "Tarvin FP 8-Door" },
+        { "99999999999999999999", "4", " 12-Door" },
+        { "", "2", "Unknown" },
+        { "A", "2", "Unknown" },
+        { "1 ", "2", "Unknown" },
+        { "-1", "2", "Unknown" },
     };
     for (const auto &c : texts)
         EXPECT_EQ(ControllerTypeText(QLatin1String(c.type), QLatin1String(c.doorMode)), QLatin1String(c.text))
@@ -171,11 +196,11 @@ TEST(ControllerTypes, TypeTextTypeCodeAndHighestDoor)
     {
         const char *type;
         const char *code;
-    } codes[] = {{"0", "DA"}, {"1", "FP"}, {"2", "LF"}, {"3", ""}, {"", ""}, {"F", ""}, {"-1", ""}};
+    } codes[] = { { "0", "DA" }, { "1", "FP" }, { "2", "LF" }, { "3", "" }, { "", "" }, { "F", "" }, { "-1", "" } };
     for (const auto &c : codes)
         EXPECT_EQ(GetControllerTypeCode(QLatin1String(c.type)), QLatin1String(c.code)) << c.type;
 
-    const quint8 maxDoor[] = {0, 1, 3, 7, 11, 15, 23, 31, 0, 0};
+    const quint8 maxDoor[] = { 0, 1, 3, 7, 11, 15, 23, 31, 0, 0 };
     for (uint mode = 0; mode < std::size(maxDoor); ++mode)
         EXPECT_EQ(GetMaxDoorIndex(mode), maxDoor[mode]) << mode;
     EXPECT_EQ(GetMaxDoorIndex(256), 0);
@@ -183,7 +208,7 @@ TEST(ControllerTypes, TypeTextTypeCodeAndHighestDoor)
 
 TEST(BaudRate, EveryIndexConvertsToItsRateAndBack)
 {
-    const char *rates[] = {"2400", "4800", "9600", "14400", "19200", "38400", "56000", "128000", "256000"};
+    const char *rates[] = { "2400", "4800", "9600", "14400", "19200", "38400", "56000", "128000", "256000" };
     for (int i = 0; i < int(std::size(rates)); ++i) {
         EXPECT_EQ(ConvertBaudRate(u'1', QString::number(i)), QLatin1String(rates[i]));
         EXPECT_EQ(ConvertBaudRate(u'0', QLatin1String(rates[i])), QString::number(i));
@@ -198,11 +223,20 @@ TEST(BaudRate, UnknownValuesFallBackAndOtherModesPassThrough)
         const char *value;
         const char *expected;
     } cases[] = {
-        {'0', "57600", "0"},  {'0', "115200", "0"}, {'0', " 19200 ", "4"}, {'0', "", "0"},
-        {'0', "9600x", "0"},  {'0', "2400", "0"},
-        {'1', "9", "2400"},   {'1', "-1", "2400"},  {'1', "", "2400"},     {'1', "x", "2400"},
-        {'1', " 3 ", "14400"}, {'1', "08", "256000"},
-        {'2', " 9600 ", " 9600 "}, {'x', "abc", "abc"},
+        { '0', "57600", "0" },
+        { '0', "115200", "0" },
+        { '0', " 19200 ", "4" },
+        { '0', "", "0" },
+        { '0', "9600x", "0" },
+        { '0', "2400", "0" },
+        { '1', "9", "2400" },
+        { '1', "-1", "2400" },
+        { '1', "", "2400" },
+        { '1', "x", "2400" },
+        { '1', " 3 ", "14400" },
+        { '1', "08", "256000" },
+        { '2', " 9600 ", " 9600 " },
+        { 'x', "abc", "abc" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(ConvertBaudRate(QChar(c.mode), QLatin1String(c.value)), QLatin1String(c.expected))
@@ -240,9 +274,9 @@ TEST(GlobalSettings, MainKeysOfTheSettingsFileAreRead)
 {
     TempStation temp;
     writeFile(temp.path(QStringLiteral("TARVIN.INI")),
-              "[Language]\r\nLMultiLanguage=1\r\n"
-              "[MAIN]\r\nrequestupload=0\r\nDoorLeftOpenAlarm=TRUE\r\nExpiryDuration=255\r\nExpoFileHeader=1\r\n"
-              "ExportStartDelimitor='\r\nExportEndDelimitor=\r\nCardTrExportFormat=CSV\r\n");
+        "[Language]\r\nLMultiLanguage=1\r\n"
+        "[MAIN]\r\nrequestupload=0\r\nDoorLeftOpenAlarm=TRUE\r\nExpiryDuration=255\r\nExpoFileHeader=1\r\n"
+        "ExportStartDelimitor='\r\nExportEndDelimitor=\r\nCardTrExportFormat=CSV\r\n");
     temp.station().settings().load();
     GlobalSettings &g = Globals();
     g.loadMainSettings(temp.station().settings());
@@ -263,7 +297,7 @@ TEST(GlobalSettings, ExpiryDurationOutsideAByteKeepsTheDefault)
     {
         const char *value;
         int expected;
-    } cases[] = {{"0", 0}, {"30", 30}, {"256", 1}, {"-1", 1}, {"many", 1}};
+    } cases[] = { { "0", 0 }, { "30", 30 }, { "256", 1 }, { "-1", 1 }, { "many", 1 } };
     for (const auto &c : cases) {
         temp.station().settings().setText(QStringLiteral("[Main]\r\nExpiryDuration=%1\r\n").arg(c.value));
         Globals().loadMainSettings(temp.station().settings());
@@ -274,8 +308,8 @@ TEST(GlobalSettings, ExpiryDurationOutsideAByteKeepsTheDefault)
 class AppendLogTest : public ::testing::Test
 {
 protected:
-    FixedClock clock{QDateTime(QDate(2024, 2, 9), QTime(7, 5, 3))};
-    ScopedClock useClock{clock};
+    FixedClock clock { QDateTime(QDate(2024, 2, 9), QTime(7, 5, 3)) };
+    ScopedClock useClock { clock };
     TempStation temp;
 };
 
@@ -286,8 +320,8 @@ TEST_F(AppendLogTest, AppendsStampedLinesToTheStationsLog)
     AppendLog(QStringLiteral("Portalisv5.Log"), QStringLiteral("Caf\u00e9 [1]"));
 
     EXPECT_EQ(readAll(temp.folder() + QStringLiteral("/Portalisv5.Log")),
-              QByteArray("2024/02/09 07:05:03 [Application Start Up]\r\n"
-                         "2024/02/09 07:06:04 [Caf\xe9 [1]]\r\n"));
+        QByteArray("2024/02/09 07:05:03 [Application Start Up]\r\n"
+                   "2024/02/09 07:06:04 [Caf\xe9 [1]]\r\n"));
 }
 
 TEST_F(AppendLogTest, AppendsToALogCopiedWithAnotherSpelling)
@@ -318,7 +352,6 @@ TEST_F(AppendLogTest, AStationFolderThatIsNotWritableThrows)
     QFile folder(temp.folder());
     const auto permissions = folder.permissions();
     ASSERT_TRUE(folder.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    EXPECT_THROW(AppendLog(QStringLiteral("Portalisv5.Log"), QStringLiteral("Application Start Up")),
-                 AppendLogError);
+    EXPECT_THROW(AppendLog(QStringLiteral("Portalisv5.Log"), QStringLiteral("Application Start Up")), AppendLogError);
     folder.setPermissions(permissions);
 }

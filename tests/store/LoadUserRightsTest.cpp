@@ -1,8 +1,8 @@
 // The current user's rights loaded from the software user and role tables.
 
+#include "TempStation.h"
 #include "store/Globals.h"
 #include "store/TPortalisDB.h"
-#include "TempStation.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,8 @@ protected:
         t.fieldByName(QStringLiteral("T_MAIN")).setAsString(QString::number(main));
         t.fieldByName(QStringLiteral("T_SUB")).setAsString(QString::number(sub));
         t.fieldByName(QStringLiteral("T_ITEMS")).setAsString(items);
-        t.fieldByName(QStringLiteral("T_FIELD")).setAsString(role.left(8) + QString::number(main) + QString::number(sub));
+        t.fieldByName(QStringLiteral("T_FIELD"))
+            .setAsString(role.left(8) + QString::number(main) + QString::number(sub));
         t.post();
     }
 
@@ -83,14 +84,14 @@ TEST_F(LoadUserRightsTest, RightsFollowTheUsersRole)
         const char *item32;
         const char *item11;
     } cases[] = {
-        {"ADMIN", "ADMIN", "FFFFFFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
-         "00000000000000000000000000000000000000000000000000"},
-        {"NIGHT", "NIGHT", "F0A", "1248", "00000000000000000000000000000000000000000000000000"},
-        {"QUOTE", "QUOTE", "F", "00000000000000000000000000000000000000000000000000", "3"},
-        {"LOST", "LOST", "00000000000000000000", "00000000000000000000000000000000000000000000000000",
-         "00000000000000000000000000000000000000000000000000"},
-        {"NOBODY", "", "00000000000000000000", "00000000000000000000000000000000000000000000000000",
-         "00000000000000000000000000000000000000000000000000"},
+        { "ADMIN", "ADMIN", "FFFFFFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+            "00000000000000000000000000000000000000000000000000" },
+        { "NIGHT", "NIGHT", "F0A", "1248", "00000000000000000000000000000000000000000000000000" },
+        { "QUOTE", "QUOTE", "F", "00000000000000000000000000000000000000000000000000", "3" },
+        { "LOST", "LOST", "00000000000000000000", "00000000000000000000000000000000000000000000000000",
+            "00000000000000000000000000000000000000000000000000" },
+        { "NOBODY", "", "00000000000000000000", "00000000000000000000000000000000000000000000000000",
+            "00000000000000000000000000000000000000000000000000" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.user);

@@ -317,8 +317,7 @@ std::string layoutName(const ::testing::TestParamInfo<Layout> &info)
 } // namespace
 
 class TableLayoutTest : public ::testing::TestWithParam<Layout>
-{
-};
+{ };
 
 TEST_P(TableLayoutTest, DefinitionHasTheFieldsAndIndexesOfItsTable)
 {

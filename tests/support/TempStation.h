@@ -9,7 +9,9 @@
 class TempStation
 {
 public:
-    TempStation() : m_station(std::make_unique<Station>(m_dir.path())) {}
+    TempStation()
+        : m_station(std::make_unique<Station>(m_dir.path()))
+    { }
     Station &station() { return *m_station; }
     QString path(const QString &relative) const { return m_station->filePath(relative); }
     const QString &folder() const { return m_station->folder(); }

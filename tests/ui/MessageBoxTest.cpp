@@ -2,12 +2,12 @@
 // happens when they are shown, the countdown that closes them, and the
 // answers AskYesNo returns from a box shown for real.
 
+#include "store/SystemSound.h"
+#include "store/Translate.h"
 #include "ui/ApplyLanguage.h"
 #include "ui/DialogMessageService.h"
-#include "store/SystemSound.h"
 #include "ui/TOKMsgBox.h"
 #include "ui/TYesNoQueryBox.h"
-#include "store/Translate.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,6 +5,7 @@
 #include "ScriptedMessageService.h"
 
 #include "platform/Clock.h"
+#include "store/Translate.h"
 #include "ui/ApplyLanguage.h"
 #include "ui/FormRegistry.h"
 #include "ui/RadioGroup.h"
@@ -16,7 +17,6 @@
 #include "ui/TfrmFindRec.h"
 #include "ui/TfrmSelData.h"
 #include "ui/TfrmSelRepOpt.h"
-#include "store/Translate.h"
 
 #include "dbase/DbfQuery.h"
 

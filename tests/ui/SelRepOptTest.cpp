@@ -9,12 +9,12 @@
 #include "dbase/DbfQuery.h"
 #include "report/ListingReport.h"
 #include "report/Report.h"
-#include "ui/ReportPreview.h"
-#include "ui/FormRegistry.h"
 #include "store/TableDataSource.h"
+#include "store/Translate.h"
+#include "ui/FormRegistry.h"
+#include "ui/ReportPreview.h"
 #include "ui/TfrmSelData.h"
 #include "ui/TfrmSelRepOpt.h"
-#include "store/Translate.h"
 
 #include <QCheckBox>
 #include <QComboBox>

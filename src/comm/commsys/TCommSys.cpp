@@ -6,8 +6,8 @@
 
 #include "comm/poll/CommThreads.h"
 
-#include "comm/link/FrameScrambler.h"
 #include "comm/commsys/CardHolderLoader.h"
+#include "comm/link/FrameScrambler.h"
 #include "comm/link/TUnitSocket.h"
 #include "dbase/DbfTable.h"
 #include "store/AppendLog.h"

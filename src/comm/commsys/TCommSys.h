@@ -17,15 +17,15 @@
 // card holder table is rebuilt. The threads are handed this object and
 // reach the station's settings and data module through it.
 
-#include "comm/link/BusLink.h"
-#include "comm/poll/BusRequestSlots.h"
 #include "comm/commsys/DayFileHandle.h"
 #include "comm/commsys/OnlineTransaction.h"
-#include "comm/poll/PollPause.h"
 #include "comm/commsys/TController.h"
 #include "comm/commsys/TKitMemDB.h"
 #include "comm/commsys/TPrinterDrv.h"
+#include "comm/link/BusLink.h"
 #include "comm/link/UnitSockets.h"
+#include "comm/poll/BusRequestSlots.h"
+#include "comm/poll/PollPause.h"
 #include "platform/TEvent.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "comm/download/CommandSender.h"
 
-#include "comm/link/BusLink.h"
 #include "comm/commsys/TCommSys.h"
+#include "comm/link/BusLink.h"
 
 bool CommSysSender::IsUnitReady(int bus, int unit) const
 {

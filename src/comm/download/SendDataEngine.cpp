@@ -1,8 +1,8 @@
 #include "comm/download/SendDataEngine.h"
 
-#include "comm/link/CommTimer.h"
-#include "comm/download/CommandSender.h"
 #include "comm/commsys/TCommSys.h"
+#include "comm/download/CommandSender.h"
+#include "comm/link/CommTimer.h"
 #include "platform/CodePage.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
@@ -366,7 +366,9 @@ bool SendDataEngine::SendDoors(const DownloadOperation &op)
     rules.pauseAfter = 400;
     rules.clearAtEnd = false;
     return UnitLines(
-        [command, doorIndex](const QString &line) { return Step { command, line.trimmed(), doorIndex(line) }; },
+        [command, doorIndex](const QString &line) {
+            return Step { command, line.trimmed(), doorIndex(line) };
+        },
         rules);
 }
 
@@ -952,7 +954,8 @@ bool SendDataEngine::SendFloor(const DownloadOperation &op)
         ShowTop();
         ShowBottom(record.left(2));
         if (!m_sender.IsUnitReady(BusNo, UnitAddr)) {
-            ResultLines << Translate(QStringLiteral("Controller not active!")) + QStringLiteral(" - ") + m_controllerLabel;
+            ResultLines << Translate(QStringLiteral("Controller not active!")) + QStringLiteral(" - ")
+                    + m_controllerLabel;
             continue;
         }
         // The floor access form may name controllers that keep no floors.

@@ -1,7 +1,7 @@
 #include "comm/download/SettingRecords.h"
 
-#include "comm/download/SettingRecordWriter.h"
 #include "comm/commsys/TController.h"
+#include "comm/download/SettingRecordWriter.h"
 #include "dbase/DbfTable.h"
 #include "platform/Clock.h"
 
@@ -70,7 +70,8 @@ SettingTarget SettingTarget::of(const TController &controller, int bus, int unit
 
 QString SettingTarget::linePrefix() const
 {
-    return name.leftJustified(12, QLatin1Char(' '), true) + QStringLiteral("%1%2").arg(bus, 2, 10, QLatin1Char('0')).arg(unit, 2, 10, QLatin1Char('0'));
+    return name.leftJustified(12, QLatin1Char(' '), true)
+        + QStringLiteral("%1%2").arg(bus, 2, 10, QLatin1Char('0')).arg(unit, 2, 10, QLatin1Char('0'));
 }
 
 QString SettingTarget::column() const
@@ -210,7 +211,8 @@ SettingDownload single(const DownloadStep &step)
 QString emergencyMode(const QString &text)
 {
     const QString first = text.left(1);
-    return (first >= QLatin1String("0") && first <= QLatin1String("3") && first.size() == 1) ? first : QStringLiteral("0");
+    return (first >= QLatin1String("0") && first <= QLatin1String("3") && first.size() == 1) ? first
+                                                                                             : QStringLiteral("0");
 }
 
 void doorHead(RecordWriter &w, const SettingRow &door)
@@ -294,8 +296,8 @@ RecordResult fpDoorRecord(const SettingRow &door)
     doorHead(n, door);
     n.raw(emergencyMode(door.text(QStringLiteral("T_EMER"))));
     n.raw(yesNo(door.text(QStringLiteral("T_SEC"))));
-    for (const char *field : { "T_ALRTZ", "T_EBTZ", "T_CARDTZ", "T_CPINTZ", "T_PINFPTZ", "T_CARDFPTZ",
-             "T_CARDPINFPTZ", "T_DUALPINFPTZ" })
+    for (const char *field :
+        { "T_ALRTZ", "T_EBTZ", "T_CARDTZ", "T_CPINTZ", "T_PINFPTZ", "T_CARDFPTZ", "T_CARDPINFPTZ", "T_DUALPINFPTZ" })
         zone(n, door, QLatin1String(field));
     for (int pin = 1; pin <= 10; ++pin) {
         n.digits(QStringLiteral("T_PIN%1").arg(pin), door.text(QStringLiteral("T_PIN%1").arg(pin)), 4);

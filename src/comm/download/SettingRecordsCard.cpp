@@ -37,7 +37,8 @@ RecordResult cardRecord(const SettingRow &user, const SettingTarget &target, con
         }
     }
     const QString dualCard = match != QLatin1String("000") ? QStringLiteral("1") : QStringLiteral("0");
-    const QString inactive = user.text(QStringLiteral("T_ACTIVE")) == QLatin1String("Y") ? QStringLiteral("0") : QStringLiteral("1");
+    const QString inactive
+        = user.text(QStringLiteral("T_ACTIVE")) == QLatin1String("Y") ? QStringLiteral("0") : QStringLiteral("1");
     const bool valid = user.text(QStringLiteral("T_SDATE")) <= today && today <= user.text(QStringLiteral("T_EDATE"));
     const QString expired = valid ? QStringLiteral("0") : QStringLiteral("1");
 
@@ -47,7 +48,8 @@ RecordResult cardRecord(const SettingRow &user, const SettingTarget &target, con
         w.number(QStringLiteral("T_FLRACC"), isDigitsOnly(floor) && digitValue(floor) < 100 ? digitValue(floor) : 0, 2);
     } else if (target.fingerprint) {
         const QString type = user.text(QStringLiteral("T_CARDTYPE")).left(1);
-        w.raw(match + yesNo(user.text(QStringLiteral("T_FPMAST"))) + dualCard + inactive + expired + QStringLiteral("0000"));
+        w.raw(match + yesNo(user.text(QStringLiteral("T_FPMAST"))) + dualCard + inactive + expired
+            + QStringLiteral("0000"));
         w.raw(yesNo(user.text(QStringLiteral("T_DUALFPMAST"))));
         w.raw(type == QLatin1String("0") || type == QLatin1String("1") ? type : QStringLiteral("1"));
     } else {

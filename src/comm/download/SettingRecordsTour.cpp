@@ -44,9 +44,9 @@ SettingDownload clearUnlessFingerprint(const SettingTarget &target, DownloadOp o
 }
 
 // Clear, then the records when the clear went through.
-SettingDownload clearThenSend(DownloadOp clearOp, DownloadOp recordOp, const SettingTarget &target, const QList<SettingRow> &rows,
-    const std::function<bool(const SettingRow &)> &sent, const std::function<QList<RecordResult>(const SettingRow &)> &build,
-    const QString &singleData = QString())
+SettingDownload clearThenSend(DownloadOp clearOp, DownloadOp recordOp, const SettingTarget &target,
+    const QList<SettingRow> &rows, const std::function<bool(const SettingRow &)> &sent,
+    const std::function<QList<RecordResult>(const SettingRow &)> &build, const QString &singleData = QString())
 {
     SettingDownload download;
     DownloadStep clear = bareStep(clearOp);
@@ -175,7 +175,8 @@ RecordResult floorZoneRecord(const SettingRow &zone)
     RecordWriter w;
     w.numberOf(QStringLiteral("T_NAME"), zone.text(QStringLiteral("T_NAME")), 2);
     for (int n = 1; n <= 6; ++n) {
-        for (const QString &field : { QStringLiteral("T_START%1").arg(two(n)), QStringLiteral("T_END%1").arg(two(n)) }) {
+        for (const QString &field :
+            { QStringLiteral("T_START%1").arg(two(n)), QStringLiteral("T_END%1").arg(two(n)) }) {
             const QString text = zone.text(field);
             const qint64 floor = isDigitsOnly(text) ? digitValue(text) : -1;
             w.number(field, floor >= 0 && floor <= 96 ? floor : 0, 2);
@@ -243,13 +244,17 @@ SettingDownload SendClearGTSchedules(const SettingTarget &target)
 
 SettingDownload SendGTTimeSets(const SettingTarget &target, const QList<SettingRow> &timeSets)
 {
-    return clearThenSend(DownloadOp::ClearGTTimeSets, DownloadOp::SendGTTimeSets, target, timeSets, isSentNumber, gtTimeSetRecords);
+    return clearThenSend(
+        DownloadOp::ClearGTTimeSets, DownloadOp::SendGTTimeSets, target, timeSets, isSentNumber, gtTimeSetRecords);
 }
 
 SettingDownload SendGTRoutes(const SettingTarget &target, const QList<SettingRow> &routes)
 {
-    return clearThenSend(DownloadOp::ClearGTRoutes, DownloadOp::SendGTRoutes, target, routes,
-        [&](const SettingRow &row) { return isSentNumber(row) && isOnController(row, target, QStringLiteral("T_UNITNO")); },
+    return clearThenSend(
+        DownloadOp::ClearGTRoutes, DownloadOp::SendGTRoutes, target, routes,
+        [&](const SettingRow &row) {
+            return isSentNumber(row) && isOnController(row, target, QStringLiteral("T_UNITNO"));
+        },
         [](const SettingRow &row) { return QList<RecordResult> { gtRouteRecord(row) }; });
 }
 
@@ -261,7 +266,9 @@ SettingDownload SendGTShifts(const SettingTarget &target, const QList<SettingRow
 
 SettingDownload SendGTSchedules(const SettingTarget &target, const QList<SettingRow> &schedules)
 {
-    return clearThenSend(DownloadOp::ClearGTSchedules, DownloadOp::SendGTSchedules, target, schedules, [](const SettingRow &) { return true; },
+    return clearThenSend(
+        DownloadOp::ClearGTSchedules, DownloadOp::SendGTSchedules, target, schedules,
+        [](const SettingRow &) { return true; },
         [](const SettingRow &row) { return QList<RecordResult> { gtScheduleRecord(row) }; });
 }
 
@@ -318,10 +325,11 @@ SettingDownload SendEventRelay(const SettingTarget &target, const std::optional<
 
 namespace {
 
-SettingDownload floorSettings(DownloadOp clearOp, DownloadOp recordOp, const SettingTarget &target, const QList<SettingRow> &rows,
-    qint64 lowest, const std::function<RecordResult(const SettingRow &)> &build)
+SettingDownload floorSettings(DownloadOp clearOp, DownloadOp recordOp, const SettingTarget &target,
+    const QList<SettingRow> &rows, qint64 lowest, const std::function<RecordResult(const SettingRow &)> &build)
 {
-    return clearThenSend(clearOp, recordOp, target, rows,
+    return clearThenSend(
+        clearOp, recordOp, target, rows,
         [lowest](const SettingRow &row) {
             const QString name = row.text(QStringLiteral("T_NAME"));
             return isDigitsOnly(name) && digitValue(name) >= lowest && digitValue(name) <= 99;

@@ -1,8 +1,8 @@
 #include "comm/download/TSendDataForm.h"
 
 #include "comm/download/CommandSender.h"
-#include "ui/ApplyLanguage.h"
 #include "store/MessageService.h"
+#include "ui/ApplyLanguage.h"
 
 #include <QFrame>
 #include <QLabel>

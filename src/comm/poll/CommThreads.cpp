@@ -1,7 +1,7 @@
 #include "comm/poll/CommThreads.h"
 
-#include "comm/link/BusLink.h"
 #include "comm/commsys/TCommSys.h"
+#include "comm/link/BusLink.h"
 #include "comm/link/TUnitSocket.h"
 #include "platform/Clock.h"
 #include "store/AppendLog.h"
@@ -434,9 +434,8 @@ template<typename Work> void TSockPollThread::visitUnits(const char *what, Work 
             if (stopping() || m_comm.CommShutdownState.load() > 1)
                 return;
             const TController slot = m_comm.Controller(bus, unit);
-            if (!slot.Configured || slot.RemoteType != QLatin1String("C") || !slot.Initialised
-                || slot.SocketIndex < 0 || slot.SocketIndex >= UnitSockets::SocketCount
-                || !m_comm.Sockets().socket(slot.SocketIndex).Active())
+            if (!slot.Configured || slot.RemoteType != QLatin1String("C") || !slot.Initialised || slot.SocketIndex < 0
+                || slot.SocketIndex >= UnitSockets::SocketCount || !m_comm.Sockets().socket(slot.SocketIndex).Active())
                 continue;
             // A command of the user interface waits: it goes first. The wait
             // event is cleared before the stop request is looked at, so that a

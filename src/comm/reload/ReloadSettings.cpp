@@ -1,8 +1,8 @@
 #include "comm/reload/ReloadSettings.h"
 
 #include "comm/download/CommandSender.h"
-#include "comm/reload/ReloadCommands.h"
 #include "comm/download/SendDataEngine.h"
+#include "comm/reload/ReloadCommands.h"
 #include "store/MessageService.h"
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
@@ -86,8 +86,7 @@ ReloadSettings::ReloadSettings(
     , m_showDialog(std::move(showDialog))
     , m_wait(wait ? std::move(wait) : Wait(waitKeepingWindowsPainted))
     , m_owner(owner)
-{
-}
+{ }
 
 void ReloadSettings::ClearFlags()
 {
@@ -209,8 +208,7 @@ void ReloadSettings::RunCommand(int k, const QList<Item> &items)
             (m_db.*table->close)();
     } catch (const std::exception &e) {
         // A table that cannot be read ends the command; the operator is told why.
-        ShowMessageBox(
-            ProductName(), { QStringLiteral("Error :"), QString::fromLocal8Bit(e.what()) }, 1, m_owner);
+        ShowMessageBox(ProductName(), { QStringLiteral("Error :"), QString::fromLocal8Bit(e.what()) }, 1, m_owner);
         return;
     }
     if (SentCount == 0)
@@ -221,51 +219,140 @@ void ReloadSettings::RunBuilders(int k, const QString &controllerName)
 {
     using namespace ReloadCommandNo;
     switch (k) {
-    case ClrMem: SendClearMemory(); break;
-    case ClrAPB: SendClearAntiPassback(); break;
-    case ClrLO: SendClearLockOut(); break;
-    case SetDate: SendDateTime(); break;
-    case SetLCD: SendLcdHeader(); break;
-    case UpdGSM: SendGsmMode(); break;
-    case EPhone: SendGsmPhoneBook(); break;
-    case Reload: ReloadController(false, controllerName); break;
-    case TotReload: ReloadController(true, controllerName); break;
-    case DrGlobal: SendGlobalDoor(); break;
-    case DrIndiv: FingerprintModel ? SendFPDoorParams() : SendDoorParams(); break;
-    case DrAcc: SendAccessLevels(); break;
-    case ClrInterlock: SendClearInterlock(); break;
-    case SetInterlock: SendInterlockGroups(); break;
-    case SetAllSecOff: SendSecurityMode(0); break;
-    case SetAllSecOn: SendSecurityMode(1); break;
-    case ClrTimer: SendClearTimeSets(); break;
-    case SetTimer: SendTimeSets(); break;
-    case ClrTimeZone: SendClearTimeZones(); break;
-    case SetTimeZone: SendTimeZones(); break;
-    case SetHol1: SendHolidays(1); break;
-    case SetHol2: SendHolidays(2); break;
-    case ClrCardUser: SendClearCards(); break;
-    case InsCardUser: SendAllCards(); break;
-    case ClrSMS: SendClearSms(); break;
-    case InsSMSUser: SendSmsUsers(); break;
-    case InsSMS: SendSmsMailBox(); break;
-    case ClrAllFP: SendClearFPTemplates(); break;
-    case SynAllFP: SynchronizeFPDatabase(); break;
-    case ClrGTUser: SendClearGTUsers(); break;
-    case ClrGTTimer: SendClearGTTimeSets(); break;
-    case SetGTTimer: SendGTTimeSets(); break;
-    case ClrGTRoute: SendClearGTRoutes(); break;
-    case SetGTRoute: SendGTRoutes(); break;
-    case ClrGTShift: SendClearGTShifts(); break;
-    case SetGTShift: SendGTShifts(); break;
-    case ClrGTSchedule: SendClearGTSchedules(); break;
-    case SetGTSchedule: SendGTSchedules(); break;
-    case SetGPRelayOff: SendGPRelayMode(0); break;
-    case SetGPRelayOn: SendGPRelayMode(1); break;
-    case SetGPRelayTZ: SendGPRelayTimeZone(controllerName); break;
-    case SetEvnRelay: SendEventRelay(controllerName); break;
-    case SetFlrZone: SendFloorZones(); break;
-    case SetFlrAcc: SendFloorAccess(); break;
-    default: break;
+    case ClrMem:
+        SendClearMemory();
+        break;
+    case ClrAPB:
+        SendClearAntiPassback();
+        break;
+    case ClrLO:
+        SendClearLockOut();
+        break;
+    case SetDate:
+        SendDateTime();
+        break;
+    case SetLCD:
+        SendLcdHeader();
+        break;
+    case UpdGSM:
+        SendGsmMode();
+        break;
+    case EPhone:
+        SendGsmPhoneBook();
+        break;
+    case Reload:
+        ReloadController(false, controllerName);
+        break;
+    case TotReload:
+        ReloadController(true, controllerName);
+        break;
+    case DrGlobal:
+        SendGlobalDoor();
+        break;
+    case DrIndiv:
+        FingerprintModel ? SendFPDoorParams() : SendDoorParams();
+        break;
+    case DrAcc:
+        SendAccessLevels();
+        break;
+    case ClrInterlock:
+        SendClearInterlock();
+        break;
+    case SetInterlock:
+        SendInterlockGroups();
+        break;
+    case SetAllSecOff:
+        SendSecurityMode(0);
+        break;
+    case SetAllSecOn:
+        SendSecurityMode(1);
+        break;
+    case ClrTimer:
+        SendClearTimeSets();
+        break;
+    case SetTimer:
+        SendTimeSets();
+        break;
+    case ClrTimeZone:
+        SendClearTimeZones();
+        break;
+    case SetTimeZone:
+        SendTimeZones();
+        break;
+    case SetHol1:
+        SendHolidays(1);
+        break;
+    case SetHol2:
+        SendHolidays(2);
+        break;
+    case ClrCardUser:
+        SendClearCards();
+        break;
+    case InsCardUser:
+        SendAllCards();
+        break;
+    case ClrSMS:
+        SendClearSms();
+        break;
+    case InsSMSUser:
+        SendSmsUsers();
+        break;
+    case InsSMS:
+        SendSmsMailBox();
+        break;
+    case ClrAllFP:
+        SendClearFPTemplates();
+        break;
+    case SynAllFP:
+        SynchronizeFPDatabase();
+        break;
+    case ClrGTUser:
+        SendClearGTUsers();
+        break;
+    case ClrGTTimer:
+        SendClearGTTimeSets();
+        break;
+    case SetGTTimer:
+        SendGTTimeSets();
+        break;
+    case ClrGTRoute:
+        SendClearGTRoutes();
+        break;
+    case SetGTRoute:
+        SendGTRoutes();
+        break;
+    case ClrGTShift:
+        SendClearGTShifts();
+        break;
+    case SetGTShift:
+        SendGTShifts();
+        break;
+    case ClrGTSchedule:
+        SendClearGTSchedules();
+        break;
+    case SetGTSchedule:
+        SendGTSchedules();
+        break;
+    case SetGPRelayOff:
+        SendGPRelayMode(0);
+        break;
+    case SetGPRelayOn:
+        SendGPRelayMode(1);
+        break;
+    case SetGPRelayTZ:
+        SendGPRelayTimeZone(controllerName);
+        break;
+    case SetEvnRelay:
+        SendEventRelay(controllerName);
+        break;
+    case SetFlrZone:
+        SendFloorZones();
+        break;
+    case SetFlrAcc:
+        SendFloorAccess();
+        break;
+    default:
+        break;
     }
 }
 
@@ -462,8 +549,7 @@ void ReloadSettings::SendClearTimeZones()
 
 void ReloadSettings::SendTimeZones()
 {
-    const QList<SettingRow> rows =
-        Rows(m_db.TimeZoneTable, &TPortalisDB::OpenTimeZoneTable, QStringLiteral("I_NAME"));
+    const QList<SettingRow> rows = Rows(m_db.TimeZoneTable, &TPortalisDB::OpenTimeZoneTable, QStringLiteral("I_NAME"));
     Hand(::SendTimeZones(target(), rows));
 }
 
@@ -570,8 +656,8 @@ void ReloadSettings::SendClearGTSchedules()
 
 namespace {
 
-QList<SettingRow> guardTourRows(TPortalisDB &db, StationTable &table, void (TPortalisDB::*open)(),
-    void (TPortalisDB::*close)())
+QList<SettingRow> guardTourRows(
+    TPortalisDB &db, StationTable &table, void (TPortalisDB::*open)(), void (TPortalisDB::*close)())
 {
     OpenedFor opened(db, table, open, close);
     return rowsOf(table);
@@ -618,8 +704,8 @@ void ReloadSettings::SendEventRelay(const QString &controllerName)
     const std::optional<SettingRow> controller = ControllerRow(controllerName);
     QHash<QString, SettingRow> relays;
     {
-        OpenedFor opened(m_db, m_db.EventRelayTable, &TPortalisDB::OpenEventRelayTable,
-            &TPortalisDB::CloseEventRelayTable);
+        OpenedFor opened(
+            m_db, m_db.EventRelayTable, &TPortalisDB::OpenEventRelayTable, &TPortalisDB::CloseEventRelayTable);
         for (const SettingRow &relay : rowsOf(m_db.EventRelayTable))
             relays.insert(relay.text(QStringLiteral("T_NAME")), relay);
     }

@@ -31,8 +31,8 @@ public:
     // keeps the window painted when empty.
     using Wait = std::function<void(int ms)>;
 
-    ReloadSettings(TPortalisDB &db, SendDataEngine &engine, ShowDialog showDialog, Wait wait = {},
-        QWidget *owner = nullptr);
+    ReloadSettings(
+        TPortalisDB &db, SendDataEngine &engine, ShowDialog showDialog, Wait wait = {}, QWidget *owner = nullptr);
 
     void setWait(Wait wait) { m_wait = std::move(wait); }
 

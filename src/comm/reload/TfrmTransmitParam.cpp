@@ -1,12 +1,12 @@
 #include "comm/reload/TfrmTransmitParam.h"
 
-#include "comm/reload/ReloadCommands.h"
 #include "comm/download/SendDataEngine.h"
 #include "comm/download/TSendDataForm.h"
+#include "comm/reload/ReloadCommands.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
-#include "ui/RadioGroup.h"
 #include "store/TPortalisDB.h"
+#include "ui/RadioGroup.h"
 
 #include <QEvent>
 #include <QFrame>

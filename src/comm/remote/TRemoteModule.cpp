@@ -1,7 +1,7 @@
 #include "comm/remote/TRemoteModule.h"
 
-#include "comm/link/FrameScrambler.h"
 #include "comm/commsys/TCommSys.h"
+#include "comm/link/FrameScrambler.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "store/CodeTables.h"
@@ -110,9 +110,18 @@ bool TRemoteModule::listening() const
         && m_cmdUDP->state() == QAbstractSocket::BoundState;
 }
 
-quint16 TRemoteModule::mainPort() const { return m_mainUDP->localPort(); }
-quint16 TRemoteModule::transPort() const { return m_transUDP->localPort(); }
-quint16 TRemoteModule::cmdPort() const { return m_cmdUDP->localPort(); }
+quint16 TRemoteModule::mainPort() const
+{
+    return m_mainUDP->localPort();
+}
+quint16 TRemoteModule::transPort() const
+{
+    return m_transUDP->localPort();
+}
+quint16 TRemoteModule::cmdPort() const
+{
+    return m_cmdUDP->localPort();
+}
 
 void TRemoteModule::QueueTransaction(const QString &line)
 {
@@ -159,9 +168,15 @@ void TRemoteModule::readPending(QUdpSocket *socket, SocketKind kind)
             from = QHostAddress(v4);
         const quint16 port = quint16(datagram.senderPort());
         switch (kind) {
-        case MainKind: HandleMainRequest(from, port, data); break;
-        case TransKind: HandleTransRequest(from, port, data); break;
-        case CmdKind: HandleCommand(from, port, data); break;
+        case MainKind:
+            HandleMainRequest(from, port, data);
+            break;
+        case TransKind:
+            HandleTransRequest(from, port, data);
+            break;
+        case CmdKind:
+            HandleCommand(from, port, data);
+            break;
         }
     }
 }
@@ -400,8 +415,8 @@ void TRemoteModule::SendReply(SocketKind kind, const QHostAddress &to, const QSt
         return;
     QUdpSocket *socket = kind == MainKind ? m_mainUDP : kind == TransKind ? m_transUDP : m_cmdUDP;
     const quint16 port = kind == MainKind ? m_settings.mainReplyPort
-        : kind == TransKind                ? m_settings.transReplyPort
-                                           : m_settings.cmdReplyPort;
+        : kind == TransKind               ? m_settings.transReplyPort
+                                          : m_settings.cmdReplyPort;
     socket->writeDatagram(ScrambleText(CodePage::encode(reply), m_settings.scrambleKey), to, port);
 }
 

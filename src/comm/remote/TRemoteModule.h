@@ -101,8 +101,7 @@ public:
     // Binds the three sockets and starts the slot timer. comm: the
     // communication object the events are stored through and whose remote
     // command flag the commands hold; none for a module tested alone.
-    explicit TRemoteModule(
-        const RemoteTerminalSettings &settings, TCommSys *comm = nullptr, QObject *parent = nullptr);
+    explicit TRemoteModule(const RemoteTerminalSettings &settings, TCommSys *comm = nullptr, QObject *parent = nullptr);
     ~TRemoteModule() override;
 
     // False when a socket could not be bound (its port taken).

@@ -3,10 +3,10 @@
 #include "comm/remote/TTCPConnectionHelpForm.h"
 #include "platform/IniFile.h"
 #include "store/AppendLog.h"
-#include "ui/ApplyLanguage.h"
 #include "store/Globals.h"
 #include "store/Station.h"
 #include "store/Translate.h"
+#include "ui/ApplyLanguage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -94,7 +94,8 @@ TTCPConnectionForm::TTCPConnectionForm(QWidget *owner)
 
     if (Station *station = Station::current()) {
         const IniFile &ini = station->settings();
-        const QString address = ini.readString(QStringLiteral("TransactionServer"), QStringLiteral("Address")).trimmed();
+        const QString address
+            = ini.readString(QStringLiteral("TransactionServer"), QStringLiteral("Address")).trimmed();
         QHostAddress parsed;
         if (!address.isEmpty() && parsed.setAddress(address))
             m_address = parsed;
@@ -124,8 +125,7 @@ void TTCPConnectionForm::FormCreate()
                                    .arg(m_server->errorString());
         try {
             AppendLog(QStringLiteral("Portalisv5.Log"), reason);
-        } catch (...) {
-        }
+        } catch (...) { }
         m_msgRec = TMsgBoxRec { QStringLiteral("Error :"), reason };
         ShowMessageBox(ProductName(), m_msgRec, 1, this);
         enabled = false;
@@ -133,8 +133,8 @@ void TTCPConnectionForm::FormCreate()
     Globals().TransactionServerEnabled = enabled;
     m_medPortNo->setEnabled(enabled);
     m_bbnStart->setEnabled(enabled);
-    setWindowTitle(Translate(Caption) + QStringLiteral(" - ") + Translate(enabled ? QStringLiteral("On")
-                                                                                  : QStringLiteral("Off")));
+    setWindowTitle(
+        Translate(Caption) + QStringLiteral(" - ") + Translate(enabled ? QStringLiteral("On") : QStringLiteral("Off")));
 }
 
 void TTCPConnectionForm::showEvent(QShowEvent *event)

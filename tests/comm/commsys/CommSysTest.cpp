@@ -14,8 +14,7 @@
 namespace {
 
 class CommSysTest : public CommSysFixture
-{
-};
+{ };
 
 TEST_F(CommSysTest, CreationRecordsScAndDestructionSd)
 {

@@ -90,8 +90,7 @@ struct OrderCase
 };
 
 class MemDBOrder : public testing::TestWithParam<OrderCase>
-{
-};
+{ };
 
 TEST_P(MemDBOrder, KeepsKeysInByteOrder)
 {

@@ -5,10 +5,10 @@
 #include "comm/download/SendDataEngine.h"
 #include "DownloadOpNames.h"
 #include "ScriptedMessageService.h"
-#include "TempStation.h"
-#include "store/TPortalisDB.h"
 #include "ScriptedSender.h"
+#include "TempStation.h"
 #include "store/Globals.h"
+#include "store/TPortalisDB.h"
 
 #include <gtest/gtest.h>
 
@@ -373,8 +373,9 @@ QStringList workRows(TPortalisDB &db)
     QStringList rows;
     db.FPWorkTable.setIndexName(QString());
     for (db.FPWorkTable.first(); !db.FPWorkTable.eof(); db.FPWorkTable.next())
-        rows << db.FPWorkTable.fieldByName("T_FIELD").asString() + u'/' + db.FPWorkTable.fieldByName("T_NAME").asString()
-                + u'/' + db.FPWorkTable.fieldByName("T_STATUS").asString();
+        rows << db.FPWorkTable.fieldByName("T_FIELD").asString() + u'/'
+                + db.FPWorkTable.fieldByName("T_NAME").asString() + u'/'
+                + db.FPWorkTable.fieldByName("T_STATUS").asString();
     db.FPWorkTable.setIndexName("I_FIELD");
     return rows;
 }
@@ -451,8 +452,9 @@ TEST_F(SendDataEngineTest, FingerprintRepliesAreStoredOnTheCardByItsKey)
     }
     EXPECT_EQ(db.UserTable.fieldByName("T_CARDNO").asString(), "0000000001");
     EXPECT_EQ(fingerprintState(db, card), (QStringList { "00000000", "0055", "00000000", "0000", "00" }));
-    EXPECT_EQ(workRows(db), (QStringList { "00120000345678/0012/N", "00130000345678/0013/N", "00210000345678/0021/N",
-                                "00220000345678/0022/N" }));
+    EXPECT_EQ(workRows(db),
+        (QStringList {
+            "00120000345678/0012/N", "00130000345678/0013/N", "00210000345678/0021/N", "00220000345678/0022/N" }));
 }
 
 TEST_F(SendDataEngineTest, ErrorEventCarriesTheOperationsCodeAndUnitLabel)

@@ -9,9 +9,9 @@
 #include "WireHarness.h"
 #include "comm/download/CommandSender.h"
 #include "comm/download/SendDataEngine.h"
+#include "comm/download/SettingRecords.h"
 #include "comm/reload/ReloadCommands.h"
 #include "comm/reload/ReloadSettings.h"
-#include "comm/download/SettingRecords.h"
 #include "platform/Clock.h"
 #include "store/TPortalisDB.h"
 
@@ -112,8 +112,8 @@ TEST_F(SendDataWireTest, CardAddedPinChangedAndDeletedReachTheController)
 
 TEST_F(SendDataWireTest, InterlockGroupAndFloorAccessLevelReachTheController)
 {
-    const QString line =
-        QStringLiteral("%1%2%3").arg(QStringLiteral("CTRL-A"), -12).arg(QStringLiteral("00"), QStringLiteral("03"));
+    const QString line
+        = QStringLiteral("%1%2%3").arg(QStringLiteral("CTRL-A"), -12).arg(QStringLiteral("00"), QStringLiteral("03"));
     sender.liftUnits = { 3 };
     wire.bus.clearFrames();
     EXPECT_TRUE(run(DownloadOp::SendInterlockGroup, 3, { line + QStringLiteral("01ABC") }));
@@ -203,7 +203,8 @@ TEST_F(SendDataWireTest, TotalReloadLeavesTheControllerWithTheStationsSettings)
     ScopedClock scopedClock(clock);
     reload::fillInstallation(wire.station.path(QStringLiteral("SYSDATA")));
     TPortalisDB &db = wire.station.station().portalisDB();
-    ReloadSettings reload(db, engine, [this] { engine.Run(); }, [](int) {});
+    ReloadSettings reload(
+        db, engine, [this] { engine.Run(); }, [](int) {});
     sim::Controller &unit = *wire.bus.controller(3);
     wire.bus.clearFrames();
 
@@ -245,12 +246,19 @@ TEST_F(SendDataWireTest, TotalReloadLeavesTheControllerWithTheStationsSettings)
     for (const auto &k : kinds)
         EXPECT_EQ(unit.settings(k.kind).keys(), k.keys) << k.kind.toStdString();
     EXPECT_EQ(unit.setting("clock"), "20260615100000");
-    EXPECT_EQ(unit.setting("time set", "002"), "002" "08001700" "00000000" "00000000");
+    EXPECT_EQ(unit.setting("time set", "002"),
+        "002"
+        "08001700"
+        "00000000"
+        "00000000");
     EXPECT_EQ(unit.setting("holiday 1"), "1225" + QByteArray(49 * 4, '0'));
     EXPECT_EQ(unit.setting("holiday 2"), "0101" + QByteArray(49 * 4, '0'));
     EXPECT_EQ(unit.setting("gsm mode"), "1");
     EXPECT_EQ(unit.setting("gsm phone", "01"), "015551234NNN");
-    EXPECT_EQ(unit.setting("sms message", "234567"), "234567" "05" "Hello"); // six-digit cards
+    EXPECT_EQ(unit.setting("sms message", "234567"),
+        "234567"
+        "05"
+        "Hello"); // six-digit cards
     EXPECT_EQ(unit.setting("event relay"), "0005Ca" + QByteArray(38, '0'));
     EXPECT_EQ(unit.setting("gp relay time zone"), "002");
     EXPECT_TRUE(unit.setting("global door").startsWith("1101"));

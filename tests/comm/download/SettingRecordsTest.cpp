@@ -1,9 +1,9 @@
 // The setting records of the reload-settings form, character by character,
 // and their acceptance by the simulated controller.
 
+#include "comm/download/SettingRecords.h"
 #include "DownloadOpNames.h"
 #include "SimRecords.h"
-#include "comm/download/SettingRecords.h"
 #include "dbase/DbfTable.h"
 #include "platform/Clock.h"
 #include "store/TableStructures.h"
@@ -100,22 +100,88 @@ QString records(const DownloadStep &step)
 // ---------------------------------------------------------------- doors
 
 const SettingRow kDoor = {
-    { "T_BUSNO", "0" }, { "T_ADDR", "3" }, { "T_DOORNO", "0" }, { "T_LOCK", "5" }, { "T_OPEN", "10" },
-    { "T_INZONE", "1" }, { "T_OUTZONE", "2" }, { "T_FIREALM", "Y" }, { "T_EPIN", "12" }, { "T_MASTER", "123456" },
-    { "T_ALRTZ", "005" }, { "T_CPINTZ", "3" }, { "T_EMER", "2" }, { "T_PINM", "Y" }, { "T_CPM", "N" },
-    { "T_SEC", "Y" }, { "T_COMM", "" }, { "T_PIN1", "1234" }, { "T_PIN1TZ", "1" }, { "T_EBTZ", "4" },
-    { "T_APEL", "30" }, { "T_ARMTZ", "6" }, { "T_ARMD", "15" }, { "T_DARMD", "20" }, { "T_ALM", "Y" },
-    { "T_ALOTZ", "7" }, { "T_APIN1", "9999" }, { "T_APIN1TZ", "8" }, { "T_APIN2", "5" }, { "T_APIN2TZ", "9" },
-    { "T_DCAM", "N" }, { "T_INTER", "3" }, { "T_ILGM", "Y" }, { "T_COUNTM", "Y" }, { "T_COUNTTZ", "10" },
-    { "T_MAXCOUNT", "500" }, { "T_CARDTZ", "11" }, { "T_PINFPTZ", "12" }, { "T_CARDFPTZ", "13" },
-    { "T_CARDPINFPTZ", "14" }, { "T_DUALPINFPTZ", "15" }, { "T_PIN10", "42" }, { "T_PIN10TZ", "16" },
+    { "T_BUSNO", "0" },
+    { "T_ADDR", "3" },
+    { "T_DOORNO", "0" },
+    { "T_LOCK", "5" },
+    { "T_OPEN", "10" },
+    { "T_INZONE", "1" },
+    { "T_OUTZONE", "2" },
+    { "T_FIREALM", "Y" },
+    { "T_EPIN", "12" },
+    { "T_MASTER", "123456" },
+    { "T_ALRTZ", "005" },
+    { "T_CPINTZ", "3" },
+    { "T_EMER", "2" },
+    { "T_PINM", "Y" },
+    { "T_CPM", "N" },
+    { "T_SEC", "Y" },
+    { "T_COMM", "" },
+    { "T_PIN1", "1234" },
+    { "T_PIN1TZ", "1" },
+    { "T_EBTZ", "4" },
+    { "T_APEL", "30" },
+    { "T_ARMTZ", "6" },
+    { "T_ARMD", "15" },
+    { "T_DARMD", "20" },
+    { "T_ALM", "Y" },
+    { "T_ALOTZ", "7" },
+    { "T_APIN1", "9999" },
+    { "T_APIN1TZ", "8" },
+    { "T_APIN2", "5" },
+    { "T_APIN2TZ", "9" },
+    { "T_DCAM", "N" },
+    { "T_INTER", "3" },
+    { "T_ILGM", "Y" },
+    { "T_COUNTM", "Y" },
+    { "T_COUNTTZ", "10" },
+    { "T_MAXCOUNT", "500" },
+    { "T_CARDTZ", "11" },
+    { "T_PINFPTZ", "12" },
+    { "T_CARDFPTZ", "13" },
+    { "T_CARDPINFPTZ", "14" },
+    { "T_DUALPINFPTZ", "15" },
+    { "T_PIN10", "42" },
+    { "T_PIN10TZ", "16" },
     { "T_PASSWORD", "pass" },
 };
 
-const QString kDoorRecord = QStringLiteral("01" "05" "10" "01" "02" "1" "0012" "123456" "000" "003" "2" "1" "0" "1" "0"
-                                           "1234" "001" "0000" "000"
-                                           "004" "30" "006" "15" "20" "1" "007" "9999" "008" "0005" "009" "0" "03" "1"
-                                           "1" "010" "0500");
+const QString kDoorRecord = QStringLiteral("01"
+                                           "05"
+                                           "10"
+                                           "01"
+                                           "02"
+                                           "1"
+                                           "0012"
+                                           "123456"
+                                           "000"
+                                           "003"
+                                           "2"
+                                           "1"
+                                           "0"
+                                           "1"
+                                           "0"
+                                           "1234"
+                                           "001"
+                                           "0000"
+                                           "000"
+                                           "004"
+                                           "30"
+                                           "006"
+                                           "15"
+                                           "20"
+                                           "1"
+                                           "007"
+                                           "9999"
+                                           "008"
+                                           "0005"
+                                           "009"
+                                           "0"
+                                           "03"
+                                           "1"
+                                           "1"
+                                           "010"
+                                           "0500");
 
 TEST(SettingRecords, StandardDoorRecordIsExact)
 {
@@ -175,8 +241,24 @@ TEST(SettingRecords, FingerprintDoorRecordIsExact)
     const RecordResult r = fpDoorRecord(kDoor);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     const QString pins = QStringLiteral("1234001") + QStringLiteral("0000000").repeated(8) + QStringLiteral("0042016");
-    EXPECT_EQ(r.record, QStringLiteral("01" "05" "10" "01" "02" "1" "2" "1" "005" "004" "011" "003" "012" "013" "014"
-                                       "015") + pins + QStringLiteral("pass      "));
+    EXPECT_EQ(r.record,
+        QStringLiteral("01"
+                       "05"
+                       "10"
+                       "01"
+                       "02"
+                       "1"
+                       "2"
+                       "1"
+                       "005"
+                       "004"
+                       "011"
+                       "003"
+                       "012"
+                       "013"
+                       "014"
+                       "015")
+            + pins + QStringLiteral("pass      "));
     EXPECT_EQ(r.record.size(), 117);
 }
 
@@ -220,12 +302,14 @@ TEST(SettingRecords, DoorRowsReadThroughTheTable)
 
 TEST(SettingRecords, GlobalDoor)
 {
-    SettingRow param = { { "T_LO", "Y" }, { "T_ANTIPB", "N" }, { "T_CHKEXPR", "Y" }, { "T_PIN3", "12" },
-        { "T_PIN3TZ", "4" }, { "T_FACCODE", "AB" }, { "T_GTMODE", "Y" }, { "T_GTTZ", "9" }, { "T_FPUSER1", "0000012345" } };
+    SettingRow param
+        = { { "T_LO", "Y" }, { "T_ANTIPB", "N" }, { "T_CHKEXPR", "Y" }, { "T_PIN3", "12" }, { "T_PIN3TZ", "4" },
+              { "T_FACCODE", "AB" }, { "T_GTMODE", "Y" }, { "T_GTTZ", "9" }, { "T_FPUSER1", "0000012345" } };
     const RecordResult standard = globalDoorRecord(param, false);
     ASSERT_TRUE(standard.ok());
-    EXPECT_EQ(standard.record, QStringLiteral("1101") + QString(8, ' ') + "12  " + QString(28, ' ') + "000000004"
-            + QString(21, '0') + "AB  " + "1" + "009");
+    EXPECT_EQ(standard.record,
+        QStringLiteral("1101") + QString(8, ' ') + "12  " + QString(28, ' ') + "000000004" + QString(21, '0') + "AB  "
+            + "1" + "009");
     const RecordResult fp = globalDoorRecord(param, true);
     EXPECT_EQ(fp.record, QStringLiteral("1101") + "0000012345" + QString(90, ' '));
     EXPECT_FALSE(globalDoorRecord(with(param, { { "T_FACCODE", "ABCDE" } }), false).ok());
@@ -280,13 +364,27 @@ TEST(SettingRecords, NumberedPrefix)
 TEST(SettingRecords, TimeSets)
 {
     const QList<SettingRow> rows = { { { "T_NAME", "000" } }, { { "T_NAME", "001" } },
-        { { "T_NAME", "002" }, { "T_START01", "800" }, { "T_END01", "1730" }, { "T_START03", "2000" }, { "T_END03", "2359" } },
+        { { "T_NAME", "002" }, { "T_START01", "800" }, { "T_END01", "1730" }, { "T_START03", "2000" },
+            { "T_END03", "2359" } },
         { { "T_NAME", "150" }, { "T_START01", "ab" }, { "T_END01", "1200" } }, { { "T_NAME", "256" } },
         { { "T_NAME", "x" } } };
     const SettingDownload download = SendTimeSets(target(), rows);
     ASSERT_EQ(operations(download), QList<DownloadOp>({ Op::SendTimeSets }));
-    EXPECT_EQ(records(download.steps[0]), "002" "0800" "1730" "0000" "0000" "2000" "2359|"
-                                          "250" "0000" "1200" "0000" "0000" "0000" "0000");
+    EXPECT_EQ(records(download.steps[0]),
+        "002"
+        "0800"
+        "1730"
+        "0000"
+        "0000"
+        "2000"
+        "2359|"
+        "250"
+        "0000"
+        "1200"
+        "0000"
+        "0000"
+        "0000"
+        "0000");
     expectAccepted(download);
 
     const SettingDownload none = SendTimeSets(target(), { { { "T_NAME", "000" } }, { { "T_NAME", "001" } } });
@@ -297,10 +395,20 @@ TEST(SettingRecords, TimeSets)
 
 TEST(SettingRecords, TimeZones)
 {
-    const SettingRow zone = { { "T_NAME", "012" }, { "T_SUN", "2" }, { "T_MON", "300" }, { "T_SAT", "7" },
-        { "T_HL2", "255" } };
+    const SettingRow zone
+        = { { "T_NAME", "012" }, { "T_SUN", "2" }, { "T_MON", "300" }, { "T_SAT", "7" }, { "T_HL2", "255" } };
     const RecordResult r = timeZoneRecord(zone, 12);
-    EXPECT_EQ(r.record, "012" "002" "000" "000" "000" "000" "000" "007" "000" "255");
+    EXPECT_EQ(r.record,
+        "012"
+        "002"
+        "000"
+        "000"
+        "000"
+        "000"
+        "000"
+        "007"
+        "000"
+        "255");
     EXPECT_EQ(r.record.mid(21, 3), "007");
     const RecordResult letters = timeZoneRecord(with(zone, { { "T_WED", "ab" } }), 12);
     EXPECT_FALSE(letters.ok());
@@ -315,9 +423,18 @@ TEST(SettingRecords, AccessLevels)
     const SettingRow level = { { "T_NAME", "002" }, { "T_SDATE", "2003/01/01" }, { "T_EDATE", "2020/12/31" },
         { "C0003", "005006007300" } };
     const RecordResult standard = accessLevelRecord(level, 2, target());
-    EXPECT_EQ(standard.record, QStringLiteral("002" "01012003" "31122020" "005006007000") + QString(84, '0'));
+    EXPECT_EQ(standard.record,
+        QStringLiteral("002"
+                       "01012003"
+                       "31122020"
+                       "005006007000")
+            + QString(84, '0'));
     const RecordResult lift = accessLevelRecord(level, 2, target(true));
-    EXPECT_EQ(lift.record, QStringLiteral("002" "01012003" "31122020" "005000000000006000000000"));
+    EXPECT_EQ(lift.record,
+        QStringLiteral("002"
+                       "01012003"
+                       "31122020"
+                       "005000000000006000000000"));
     EXPECT_FALSE(accessLevelRecord(with(level, { { "C0003", "005ab" } }), 2, target()).ok());
     EXPECT_FALSE(accessLevelRecord(with(level, { { "T_EDATE", "" } }), 2, target()).ok());
 
@@ -338,7 +455,8 @@ TEST(SettingRecords, Holidays)
 {
     QList<SettingRow> sixty;
     for (int i = 0; i < 60; ++i)
-        sixty.append({ { "T_DATE", QStringLiteral("%1/%2").arg(1 + i / 28, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0')) } });
+        sixty.append({ { "T_DATE",
+            QStringLiteral("%1/%2").arg(1 + i / 28, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0')) } });
     const RecordResult r = holidayRecord(sixty);
     ASSERT_EQ(r.record.size(), 200);
     EXPECT_EQ(r.record.left(8), "01010102");
@@ -366,19 +484,102 @@ TEST(SettingRecords, CardRecords)
         QString record; // empty: refused
     };
     const Case cases[] = {
-        { "standard", {}, false, false, "0001234567" "002" "000" "0" "0" "0" "0" "0" "000" },
+        { "standard", {}, false, false,
+            "0001234567"
+            "002"
+            "000"
+            "0"
+            "0"
+            "0"
+            "0"
+            "0"
+            "000" },
         { "fingerprint master, card only", { { "T_FPMAST", "Y" }, { "T_CARDTYPE", "0" } }, false, true,
-            "0001234567" "002" "000" "1" "0" "0" "0" "0" "000" "0" "0" },
-        { "fingerprint card type blank", {}, false, true, "0001234567" "002" "000" "0" "0" "0" "0" "0" "000" "0" "1" },
+            "0001234567"
+            "002"
+            "000"
+            "1"
+            "0"
+            "0"
+            "0"
+            "0"
+            "000"
+            "0"
+            "0" },
+        { "fingerprint card type blank", {}, false, true,
+            "0001234567"
+            "002"
+            "000"
+            "0"
+            "0"
+            "0"
+            "0"
+            "0"
+            "000"
+            "0"
+            "1" },
         { "lift floor level", { { "T_FLRACC", "3" }, { "T_DCMATCHNO", "5" } }, true, false,
-            "0001234567" "002" "000" "0" "0" "0" "0" "0" "000" "03" },
+            "0001234567"
+            "002"
+            "000"
+            "0"
+            "0"
+            "0"
+            "0"
+            "0"
+            "000"
+            "03" },
         { "lift floor level above 99", { { "T_FLRACC", "100" } }, true, false,
-            "0001234567" "002" "000" "0" "0" "0" "0" "0" "000" "00" },
-        { "dual card", { { "T_DCMATCHNO", "5" } }, false, false, "0001234567" "002" "005" "0" "1" "0" "0" "0" "000" },
-        { "inactive", { { "T_ACTIVE", "N" } }, false, false, "0001234567" "002" "000" "0" "0" "1" "0" "0" "000" },
-        { "access above 255", { { "T_ACCESS", "300" } }, false, false, "0001234567" "000" "000" "0" "0" "0" "0" "0" "000" },
+            "0001234567"
+            "002"
+            "000"
+            "0"
+            "0"
+            "0"
+            "0"
+            "0"
+            "000"
+            "00" },
+        { "dual card", { { "T_DCMATCHNO", "5" } }, false, false,
+            "0001234567"
+            "002"
+            "005"
+            "0"
+            "1"
+            "0"
+            "0"
+            "0"
+            "000" },
+        { "inactive", { { "T_ACTIVE", "N" } }, false, false,
+            "0001234567"
+            "002"
+            "000"
+            "0"
+            "0"
+            "1"
+            "0"
+            "0"
+            "000" },
+        { "access above 255", { { "T_ACCESS", "300" } }, false, false,
+            "0001234567"
+            "000"
+            "000"
+            "0"
+            "0"
+            "0"
+            "0"
+            "0"
+            "000" },
         { "guard tour", { { "T_GTMODE", "Y" }, { "T_GTSHIFTNO", "7" } }, false, false,
-            "0001234567" "002" "000" "0" "0" "0" "0" "1" "007" },
+            "0001234567"
+            "002"
+            "000"
+            "0"
+            "0"
+            "0"
+            "0"
+            "1"
+            "007" },
         { "guard tour shift with letters", { { "T_GTSHIFTNO", "ab" } }, false, false, {} },
         { "card with letters", { { "T_CARDNO", "12a" } }, false, false, {} },
         { "card too long", { { "T_CARDNO", "12345678901" } }, false, false, {} },
@@ -418,9 +619,9 @@ TEST(SettingRecords, AllCards)
     EXPECT_EQ(operations(onlyMissing), QList<DownloadOp>({ Op::ClearCards }));
     EXPECT_EQ(onlyMissing.missingAccessLevels, QStringList({ "(009)" }));
 
-    const QList<SettingRow> users = { kUser, with(kUser, { { "T_ACCESS", "003" } }),
-        with(kUser, { { "T_CARDNO", "22" }, { "T_ACCESS", "009" } }), with(kUser, { { "T_CARDNO", "22" } }),
-        with(kUser, { { "T_CARDNO", "33x" } }) };
+    const QList<SettingRow> users
+        = { kUser, with(kUser, { { "T_ACCESS", "003" } }), with(kUser, { { "T_CARDNO", "22" }, { "T_ACCESS", "009" } }),
+              with(kUser, { { "T_CARDNO", "22" } }), with(kUser, { { "T_CARDNO", "33x" } }) };
     const SettingDownload download = SendAllCards(target(false, true), users, exists);
     ASSERT_EQ(operations(download), QList<DownloadOp>({ Op::ClearCards, Op::SendCards }));
     EXPECT_FALSE(download.steps[1].onlyAfterSuccess);
@@ -434,9 +635,16 @@ TEST(SettingRecords, AllCards)
 TEST(SettingRecords, SmsRecords)
 {
     const SettingRow user = with(kUser, { { "T_SMSMODE", "Y" }, { "T_SMSDATA", "MSG" } });
-    EXPECT_EQ(smsMailBoxRecord(user, QString(60, 'x')).record, "0001234567" "50" + QString(50, 'x'));
-    EXPECT_EQ(smsMailBoxRecord(user, "  ").record, "0001234567" "00");
-    EXPECT_EQ(smsMailBoxRecord(user, " Hi there ").record, "0001234567" "08" "Hi there");
+    EXPECT_EQ(smsMailBoxRecord(user, QString(60, 'x')).record,
+        "0001234567"
+        "50" + QString(50, 'x'));
+    EXPECT_EQ(smsMailBoxRecord(user, "  ").record,
+        "0001234567"
+        "00");
+    EXPECT_EQ(smsMailBoxRecord(user, " Hi there ").record,
+        "0001234567"
+        "08"
+        "Hi there");
 
     const QList<SettingRow> users = { user, kUser, with(user, { { "T_CARDNO", "5" }, { "T_SMSDATA", "NONE" } }) };
     const SettingDownload smsUsers = SendSmsUsers(target(), users);
@@ -449,9 +657,13 @@ TEST(SettingRecords, SmsRecords)
             return QStringLiteral("Door open");
         return std::nullopt;
     });
-    EXPECT_EQ(records(mailBox.steps.value(0)), "0001234567" "09" "Door open");
+    EXPECT_EQ(records(mailBox.steps.value(0)),
+        "0001234567"
+        "09"
+        "Door open");
     expectAccepted(mailBox);
-    EXPECT_TRUE(SendSmsMailBox(target(), { kUser }, [](const QString &) { return QStringLiteral("x"); }).steps.isEmpty());
+    EXPECT_TRUE(
+        SendSmsMailBox(target(), { kUser }, [](const QString &) { return QStringLiteral("x"); }).steps.isEmpty());
     EXPECT_TRUE(SynchronizeFPDatabase().steps.isEmpty());
 }
 
@@ -462,7 +674,13 @@ TEST(SettingRecords, InterlockGroups)
     const SettingRow group = { { "T_NAME", "3" }, { "T_BUSNO", "0" }, { "T_ADDR", "3" }, { "T_DOOR1", "Front" },
         { "T_DOOR1NO", "0" }, { "T_DOOR2", "Back" }, { "T_DOOR2NO", "2" }, { "T_DOOR3", "N/A" }, { "T_DOOR3NO", "4" },
         { "T_DOOR4", "Far" }, { "T_DOOR4NO", "32" } };
-    EXPECT_EQ(interlockRecord(group).record, "03" "01" "03" "00" "00" "00");
+    EXPECT_EQ(interlockRecord(group).record,
+        "03"
+        "01"
+        "03"
+        "00"
+        "00"
+        "00");
     EXPECT_FALSE(interlockRecord(with(group, { { "T_NAME", "x" } })).ok());
     const SettingDownload download = SendInterlockGroups(target(), { group, with(group, { { "T_ADDR", "2" } }) });
     EXPECT_EQ(download.steps.value(0).lines.size(), 1);
@@ -475,7 +693,10 @@ TEST(SettingRecords, GuardTourTimeSets)
     const SettingRow timeSet = { { "T_NAME", "001" }, { "T_START01", "0800" }, { "T_END01", "0815" } };
     const QList<RecordResult> halves = gtTimeSetRecords(timeSet);
     ASSERT_EQ(halves.size(), 2);
-    EXPECT_EQ(halves[0].record, "1001" "08000815" + QString(120, '0'));
+    EXPECT_EQ(halves[0].record,
+        "1001"
+        "08000815"
+            + QString(120, '0'));
     EXPECT_EQ(halves[1].record, "2001" + QString(128, '0'));
     EXPECT_FALSE(gtTimeSetRecords(with(timeSet, { { "T_END32", "8:15" } })).at(0).ok());
 
@@ -496,20 +717,35 @@ TEST(SettingRecords, GuardTourRoutesShiftsSchedules)
         route.set(QStringLiteral("T_DRNO%1").arg(n, 2, 10, QChar('0')), QString::number(n - 1));
     }
     route.set("T_DRNO05", "5"); // no door name
-    EXPECT_EQ(gtRouteRecord(route).record, "001" "01020304" + QString(56, '0'));
+    EXPECT_EQ(gtRouteRecord(route).record,
+        "001"
+        "01020304"
+            + QString(56, '0'));
     const SettingDownload routes = SendGTRoutes(target(), { route, with(route, { { "T_UNITNO", "4" } }) });
     ASSERT_EQ(operations(routes), QList<DownloadOp>({ Op::ClearGTRoutes, Op::SendGTRoutes }));
     EXPECT_EQ(routes.steps[1].lines.size(), 1);
     expectAccepted(routes);
 
     const SettingRow shift = { { "T_NAME", "5" }, { "T_MODE", "1" }, { "T_TSNO", "" }, { "T_RTNO", "7" } };
-    EXPECT_EQ(gtShiftRecord(shift).record, "005" "1" "000" "007");
-    EXPECT_EQ(gtShiftRecord(with(shift, { { "T_MODE", "2" }, { "T_TSNO", "256" } })).record, "005" "0" "000" "007");
+    EXPECT_EQ(gtShiftRecord(shift).record,
+        "005"
+        "1"
+        "000"
+        "007");
+    EXPECT_EQ(gtShiftRecord(with(shift, { { "T_MODE", "2" }, { "T_TSNO", "256" } })).record,
+        "005"
+        "0"
+        "000"
+        "007");
     expectAccepted(SendGTShifts(target(), { shift }));
 
     const SettingRow schedule = { { "T_NAME", "0" }, { "T_COUNT", "3" }, { "T_SHIFT01", "1" }, { "T_SHIFT02", "2" },
         { "T_SHIFT03", "3" }, { "T_SHIFT04", "x" } };
-    EXPECT_EQ(gtScheduleRecord(schedule).record, "0" "03" "001002003" + QString(141, '0'));
+    EXPECT_EQ(gtScheduleRecord(schedule).record,
+        "0"
+        "03"
+        "001002003"
+            + QString(141, '0'));
     EXPECT_FALSE(gtScheduleRecord(with(schedule, { { "T_COUNT", "" } })).ok());
     EXPECT_FALSE(gtScheduleRecord(with(schedule, { { "T_NAME", "10" } })).ok());
     expectAccepted(SendGTSchedules(target(), { schedule }));
@@ -527,7 +763,12 @@ TEST(SettingRecords, Relays)
         std::optional<QString> relay; // none: the controller is gone
         QString record; // empty: "Nothing to send.."
     };
-    const Case cases[] = { { "000", QString(44, '0') }, { "5", "0010" "Ca" "00" "A1" + QString(34, '0') },
+    const Case cases[] = { { "000", QString(44, '0') },
+        { "5",
+            "0010"
+            "Ca"
+            "00"
+            "A1" + QString(34, '0') },
         { "007", QString(44, '0') }, { "ab", {} }, { "", {} }, { std::nullopt, {} } };
     for (const Case &c : cases) {
         std::optional<SettingRow> controller;
@@ -551,19 +792,26 @@ TEST(SettingRecords, Floors)
 {
     const SettingRow zone = { { "T_NAME", "002" }, { "T_START01", "1" }, { "T_END01", "10" }, { "T_START02", "11" },
         { "T_END02", "97" }, { "T_START03", "x" } };
-    EXPECT_EQ(floorZoneRecord(zone).record, "02" "0110" "1100" + QString(16, '0'));
-    const SettingDownload zones = SendFloorZones(target(true), { { { "T_NAME", "000" } }, { { "T_NAME", "001" } }, zone,
-        { { "T_NAME", "100" } } });
+    EXPECT_EQ(floorZoneRecord(zone).record,
+        "02"
+        "0110"
+        "1100"
+            + QString(16, '0'));
+    const SettingDownload zones = SendFloorZones(
+        target(true), { { { "T_NAME", "000" } }, { { "T_NAME", "001" } }, zone, { { "T_NAME", "100" } } });
     ASSERT_EQ(operations(zones), QList<DownloadOp>({ Op::ClearFloorZones, Op::SendFloorZones }));
     EXPECT_EQ(zones.steps[0].singleData, "1");
-    EXPECT_EQ(records(zones.steps[1]).left(3), "01" "0");
+    EXPECT_EQ(records(zones.steps[1]).left(3),
+        "01"
+        "0");
     EXPECT_EQ(zones.steps[1].lines.size(), 2);
     expectAccepted(zones);
 
     const SettingRow level = { { "T_NAME", "003" }, { "C0003", "003004" } };
     EXPECT_EQ(floorAccessRecord(level, target(true)).record, "030304");
     EXPECT_EQ(floorAccessRecord(with(level, { { "C0003", "1x" } }), target(true)).record, "030000");
-    const SettingDownload access = SendFloorAccess(target(true), { { { "T_NAME", "001" } }, level, { { "T_NAME", "100" } } });
+    const SettingDownload access
+        = SendFloorAccess(target(true), { { { "T_NAME", "001" } }, level, { { "T_NAME", "100" } } });
     ASSERT_EQ(operations(access), QList<DownloadOp>({ Op::ClearFloorAccessLevels, Op::SendFloorAccessLevels }));
     EXPECT_EQ(records(access.steps[1]), "030304");
     expectAccepted(access);

@@ -29,8 +29,7 @@ struct FillCase
 };
 
 class RingFill : public testing::TestWithParam<FillCase>
-{
-};
+{ };
 
 TEST_P(RingFill, HoldsTheNewestBytesInOrder)
 {
@@ -103,8 +102,7 @@ struct BlockCase
 };
 
 class RingBlock : public testing::TestWithParam<BlockCase>
-{
-};
+{ };
 
 TEST_P(RingBlock, TakesUpToTheLimitOrTheStopCharacter)
 {

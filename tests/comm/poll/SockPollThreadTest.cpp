@@ -15,12 +15,12 @@
 #include "ScaledCommTimer.h"
 #include "ScriptedMessageService.h"
 #include "SimBus.h"
-#include "comm/poll/CommThreads.h"
 #include "comm/download/CommandSender.h"
+#include "comm/download/SendDataEngine.h"
 #include "comm/link/FrameScrambler.h"
+#include "comm/poll/CommThreads.h"
 #include "comm/reload/ReloadCommands.h"
 #include "comm/reload/ReloadSettings.h"
-#include "comm/download/SendDataEngine.h"
 #include "store/Globals.h"
 
 #include <QCoreApplication>
@@ -303,7 +303,13 @@ TEST_F(SockPollThreadTest, ReloadOfALiftAndOfAFingerprintControllerTakesTheirOwn
 
     reloader.RunCommand(ReloadCommandNo::Reload, { { reload::Lift, true } });
     // The floor settings after the access levels; no interlocking, guard tour or relay time zone.
-    EXPECT_EQ(ops, (QList<DownloadOp> { DownloadOp::ClearAntiPassback, DownloadOp::ClearLockOut, DownloadOp::SendDateTime, DownloadOp::SendDoors, DownloadOp::SendGlobalDoor, DownloadOp::ClearAccessLevels, DownloadOp::SendAccessLevels, DownloadOp::ClearFloorZones, DownloadOp::SendFloorZones, DownloadOp::ClearFloorAccessLevels, DownloadOp::SendFloorAccessLevels, DownloadOp::SendTimeSets, DownloadOp::SendTimeZones, DownloadOp::SendHolidays1, DownloadOp::SendHolidays2, DownloadOp::SendEventRelays }));
+    EXPECT_EQ(ops,
+        (QList<DownloadOp> { DownloadOp::ClearAntiPassback, DownloadOp::ClearLockOut, DownloadOp::SendDateTime,
+            DownloadOp::SendDoors, DownloadOp::SendGlobalDoor, DownloadOp::ClearAccessLevels,
+            DownloadOp::SendAccessLevels, DownloadOp::ClearFloorZones, DownloadOp::SendFloorZones,
+            DownloadOp::ClearFloorAccessLevels, DownloadOp::SendFloorAccessLevels, DownloadOp::SendTimeSets,
+            DownloadOp::SendTimeZones, DownloadOp::SendHolidays1, DownloadOp::SendHolidays2,
+            DownloadOp::SendEventRelays }));
     EXPECT_FALSE(lift.settings("floor zone").isEmpty());
     EXPECT_FALSE(lift.settings("floor access").isEmpty());
     EXPECT_TRUE(lift.settings("interlock").isEmpty());
@@ -312,7 +318,12 @@ TEST_F(SockPollThreadTest, ReloadOfALiftAndOfAFingerprintControllerTakesTheirOwn
     messages.answer(mrYes);
     reloader.RunCommand(ReloadCommandNo::TotReload, { { reload::Finger, true } });
     // Fingerprint door records and cards; no SMS, GSM or guard tour.
-    EXPECT_EQ(ops, (QList<DownloadOp> { DownloadOp::ClearMemory, DownloadOp::ClearAntiPassback, DownloadOp::ClearLockOut, DownloadOp::SendDateTime, DownloadOp::SendDoors, DownloadOp::SendGlobalDoor, DownloadOp::ClearAccessLevels, DownloadOp::SendAccessLevels, DownloadOp::SendTimeSets, DownloadOp::SendTimeZones, DownloadOp::SendHolidays1, DownloadOp::SendHolidays2, DownloadOp::ClearCards, DownloadOp::SendCards, DownloadOp::SendEventRelays, DownloadOp::SendGPRelayTimeZones }));
+    EXPECT_EQ(ops,
+        (QList<DownloadOp> { DownloadOp::ClearMemory, DownloadOp::ClearAntiPassback, DownloadOp::ClearLockOut,
+            DownloadOp::SendDateTime, DownloadOp::SendDoors, DownloadOp::SendGlobalDoor, DownloadOp::ClearAccessLevels,
+            DownloadOp::SendAccessLevels, DownloadOp::SendTimeSets, DownloadOp::SendTimeZones,
+            DownloadOp::SendHolidays1, DownloadOp::SendHolidays2, DownloadOp::ClearCards, DownloadOp::SendCards,
+            DownloadOp::SendEventRelays, DownloadOp::SendGPRelayTimeZones }));
     EXPECT_FALSE(finger.settings("door").isEmpty());
     EXPECT_TRUE(finger.settings("gt route").isEmpty());
     EXPECT_TRUE(finger.settings("sms user").isEmpty());

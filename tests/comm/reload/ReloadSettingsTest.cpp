@@ -3,21 +3,21 @@
 // reload sequences per kind of controller, and the form's rights and list.
 // The download engine runs every operation against a scripted controller.
 
+#include "comm/reload/ReloadSettings.h"
 #include "DownloadOpNames.h"
 #include "ReloadInstallation.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedSender.h"
 #include "SimRecords.h"
 #include "TempStation.h"
-#include "comm/reload/ReloadCommands.h"
-#include "comm/reload/ReloadSettings.h"
 #include "comm/download/SendDataEngine.h"
 #include "comm/download/TSendDataForm.h"
+#include "comm/reload/ReloadCommands.h"
 #include "comm/reload/TfrmTransmitParam.h"
 #include "platform/Clock.h"
 #include "store/Globals.h"
-#include "ui/RadioGroup.h"
 #include "store/TPortalisDB.h"
+#include "ui/RadioGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +176,8 @@ TEST_F(ReloadFixture, EachCommandWorksOnTheControllersItSuits)
         { ClrLO, { QStringLiteral("GONE") }, {} },
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << ReloadCommandAt(c.k).rightsName << " on " << c.ticked.join(u',').toStdString());
+        SCOPED_TRACE(
+            testing::Message() << ReloadCommandAt(c.k).rightsName << " on " << c.ticked.join(u',').toStdString());
         runs.clear();
         messages.clear();
         run(c.k, c.ticked);
@@ -221,8 +222,8 @@ TEST_F(ReloadFixture, SynchronizingFingerprintsAsksAndSendsNothing)
     run(SynAllFP, { reload::Plain, reload::Finger });
     EXPECT_TRUE(runs.isEmpty());
     ASSERT_EQ(messages.boxes().size(), 1u);
-    EXPECT_EQ(messages.boxes()[0].lines.Line1,
-        "Confirm to proceed with Resynchronize Finger Print User-Template records?");
+    EXPECT_EQ(
+        messages.boxes()[0].lines.Line1, "Confirm to proceed with Resynchronize Finger Print User-Template records?");
     EXPECT_EQ(messages.boxes()[0].lines.Line2, "Continue?");
     EXPECT_EQ(messages.boxes()[0].kind, 3);
 }

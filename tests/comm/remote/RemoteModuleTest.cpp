@@ -41,10 +41,7 @@ void pump(int ms)
 class Terminal
 {
 public:
-    explicit Terminal(const QHostAddress &address = QHostAddress::AnyIPv4)
-    {
-        EXPECT_TRUE(socket.bind(address, 0));
-    }
+    explicit Terminal(const QHostAddress &address = QHostAddress::AnyIPv4) { EXPECT_TRUE(socket.bind(address, 0)); }
     quint16 port() const { return socket.localPort(); }
     void send(quint16 to, const QString &text)
     {
@@ -230,8 +227,8 @@ TEST_F(RemoteModuleTest, PollingDrainsTheQueueInOrderThenCyclesControllerRows)
 TEST_F(RemoteModuleTest, ControllerAndDoorRowsAnswerOnlyInRange)
 {
     logInAlice();
-    module->setDoorList([](int row, int column) { return QStringLiteral("d%1-%2").arg(row).arg(column); },
-        [] { return 4; });
+    module->setDoorList(
+        [](int row, int column) { return QStringLiteral("d%1-%2").arg(row).arg(column); }, [] { return 4; });
     EXPECT_EQ(request(QStringLiteral("9C16")).left(9), QStringLiteral("16CTRL-16"));
     const QString last = request(QStringLiteral("0D03"));
     ASSERT_EQ(last.size(), 59);
@@ -255,10 +252,10 @@ TEST_F(RemoteModuleTest, StrangersGetTheNotLoggedInAnswerAndChangeNothing)
     Terminal elsewhere(QHostAddress(QStringLiteral("127.0.0.2"))); // another address
     for (Terminal *stranger : { &samePortless, &elsewhere }) {
         EXPECT_EQ(request(slotRequest(0, u'P'), stranger), QStringLiteral("KO"));
-        EXPECT_EQ(request(slotRequest(0, u'O', QStringLiteral("x"), QStringLiteral("y")), stranger),
-            QStringLiteral("KO"));
-        EXPECT_EQ(request(slotRequest(0, u'I', QStringLiteral("x"), QStringLiteral("y")), stranger),
-            QStringLiteral("KO"));
+        EXPECT_EQ(
+            request(slotRequest(0, u'O', QStringLiteral("x"), QStringLiteral("y")), stranger), QStringLiteral("KO"));
+        EXPECT_EQ(
+            request(slotRequest(0, u'I', QStringLiteral("x"), QStringLiteral("y")), stranger), QStringLiteral("KO"));
         EXPECT_EQ(request(QStringLiteral("0C01"), stranger), QStringLiteral("KO"));
     }
     EXPECT_EQ(module->TransBuffer1.Count(), 1);
@@ -307,8 +304,8 @@ TEST_F(RemoteModuleTest, CommandsRecordTheirEventsAndRunTheReload)
     bool downloading = false;
     module->setDownloadRunning([&] { return downloading; });
     auto command = [&](const QString &letter, const QString &number) {
-        cmd.send(module->cmdPort(), letter + number + field(QStringLiteral("CTRL-7"), 12) + field("busop", 12)
-                + field("cardop", 12));
+        cmd.send(module->cmdPort(),
+            letter + number + field(QStringLiteral("CTRL-7"), 12) + field("busop", 12) + field("cardop", 12));
         pump(100);
     };
 

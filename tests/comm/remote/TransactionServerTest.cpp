@@ -43,8 +43,8 @@ QString field(const QString &text, int width)
 
 QString queuedLine(const QString &code, const QString &card, const QString &name, const QString &door)
 {
-    return field(code, 3) + QStringLiteral("20240305") + QStringLiteral("091502") + field(card, 10)
-        + field(name, 35) + field(door, 12);
+    return field(code, 3) + QStringLiteral("20240305") + QStringLiteral("091502") + field(card, 10) + field(name, 35)
+        + field(door, 12);
 }
 
 class Client
@@ -79,8 +79,8 @@ protected:
     {
         port = wanted ? wanted : freePort();
         ASSERT_NE(port, 0);
-        m_station.station().settings().writeString(QStringLiteral("TransactionServer"), QStringLiteral("Address"),
-            QStringLiteral("127.0.0.1"));
+        m_station.station().settings().writeString(
+            QStringLiteral("TransactionServer"), QStringLiteral("Address"), QStringLiteral("127.0.0.1"));
         m_station.station().settings().writeInteger(QStringLiteral("TransactionServer"), QStringLiteral("Port"), port);
         messages.answer(answer);
         form = std::make_unique<TTCPConnectionForm>();
@@ -162,14 +162,15 @@ TEST_F(TransactionServerTest, EveryPollOfTheStreamIsAnsweredOnce)
 TEST_F(TransactionServerTest, TwoClientsInTurnDrainTheQueueInTheWireLayout)
 {
     makeForm(mrYes);
-    form->QueueTransaction(queuedLine(QStringLiteral("Ca"), QStringLiteral("0001234567"), QStringLiteral("John Smith"),
-        QStringLiteral("Main Door")));
-    form->QueueTransaction(queuedLine(QStringLiteral("Cb"), QStringLiteral("0007654321"), QStringLiteral("Mary Jones"),
-        QStringLiteral("Back Door")));
+    form->QueueTransaction(queuedLine(
+        QStringLiteral("Ca"), QStringLiteral("0001234567"), QStringLiteral("John Smith"), QStringLiteral("Main Door")));
+    form->QueueTransaction(queuedLine(
+        QStringLiteral("Cb"), QStringLiteral("0007654321"), QStringLiteral("Mary Jones"), QStringLiteral("Back Door")));
 
     Client first(port);
     const QString one = first.ask(QStringLiteral("P"), 69);
-    EXPECT_EQ(one, QStringLiteral("Ca20240305091502234567") + field(QStringLiteral("John Smith"), 35)
+    EXPECT_EQ(one,
+        QStringLiteral("Ca20240305091502234567") + field(QStringLiteral("John Smith"), 35)
             + field(QStringLiteral("Main Door"), 12));
     EXPECT_TRUE(form->lblStatus()->text().endsWith(QStringLiteral("Connected to: 127.0.0.1")));
 
