@@ -1,0 +1,65 @@
+#include "shell/StationSession.h"
+
+#include "comm/commsys/TCommSys.h"
+#include "shell/TPassWordEntryForm.h"
+#include "store/Globals.h"
+#include "store/MessageService.h"
+#include "store/Station.h"
+#include "store/Translate.h"
+
+StationSession::StationSession(Station &station, QWidget *owner, Hooks hooks)
+    : m_station(station)
+    , m_owner(owner)
+    , m_hooks(std::move(hooks))
+{ }
+
+bool StationSession::AskPasswordAgain()
+{
+    return TPassWordEntryForm::Ask(m_owner, m_station.rights().password);
+}
+
+bool StationSession::AlarmRefuses()
+{
+    if (!m_station.comm().AlarmPending())
+        return false;
+    const TMsgBoxRec lines { QStringLiteral("Warning :"), QStringLiteral("Please acknowledge the alarm first!") };
+    if (AskYesNo(ProductName(), lines, 0, m_owner) == mrYes) {
+        if (m_hooks.acknowledgeAlarm)
+            m_hooks.acknowledgeAlarm();
+        else
+            RecordEvent(QStringLiteral("Sl"));
+    }
+    return true;
+}
+
+void StationSession::RecordEvent(const QString &code)
+{
+    m_station.comm().LogTransaction(
+        code, QString(), QString(), m_station.rights().userId, QString(), QString(), QString(), QString());
+}
+
+void StationSession::LogOut1Click()
+{
+    if (AlarmRefuses())
+        return;
+    if (!AskPasswordAgain())
+        return;
+    // An alarm may have come in while the password was being typed.
+    if (AlarmRefuses())
+        return;
+    RecordEvent(QStringLiteral("Sb"));
+
+    if (m_hooks.showLatestTransactions)
+        m_hooks.showLatestTransactions();
+    if (m_hooks.disableMenus)
+        m_hooks.disableMenus();
+    RightsRecord &user = m_station.rights();
+    user.userId.clear();
+    if (m_hooks.setUserPanel)
+        m_hooks.setUserPanel(Translate(QStringLiteral("User :")) + QStringLiteral(" [%1]").arg(user.userId));
+
+    // Only a new login leads back to the menus: Cancel shows the dialog again.
+    if (!m_hooks.login)
+        return;
+    while (!m_hooks.login()) { }
+}
