@@ -171,10 +171,9 @@ void TPortalisProMainForm::writeMainSettings()
 
 void TPortalisProMainForm::saveSettings()
 {
-    // A settings file that cannot be written costs the next run its values,
-    // not this run: the operator is told and the start-up goes on.
-    if (!m_station.settings().save())
-        ShowError(QStringLiteral("Unable to write") + u' ' + m_station.settings().path(), this);
+    // As the other writers of the file: a file that cannot be written costs
+    // the next run these values, not this run.
+    m_station.settings().save();
 }
 
 void TPortalisProMainForm::storeBusZero()
