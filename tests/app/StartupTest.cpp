@@ -8,8 +8,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -20,17 +20,17 @@ TEST(Startup, MakesTheStationFoldersOnAFreshFolder)
     const QString station = dir.filePath(QStringLiteral("station"));
     QProcess program;
     program.setProgram(QStringLiteral(PORTALIS_BINARY_DIR "/portalis"));
-    program.setArguments({QStringLiteral("--station"), station, QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    program.setArguments(
+        { QStringLiteral("--station"), station, QStringLiteral("-platform"), QStringLiteral("offscreen") });
     program.start();
     ASSERT_TRUE(program.waitForStarted(10000));
 
-    const QStringList folders{QStringLiteral("EXPORT"), QStringLiteral("SYSDATA"), QStringLiteral("OLDDATA"),
-                              QStringLiteral("BACKUP"), QStringLiteral("PHOTO"),   QStringLiteral("LOGDATA"),
-                              QStringLiteral("FLOORPLAN")};
+    const QStringList folders { QStringLiteral("EXPORT"), QStringLiteral("SYSDATA"), QStringLiteral("OLDDATA"),
+        QStringLiteral("BACKUP"), QStringLiteral("PHOTO"), QStringLiteral("LOGDATA"), QStringLiteral("FLOORPLAN") };
     bool allThere = false;
     for (int i = 0; i < 200 && !allThere; ++i) {
-        allThere = std::all_of(folders.begin(), folders.end(),
-                               [&](const QString &f) { return QDir(station + u'/' + f).exists(); });
+        allThere = std::all_of(
+            folders.begin(), folders.end(), [&](const QString &f) { return QDir(station + u'/' + f).exists(); });
         if (!allThere)
             QThread::msleep(50);
     }
