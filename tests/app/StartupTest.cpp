@@ -1,5 +1,10 @@
 // Starts the real program on a fresh station folder and checks that it makes
 // the station's folders, notes its start in the text log and keeps running.
+// The program stops at its first question (whether the transaction server may
+// run), which nobody answers here: what follows it, the options dialog, the
+// tables, the login and the polling, is tested in the same process with the
+// dialogs driven (tests/shell), so the program has no way of its own to be
+// answered from outside.
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +47,16 @@ TEST(Startup, MakesTheStationFoldersOnAFreshFolder)
             log = file.readAll();
     }
     EXPECT_TRUE(startLine.match(QString::fromLatin1(log)).hasMatch()) << log.toStdString();
+
+    // The communication object, made before the question, noted its start in a day file.
+    const QDir logData(station + QStringLiteral("/LOGDATA"));
+    bool dayFile = false;
+    for (int i = 0; i < 200 && !dayFile; ++i) {
+        dayFile = !logData.entryList({ QStringLiteral("TR*.DBF") }, QDir::Files).isEmpty();
+        if (!dayFile)
+            QThread::msleep(50);
+    }
+    EXPECT_TRUE(dayFile);
     EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
     program.kill();
     program.waitForFinished(5000);

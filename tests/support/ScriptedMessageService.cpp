@@ -24,11 +24,15 @@ QStringList ScriptedMessageService::errors() const
 void ScriptedMessageService::showMessageBox(const QString &title, const TMsgBoxRec &lines, quint8 kind, QWidget *)
 {
     m_boxes.push_back(Box { false, title, lines, kind });
+    if (onBox)
+        onBox(m_boxes.back());
 }
 
 int ScriptedMessageService::askYesNo(const QString &title, const TMsgBoxRec &lines, quint8 kind, QWidget *)
 {
     m_boxes.push_back(Box { true, title, lines, kind });
+    if (onBox)
+        onBox(m_boxes.back());
     if (m_answers.empty()) {
         ADD_FAILURE() << "unscripted question: " << (lines.Line1 + u' ' + lines.Line2).toStdString();
         return mrCancel;

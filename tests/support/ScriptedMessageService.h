@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 class ScriptedMessageService : public MessageService
@@ -40,6 +41,9 @@ public:
     // Beeps are counted, never sounded.
     void messageBeep() override { ++m_beeps; }
     int beeps() const { return m_beeps; }
+
+    // Called with every box as it is recorded, while the caller waits for it.
+    std::function<void(const Box &)> onBox;
 
 private:
     MessageService *m_previous;

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class WholeStation
@@ -30,6 +31,8 @@ public:
         bool transactionServer = false;
         // A plain main window, made first as the program's is.
         bool mainWindow = true;
+        // Makes the main window instead of the plain one (the shell's).
+        std::function<std::unique_ptr<QWidget>(Station &)> makeMainWindow;
     };
 
     WholeStation()
@@ -42,7 +45,9 @@ public:
             useFreePorts();
         m_messages.answer(options.transactionServer ? mrYes : mrNo);
         StationOptions build;
-        if (options.mainWindow)
+        if (options.makeMainWindow)
+            build.mainWindow = [this, make = options.makeMainWindow] { return make(*m_station); };
+        else if (options.mainWindow)
             build.mainWindow = [] {
                 auto window = std::make_unique<QWidget>();
                 window->setObjectName(QStringLiteral("frmMain"));

@@ -1,0 +1,277 @@
+// The main window: its frame, its creation and the operations that other
+// pieces fill in. The start-up sequence is in TPortalisProMainFormStartup.cpp.
+
+#include "shell/TPortalisProMainForm.h"
+
+#include "comm/commsys/TCommSys.h"
+#include "comm/poll/CommThreads.h"
+#include "shell/PortalisApplication.h"
+#include "store/AppendLog.h"
+#include "store/Station.h"
+#include "store/TTSLEngine.h"
+#include "ui/ApplyLanguage.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kLogFile = QStringLiteral("Portalisv5.Log");
+
+QLabel *makeStatusPanel(QWidget *parent, const char *name, int minimumWidth)
+{
+    auto *panel = new QLabel(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setMinimumWidth(minimumWidth);
+    panel->setAlignment(Qt::AlignCenter);
+    return panel;
+}
+
+QToolButton *makeToolButton(QWidget *parent, const char *name, const QString &hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setText(hint);
+    button->setAutoRaise(true);
+    return button;
+}
+
+void setPanelColour(QLabel *panel, const QColor &colour)
+{
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    panel->setPalette(palette);
+}
+
+void appendTextLog(const QString &line)
+{
+    try {
+        AppendLog(kLogFile, line);
+    } catch (const AppendLogError &e) {
+        PortalisApplication::AppExceptionHandler(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
+TPortalisProMainForm::TPortalisProMainForm(Station &station, QWidget *parent)
+    : QMainWindow(parent)
+    , m_station(station)
+{
+    buildFrame();
+    FormCreate();
+}
+
+TPortalisProMainForm::~TPortalisProMainForm()
+{
+    FormDestroy();
+}
+
+void TPortalisProMainForm::buildFrame()
+{
+    setObjectName(QStringLiteral("PortalisProMainForm"));
+    resize(1000, 700);
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("MainPanel"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_topPanel = new QFrame(central);
+    m_topPanel->setObjectName(QStringLiteral("TopPanel"));
+    m_topPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_topPanel->setAutoFillBackground(true);
+    auto *top = new QHBoxLayout(m_topPanel);
+    top->setContentsMargins(4, 2, 4, 2);
+    m_notOnPrint = makeToolButton(m_topPanel, "spbNotOnPrint", QStringLiteral("Online Printing"));
+    m_notOnPrint->setProperty("tag", 0);
+    m_onPrint = makeToolButton(m_topPanel, "spbOnPrint", QStringLiteral("Online Printing"));
+    m_onPrint->setProperty("tag", 1);
+    m_onPrint->hide();
+    m_onlinePhoto = makeToolButton(m_topPanel, "OnlinePhotoButton", QStringLiteral("Online Photo"));
+    top->addWidget(m_notOnPrint);
+    top->addWidget(m_onPrint);
+    top->addWidget(m_onlinePhoto);
+    top->addStretch(1);
+    layout->addWidget(m_topPanel);
+
+    m_onlinePages = new QTabWidget(central);
+    m_onlinePages->setObjectName(QStringLiteral("OnlinePages"));
+    const struct
+    {
+        const char *name;
+        const char *caption;
+    } pages[] = {
+        { "OnlineTransactionPage", "Latest Transaction List" },
+        { "OnlineAlarmPage", "Latest Alarm List" },
+        { "OnlineDoorPage", "Door List" },
+        { "OnlineControllerPage", "Controller List" },
+        { "OnlineFloorPlan", "Floor Plan" },
+        { "OnlineCardPage", "Card User Transaction" },
+    };
+    for (const auto &p : pages) {
+        auto *page = new QWidget(m_onlinePages);
+        page->setObjectName(QLatin1String(p.name));
+        auto *pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(2, 2, 2, 2);
+        m_onlinePages->addTab(page, QLatin1String(p.caption));
+    }
+    layout->addWidget(m_onlinePages, 1);
+    setCentralWidget(central);
+
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(false);
+    m_userPanel = makeStatusPanel(bar, "UserPanel", 160);
+    m_timePanel = makeStatusPanel(bar, "TimePanel", 200);
+    m_hddLevel = makeStatusPanel(bar, "HDDLevel", 160);
+    m_scanPanel1 = makeStatusPanel(bar, "ScanPanel1", 40);
+    m_scanPanel2 = makeStatusPanel(bar, "ScanPanel2", 40);
+    m_panelSock = makeStatusPanel(bar, "PanelSock", 60);
+    // Dark panels, so that the polling colours (yellow, red) read well.
+    for (QLabel *scan : { m_scanPanel1, m_scanPanel2, m_panelSock }) {
+        scan->setAutoFillBackground(true);
+        QPalette palette = scan->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        palette.setColor(QPalette::WindowText, Qt::yellow);
+        scan->setPalette(palette);
+    }
+    bar->addWidget(m_userPanel, 1);
+    bar->addPermanentWidget(m_timePanel);
+    bar->addPermanentWidget(m_hddLevel);
+    bar->addPermanentWidget(m_scanPanel1);
+    bar->addPermanentWidget(m_scanPanel2);
+    bar->addPermanentWidget(m_panelSock);
+}
+
+void TPortalisProMainForm::FormCreate()
+{
+    m_ntPlatform = true;
+    InitLanguage();
+    ApplyLanguage(this);
+
+    // Printing to the line printer works on every device here.
+    m_onlinePrintingAllowed = true;
+    m_notOnPrint->setEnabled(m_onlinePrintingAllowed);
+    m_onPrint->setEnabled(m_notOnPrint->isEnabled());
+
+    // The station made its folders; one removed since is made again.
+    for (const QString &name : Station::folderNames())
+        QDir().mkpath(m_station.filePath(name));
+
+    m_startupEntered = false;
+    m_floorPlanOnAlarm = false;
+
+    ClearOnlineList();
+    ClearAlarmList();
+    ShapeDoorList();
+    ShapeControllerList();
+    CreateDoorIcons();
+
+    appendTextLog(QStringLiteral("Application Start Up"));
+}
+
+void TPortalisProMainForm::FormShow()
+{
+    FillMapChoice();
+    // The alarm sound buttons follow AlarmSoundMode once the alarm sound is built.
+}
+
+void TPortalisProMainForm::FormDestroy()
+{
+    appendTextLog(QStringLiteral("Application Shut Down"));
+}
+
+void TPortalisProMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    FormShow();
+    if (m_firstShow) {
+        m_firstShow = false;
+        // The start-up runs once the window is on the screen and the event
+        // loop runs, whether or not the window manager activates it.
+        QMetaObject::invokeMethod(this, &TPortalisProMainForm::FormActivate, Qt::QueuedConnection);
+    }
+}
+
+void TPortalisProMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TPortalisProMainForm::closeEvent(QCloseEvent *event)
+{
+    bool canClose = false;
+    FormCloseQuery(canClose);
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TPortalisProMainForm::connectScanPanels()
+{
+    connect(&m_station.comm().Signals(), &CommSignals::scanPanel, this, [this](int bus, int unit, bool online) {
+        QLabel *panel = bus == 0 ? m_scanPanel1 : m_scanPanel2;
+        setPanelColour(panel, online ? Qt::yellow : Qt::red);
+        panel->setText(QString::asprintf(" %02d  ", unit));
+        panel->repaint();
+    });
+}
+
+void TPortalisProMainForm::connectSockPanel()
+{
+    connect(&m_station.comm().Signals(), &CommSignals::sockScanPanel, this, [this](int bus, int unit) {
+        m_panelSock->setText(QString::asprintf("%02d - %02d", bus, unit));
+        m_panelSock->repaint();
+    });
+}
+
+// ---- Filled in by the menus, the live monitor, the floor plan and the card
+// tab; until they are, the start-up runs through without them.
+
+void TPortalisProMainForm::DisableMenus() { }
+void TPortalisProMainForm::EnableMenusByRights() { }
+void TPortalisProMainForm::ClearOnlineList() { }
+void TPortalisProMainForm::ClearAlarmList() { }
+void TPortalisProMainForm::ShapeDoorList() { }
+void TPortalisProMainForm::ShapeControllerList() { }
+void TPortalisProMainForm::CreateDoorIcons() { }
+void TPortalisProMainForm::LoadSystemUsers() { }
+void TPortalisProMainForm::LoadDoorCache() { }
+void TPortalisProMainForm::ShowDoorList() { }
+void TPortalisProMainForm::ShowControllerList() { }
+void TPortalisProMainForm::LoadMapCache() { }
+void TPortalisProMainForm::ShowFloorPlan() { }
+void TPortalisProMainForm::FillMapChoice() { }
+void TPortalisProMainForm::ArrangeCardTab() { }
+
+// ---- Filled in by the shutdown: the alarm and password checks, the stop of
+// polling, the tables closed and the backup.
+
+void TPortalisProMainForm::LogOut1Click() { }
+
+void TPortalisProMainForm::ShutDown1Click()
+{
+    close();
+}
+
+void TPortalisProMainForm::FormCloseQuery(bool &CanClose)
+{
+    CanClose = true;
+}

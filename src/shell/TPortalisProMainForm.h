@@ -1,0 +1,174 @@
+#pragma once
+// The station's main window and the start of every run. It is made first of
+// the run-wide objects (the station builder calls the factory the program
+// hands it), so its creation touches nothing but the station; the start-up
+// proper runs at its first activation: the settings file, the options
+// dialog, the serial buses, the tables, the login, the communication
+// object's tables and the caches, and last the flags that let polling and
+// the live monitor run.
+//
+// It stays a frame: the live lists, the floor plan, the card tab, the menus
+// and the shutdown are pieces of their own that fill its pages and panels
+// and are reached through the operations below.
+
+#include <QMainWindow>
+
+class QCloseEvent;
+class QFrame;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+class Station;
+
+class TPortalisProMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The product version shown in the caption.
+    static constexpr const char *CaptionVersion = "5.8.2.1";
+    // Units on each of the two buses, as the caption counts them.
+    static constexpr int ControllerCount = 32;
+
+    explicit TPortalisProMainForm(Station &station, QWidget *parent = nullptr);
+    ~TPortalisProMainForm() override;
+
+    Station &station() const { return m_station; }
+
+    // ---- The frame.
+    QFrame *TopPanel() const { return m_topPanel; }
+    // "Latest Transaction List", "Latest Alarm List", "Door List",
+    // "Controller List", "Floor Plan", "Card User Transaction"; each page
+    // has a vertical layout for what fills it.
+    QTabWidget *OnlinePages() const { return m_onlinePages; }
+    QLabel *UserPanel() const { return m_userPanel; }
+    QLabel *TimePanel() const { return m_timePanel; }
+    QLabel *HDDLevel() const { return m_hddLevel; }
+    // Polling activity of bus 0, bus 1 and the controllers reached over the
+    // network, from the communication object's threads.
+    QLabel *ScanPanel1() const { return m_scanPanel1; }
+    QLabel *ScanPanel2() const { return m_scanPanel2; }
+    QLabel *PanelSock() const { return m_panelSock; }
+    QToolButton *spbNotOnPrint() const { return m_notOnPrint; }
+    QToolButton *spbOnPrint() const { return m_onPrint; }
+    QToolButton *OnlinePhotoButton() const { return m_onlinePhoto; }
+
+    // ---- State of the run, read by the other parts of the main window.
+    bool StartupEntered() const { return m_startupEntered; }
+    // Set as the last step of a start-up that went through; the live timers
+    // and the alarm acknowledgement wait for it.
+    bool MonitorRunning() const { return m_monitorRunning; }
+    // 0 for no serial bus 0, else COM1 to COM8.
+    int CommPort() const { return m_commPort; }
+    int CommBaud() const { return m_commBaud; }
+    int SecondPort() const { return m_secondPort; }
+    bool BackupOnExit() const { return m_backupOnExit; }
+    // No direct port I/O on this platform: tones go through the speaker layer.
+    bool NTPlatform() const { return m_ntPlatform; }
+    bool OnlinePrintingAllowed() const { return m_onlinePrintingAllowed; }
+    // -1 until the start-up has read the system settings, then 0, 1 or 2.
+    int BeepMode() const { return m_beepMode; }
+    bool FloorPlanOnAlarm() const { return m_floorPlanOnAlarm; }
+    // The alarm sound button's state from TARVIN.INI (Beeper); 0 is off.
+    int AlarmSoundMode() const { return m_alarmSoundMode; }
+    // True once the start-up ended the program (Cancel, failed login).
+    bool Terminated() const { return m_terminated; }
+
+    // ---- Start-up.
+    // The start-up sequence, once; later activations return at once.
+    void FormActivate();
+    // Opens bus (0 or 1) on COM<port> at the rate of baudIndex (0..8 for
+    // 2400..256000, anything else 2400); a port outside 1..8 opens nothing.
+    // A port that cannot be opened is told in an error box and stays closed.
+    // True when the port is open afterwards.
+    bool OpenSerialChannel(int bus, int port, int baudIndex);
+    // The second bus from T_PORT1 and T_BAUD1 of the system settings row,
+    // which must be open: SecondPort and the station's SecondBusState, the
+    // port opened when it is usable, T_PORT1 "0" when it is not.
+    void SetupSecondBus();
+    // The caption from the title, the version and T_COMP of the system
+    // settings row (the company name and logo flag are taken from it too).
+    void SetWindowTitle();
+    // The login dialog until a user logs in (true) or the operator cancels
+    // or is refused (false). On success the rights are loaded, "Sa" is
+    // recorded with the user ID and UserPanel shows it.
+    bool Login();
+    // A screen smaller than 800 x 600 is told in an error box; true when
+    // it is large enough.
+    static bool CheckScreenResolution(const QSize &size, QWidget *owner = nullptr);
+
+    // ---- Menus and the live monitor: their owners fill these in; the
+    // start-up relies only on their effect.
+    void DisableMenus();
+    void EnableMenusByRights();
+    void ClearOnlineList();
+    void ClearAlarmList();
+    void ShapeDoorList();
+    void ShapeControllerList();
+    void CreateDoorIcons();
+    void LoadSystemUsers();
+    void LoadDoorCache();
+    void ShowDoorList();
+    void ShowControllerList();
+    void LoadMapCache();
+    void ShowFloorPlan();
+    void FillMapChoice();
+    void ArrangeCardTab();
+
+    // ---- Log-out and shutdown: the shutdown's own piece fills these in.
+    // The menu's Log Out and Shut Down.
+    void LogOut1Click();
+    void ShutDown1Click();
+    // Every way of closing the window asks here first.
+    void FormCloseQuery(bool &CanClose);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    void buildFrame();
+    // TARVIN.INI [Main], read and written back at once.
+    void readMainSettings();
+    void writeMainSettings();
+    void saveSettings();
+    void connectScanPanels();
+    void connectSockPanel();
+    // Step 11 and step 20 of the start-up on the system settings row.
+    void storeBusZero();
+    void readParams();
+    // Ends the program once the activation returns.
+    void Terminate();
+
+    Station &m_station;
+
+    QFrame *m_topPanel = nullptr;
+    QTabWidget *m_onlinePages = nullptr;
+    QLabel *m_userPanel = nullptr;
+    QLabel *m_timePanel = nullptr;
+    QLabel *m_hddLevel = nullptr;
+    QLabel *m_scanPanel1 = nullptr;
+    QLabel *m_scanPanel2 = nullptr;
+    QLabel *m_panelSock = nullptr;
+    QToolButton *m_notOnPrint = nullptr;
+    QToolButton *m_onPrint = nullptr;
+    QToolButton *m_onlinePhoto = nullptr;
+
+    bool m_startupEntered = false;
+    bool m_monitorRunning = false;
+    bool m_firstShow = true;
+    bool m_terminated = false;
+    int m_commPort = 0;
+    int m_commBaud = 9600;
+    int m_secondPort = 0;
+    bool m_backupOnExit = false;
+    bool m_ntPlatform = true;
+    bool m_onlinePrintingAllowed = false;
+    int m_beepMode = -1;
+    bool m_floorPlanOnAlarm = false;
+    int m_alarmSoundMode = 0;
+    bool m_remoteTerminalNQB500 = true;
+};
