@@ -158,8 +158,6 @@ void TPortalisProMainForm::buildFrame()
     top->addWidget(m_monitor.sbAcknow());
     m_lastTran = new TDBLabel3D(m_topPanel);
     m_lastTran->setObjectName(QStringLiteral("LastTran"));
-    // Its text is made by the live intake, translated there.
-    m_lastTran->setProperty("tag", 99);
     top->addWidget(m_lastTran, 1);
     layout->addWidget(m_topPanel);
 
