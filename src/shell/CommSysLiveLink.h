@@ -6,12 +6,16 @@
 
 #include "shell/LiveLinks.h"
 
+class Station;
 class TCommSys;
 
 class CommSysLiveLink : public LiveCommLink
 {
 public:
     explicit CommSysLiveLink(TCommSys &comm);
+    // The station's communication object, found at each call: the main
+    // window that owns this link is made before it.
+    explicit CommSysLiveLink(Station &station);
 
     void ReadOnlineTransaction(OnlineTransactionRecord &record) override;
     bool AlarmPending() const override;
@@ -21,5 +25,8 @@ public:
     void LogAcknowledgement(const QString &userId) override;
 
 private:
-    TCommSys &m_comm;
+    TCommSys &comm() const;
+
+    TCommSys *m_comm = nullptr;
+    Station *m_station = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "shell/LiveLinks.h"
 
 class OnlineLineQueue;
+class Station;
 class TPrinterDrv;
 class TRemoteModule;
 
@@ -15,6 +16,10 @@ class LiveOutputQueues : public LiveLineOutputs
 {
 public:
     LiveOutputQueues(OnlineLineQueue *serverQueue, TRemoteModule *remote, TPrinterDrv *printer);
+    // The station's queues and printer, found at each line: the main window
+    // that owns these outputs is made before them. The remote terminal
+    // module is there only when the servers may run.
+    explicit LiveOutputQueues(Station &station);
 
     void QueueServerLine(const QString &line) override;
     void QueueRemoteLine(const QString &line) override;
@@ -22,7 +27,12 @@ public:
     void PrintLine(const QString &line) override;
 
 private:
-    OnlineLineQueue *m_serverQueue;
-    TRemoteModule *m_remote;
-    TPrinterDrv *m_printer;
+    OnlineLineQueue *serverQueue() const;
+    TRemoteModule *remote() const;
+    TPrinterDrv *printer() const;
+
+    OnlineLineQueue *m_serverQueue = nullptr;
+    TRemoteModule *m_remote = nullptr;
+    TPrinterDrv *m_printer = nullptr;
+    Station *m_station = nullptr;
 };

@@ -5,13 +5,17 @@
 
 #include "comm/commsys/TCommSys.h"
 #include "comm/poll/CommThreads.h"
+#include "shell/LiveTransactionGrid.h"
 #include "shell/PortalisApplication.h"
 #include "store/AppendLog.h"
 #include "store/Station.h"
 #include "store/TTSLEngine.h"
 #include "ui/ApplyLanguage.h"
+#include "ui/TDBLabel3D.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -19,12 +23,17 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kLogFile = QStringLiteral("Portalisv5.Log");
+const QColor kAlarmRed { 255, 0, 0 };
+const QColor kNavy { 0, 0, 128 };
+constexpr int kOnlineTimerMs = 500;
 
 QLabel *makeStatusPanel(QWidget *parent, const char *name, int minimumWidth)
 {
@@ -67,14 +76,57 @@ void appendTextLog(const QString &line)
 TPortalisProMainForm::TPortalisProMainForm(Station &station, QWidget *parent)
     : QMainWindow(parent)
     , m_station(station)
+    , m_session(station, this, sessionHooks())
+    , m_shutdown(station, this, m_session, shutdownOptions())
+    , m_liveLink(station)
+    , m_liveOutputs(station)
+    , m_monitor(m_liveLink, this)
+    , m_intake(m_liveLink, m_liveOutputs, m_monitor, *this)
 {
+    m_monitor.setHooks({
+        .monitorRunning = [this] { return m_monitorRunning; },
+        // The alarm sound file arrives with the alarm sound.
+        .stopAlarmSound = {},
+        // The locate button comes with the menus; until then the rights decide.
+        .findCardEnabled =
+            [this] {
+                const auto *findCard = findChild<QToolButton *>(QStringLiteral("sbFindCard"));
+                return findCard && findCard->isEnabled();
+            },
+        .showCardInfo = [this](const QString &card) { ShowCardInfo(card); },
+    });
     buildFrame();
     FormCreate();
+
+    m_onlineTimer = new QTimer(this);
+    m_onlineTimer->setObjectName(QStringLiteral("OnlineTimer"));
+    m_onlineTimer->setInterval(kOnlineTimerMs);
+    connect(m_onlineTimer, &QTimer::timeout, this, &TPortalisProMainForm::OnlineTimerTimer);
+    m_onlineTimer->start();
 }
 
 TPortalisProMainForm::~TPortalisProMainForm()
 {
+    m_onlineTimer->stop();
     FormDestroy();
+}
+
+StationSession::Hooks TPortalisProMainForm::sessionHooks()
+{
+    StationSession::Hooks h;
+    h.login = [this] { return Login(); };
+    h.disableMenus = [this] { DisableMenus(); };
+    h.showLatestTransactions = [this] { m_onlinePages->setCurrentIndex(0); };
+    h.setUserPanel = [this](const QString &text) { m_userPanel->setText(text); };
+    h.acknowledgeAlarm = [this] { sbAcknowClick(); };
+    return h;
+}
+
+StationShutdown::Options TPortalisProMainForm::shutdownOptions()
+{
+    StationShutdown::Options o;
+    o.backupOnExit = [this] { return m_backupOnExit; };
+    return o;
 }
 
 void TPortalisProMainForm::buildFrame()
@@ -103,7 +155,10 @@ void TPortalisProMainForm::buildFrame()
     top->addWidget(m_notOnPrint);
     top->addWidget(m_onPrint);
     top->addWidget(m_onlinePhoto);
-    top->addStretch(1);
+    top->addWidget(m_monitor.sbAcknow());
+    m_lastTran = new TDBLabel3D(m_topPanel);
+    m_lastTran->setObjectName(QStringLiteral("LastTran"));
+    top->addWidget(m_lastTran, 1);
     layout->addWidget(m_topPanel);
 
     m_onlinePages = new QTabWidget(central);
@@ -129,6 +184,7 @@ void TPortalisProMainForm::buildFrame()
     }
     layout->addWidget(m_onlinePages, 1);
     setCentralWidget(central);
+    placeLiveMonitor();
 
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
@@ -171,6 +227,7 @@ void TPortalisProMainForm::FormCreate()
         QDir().mkpath(m_station.filePath(name));
 
     m_startupEntered = false;
+    m_intake.ClearIntakeBusy();
     m_floorPlanOnAlarm = false;
 
     ClearOnlineList();
@@ -190,7 +247,7 @@ void TPortalisProMainForm::FormShow()
 
 void TPortalisProMainForm::FormDestroy()
 {
-    appendTextLog(QStringLiteral("Application Shut Down"));
+    m_shutdown.FormDestroy();
 }
 
 void TPortalisProMainForm::showEvent(QShowEvent *event)
@@ -216,12 +273,12 @@ void TPortalisProMainForm::changeEvent(QEvent *event)
 
 void TPortalisProMainForm::closeEvent(QCloseEvent *event)
 {
-    bool canClose = false;
-    FormCloseQuery(canClose);
-    if (canClose)
-        event->accept();
-    else
-        event->ignore();
+    m_shutdown.CloseEvent(event);
+    // The run has ended behind an accepted close. Another window without a
+    // parent (the transaction server's, a report preview) would keep the
+    // event loop going, so it is left here.
+    if (event->isAccepted() && QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 void TPortalisProMainForm::connectScanPanels()
@@ -242,13 +299,77 @@ void TPortalisProMainForm::connectSockPanel()
     });
 }
 
-// ---- Filled in by the menus, the live monitor, the floor plan and the card
-// tab; until they are, the start-up runs through without them.
+// ---- The live monitor.
+
+void TPortalisProMainForm::placeLiveMonitor()
+{
+    QWidget *latest = m_onlinePages->widget(0);
+    latest->layout()->addWidget(m_monitor.OnlineTransactionScreen());
+    QWidget *alarms = m_onlinePages->widget(1);
+    alarms->layout()->addWidget(m_monitor.AlarmTitle());
+    alarms->layout()->addWidget(m_monitor.OnlineAlarmMonitor());
+}
+
+void TPortalisProMainForm::ClearOnlineList()
+{
+    m_monitor.ClearOnlineList();
+}
+
+void TPortalisProMainForm::ClearAlarmList()
+{
+    m_monitor.ClearAlarmList();
+}
+
+void TPortalisProMainForm::SetOnlineListHeaders()
+{
+    m_monitor.SetOnlineListHeaders();
+}
+
+void TPortalisProMainForm::SetAlarmListHeaders()
+{
+    m_monitor.SetAlarmListHeaders();
+}
+
+void TPortalisProMainForm::sbAcknowClick()
+{
+    m_monitor.sbAcknowClick();
+}
+
+void TPortalisProMainForm::OnlineTimerTimer()
+{
+    m_intake.OnlineTimerTimer();
+}
+
+void TPortalisProMainForm::BringToFront()
+{
+    showMaximized();
+    raise();
+    activateWindow();
+}
+
+void TPortalisProMainForm::SetLastTransactionText(const QString &text)
+{
+    m_lastTran->setText(text);
+}
+
+void TPortalisProMainForm::SetLastTransactionColour(bool alarm)
+{
+    setPanelColour(m_lastTran, alarm ? kAlarmRed : kNavy);
+}
+
+void TPortalisProMainForm::SetTopPanelNormal()
+{
+    QPalette palette = m_topPanel->palette();
+    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    m_topPanel->setPalette(palette);
+}
+
+// ---- Filled in by the menus, the door and controller lists, the floor plan
+// and the card tab; until they are, the start-up and the live intake run
+// through without them.
 
 void TPortalisProMainForm::DisableMenus() { }
 void TPortalisProMainForm::EnableMenusByRights() { }
-void TPortalisProMainForm::ClearOnlineList() { }
-void TPortalisProMainForm::ClearAlarmList() { }
 void TPortalisProMainForm::ShapeDoorList() { }
 void TPortalisProMainForm::ShapeControllerList() { }
 void TPortalisProMainForm::CreateDoorIcons() { }
@@ -260,18 +381,28 @@ void TPortalisProMainForm::LoadMapCache() { }
 void TPortalisProMainForm::ShowFloorPlan() { }
 void TPortalisProMainForm::FillMapChoice() { }
 void TPortalisProMainForm::ArrangeCardTab() { }
+void TPortalisProMainForm::ShowCardInfo(const QString &) { }
+void TPortalisProMainForm::ShowDoorOnFloorPlan(const QString &) { }
+void TPortalisProMainForm::CardTransaction(const OnlineTransactionRecord &) { }
 
-// ---- Filled in by the shutdown: the alarm and password checks, the stop of
-// polling, the tables closed and the backup.
+// ---- Log-out and the end of the run.
 
-void TPortalisProMainForm::LogOut1Click() { }
+void TPortalisProMainForm::LogOut1Click()
+{
+    m_session.LogOut1Click();
+}
 
 void TPortalisProMainForm::ShutDown1Click()
 {
-    close();
+    m_shutdown.ShutDown1Click();
 }
 
 void TPortalisProMainForm::FormCloseQuery(bool &CanClose)
 {
-    CanClose = true;
+    m_shutdown.FormCloseQuery(CanClose);
+}
+
+void TPortalisProMainForm::ProgressStep(int position, const QString &text)
+{
+    m_shutdown.ProgressStep(position, text);
 }

@@ -9,7 +9,17 @@
 //
 // It stays a frame: the live lists, the floor plan, the card tab, the menus
 // and the shutdown are pieces of their own that fill its pages and panels
-// and are reached through the operations below.
+// and are reached through the operations below. The log-out and the end of
+// the run are StationSession's and StationShutdown's; the live intake and
+// the two live lists are LiveIntake's and LiveMonitor's, which the window
+// serves as their LiveWindowHooks.
+
+#include "shell/CommSysLiveLink.h"
+#include "shell/LiveIntake.h"
+#include "shell/LiveMonitor.h"
+#include "shell/LiveOutputQueues.h"
+#include "shell/StationSession.h"
+#include "shell/StationShutdown.h"
 
 #include <QMainWindow>
 
@@ -17,10 +27,12 @@ class QCloseEvent;
 class QFrame;
 class QLabel;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class Station;
+class TDBLabel3D;
 
-class TPortalisProMainForm : public QMainWindow
+class TPortalisProMainForm : public QMainWindow, public LiveWindowHooks
 {
     Q_OBJECT
 public:
@@ -51,12 +63,22 @@ public:
     QToolButton *spbNotOnPrint() const { return m_notOnPrint; }
     QToolButton *spbOnPrint() const { return m_onPrint; }
     QToolButton *OnlinePhotoButton() const { return m_onlinePhoto; }
+    // The newest transaction of the live intake, on the top panel.
+    TDBLabel3D *LastTran() const { return m_lastTran; }
+    // Drains the live queue twice a second once the monitor runs.
+    QTimer *OnlineTimer() const { return m_onlineTimer; }
+
+    // ---- The live monitor: the online list on "Latest Transaction List",
+    // the alarm list under AlarmTitle on "Latest Alarm List", sbAcknow on
+    // the top panel.
+    LiveMonitor &monitor() { return m_monitor; }
+    LiveIntake &intake() { return m_intake; }
 
     // ---- State of the run, read by the other parts of the main window.
     bool StartupEntered() const { return m_startupEntered; }
     // Set as the last step of a start-up that went through; the live timers
     // and the alarm acknowledgement wait for it.
-    bool MonitorRunning() const { return m_monitorRunning; }
+    bool MonitorRunning() const override { return m_monitorRunning; }
     // 0 for no serial bus 0, else COM1 to COM8.
     int CommPort() const { return m_commPort; }
     int CommBaud() const { return m_commBaud; }
@@ -67,7 +89,7 @@ public:
     bool OnlinePrintingAllowed() const { return m_onlinePrintingAllowed; }
     // -1 until the start-up has read the system settings, then 0, 1 or 2.
     int BeepMode() const { return m_beepMode; }
-    bool FloorPlanOnAlarm() const { return m_floorPlanOnAlarm; }
+    bool FloorPlanOnAlarm() const override { return m_floorPlanOnAlarm; }
     // The alarm sound button's state from TARVIN.INI (Beeper); 0 is off.
     int AlarmSoundMode() const { return m_alarmSoundMode; }
     // True once the start-up ended the program (Cancel, failed login).
@@ -96,30 +118,52 @@ public:
     // it is large enough.
     static bool CheckScreenResolution(const QSize &size, QWidget *owner = nullptr);
 
-    // ---- Menus and the live monitor: their owners fill these in; the
-    // start-up relies only on their effect.
-    void DisableMenus();
-    void EnableMenusByRights();
+    // ---- The live lists.
     void ClearOnlineList();
     void ClearAlarmList();
+    // Header texts and widths; again after a change of language.
+    void SetOnlineListHeaders();
+    void SetAlarmListHeaders();
+
+    // ---- Menus, the door and controller lists, the floor plan and the card
+    // tab: their owners fill these in; the start-up relies only on their effect.
+    void DisableMenus();
+    void EnableMenusByRights();
     void ShapeDoorList();
     void ShapeControllerList();
     void CreateDoorIcons();
     void LoadSystemUsers();
     void LoadDoorCache();
-    void ShowDoorList();
+    void ShowDoorList() override;
     void ShowControllerList();
     void LoadMapCache();
-    void ShowFloorPlan();
+    void ShowFloorPlan() override;
     void FillMapChoice();
     void ArrangeCardTab();
+    // The card information of a card number, from a row of the online list.
+    void ShowCardInfo(const QString &card);
 
-    // ---- Log-out and shutdown: the shutdown's own piece fills these in.
+    // ---- Log-out and shutdown.
     // The menu's Log Out and Shut Down.
     void LogOut1Click();
     void ShutDown1Click();
     // Every way of closing the window asks here first.
     void FormCloseQuery(bool &CanClose);
+    // The progress window of the copy to BACKUP on exit.
+    void ProgressStep(int position, const QString &text);
+
+    // ---- LiveWindowHooks: the window's part in the live intake.
+    void BringToFront() override;
+    void ShowDoorOnFloorPlan(const QString &doorName) override;
+    void SetLastTransactionText(const QString &text) override;
+    void SetLastTransactionColour(bool alarm) override;
+    void SetTopPanelNormal() override;
+    void CardTransaction(const OnlineTransactionRecord &record) override;
+
+public slots:
+    // The alarm acknowledgement: sbAcknow, F8 and the refusals of log-out and close.
+    void sbAcknowClick();
+    void OnlineTimerTimer();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -131,6 +175,9 @@ private:
     void FormShow();
     void FormDestroy();
     void buildFrame();
+    void placeLiveMonitor();
+    StationSession::Hooks sessionHooks();
+    StationShutdown::Options shutdownOptions();
     // TARVIN.INI [Main], read and written back at once.
     void readMainSettings();
     void writeMainSettings();
@@ -156,6 +203,8 @@ private:
     QToolButton *m_notOnPrint = nullptr;
     QToolButton *m_onPrint = nullptr;
     QToolButton *m_onlinePhoto = nullptr;
+    TDBLabel3D *m_lastTran = nullptr;
+    QTimer *m_onlineTimer = nullptr;
 
     bool m_startupEntered = false;
     bool m_monitorRunning = false;
@@ -171,4 +220,12 @@ private:
     bool m_floorPlanOnAlarm = false;
     int m_alarmSoundMode = 0;
     bool m_remoteTerminalNQB500 = true;
+
+    // Made after the frame's members they reach: the hooks read them when called.
+    StationSession m_session;
+    StationShutdown m_shutdown;
+    CommSysLiveLink m_liveLink;
+    LiveOutputQueues m_liveOutputs;
+    LiveMonitor m_monitor;
+    LiveIntake m_intake;
 };

@@ -95,7 +95,8 @@ private:
 };
 
 // Rejects every dialog still open when it fires (10 s), so that a test that
-// failed to close one fails instead of hanging.
+// failed to close one fails instead of hanging. A test that runs longer
+// with no dialog open is not failed by it.
 class ModalSafetyNet
 {
 public:
@@ -103,10 +104,11 @@ public:
     {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_fired = true;
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) {
+                    m_fired = true;
                     d->reject();
+                }
         });
         m_timer.start(10000);
     }

@@ -1,0 +1,235 @@
+// A run of the program's main window after its start-up, on a whole station
+// with the real threads: live transactions from a simulated controller
+// through the online and alarm lists, the door alarm flags, the
+// acknowledgement and the queues of the transaction server and the remote
+// terminals; and the window's close, refused while an alarm waits and
+// otherwise ending the run.
+
+#include "StartupStation.h"
+
+#include "comm/commsys/TCommSys.h"
+#include "comm/download/SendDataEngine.h"
+#include "comm/download/TSendDataForm.h"
+#include "comm/remote/TRemoteModule.h"
+#include "comm/remote/TTCPConnectionForm.h"
+#include "comm/remote/TransactionServer.h"
+#include "shell/LiveTransactionGrid.h"
+#include "shell/LiveTransactionModel.h"
+#include "shell/TPassWordEntryForm.h"
+#include "store/Globals.h"
+#include "ui/TDBLabel3D.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QTcpSocket>
+#include <QToolButton>
+
+namespace {
+
+using Column = LiveTransactionModel::Column;
+
+// The text of one column of every row a live grid shows, read through its model.
+QStringList columnOf(const QTableView *grid, Column column)
+{
+    QStringList texts;
+    const QAbstractItemModel *model = grid->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts << model->index(row, column).data().toString();
+    return texts;
+}
+
+// The codes of the rows a live grid shows: "(Ca) Valid Access" gives "Ca".
+QStringList codesOf(const QTableView *grid)
+{
+    QStringList codes;
+    for (const QString &text : columnOf(grid, LiveTransactionModel::TransactionColumn))
+        if (text.startsWith(u'('))
+            codes << text.mid(1, text.indexOf(u')') - 1);
+    return codes;
+}
+
+// Takes every line a queue holds, oldest first.
+QStringList takeAll(OnlineLineQueue &queue)
+{
+    QStringList lines;
+    QString line;
+    while (queue.Pop(line))
+        lines << line;
+    return lines;
+}
+
+class MainFormRunTest : public ::testing::Test, protected StartupStation
+{ };
+
+// The servers may run: the transaction server and the remote terminals take
+// every live transaction.
+class MainFormLiveTest : public ::testing::Test, protected StartupStation
+{
+protected:
+    MainFormLiveTest()
+        : StartupStation(true)
+    { }
+};
+
+TEST_F(MainFormRunTest, TheWindowsCloseIsRefusedWhileAnAlarmIsPendingAndOtherwiseEndsTheRun)
+{
+    scriptOptions({ 0, QString() });
+    scriptLogin(QStringLiteral("Tarvin"), kInitialPassword);
+    startUp();
+    ASSERT_TRUE(window().MonitorRunning());
+    window().show();
+
+    // A class 2 event, as the hard disk check stores it.
+    comm().LogTransaction(QStringLiteral("Sg"), {}, {}, {}, {}, {}, {}, {});
+    ASSERT_TRUE(comm().AlarmPending());
+    for (const int answer : { mrNo, mrYes }) {
+        SCOPED_TRACE(answer == mrYes ? "Yes" : "No");
+        whole.messages().clear();
+        whole.messages().answer(answer);
+        EXPECT_FALSE(window().close());
+        EXPECT_TRUE(window().isVisible());
+        ASSERT_EQ(whole.messages().boxes().size(), 1u); // no password was asked
+        EXPECT_TRUE(whole.messages().boxes()[0].question);
+        EXPECT_EQ(whole.messages().boxes()[0].text(), "Warning :\nPlease acknowledge the alarm first!");
+        // Yes acknowledges through the window's own acknowledgement.
+        EXPECT_EQ(comm().AlarmPending(), answer == mrNo);
+    }
+    EXPECT_EQ(dayCodes(), QStringList({ "Sc", "Sa", "Sg", "Sl" }));
+    EXPECT_EQ(dayRows().last()["NAME"], "Tarvin");
+    EXPECT_EQ(comm().CommShutdownState, 0);
+
+    modals.on<TPassWordEntryForm>([](TPassWordEntryForm &form) {
+        QTest::keyClicks(form.PasswordEntry(), kInitialPassword);
+        QTest::keyClick(form.PasswordEntry(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(window().close());
+    EXPECT_TRUE(modals.done());
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_FALSE(comm().PollingEnabled);
+    EXPECT_EQ(comm().CommShutdownState, 2);
+    EXPECT_FALSE(db().ParamTable.isOpen());
+    EXPECT_EQ(dayCodes(), QStringList({ "Sc", "Sa", "Sg", "Sl", "Sb" }));
+
+    // The last text log line comes with the window's destruction, once; the
+    // communication object's end is recorded after the operator's.
+    EXPECT_EQ(logLines(QStringLiteral("Application Shut Down")), 0);
+    whole.tearDown();
+    EXPECT_EQ(logLines(QStringLiteral("Application Shut Down")), 1);
+    EXPECT_EQ(dayCodes(), QStringList({ "Sc", "Sa", "Sg", "Sl", "Sb", "Sd" }));
+}
+
+TEST_F(MainFormLiveTest, LiveTransactionsReachTheListsTheDoorFlagsAndEveryQueue)
+{
+    addControllerRow("0", "01", "CTRL-A");
+    sim::Bus bus;
+    sim::Controller &unit = bus.addController(1);
+    unit.addEvent({ QDateTime(QDate(2024, 3, 5), QTime(8, 59, 30)), "12345", "0000", "01", "Ca" });
+    unit.addEvent({ QDateTime(QDate(2024, 3, 5), QTime(8, 59, 40)), "0", "0000", "05", "Ag" });
+    // The controller refuses the date and time: the download's error code.
+    sim::Reply refused;
+    refused.status = '0';
+    unit.setReply("00", refused);
+    bus.start();
+    usePort(1, bus);
+    ini().writeInteger(QStringLiteral("Main"), QStringLiteral("CommPort"), 1);
+    scriptOptions({});
+    scriptLogin(QStringLiteral("Tarvin"), kInitialPassword);
+    startUp();
+    ASSERT_TRUE(window().MonitorRunning());
+    ASSERT_TRUE(station().remoteModule());
+
+    // Where the monitor's widgets are.
+    auto *online = window().findChild<LiveTransactionGrid *>(QStringLiteral("OnlineTransactionScreen"));
+    auto *alarms = window().findChild<LiveTransactionGrid *>(QStringLiteral("OnlineAlarmMonitor"));
+    auto *acknow = window().TopPanel()->findChild<QToolButton *>(QStringLiteral("sbAcknow"));
+    ASSERT_TRUE(online && alarms && acknow);
+    EXPECT_TRUE(window().OnlinePages()->widget(0)->isAncestorOf(online));
+    EXPECT_TRUE(window().OnlinePages()->widget(1)->isAncestorOf(alarms));
+    EXPECT_TRUE(window().OnlinePages()->widget(1)->findChild<QLabel *>(QStringLiteral("AlarmTitle")));
+
+    // The swipe and the door alarm, polled by the bus's thread.
+    ASSERT_TRUE(waitUntil([&] { return codesOf(online).contains("Ag"); }));
+    EXPECT_EQ(codesOf(online), QStringList({ "Sc", "Sa", "Ca", "Ag" }));
+    EXPECT_EQ(columnOf(online, LiveTransactionModel::CardColumn)[2], "0000012345");
+    EXPECT_EQ(columnOf(online, LiveTransactionModel::ControllerColumn)[2], "CTRL-A");
+    EXPECT_EQ(columnOf(online, LiveTransactionModel::ReaderColumn)[3], "05");
+    EXPECT_EQ(codesOf(alarms), QStringList({ "Ag" }));
+    EXPECT_TRUE(window().isMaximized());
+    EXPECT_TRUE(comm().DoorName(0, 1, 5).AlarmFlag);
+    EXPECT_FALSE(comm().DoorName(0, 1, 1).AlarmFlag);
+    EXPECT_TRUE(comm().AlarmPending());
+    EXPECT_TRUE(window().LastTran()->text().startsWith(QStringLiteral("Last Trans. : 2024/03/05 08:59:40 CTRL-A")))
+        << window().LastTran()->text().toStdString();
+    EXPECT_EQ(window().LastTran()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+    // A download the controller refuses leaves its error code.
+    SendDataEngine &engine = station().sendDataForm().engine();
+    engine.BusNo = 0;
+    engine.UnitAddr = 1;
+    engine.OperationCode = DownloadOp::SendDateTime;
+    engine.SingleData = QStringLiteral("20240305090000");
+    engine.Run(&window());
+    EXPECT_TRUE(engine.SendFailed);
+    EXPECT_TRUE(std::any_of(bus.frames().cbegin(), bus.frames().cend(),
+        [](const sim::Frame &f) { return f.kind == sim::Frame::Command && f.command == "00"; }));
+    ASSERT_TRUE(waitUntil([&] { return codesOf(online).contains("x01"); }));
+    EXPECT_EQ(codesOf(alarms), QStringList({ "Ag" }));
+    // A warning makes no beep while an alarm waits.
+    EXPECT_EQ(whole.messages().beeps(), 0);
+    EXPECT_EQ(window().LastTran()->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+
+    // The acknowledgement is stored at once and clears the flags and the
+    // alarm list when it comes back through the live queue.
+    acknow->click();
+    EXPECT_FALSE(comm().AlarmPending());
+    ASSERT_TRUE(waitUntil([&] { return codesOf(online).endsWith("Sl"); }));
+    EXPECT_EQ(columnOf(online, LiveTransactionModel::HolderColumn).last(), "Tarvin");
+    EXPECT_EQ(alarms->model()->rowCount(), 1);
+    EXPECT_EQ(columnOf(alarms, LiveTransactionModel::TransactionColumn), QStringList({ "" }));
+    EXPECT_FALSE(comm().DoorName(0, 1, 5).AlarmFlag);
+
+    // Every record's line in the queues of the remote terminals (119
+    // characters) and of the transaction server (74), in the order listed.
+    const QStringList listed = codesOf(online);
+    EXPECT_EQ(listed, QStringList({ "Sc", "Sa", "Ca", "Ag", "x01", "Sl" }));
+    const auto codesOfLines = [](const QStringList &lines, int length) {
+        QStringList codes;
+        for (const QString &line : lines) {
+            EXPECT_EQ(line.size(), length) << line.toStdString();
+            codes << line.left(3).trimmed();
+        }
+        return codes;
+    };
+    TRemoteModule &remote = *station().remoteModule();
+    for (OnlineLineQueue *queue : { &remote.TransBuffer1, &remote.TransBuffer2, &remote.TransBuffer3 })
+        EXPECT_EQ(codesOfLines(takeAll(*queue), TRemoteModule::LineLength), listed);
+    OnlineLineQueue &serverQueue = station().transactionServer().TransBuffer();
+    const QStringList serverLines = takeAll(serverQueue);
+    EXPECT_EQ(codesOfLines(serverLines, TransactionServer::LineLength), listed);
+    for (const QString &line : serverLines)
+        serverQueue.Push(line);
+
+    // A client of the transaction server polls them out, the swipe among them.
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, station().transactionServer().server().port());
+    ASSERT_TRUE(waitUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    QStringList received;
+    for (int poll = 0; poll <= serverLines.size(); ++poll) {
+        QByteArray reply;
+        client.write("P");
+        ASSERT_TRUE(waitUntil([&] {
+            reply += client.readAll();
+            return reply == "XX" || reply.size() >= TransactionServer::WireLength;
+        }));
+        if (reply == "XX")
+            break;
+        received << QString::fromLatin1(reply);
+    }
+    ASSERT_EQ(received.size(), serverLines.size());
+    EXPECT_TRUE(received[2].startsWith(QStringLiteral("Ca20240305085930012345"))) << received[2].toStdString();
+
+    whole.tearDown();
+    bus.stop();
+}
+
+} // namespace
