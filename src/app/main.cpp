@@ -2,6 +2,7 @@
 // its folder with its main window and runs the event loop.
 
 #include "comm/commsys/TLoadCardHolderForm.h"
+#include "setup/SetupForms.h"
 #include "shell/PortalisApplication.h"
 #include "shell/TPortalisProMainForm.h"
 #include "station/StationBuilder.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(PORTALIS_VERSION));
     InstallUserInterface();
     InstallLoadCardHolderForm();
+    RegisterSetupForms();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Portalis door access management station"));

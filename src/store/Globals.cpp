@@ -144,6 +144,17 @@ QString ConvertAccessRight(QChar mode, const QString &value)
     return Translate(QLatin1String(kRightsTexts[digit < 0 ? 0 : digit]));
 }
 
+bool RightGranted(QChar digit)
+{
+    return (digit >= u'1' && digit <= u'9') || (digit >= u'A' && digit <= u'F');
+}
+
+QChar ItemRight(int main, int sub, int index)
+{
+    const QString &rights = CurrentUser().item(main, sub);
+    return index >= 1 && index <= rights.size() ? rights.at(index - 1) : QChar(u'0');
+}
+
 bool HasAccessRight(QChar right, QChar digit)
 {
     int bit = 0;

@@ -107,6 +107,12 @@ GlobalSettings &Globals();
 QString ConvertAccessRight(QChar mode, const QString &value);
 // right: "A" add, "M" modify, "D" delete, "P" print.
 bool HasAccessRight(QChar right, QChar digit);
+// A command (an Upload button, a picker's Add New) is granted by any rights
+// character "1" to "9" or "A" to "F", upper case only.
+bool RightGranted(QChar digit);
+// Character index (from 1) of the current user's item rights of sub-menu
+// sub of main menu main; "0" where the text is shorter.
+QChar ItemRight(int main, int sub, int index);
 
 // "Tarvin FP 4-Door" for type "1" and door mode "2"; "Unknown" for a type
 // that is not digits.

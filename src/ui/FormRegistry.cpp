@@ -2,7 +2,10 @@
 
 #include "report/ReportForm.h"
 
+#include <QDialog>
 #include <QHash>
+
+#include <memory>
 
 namespace {
 
@@ -14,15 +17,21 @@ QString tableKey(const QString &tableName)
     return key;
 }
 
+struct SetupEntry
+{
+    SetupFormFactory factory;
+    SetupFormClosed closed;
+};
+
 struct ListingEntry
 {
     ListingReportMaker summary;
     ListingReportMaker detail;
 };
 
-QHash<QString, SetupFormFactory> &setupForms()
+QHash<QString, SetupEntry> &setupForms()
 {
-    static QHash<QString, SetupFormFactory> forms;
+    static QHash<QString, SetupEntry> forms;
     return forms;
 }
 
@@ -46,17 +55,35 @@ ReportHeaderFiller &reportHeaderFiller()
 
 } // namespace
 
-void RegisterSetupForm(const QString &tableName, SetupFormFactory factory)
+void RegisterSetupForm(const QString &tableName, SetupFormFactory factory, SetupFormClosed closed)
 {
     if (factory)
-        setupForms().insert(tableKey(tableName), std::move(factory));
+        setupForms().insert(tableKey(tableName), SetupEntry { std::move(factory), std::move(closed) });
     else
         setupForms().remove(tableKey(tableName));
 }
 
 SetupFormFactory FindSetupForm(const QString &tableName)
 {
-    return setupForms().value(tableKey(tableName));
+    return setupForms().value(tableKey(tableName)).factory;
+}
+
+bool OpenSetupForm(const QString &tableName, QWidget *owner, const std::function<void(QDialog &form)> &prepare)
+{
+    // A copy: the form may register forms of its own while it is open.
+    const SetupEntry entry = setupForms().value(tableKey(tableName));
+    if (!entry.factory)
+        return false;
+    std::unique_ptr<QDialog> form(entry.factory(owner));
+    if (!form)
+        return false;
+    if (prepare)
+        prepare(*form);
+    form->exec();
+    form.reset();
+    if (entry.closed)
+        entry.closed();
+    return true;
 }
 
 void SetCardUserPicker(CardUserPicker picker)

@@ -20,15 +20,22 @@ class ReportForm;
 class ReportImage;
 class ReportLabel;
 
-// --- Setup forms (Add New of TfrmSelData)
+// --- Setup forms (Add New of TfrmSelData and its family)
 
 // Makes the setup form of a table, owned by owner; the picker shows it
 // modally and frees it.
 using SetupFormFactory = std::function<QDialog *(QWidget *owner)>;
+// Runs after the table's form has closed: what the registering subsystem
+// reloads of the table (the communication object's copy of it).
+using SetupFormClosed = std::function<void()>;
 // An empty factory takes the table's form away.
-void RegisterSetupForm(const QString &tableName, SetupFormFactory factory);
+void RegisterSetupForm(const QString &tableName, SetupFormFactory factory, SetupFormClosed closed = {});
 // Empty when the table has no setup form.
 SetupFormFactory FindSetupForm(const QString &tableName);
+// Makes the table's setup form, hands it to prepare (what the opener gives it
+// beyond its owner), shows it modally, frees it and runs its closed hook.
+// False, and nothing shown, when the table has no setup form.
+bool OpenSetupForm(const QString &tableName, QWidget *owner, const std::function<void(QDialog &form)> &prepare = {});
 
 // --- Card user picker (TFindSelectCardForm)
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,27 @@ template<class T> void onNextModal(std::function<void(T &)> action)
         }
         action(*dialog);
     });
+}
+
+// Runs action on the first modal dialog of type T to become the active modal
+// widget, however many other modal windows (a download dialog that runs and
+// closes itself) come before it. It looks again at every turn of the event
+// loop while the watch it returns lives; a ModalSafetyNet ends a wait for one
+// that never shows.
+template<class T> [[nodiscard]] std::unique_ptr<QTimer> whenModal(std::function<void(T &)> action)
+{
+    auto poll = std::make_unique<QTimer>();
+    poll->setInterval(0);
+    QTimer *timer = poll.get();
+    QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
+        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        action(*dialog);
+    });
+    poll->start();
+    return poll;
 }
 
 // Rejects every dialog still open when it fires (10 s), so that a test that

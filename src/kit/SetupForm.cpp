@@ -1,0 +1,655 @@
+#include "kit/SetupForm.h"
+
+#include "comm/download/TSendDataForm.h"
+#include "dbase/DbfError.h"
+#include "store/Globals.h"
+#include "store/MessageService.h"
+#include "store/Station.h"
+#include "store/StationTable.h"
+#include "store/TPortalisDB.h"
+#include "store/Translate.h"
+#include "ui/RadioGroup.h"
+#include "ui/TableGrid.h"
+#include "ui/TfrmFindRec.h"
+#include "ui/TfrmSelRepOpt.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+int tagOf(const QWidget *widget)
+{
+    return widget->property("tag").toInt();
+}
+
+void setButton(QPushButton *button, const char *text, int tag)
+{
+    button->setText(Translate(QLatin1String(text)));
+    button->setProperty("tag", tag);
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const char *text)
+{
+    auto *button = new QPushButton(QLatin1String(text), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    button->setProperty("tag", 0);
+    return button;
+}
+
+} // namespace
+
+SetupForm::SetupForm(SetupFormDescriptor descriptor, QWidget *owner)
+    : PromptDialog(owner, MaximizableFrame)
+    , m_descriptor(std::move(descriptor))
+{
+    setWindowTitle(m_descriptor.caption);
+    BaseCaption = m_descriptor.caption;
+    buildTopBar();
+
+    m_grid = new TableGrid(this);
+    m_grid->setObjectName(QStringLiteral("dbg") + m_descriptor.component);
+    m_grid->gridModel()->setColumns(m_descriptor.gridColumns);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    connect(m_grid, &TableGrid::rowMoved, this, [this] { showCurrent(); });
+    connect(m_grid, &QTableView::doubleClicked, this, &SetupForm::dbgDblClick);
+
+    m_pageControl = new QTabWidget(this);
+    m_pageControl->setObjectName(QStringLiteral("pgc") + m_descriptor.component);
+    QFont bold = m_pageControl->tabBar()->font();
+    bold.setBold(true);
+    m_pageControl->tabBar()->setFont(bold);
+    m_tbsSetup = new QWidget(m_pageControl);
+    m_tbsSetup->setObjectName(QStringLiteral("tbsSetup"));
+    m_pageControl->addTab(m_tbsSetup, QStringLiteral("S&etup"));
+
+    auto *body = new QHBoxLayout;
+    body->addWidget(m_grid, 2);
+    body->addWidget(m_pageControl, 3);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pnlTopBar);
+    layout->addLayout(body, 1);
+    resize(720, 420);
+}
+
+SetupForm::~SetupForm()
+{
+    m_grid->setTable(nullptr);
+}
+
+void SetupForm::buildTopBar()
+{
+    m_pnlTopBar = new QFrame(this);
+    m_pnlTopBar->setObjectName(m_descriptor.topBarName);
+    m_pnlTopBar->setFrameShape(QFrame::Panel);
+    m_pnlTopBar->setFrameShadow(QFrame::Raised);
+
+    auto *operBar = new QWidget(m_pnlTopBar);
+    operBar->setObjectName(QStringLiteral("pnlOperBar"));
+    auto *buttons = new QHBoxLayout(operBar);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    m_bbnClose = makeButton(operBar, "bbnClose", "&Close");
+    m_bbnClose->setDefault(true);
+    m_bbnAdd = makeButton(operBar, "bbnAdd", "&Add");
+    m_bbnMod = makeButton(operBar, "bbnMod", "&Modify");
+    m_bbnDel = makeButton(operBar, "bbnDel", "&Delete");
+    m_bbnRep = makeButton(operBar, "bbnRep", "&Report");
+    m_bbnFind = makeButton(operBar, "bbnFind", "&Find");
+    for (QPushButton *button : { m_bbnClose, m_bbnAdd, m_bbnMod, m_bbnDel, m_bbnRep, m_bbnFind })
+        buttons->addWidget(button);
+    if (m_descriptor.upload) {
+        m_bbnSend = makeButton(operBar, "bbnSend", "&Upload");
+        buttons->addWidget(m_bbnSend);
+        connect(m_bbnSend, &QPushButton::clicked, this, &SetupForm::bbnSendClick);
+    }
+    connect(m_bbnClose, &QPushButton::clicked, this, &SetupForm::bbnCloseClick);
+    connect(m_bbnAdd, &QPushButton::clicked, this, &SetupForm::bbnAddClick);
+    connect(m_bbnMod, &QPushButton::clicked, this, &SetupForm::bbnModClick);
+    connect(m_bbnDel, &QPushButton::clicked, this, &SetupForm::bbnDelClick);
+    connect(m_bbnRep, &QPushButton::clicked, this, &SetupForm::bbnRepClick);
+    connect(m_bbnFind, &QPushButton::clicked, this, &SetupForm::bbnFindClick);
+
+    auto *navBar = new QWidget(m_pnlTopBar);
+    navBar->setObjectName(QStringLiteral("pnlNavBar"));
+    auto *navLayout = new QHBoxLayout(navBar);
+    navLayout->setContentsMargins(0, 0, 0, 0);
+    m_navigator = new QWidget(navBar);
+    m_navigator->setObjectName(QStringLiteral("dbn") + m_descriptor.component);
+    auto *moves = new QHBoxLayout(m_navigator);
+    moves->setContentsMargins(0, 0, 0, 0);
+    moves->setSpacing(0);
+    const struct
+    {
+        const char *name;
+        const char *hint;
+        void (DbfTable::*move)();
+    } kMoves[] = {
+        { "nbFirst", "First record", &DbfTable::first },
+        { "nbPrior", "Prior record", &DbfTable::prior },
+        { "nbNext", "Next record", &DbfTable::next },
+        { "nbLast", "Last record", &DbfTable::last },
+        { "nbRefresh", "Refresh data", nullptr },
+    };
+    for (const auto &m : kMoves) {
+        auto *button = new QToolButton(m_navigator);
+        button->setObjectName(QLatin1String(m.name));
+        button->setToolTip(QLatin1String(m.hint));
+        button->setAutoRaise(true);
+        button->setText(QLatin1String(m.name).mid(2));
+        moves->addWidget(button);
+        const auto move = m.move;
+        connect(button, &QToolButton::clicked, this, [this, move] {
+            StationTable &t = table();
+            if (!t.active())
+                return;
+            try {
+                if (move)
+                    (t.*move)();
+                else
+                    m_grid->reload();
+            } catch (const DbfError &error) {
+                ShowError(error.message(), this);
+            }
+            m_grid->followTable();
+            showCurrent();
+        });
+    }
+    navLayout->addWidget(m_navigator);
+
+    auto *bar = new QHBoxLayout(m_pnlTopBar);
+    bar->addWidget(operBar);
+    bar->addStretch(1);
+    bar->addWidget(navBar);
+}
+
+StationTable &SetupForm::table() const
+{
+    return PortalisDB().*(m_descriptor.table);
+}
+
+// ---------------------------------------------------------------- building
+
+void SetupForm::bindKeyEdit(QLineEdit *edit, const QString &fieldName)
+{
+    m_keyEdit = edit;
+    m_keyField = fieldName;
+    m_keyEdit->setReadOnly(true);
+}
+
+void SetupForm::bindDetailEdit(QLineEdit *edit, const QString &fieldName)
+{
+    m_boundEdits.append({ edit, fieldName });
+    addDetailControl(edit);
+}
+
+void SetupForm::addDetailControl(QWidget *control)
+{
+    m_detailControls.append(control);
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->setReadOnly(true);
+    else
+        control->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- hooks
+
+void SetupForm::ShowRecord()
+{
+    StationTable &t = table();
+    if (m_keyEdit)
+        m_keyEdit->setText(t.fieldByName(m_keyField).asString());
+    for (const auto &[edit, field] : std::as_const(m_boundEdits))
+        edit->setText(t.fieldByName(field).asString());
+}
+
+void SetupForm::ClearEntry()
+{
+    m_pageControl->setCurrentWidget(m_tbsSetup);
+    if (m_keyEdit)
+        m_keyEdit->clear();
+    for (const auto &bound : std::as_const(m_boundEdits))
+        bound.first->clear();
+}
+
+void SetupForm::SetEditModeExtras(bool, bool) { }
+
+QString SetupForm::NormalizedKey() const
+{
+    return m_keyEdit ? m_keyEdit->text().trimmed() : QString();
+}
+
+bool SetupForm::KeyInRange(const QString &) const
+{
+    return true;
+}
+
+bool SetupForm::SaveChecks(bool)
+{
+    return true;
+}
+
+void SetupForm::WriteRecord(StationTable &t, bool)
+{
+    for (const auto &[edit, field] : std::as_const(m_boundEdits))
+        t.fieldByName(field).setAsString(edit->text().trimmed());
+}
+
+bool SetupForm::IsFixedRow() const
+{
+    return false;
+}
+
+void SetupForm::AfterDelete(const QString &) { }
+
+// ---------------------------------------------------------------- modes
+
+void SetupForm::FormShow()
+{
+    BaseCaption = Translate(m_descriptor.caption);
+    setWindowTitle(BaseCaption);
+    if (m_bbnSend)
+        m_bbnSend->setEnabled(uploadGranted());
+    PromptDialog::FormShow();
+    FormActivate();
+}
+
+void SetupForm::FormActivate()
+{
+    m_pageControl->setCurrentWidget(m_tbsSetup);
+    StationTable &t = table();
+    try {
+        if (!t.active())
+            (PortalisDB().*(m_descriptor.open))();
+        m_grid->setTable(&t);
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+        return;
+    }
+    toFirstRow();
+}
+
+void SetupForm::SetEditMode(bool editing, bool adding)
+{
+    m_pageControl->setCurrentWidget(m_tbsSetup);
+    if (m_keyEdit) {
+        const bool keyWritable = editing && adding;
+        m_keyEdit->setReadOnly(!keyWritable);
+        m_keyEdit->setFocusPolicy(keyWritable || !editing ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    for (QWidget *control : std::as_const(m_detailControls)) {
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            edit->setReadOnly(!editing);
+        else
+            control->setEnabled(editing);
+    }
+    m_grid->setEnabled(!editing);
+    m_navigator->setEnabled(m_grid->isEnabled());
+    SetEditModeExtras(editing, adding);
+    m_grid->viewport()->update();
+}
+
+void SetupForm::ShowBrowseButtons(bool visible)
+{
+    for (QPushButton *button : { m_bbnDel, m_bbnRep, m_bbnFind, m_bbnSend })
+        if (button)
+            button->setVisible(visible);
+}
+
+void SetupForm::toBrowse()
+{
+    setWindowTitle(BaseCaption);
+    setButton(m_bbnClose, "&Close", 0);
+    setButton(m_bbnAdd, "&Add", 0);
+    setButton(m_bbnMod, "&Modify", 0);
+    m_bbnAdd->setVisible(true);
+    m_bbnMod->setVisible(true);
+    ShowBrowseButtons(true);
+}
+
+void SetupForm::toFirstRow()
+{
+    try {
+        reloadGrid();
+        table().first();
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+    }
+    m_grid->followTable();
+    showCurrent();
+}
+
+void SetupForm::reloadGrid()
+{
+    m_grid->reload();
+}
+
+void SetupForm::showCurrent()
+{
+    // With no row to show, an entry left from a refused Save or a deleted
+    // row is dropped rather than left standing as if it were a row.
+    if (tableEmpty()) {
+        ClearEntry();
+        return;
+    }
+    try {
+        ShowRecord();
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+    }
+}
+
+bool SetupForm::tableEmpty() const
+{
+    const StationTable &t = table();
+    return !t.active() || !t.hasRecord();
+}
+
+bool SetupForm::refuseEmpty()
+{
+    if (!tableEmpty())
+        return false;
+    ShowError(QStringLiteral("No record found!"), this);
+    return true;
+}
+
+QString SetupForm::currentKey() const
+{
+    return tableEmpty() || m_keyField.isEmpty() ? QString() : table().fieldByName(m_keyField).asString();
+}
+
+QString SetupForm::recordLine(const QString &key)
+{
+    return Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(key);
+}
+
+void SetupForm::bbnCloseClick()
+{
+    const int mode = tagOf(m_bbnClose);
+    if (mode == 0) {
+        close();
+        return;
+    }
+    toBrowse();
+    SetEditMode(false, false);
+    toFirstRow();
+}
+
+void SetupForm::bbnAddClick()
+{
+    switch (tagOf(m_bbnAdd)) {
+    case 0: {
+        setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Add")));
+        setButton(m_bbnClose, "&Cancel", 1);
+        setButton(m_bbnAdd, "&Save", 1);
+        m_bbnMod->setVisible(false);
+        ShowBrowseButtons(false);
+        ClearEntry();
+        SetEditMode(true, true);
+        if (m_keyEdit)
+            m_keyEdit->setFocus();
+        break;
+    }
+    case 1: {
+        setWindowTitle(BaseCaption);
+        const QString typed = m_keyEdit ? m_keyEdit->text().trimmed() : QString();
+        const QString key = NormalizedKey();
+        // The checks stop at the first refusal, which has shown its box.
+        const auto accepted = [&] {
+            if (typed.isEmpty()) {
+                ShowError(QStringLiteral("Invalid blank data entry!"), this);
+                return false;
+            }
+            if (!KeyInRange(key)) {
+                ShowError(QStringLiteral("Invalid data entry!"), this);
+                return false;
+            }
+            if (!SaveChecks(true))
+                return false;
+            if (keyExists(key)) {
+                ShowMessageBox(ProductName(), { QStringLiteral("Record already existed!"), recordLine(key) }, 1, this);
+                return false;
+            }
+            return true;
+        };
+        if (accepted() && SaveRecord(true, key))
+            offerUpload();
+        toBrowse();
+        SetEditMode(false, true);
+        toFirstRow();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SetupForm::bbnModClick()
+{
+    switch (tagOf(m_bbnMod)) {
+    case 0: {
+        if (refuseEmpty())
+            return;
+        if (IsFixedRow()) {
+            ShowMessageBox(ProductName(), { m_descriptor.fixedModifyMessage, recordLine(currentKey()) }, 1, this);
+            return;
+        }
+        setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Modify")));
+        setButton(m_bbnClose, "&Cancel", 2);
+        setButton(m_bbnMod, "&Save", 1);
+        m_bbnAdd->setVisible(false);
+        ShowBrowseButtons(false);
+        SetEditMode(true, false);
+        showCurrent();
+        for (QWidget *control : std::as_const(m_detailControls))
+            if (control->isEnabled() && control->focusPolicy() != Qt::NoFocus) {
+                control->setFocus();
+                break;
+            }
+        break;
+    }
+    case 1: {
+        if (!refuseEmpty()) {
+            setWindowTitle(BaseCaption);
+            if (SaveChecks(false) && SaveRecord(false, currentKey()))
+                offerUpload();
+        }
+        toBrowse();
+        SetEditMode(false, false);
+        toFirstRow();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SetupForm::dbgDblClick()
+{
+    if (!m_grid->isEnabled())
+        return;
+    m_bbnMod->setProperty("tag", 0);
+    bbnModClick();
+}
+
+// ---------------------------------------------------------------- saving
+
+bool SetupForm::keyExists(const QString &key)
+{
+    StationTable &t = table();
+    try {
+        if (t.indexName().compare(m_descriptor.keyIndex, Qt::CaseInsensitive) != 0)
+            t.setIndex(m_descriptor.keyIndex);
+        return t.findKey(key);
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+        return true;
+    }
+}
+
+bool SetupForm::SaveRecord(bool adding, const QString &key)
+{
+    StationTable &t = table();
+    try {
+        if (adding) {
+            t.append();
+            t.fieldByName(m_keyField).setAsString(key);
+        } else {
+            t.edit();
+        }
+        WriteRecord(t, adding);
+        t.post();
+        return true;
+    } catch (const DbfError &error) {
+        // Nothing half-written: the row being added or changed is dropped.
+        if (t.active() && t.state() != DbfTable::Browse)
+            t.cancel();
+        ShowError(error.message(), this);
+        return false;
+    }
+}
+
+bool SetupForm::uploadGranted() const
+{
+    return m_descriptor.upload && m_descriptor.upload->granted();
+}
+
+void SetupForm::offerUpload(bool deleting)
+{
+    // Asked only where the Upload button is enabled: Save must not upload
+    // for a user whom the button would refuse.
+    if (!uploadGranted() || !Globals().RequestUpload)
+        return;
+    if (AskYesNo(ProductName(), { QStringLiteral("Update this setting to the controller?"), QString() }, 3, this)
+        == mrYes)
+        SendToControllers(deleting);
+}
+
+void SetupForm::SendToControllers(bool deleting)
+{
+    if (!m_descriptor.upload || tableEmpty())
+        return;
+    TSendDataForm &dialog = m_sendDataForm ? *m_sendDataForm : Station::current()->sendDataForm();
+    SettingRow row;
+    try {
+        row = SettingRow::fromTable(table());
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+        return;
+    }
+    ::SendToControllers(*m_descriptor.upload, row, deleting, dialog, this);
+}
+
+// ---------------------------------------------------------------- delete, report, find, upload
+
+void SetupForm::bbnDelClick()
+{
+    if (refuseEmpty())
+        return;
+    const QString key = currentKey();
+    if (IsFixedRow()) {
+        ShowMessageBox(ProductName(), { m_descriptor.fixedDeleteMessage, recordLine(key) }, 1, this);
+        return;
+    }
+    if (AskYesNo(ProductName(), { QStringLiteral("Confirm to delete this record?"), recordLine(key) }, 0, this)
+        != mrYes)
+        return;
+    // The cleared record goes out while the row is still current.
+    offerUpload(true);
+
+    StationTable &t = table();
+    try {
+        t.remove();
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+        toFirstRow();
+        return;
+    }
+    AfterDelete(key);
+    (PortalisDB().*(m_descriptor.pack))();
+    toFirstRow();
+}
+
+void SetupForm::bbnRepClick()
+{
+    if (refuseEmpty())
+        return;
+    StationTable &t = table();
+    {
+        TfrmSelRepOpt dialog(PortalisDB().qryWork, this);
+        dialog.setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Report")));
+        try {
+            const QString nameField = t.fieldDef(0).name;
+            const QString descField = t.fieldDef(1).name;
+            dialog.ledFrName()->setText(t.fieldByName(nameField).asString());
+            dialog.ledToName()->setText(t.fieldByName(nameField).asString());
+            dialog.ledFrDesc()->setText(t.fieldByName(descField).asString());
+            dialog.ledToDesc()->setText(t.fieldByName(descField).asString());
+            dialog.DatabaseName = t.fileFolder();
+            dialog.ReportTableName = t.fileName();
+            dialog.NameFieldName = nameField;
+            dialog.DescFieldName = descField;
+        } catch (const DbfError &error) {
+            ShowError(error.message(), this);
+            return;
+        }
+        dialog.NameColumnTitle = m_descriptor.nameTitle;
+        dialog.DescColumnTitle = m_descriptor.descTitle;
+        if (m_descriptor.reportListBy)
+            dialog.setProperty("tag", 1);
+        dialog.exec();
+    }
+    toFirstRow();
+}
+
+void SetupForm::bbnFindClick()
+{
+    if (refuseEmpty())
+        return;
+    TfrmFindRec dialog(this);
+    dialog.setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Find")));
+    dialog.edtName()->clear();
+    dialog.edtDesc()->clear();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    // Item 0, or none chosen, finds by the key.
+    const bool byDesc = dialog.rdgSelect()->itemIndex() == 1;
+    const QString text = byDesc ? dialog.edtDesc()->text() : dialog.edtName()->text();
+    StationTable &t = table();
+    m_grid->setUpdatesEnabled(false);
+    try {
+        t.setIndex(byDesc ? m_descriptor.descIndex : m_descriptor.keyIndex);
+        if (!t.findKey(text)) {
+            ShowError(QStringLiteral("No record found!"), this);
+            t.findNearest(text);
+        }
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+    }
+    try {
+        // The row found stays current.
+        t.setIndex(m_descriptor.keyIndex);
+        reloadGrid();
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+    }
+    m_grid->setUpdatesEnabled(true);
+    showCurrent();
+}
+
+void SetupForm::bbnSendClick()
+{
+    if (tableEmpty())
+        return;
+    if (AskYesNo(ProductName(), { QStringLiteral("Update this setting to the controller?"), QString() }, 3, this)
+        == mrYes)
+        SendToControllers(false);
+}

@@ -1,0 +1,193 @@
+#pragma once
+// The setup form pattern: every setting the operator keeps in a table is
+// edited in a form of this one shape, configured per table by a
+// SetupFormDescriptor and by the hooks below; a concrete form adds only its
+// detail controls and what is its own.
+//
+// Shape: a top bar (pnlTopBar) with the buttons Close (the default button),
+// Add, Modify, Delete, Report, Find and, where the setting lives in the
+// controllers, Upload (bbnClose ... bbnSend), and a record navigator
+// (dbn<Component>: First, Prior, Next, Last, Refresh); a read-only grid over
+// the table (dbg<Component>) and a page control (pgc<Component>) with the
+// page "S&etup" (tbsSetup) holding the detail controls.
+//
+// Modes, kept in the "tag" property of three buttons: bbnClose 0 browse, 1
+// add, 2 modify; bbnAdd and bbnMod 1 while they read "&Save". Browse shows
+// the current row read-only; Add empties the entry with the key writable;
+// Modify edits the current row with the key read-only. Save checks, in
+// order: a blank key, the key's range, the form's own checks, a row with the
+// same key (exact look-up of the normalised key); then writes the row. The
+// form goes back to browse mode on its first row after Save (also a refused
+// one: the entry is dropped), Cancel, Delete and Report; after Find it stands
+// on the row found. A table error while writing shows "Error :" with the
+// engine's message and writes nothing.
+//
+// Upload: after Save and Delete the form asks "Update this setting to the
+// controller?" when RequestUpload is on and the user's upload right enables
+// the Upload button (without it nothing is asked or sent); the Upload button
+// asks whatever RequestUpload says. A deleted row's cleared record goes out
+// while the row is still current. The form runs the station's download
+// dialog unless given another.
+
+#include "kit/SendToControllers.h"
+#include "ui/PromptDialog.h"
+#include "ui/TableGridModel.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class StationTable;
+class TPortalisDB;
+class TSendDataForm;
+class TableGrid;
+
+struct SetupFormDescriptor
+{
+    QString caption; // "Department Setting"; translated when the form is shown
+    // The name the grid, navigator and page control are called after:
+    // "Dept" gives dbgDept, dbnDept, pgcDept.
+    QString component;
+    QString topBarName = QStringLiteral("pnlTopBar");
+    // The data module's table and its open and pack operations.
+    StationTable TPortalisDB::*table = nullptr;
+    void (TPortalisDB::*open)() = nullptr;
+    bool (TPortalisDB::*pack)() = nullptr;
+    QString keyIndex = QStringLiteral("I_NAME");
+    QString descIndex = QStringLiteral("I_DESC");
+    QList<TableGridModel::Column> gridColumns { { QStringLiteral("T_NAME"), QStringLiteral("Tag Name") } };
+    // The labels of the two columns of the report dialog's data list.
+    QString nameTitle = QStringLiteral("Tag Name");
+    QString descTitle = QStringLiteral("Description");
+    // The listing has a summary and a detail form ("List By").
+    bool reportListBy = false;
+    // The first lines of the refusals of a fixed default row (IsFixedRow).
+    QString fixedModifyMessage = QStringLiteral("Can not modify the default setting!");
+    QString fixedDeleteMessage = QStringLiteral("Can not delete the default setting!");
+    // Forms whose setting is downloaded.
+    std::optional<UploadDescriptor> upload;
+};
+
+class SetupForm : public PromptDialog
+{
+    Q_OBJECT
+public:
+    explicit SetupForm(SetupFormDescriptor descriptor, QWidget *owner = nullptr);
+    ~SetupForm() override;
+
+    const SetupFormDescriptor &descriptor() const { return m_descriptor; }
+    // The translated caption of the form, set when it is shown.
+    QString BaseCaption;
+
+    StationTable &table() const;
+    // The download dialog Upload runs (not owned); the station's one when none is given.
+    void setSendDataForm(TSendDataForm *dialog) { m_sendDataForm = dialog; }
+
+    QFrame *pnlTopBar() const { return m_pnlTopBar; }
+    QPushButton *bbnClose() const { return m_bbnClose; }
+    QPushButton *bbnAdd() const { return m_bbnAdd; }
+    QPushButton *bbnMod() const { return m_bbnMod; }
+    QPushButton *bbnDel() const { return m_bbnDel; }
+    QPushButton *bbnRep() const { return m_bbnRep; }
+    QPushButton *bbnFind() const { return m_bbnFind; }
+    // nullptr in forms whose setting is not downloaded.
+    QPushButton *bbnSend() const { return m_bbnSend; }
+    TableGrid *grid() const { return m_grid; }
+    QWidget *navigator() const { return m_navigator; }
+    QTabWidget *pageControl() const { return m_pageControl; }
+    QWidget *tbsSetup() const { return m_tbsSetup; }
+    QLineEdit *keyEdit() const { return m_keyEdit; }
+
+public slots:
+    // Page Setup, the table opened when it is closed, its first row shown.
+    void FormActivate();
+    void bbnCloseClick();
+    void bbnAddClick();
+    void bbnModClick();
+    void bbnDelClick();
+    void bbnRepClick();
+    void bbnFindClick();
+    void bbnSendClick();
+    // Enters modify mode for the row clicked.
+    void dbgDblClick();
+
+protected:
+    void FormShow() override;
+
+    // ---- Building the detail page (subclasses, in their constructors).
+    // The key's edit and field: written when a row is added, writable only in add mode.
+    void bindKeyEdit(QLineEdit *edit, const QString &fieldName);
+    // An edit shown from and written (trimmed) to a field of the row.
+    void bindDetailEdit(QLineEdit *edit, const QString &fieldName);
+    // A detail control the subclass shows and writes itself: writable
+    // (line edits) or enabled (others) only while editing.
+    void addDetailControl(QWidget *control);
+
+    // ---- Hooks. The defaults serve the bound edits.
+    // Copies the current row into the detail controls (the table has a row).
+    virtual void ShowRecord();
+    // Empties the entry for a new row.
+    virtual void ClearEntry();
+    // What a form enables beside the detail controls in each mode.
+    virtual void SetEditModeExtras(bool editing, bool adding);
+    // The key as it is looked up and stored: the key edit's text trimmed.
+    virtual QString NormalizedKey() const;
+    // Forms whose key has a range: false gives "Invalid data entry!".
+    virtual bool KeyInRange(const QString &key) const;
+    // The form's own checks before a row is written; a refusal shows its box and gives false.
+    virtual bool SaveChecks(bool adding);
+    // Writes the detail fields into the row being added or edited.
+    virtual void WriteRecord(StationTable &table, bool adding);
+    // The current row is a fixed default row that may not be modified or deleted.
+    virtual bool IsFixedRow() const;
+    // Other tables cleaned up after a row was deleted (before the pack).
+    virtual void AfterDelete(const QString &key);
+
+    void SetEditMode(bool editing, bool adding);
+    // The upload step for the current row.
+    void SendToControllers(bool deleting);
+    // "Record : (key)".
+    static QString recordLine(const QString &key);
+    QString currentKey() const;
+
+private:
+    void buildTopBar();
+    void ShowBrowseButtons(bool visible);
+    void toBrowse();
+    void toFirstRow();
+    void showCurrent();
+    bool tableEmpty() const;
+    bool refuseEmpty();
+    bool keyExists(const QString &key);
+    bool SaveRecord(bool adding, const QString &key);
+    // The upload question after Save (or, deleting, before a row is deleted).
+    void offerUpload(bool deleting = false);
+    bool uploadGranted() const;
+    void reloadGrid();
+
+    SetupFormDescriptor m_descriptor;
+    TSendDataForm *m_sendDataForm = nullptr;
+    QFrame *m_pnlTopBar = nullptr;
+    QPushButton *m_bbnClose = nullptr;
+    QPushButton *m_bbnAdd = nullptr;
+    QPushButton *m_bbnMod = nullptr;
+    QPushButton *m_bbnDel = nullptr;
+    QPushButton *m_bbnRep = nullptr;
+    QPushButton *m_bbnFind = nullptr;
+    QPushButton *m_bbnSend = nullptr;
+    QWidget *m_navigator = nullptr;
+    TableGrid *m_grid = nullptr;
+    QTabWidget *m_pageControl = nullptr;
+    QWidget *m_tbsSetup = nullptr;
+    QLineEdit *m_keyEdit = nullptr;
+    QString m_keyField;
+    QList<std::pair<QLineEdit *, QString>> m_boundEdits;
+    QList<QWidget *> m_detailControls;
+};

@@ -1,0 +1,17 @@
+#include "setup/SetupForms.h"
+
+#include "setup/TR_DeptForm.h"
+#include "setup/TR_JobForm.h"
+#include "setup/TfrmDept.h"
+#include "setup/TfrmJob.h"
+#include "ui/FormRegistry.h"
+
+void RegisterSetupForms()
+{
+    RegisterSetupForm(QStringLiteral("Kx7DEPART.DBF"), [](QWidget *owner) { return new TfrmDept(owner); });
+    RegisterSetupForm(QStringLiteral("Kx7JOB.DBF"), [](QWidget *owner) { return new TfrmJob(owner); });
+    RegisterListingReport(QStringLiteral("Kx7DEPART.DBF"),
+        { [](DbfQuery &qryWork, QObject *owner) { return new TR_DeptForm(qryWork, owner); }, {} });
+    RegisterListingReport(QStringLiteral("Kx7JOB.DBF"),
+        { [](DbfQuery &qryWork, QObject *owner) { return new TR_JobForm(qryWork, owner); }, {} });
+}
