@@ -167,9 +167,23 @@ public:
     // field; bus and unit two digits; reader two decimal or hexadecimal
     // characters. True when it was processed. A date that is not a real day
     // goes to the text log and to no file (false). Every row written is on
-    // the disk when it returns. Engine errors are raised, the lock released.
+    // the disk when it returns (FlushTransactions; a flush the disk refuses
+    // is written to the text log, and the next flush tries again). Engine
+    // errors are raised, the lock released.
     bool LogTransaction(const QString &code, const QString &date, const QString &time, const QString &card,
         const QString &aux, const QString &bus, const QString &unit, const QString &reader);
+    // One record of a poll reply: stored as LogTransaction stores it, under
+    // the lock one record at a time, but put on the disk only by the
+    // FlushTransactions that follows the reply's last record, so that a
+    // reply of nine records waits for the disk once per day file, not nine
+    // times.
+    bool LogReplyTransaction(const QString &code, const QString &date, const QString &time, const QString &card,
+        const QString &aux, const QString &bus, const QString &unit, const QString &reader);
+    // Puts every row stored so far on the disk: one data sync of each day
+    // file written since its last flush, none for a file with nothing new.
+    // False when the disk refuses: the text log says so, and the next flush
+    // syncs again.
+    bool FlushTransactions();
     // The card's row of the tracking file LOGDATA/name.DBF (made when
     // missing); the tracking report's rebuild calls it too.
     void UpdateDailyTracking(const QString &name, const QString &time, const QString &controller, const QString &door,
@@ -177,8 +191,9 @@ public:
         const QString &holderName, const QString &card);
     // The oldest live line, split; record.Date is empty when none waits.
     void ReadOnlineTransaction(OnlineTransactionRecord &record);
-    // Closes the day files the storage keeps open, so that another user can
-    // have one to itself; the next transaction opens them again.
+    // Flushes and closes the day files the storage keeps open, so that
+    // another user can have one to itself; the next transaction opens them
+    // again.
     void ReleaseDayFiles();
 
     // The queue of live lines.
@@ -190,6 +205,10 @@ private:
     struct Transaction;
 
     void lockTransactions();
+    // LogTransaction and LogReplyTransaction: stores the transaction under
+    // the lock, then flushes when flushNow.
+    bool logTransaction(bool flushNow, const QString &code, const QString &date, const QString &time,
+        const QString &card, const QString &aux, const QString &bus, const QString &unit, const QString &reader);
     bool StoreTransaction(Transaction &t);
     void applyDoorRules(Transaction &t);
     void applyHolderRules(Transaction &t);
@@ -201,7 +220,9 @@ private:
     void SetTrackGroup(DbfTable &table, int group, const QString &time, const QString &controller, const QString &door,
         const QString &description, const QString &code);
     void recordSoftwareEvent(const QString &code);
-    void closeDayFiles(); // under the transaction lock
+    // Under the transaction lock. A flush that fails is written to the text log.
+    bool flushDayFiles();
+    void closeDayFiles();
     // Gives every configured TCP unit its socket.
     void connectTcpUnits();
     // The TCP route of the buses: route, once the socket poll thread stands aside.

@@ -4,6 +4,7 @@
 
 #include "comm/commsys/TCommSys.h"
 
+#include "dbase/DbfError.h"
 #include "platform/Clock.h"
 #include "store/AppendLog.h"
 #include "store/CodeTables.h"
@@ -14,6 +15,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringList>
 
 namespace {
 
@@ -119,6 +121,18 @@ void TCommSys::lockTransactions()
 bool TCommSys::LogTransaction(const QString &code, const QString &date, const QString &time, const QString &card,
     const QString &aux, const QString &bus, const QString &unit, const QString &reader)
 {
+    return logTransaction(true, code, date, time, card, aux, bus, unit, reader);
+}
+
+bool TCommSys::LogReplyTransaction(const QString &code, const QString &date, const QString &time, const QString &card,
+    const QString &aux, const QString &bus, const QString &unit, const QString &reader)
+{
+    return logTransaction(false, code, date, time, card, aux, bus, unit, reader);
+}
+
+bool TCommSys::logTransaction(bool flushNow, const QString &code, const QString &date, const QString &time,
+    const QString &card, const QString &aux, const QString &bus, const QString &unit, const QString &reader)
+{
     lockTransactions();
     const std::unique_lock guard(m_transLock, std::adopt_lock);
     Transaction t;
@@ -130,14 +144,48 @@ bool TCommSys::LogTransaction(const QString &code, const QString &date, const QS
     t.bus = bus;
     t.unit = unit;
     t.reader = reader;
+    bool processed = false;
     try {
-        return StoreTransaction(t);
+        processed = StoreTransaction(t);
     } catch (...) {
         // A row left half made must not be posted by the next transaction:
-        // the files are opened afresh.
+        // the files are opened afresh (what was posted before is flushed).
         closeDayFiles();
         throw;
     }
+    if (flushNow)
+        flushDayFiles();
+    return processed;
+}
+
+bool TCommSys::FlushTransactions()
+{
+    lockTransactions();
+    const std::unique_lock guard(m_transLock, std::adopt_lock);
+    return flushDayFiles();
+}
+
+bool TCommSys::flushDayFiles()
+{
+    // Both files are flushed, whatever became of the first.
+    QStringList failures;
+    for (DayFileHandle *file : { &m_transLog, &m_trackLog }) {
+        try {
+            file->flush();
+        } catch (const DbfError &e) {
+            failures << e.message();
+        }
+    }
+    if (failures.isEmpty())
+        return true;
+    try {
+        AppendLog(kLogFile,
+            QStringLiteral("Transactions not flushed to the disk, tried again at the next flush: %1")
+                .arg(failures.join(QStringLiteral("; "))));
+    } catch (const AppendLogError &) {
+        // No log either; the next flush tries the disk again all the same.
+    }
+    return false;
 }
 
 void TCommSys::UpdateDailyTracking(const QString &name, const QString &time, const QString &controller,
@@ -148,6 +196,7 @@ void TCommSys::UpdateDailyTracking(const QString &name, const QString &time, con
     const std::unique_lock guard(m_transLock, std::adopt_lock);
     try {
         updateDailyTracking(name, time, controller, door, description, code, job, department, holderName, card);
+        m_trackLog.flush();
     } catch (...) {
         closeDayFiles();
         throw;
@@ -163,8 +212,23 @@ void TCommSys::ReleaseDayFiles()
 
 void TCommSys::closeDayFiles()
 {
-    m_transLog.close();
-    m_trackLog.close();
+    // Each file is let go of, flushed or not; a flush that fails is written
+    // to the text log.
+    QStringList failures;
+    for (DayFileHandle *file : { &m_transLog, &m_trackLog }) {
+        try {
+            file->close();
+        } catch (const DbfError &e) {
+            failures << e.message();
+        }
+    }
+    if (failures.isEmpty())
+        return;
+    try {
+        AppendLog(kLogFile,
+            QStringLiteral("Transactions not flushed to the disk before the day files were closed: %1")
+                .arg(failures.join(QStringLiteral("; "))));
+    } catch (const AppendLogError &) { }
 }
 
 void TCommSys::ReadOnlineTransaction(OnlineTransactionRecord &record)
@@ -375,7 +439,6 @@ bool TCommSys::storeDayRow(const Transaction &t)
     set("JOB", t.job);
     set("IFIELD", key.trimmed());
     table.post();
-    table.flush();
     return true;
 }
 
@@ -447,7 +510,6 @@ bool TCommSys::updateDailyTracking(const QString &name, const QString &time, con
     if (table.state() == DbfTable::Browse)
         return false;
     table.post();
-    table.flush();
     return true;
 }
 

@@ -278,9 +278,16 @@ bool TPollThread::DecodePollReply(TCommSys &comm, int bus, int unit, const QByte
         code.append(QChar(HexToByte(record.mid(30, 2))));
         code.append(QChar(HexToByte(record.mid(32, 2))));
         code = PadString(true, 2, trimControls(code), u'9');
-        comm.LogTransaction(code, date, time, card, aux, busText, unitText, reader);
+        comm.LogReplyTransaction(code, date, time, card, aux, busText, unitText, reader);
     }
 
+    // One wait for the disk for the whole reply, before the pointer moves:
+    // the next poll tells the controller to let go of these records, so they
+    // must be on the disk by then. When the disk refuses them, the pointer
+    // stays, the controller hands them over again (the day file keeps each
+    // once) and that reply's flush tries the disk again.
+    if (!comm.FlushTransactions())
+        return true;
     const QString pointer = QString::fromLatin1(reply.mid(pointerAt, 6));
     if (IsAllDigits(pointer)) {
         const int value = pointer.toInt();

@@ -101,11 +101,13 @@ public:
 
     // Runs the unit's parked command; true when there was one.
     bool RunQueuedRequest(int unit);
-    // Stores the records of an "A0" reply of the unit and takes its pointer.
-    // False (nothing stored) when it is not a whole poll reply of that unit:
-    // too short, another unit or command, a count that is not a digit, fewer
-    // characters than its records and pointer need, or a record whose date
-    // and time are not all digits.
+    // Stores the records of an "A0" reply of the unit, flushes them to the
+    // disk once, and only then takes its pointer (a flush the disk refuses
+    // leaves the pointer where it was, so that the controller hands the
+    // records over again). False (nothing stored) when it is not a whole
+    // poll reply of that unit: too short, another unit or command, a count
+    // that is not a digit, fewer characters than its records and pointer
+    // need, or a record whose date and time are not all digits.
     static bool DecodePollReply(TCommSys &comm, int bus, int unit, const QByteArray &reply);
 
 protected:
