@@ -213,8 +213,10 @@ private:
     void applyDoorRules(Transaction &t);
     void applyHolderRules(Transaction &t);
     void updateFingerprintIds(const Transaction &t);
-    bool storeDayRow(const Transaction &t);
-    bool updateDailyTracking(const QString &name, const QString &time, const QString &controller, const QString &door,
+    // The day file and the tracking file as the handles gave them for this
+    // transaction (the handles look at the disk once per transaction).
+    bool storeDayRow(const Transaction &t, StationTable &table);
+    bool updateDailyTracking(StationTable &table, const QString &time, const QString &controller, const QString &door,
         const QString &description, const QString &code, const QString &job, const QString &department,
         const QString &holderName, const QString &card);
     void SetTrackGroup(DbfTable &table, int group, const QString &time, const QString &controller, const QString &door,

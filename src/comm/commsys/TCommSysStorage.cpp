@@ -195,7 +195,10 @@ void TCommSys::UpdateDailyTracking(const QString &name, const QString &time, con
     lockTransactions();
     const std::unique_lock guard(m_transLock, std::adopt_lock);
     try {
-        updateDailyTracking(name, time, controller, door, description, code, job, department, holderName, card);
+        // A transaction that is not tracked does not even make the file.
+        if (!card.trimmed().contains(u'F') && isTrackedCode(code))
+            updateDailyTracking(m_trackLog.use(m_dayFileFolder, name), time, controller, door, description, code, job,
+                department, holderName, card);
         m_trackLog.flush();
     } catch (...) {
         closeDayFiles();
@@ -264,7 +267,7 @@ bool TCommSys::StoreTransaction(Transaction &t)
     const QString day = t.date.left(4) + t.date.mid(5, 2) + t.date.mid(8, 2);
     const QString transName = QStringLiteral("TR") + day;
     const QString trackName = QStringLiteral("TK") + day;
-    m_transLog.use(m_dayFileFolder, transName);
+    StationTable &transTable = m_transLog.use(m_dayFileFolder, transName);
 
     applyDoorRules(t);
     applyHolderRules(t);
@@ -282,17 +285,17 @@ bool TCommSys::StoreTransaction(Transaction &t)
 
     const bool hasCode = !t.code.trimmed().isEmpty();
     if (hasCode)
-        storeDayRow(t);
+        storeDayRow(t, transTable);
 
     if (m_alarmPending && t.code == QLatin1String("Sl"))
         m_alarmPending = false;
     else if (!m_alarmPending && TransCodeClass(t.code, m_station.globals().DoorLeftOpenAlarm) == ClassAlarm)
         m_alarmPending = true;
 
-    m_trackLog.use(m_dayFileFolder, trackName);
+    StationTable &trackTable = m_trackLog.use(m_dayFileFolder, trackName);
     if (hasCode) {
-        updateDailyTracking(trackName, t.time, t.controllerName, t.doorName, t.description, t.code, t.job, t.department,
-            t.holderName, t.card);
+        updateDailyTracking(trackTable, t.time, t.controllerName, t.doorName, t.description, t.code, t.job,
+            t.department, t.holderName, t.card);
         OnlineTransactionRecord line;
         line.Date = t.date;
         line.Time = t.time;
@@ -411,12 +414,10 @@ void TCommSys::updateFingerprintIds(const Transaction &t)
     }
 }
 
-bool TCommSys::storeDayRow(const Transaction &t)
+bool TCommSys::storeDayRow(const Transaction &t, StationTable &table)
 {
     const QString key
         = t.date.left(10) + t.time.left(8) + t.code.left(3) + t.bus.left(2) + t.unit.left(2) + t.reader.left(2);
-    StationTable &table
-        = m_transLog.use(m_dayFileFolder, QStringLiteral("TR") + t.date.left(4) + t.date.mid(5, 2) + t.date.mid(8, 2));
     // The key is unique to the day: a record delivered twice is stored once.
     if (table.findKey(key))
         return false;
@@ -442,14 +443,13 @@ bool TCommSys::storeDayRow(const Transaction &t)
     return true;
 }
 
-bool TCommSys::updateDailyTracking(const QString &name, const QString &time, const QString &controller,
+bool TCommSys::updateDailyTracking(StationTable &table, const QString &time, const QString &controller,
     const QString &door, const QString &description, const QString &code, const QString &job, const QString &department,
     const QString &holderName, const QString &card)
 {
     if (card.trimmed().contains(u'F') || !isTrackedCode(code))
         return false;
 
-    StationTable &table = m_trackLog.use(m_dayFileFolder, name);
     const auto field = [&table](const QString &fieldName) { return table.fieldByName(fieldName); };
     if (table.findKey(card)) {
         if (field(QStringLiteral("NAME")).asString() != asStored(holderName, 35)
