@@ -159,6 +159,11 @@ public:
     TPrinterDrv PrinterDrv1;
     // Asks every thread to end and waits for them (also done by destruction).
     void StopThreads();
+    // The poll threads and the socket poll thread look at the polling flags
+    // again at once instead of at the end of their idle pause (up to 5 s for
+    // the socket poll thread). Start-up calls it once it has set
+    // PollingEnabled and PollingStarted.
+    void WakePollThreads();
 
     // ---- Transactions.
     // Stores one transaction. code: two characters, or "x01".."x74"; date

@@ -47,6 +47,9 @@ public:
     CommThread(TCommSys &comm, CommTimer &timer);
     // Asks the thread to end and wakes it from a pause.
     void stop();
+    // Ends the pause the thread is in (or its next one) at once, so that it
+    // looks at the flags again now.
+    void wake();
 
     static constexpr int OfflineFailCount = 20;
     static constexpr int OfflineSkipPasses = 10;
@@ -79,9 +82,12 @@ protected:
     CommTimer &m_timer;
 
 private:
+    bool takeWake();
+
     mutable std::mutex m_stopLock;
     std::condition_variable m_stopWake;
     bool m_stop = false;
+    bool m_wake = false;
 };
 
 class TPollThread : public CommThread

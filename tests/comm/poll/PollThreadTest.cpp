@@ -173,6 +173,37 @@ TEST_F(PollThreadTest, TheControllerIsToldToMoveOnOnlyOnceItsRecordsAreOnTheDisk
     comm.reset();
 }
 
+// A thread that only pauses, each time a hundred times as long as the
+// socket poll thread idles while polling is off.
+class PausingThread : public CommThread
+{
+public:
+    using CommThread::CommThread;
+    std::atomic<int> pausesEnded { 0 };
+
+protected:
+    void run() override
+    {
+        while (pause(TSockPollThread::DisabledMs * 100))
+            ++pausesEnded;
+    }
+};
+
+TEST_F(PollThreadTest, AWakeEndsOnePauseAtOnceOnRealTimeAndOnATestTimer)
+{
+    makeCommSys();
+    ScaledCommTimer scaled(1);
+    for (CommTimer *timer : { &CommTimer::system(), static_cast<CommTimer *>(&scaled) }) {
+        PausingThread thread(*comm, *timer);
+        thread.start();
+        thread.wake();
+        ASSERT_TRUE(waitUntil([&] { return thread.pausesEnded == 1; }));
+        thread.stop();
+        ASSERT_TRUE(thread.wait(30000));
+        EXPECT_EQ(thread.pausesEnded, 1); // the next pause was not cut short
+    }
+}
+
 TEST_F(PollThreadTest, FailedPollsTakeAUnitOfflineOnceAndOneGoodReplyBringsItBack)
 {
     // Unit 1 fails its first 15 polls, then answers; units 2 and 3 never
