@@ -6,7 +6,9 @@
 // and every transaction of the installation, whether a controller reported it
 // or the station produced it, is stored through its LogTransaction: once in
 // the day file, in the card's tracking row, in the holder's last transaction
-// and as a live line for the main window.
+// and as a live line for the main window. The records of one poll reply go
+// through LogReplyTransaction and reach the disk together, with the
+// FlushTransactions that follows the reply's last record.
 //
 // Threads: the poll threads, the socket poll thread and the main thread all
 // store transactions. LogTransaction lets one in at a time, under a lock that

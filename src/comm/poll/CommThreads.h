@@ -11,8 +11,9 @@
 // that reaches the main thread as a queued call.
 //
 // Every pause is taken from the communication object's timer, in slices, so
-// that a thread asked to end does so at once (real time) and a test's timer
-// can shorten the minute of the clock thread without changing it.
+// that a thread asked to end (or woken) does so at once (real time) and a
+// test's timer can shorten the minute of the clock thread without changing
+// it.
 
 #include "comm/link/CommResult.h"
 
