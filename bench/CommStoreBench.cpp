@@ -1,13 +1,18 @@
-// Transactions stored per second through TCommSys::LogTransaction into a day
-// file that already holds 50,000 rows, each with its holder looked up, its
-// tracking row updated and its live line queued, every row on the disk before
-// the call returns. The installation's readers produce at most about 40
-// transactions a second.
+// Transactions stored per second through the communication object into a
+// day file that already holds 50,000 rows, each with its holder looked up,
+// its tracking row updated and its live line queued. The installation's
+// readers produce at most about 40 transactions a second (two serial buses).
 //
-// The figure is taken in the folder given (default: the temporary folder,
-// on the disk), where each stored transaction waits for the disk twice (day
-// file and tracking file), and, when /dev/shm exists, in memory, where the
-// waits cost nothing: that row is the station's own work per transaction.
+// Two cases, side by side in one run:
+// - row by row: LogTransaction, as a station event is stored, every row on
+//   the disk before the call returns (a data sync of the day file and of
+//   the tracking file per transaction);
+// - reply of 9: the records of one full poll reply stored one by one and
+//   flushed once after the last (FlushTransactions), as the poll threads
+//   store them.
+// Each is taken in the folder given (default: the temporary folder, on the
+// disk) and, when /dev/shm exists, in memory, where the syncs cost nothing:
+// that row is the station's own work per transaction.
 //
 //   bench_comm_store [count [folder]]
 
@@ -66,7 +71,11 @@ void prefill(const QString &logData)
     }
 }
 
-double measure(const QString &folder, int count)
+constexpr int kReplyRecords = 9;
+
+enum class Storing { RowByRow, PerReply };
+
+double measure(const QString &folder, int count, Storing storing)
 {
     QTemporaryDir dir(folder + QStringLiteral("/bench_comm_store-XXXXXX"));
     Station station(dir.path());
@@ -82,9 +91,18 @@ double measure(const QString &folder, int count)
     timer.start();
     for (int i = 0; i < count; ++i) {
         // New keys (reader "02"), cards spread over the holders, in and out.
-        comm.LogTransaction(i % 2 ? QStringLiteral("Cb") : QStringLiteral("Ca"), kDate, timeOf(i * 7 % 86400),
-            cardOf(i * 37 % kHolders), QStringLiteral("0000"), QStringLiteral("00"), QStringLiteral("01"),
-            QStringLiteral("02"));
+        const QString code = i % 2 ? QStringLiteral("Cb") : QStringLiteral("Ca");
+        const QString time = timeOf(i * 7 % 86400);
+        const QString card = cardOf(i * 37 % kHolders);
+        if (storing == Storing::RowByRow) {
+            comm.LogTransaction(code, kDate, time, card, QStringLiteral("0000"), QStringLiteral("00"),
+                QStringLiteral("01"), QStringLiteral("02"));
+        } else {
+            comm.LogReplyTransaction(code, kDate, time, card, QStringLiteral("0000"), QStringLiteral("00"),
+                QStringLiteral("01"), QStringLiteral("02"));
+            if ((i + 1) % kReplyRecords == 0 || i + 1 == count)
+                comm.FlushTransactions();
+        }
         OnlineTransactionRecord line;
         comm.ReadOnlineTransaction(line);
     }
@@ -100,13 +118,23 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? qMax(1, atoi(argv[1])) : 2000;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
 
-    std::printf("%d transactions into a day file of %d rows, every row flushed\n", count, kPrefilledRows);
-    std::printf("%-28s %14s %10s %16s\n", "folder", "transactions/s", "ms each", "x 40 swipes/s");
-    const auto report = [](const QString &where, double rate) {
-        std::printf("%-28s %14.0f %10.3f %16.1f\n", qPrintable(where), rate, 1000.0 / rate, rate / 40.0);
+    std::printf("%d transactions into a day file of %d rows\n", count, kPrefilledRows);
+    std::printf("%-24s %-26s %14s %10s %14s\n", "folder", "case", "transactions/s", "ms each", "x 40 swipes/s");
+    const auto report = [](const QString &where, const char *what, double rate) {
+        std::printf("%-24s %-26s %14.0f %10.3f %14.1f\n", qPrintable(where), what, rate, 1000.0 / rate, rate / 40.0);
     };
-    report(folder + QStringLiteral(" (disk)"), measure(folder, count));
-    if (QDir(QStringLiteral("/dev/shm")).exists())
-        report(QStringLiteral("/dev/shm (memory)"), measure(QStringLiteral("/dev/shm"), count));
+    const auto both = [&](const QString &dir, const QString &where) {
+        const double rowByRow = measure(dir, count, Storing::RowByRow);
+        report(where, "row by row, each flushed", rowByRow);
+        const double perReply = measure(dir, count, Storing::PerReply);
+        report(where, "reply of 9, one flush", perReply);
+        return perReply / rowByRow;
+    };
+    const double onDisk = both(folder, folder + QStringLiteral(" (disk)"));
+    std::printf("reply of 9 against row by row on the disk: %.1f times\n", onDisk);
+    if (QDir(QStringLiteral("/dev/shm")).exists()) {
+        const double inMemory = both(QStringLiteral("/dev/shm"), QStringLiteral("/dev/shm (memory)"));
+        std::printf("reply of 9 against row by row in memory: %.1f times\n", inMemory);
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "dbase/DbfError.h"
 #include "dbase/DbfIndex.h"
+#include "dbase/DbfSync.h"
 #include "platform/FileLookup.h"
 
 #include <QDate>
@@ -179,6 +180,7 @@ DbfFile::DbfFile(const QString &path, int fd, bool writable, bool exclusive)
     , m_fd(fd)
     , m_writable(writable)
     , m_exclusive(exclusive)
+    , m_unsynced(writable)
 { }
 
 DbfFile::~DbfFile()
@@ -388,6 +390,8 @@ void DbfFile::checkWritable() const
 
 void DbfFile::writeFailed(qint64 appendOffset, int error)
 {
+    // Part of the write may have reached the file, and the repair below does.
+    m_unsynced.store(true, std::memory_order_release);
     if (appendOffset >= 0) {
         // Put the end marker back where it was and drop what was half written,
         // so that readers which go by the marker see the table as before.
@@ -413,6 +417,7 @@ quint32 DbfFile::append(const char *record)
     writeLe32(header + 3, m_count + 1);
     if (!writeAll(m_fd, header, sizeof header, 1))
         writeFailed(offset, errno);
+    m_unsynced.store(true, std::memory_order_release);
     std::memcpy(m_headerDate, header, 3);
 
     const quint32 recno = m_count;
@@ -433,10 +438,17 @@ quint32 DbfFile::append(const char *record)
 void DbfFile::sync()
 {
     // The descriptor stays open while any handle holds the file, so no lock
-    // is needed, and taking none lets readers on through the wait.
-    while (::fdatasync(m_fd) != 0) {
-        if (errno != EINTR)
-            throw DbfError(DbfError::WriteFailed, m_path, systemError(errno));
+    // is needed, and taking none lets readers on through the wait. Only what
+    // was written since the last sync needs the wait. The mark is taken off
+    // before the sync, so that a write made meanwhile through another handle
+    // is left for the next one; a sync that fails puts it back, so that the
+    // next flush tries again.
+    if (!m_unsynced.exchange(false, std::memory_order_acq_rel))
+        return;
+    const int error = DbfSync::sync(m_fd, m_path);
+    if (error != 0) {
+        m_unsynced.store(true, std::memory_order_release);
+        throw DbfError(DbfError::WriteFailed, m_path, systemError(error));
     }
 }
 
@@ -450,6 +462,7 @@ void DbfFile::update(quint32 recno, const char *record)
     todayBytes(today);
     if (std::memcmp(today, m_headerDate, 3) != 0 && writeAll(m_fd, today, 3, 1))
         std::memcpy(m_headerDate, today, 3);
+    m_unsynced.store(true, std::memory_order_release);
 
     const bool wasLive = isLive(recno);
     const bool live = record[0] == ' ';
@@ -473,6 +486,7 @@ void DbfFile::markDeleted(quint32 recno)
     const char flag = '*';
     if (!writeAll(m_fd, &flag, 1, m_headerLength + qint64(recno) * m_recordLength))
         writeFailed(-1, errno);
+    m_unsynced.store(true, std::memory_order_release);
     const bool wasLive = isLive(recno);
     recordData(recno)[0] = flag;
     if (wasLive) {

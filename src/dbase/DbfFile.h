@@ -71,6 +71,8 @@ public:
     void update(quint32 recno, const char *record);
     void markDeleted(quint32 recno);
     // Waits until every write so far is on the disk; raises WriteFailed.
+    // Costs nothing when nothing was written since the last sync that
+    // succeeded.
     void sync();
 
     // Row locks of handles in edit state.
@@ -115,6 +117,10 @@ private:
     quint32 m_count = 0;
     int m_liveCount = 0;
     std::atomic<quint64> m_version { 0 };
+    // Written since the last sync that succeeded (set after each write). A
+    // writable file starts marked: what a handle that went before wrote may
+    // still be on its way to the disk.
+    std::atomic<bool> m_unsynced { false };
     std::vector<char> m_scratch;
 
     std::vector<std::unique_ptr<DbfIndex>> m_indexes;

@@ -84,6 +84,13 @@
 //   the file. No write is flushed to the disk by the engine itself: a caller
 //   that must know its rows survive a power cut calls flush(), which returns
 //   once every row posted to the file (through any handle) is on the disk.
+//   A flush waits for the disk (one data sync of the file) only when
+//   something was written to the file since the last flush that succeeded
+//   (the first flush after the file was opened syncs in any case: an earlier
+//   user may have written it), so a caller may post many rows and flush
+//   once, and a flush with nothing new costs nothing. A flush that fails
+//   leaves the rows to the next one.
+//   The sync goes through DbfSync (DbfSync.h), where tests count or fail it.
 //
 // Fields
 //   fieldByName() matches names without regard to case; a name longer than
@@ -233,8 +240,10 @@ public:
     void post();
     void cancel();
     void remove();
-    // Waits until the file's posted rows are on the disk (fdatasync). Raises
-    // NotOpen, or WriteFailed when the disk refuses them.
+    // Waits until the file's posted rows are on the disk (one fdatasync,
+    // none when nothing was written since the last flush that succeeded).
+    // Raises NotOpen, or WriteFailed when the disk refuses them; the next
+    // flush then syncs again.
     void flush();
 
     // Filter.

@@ -107,19 +107,47 @@ void StationShutdown::FormCloseQuery(bool &CanClose)
         return;
 
     m_state = State::Deciding;
-    auto stayRunning = qScopeGuard([this] { m_state = State::Running; });
-    if (m_session.AlarmRefuses())
+    // A refusal, or an exception, leaves the station running; a termination
+    // request that ended the run while a question was open leaves it ended.
+    const auto stayRunning = qScopeGuard([this] {
+        if (m_state == State::Deciding)
+            m_state = State::Running;
+    });
+    const bool confirmed = confirmClose();
+    if (m_state == State::Ended) {
+        CanClose = true;
         return;
-    if (!m_session.AskPasswordAgain())
-        return;
-    // An alarm may have come in while the password was being typed.
-    if (m_session.AlarmRefuses())
+    }
+    if (!confirmed)
         return;
     m_session.RecordEvent(QStringLiteral("Sb"));
     CanClose = true;
-    stayRunning.dismiss();
     m_state = State::Closing;
+    stopRun(true);
+}
 
+bool StationShutdown::confirmClose()
+{
+    const auto stillDeciding = [this] { return m_state == State::Deciding; };
+    if (m_session.AlarmRefuses() || !stillDeciding())
+        return false;
+    if (!m_session.AskPasswordAgain() || !stillDeciding())
+        return false;
+    // An alarm may have come in while the password was being typed.
+    return !m_session.AlarmRefuses() && stillDeciding();
+}
+
+void StationShutdown::EndRun()
+{
+    if (m_state == State::Closing || m_state == State::Ended)
+        return;
+    m_state = State::Closing;
+    m_session.RecordEvent(QStringLiteral("Sb"));
+    stopRun(false);
+}
+
+void StationShutdown::stopRun(bool offerBackup)
+{
     // Polling stops by the flags; a poll under way gets time to finish
     // before its tables close.
     TCommSys &comm = m_station.comm();
@@ -130,7 +158,7 @@ void StationShutdown::FormCloseQuery(bool &CanClose)
 
     m_station.portalisDB().CloseDatabaseFiles(true);
 
-    if (m_options.backupOnExit && m_options.backupOnExit()
+    if (offerBackup && m_options.backupOnExit && m_options.backupOnExit()
         && AskYesNo(ProductName(),
                TMsgBoxRec { QStringLiteral("Confirm to save the system files to the Backup folder?"), QString() }, 3,
                m_window)

@@ -4,7 +4,9 @@
 // (refused while an alarm waits or when the password is not entered again;
 // otherwise polling stopped, the tables closed, the optional copy of the
 // system files to BACKUP, the poll threads ended) and the last line of the
-// text log when the window is destroyed.
+// text log when the window is destroyed. A termination request of the
+// system (SIGTERM, SIGINT) ends the run the same way, without the questions
+// (EndRun).
 //
 // The main window owns one and forwards to it: its closeEvent to
 // CloseEvent, the Quit menu's Shut Down item to ShutDown1Click and its
@@ -62,6 +64,16 @@ public:
     // the window may close, also when an exception leaves the request.
     void CloseEvent(QCloseEvent *event);
 
+    // A termination request (SIGTERM, SIGINT; see TerminationSignals): the
+    // run ends as after a confirmed close, without the questions nobody is
+    // there to answer and without the copy to BACKUP: "Sb", polling
+    // stopped, the tables closed, the poll threads told to end. A close
+    // request afterwards is allowed at once. While a close is being carried
+    // out it does nothing (that close ends the run); while a close request's
+    // question is open it ends the run, and that request then allows the
+    // close without asking more.
+    void EndRun();
+
     // The window is being destroyed: the speaker silenced and "Application
     // Shut Down" in the text log. Once per run, and only then.
     void FormDestroy();
@@ -82,6 +94,12 @@ private:
     enum class State { Running, Deciding, Closing, Ended };
 
     void copyToBackup(const QString &fileName);
+    // The alarm refusal and the password; false as soon as one refuses, or
+    // when the run was ended meanwhile.
+    bool confirmClose();
+    // From "Closing": polling stopped, the tables closed, the optional copy
+    // to BACKUP, the poll threads told to end; then "Ended".
+    void stopRun(bool offerBackup);
 
     Station &m_station;
     QWidget *m_window;

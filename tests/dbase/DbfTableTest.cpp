@@ -3,8 +3,16 @@
 
 #include "DbfTestSupport.h"
 
+#include "dbase/DbfSync.h"
+
+#include <QFileInfo>
+#include <QMap>
+
+#include <cerrno>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -256,6 +264,79 @@ TEST_F(DbfTest, AppendEditPostCancelAndRemove)
     t.close();
     EXPECT_DBF_ERROR(t.first(), NotOpen);
     EXPECT_DBF_ERROR(t.flush(), NotOpen);
+}
+
+TEST_F(DbfTest, AFlushSyncsOnceForAllThatWasWrittenSinceTheLastAndAgainAfterAFailure)
+{
+    makeTable("T.DBF", { DbfFieldDef::text("T_NAME", 8) }, { { "one" } });
+    makeTable("U.DBF", { DbfFieldDef::text("T_NAME", 8) });
+    QMap<QString, int> syncs;
+    int failures = 0;
+    std::function<void()> duringSync;
+    DbfSync::Scoped counting([&](int fd, const QString &file) {
+        ++syncs[QFileInfo(file).fileName()];
+        if (duringSync)
+            std::exchange(duringSync, nullptr)();
+        if (failures > 0) {
+            --failures;
+            return EIO;
+        }
+        return DbfSync::system(fd, file);
+    });
+    DbfTable a;
+    DbfTable b;
+    DbfTable other;
+    a.open(folder(), "T.DBF");
+    b.open(folder(), "T.DBF");
+    other.open(folder(), "U.DBF");
+
+    // The first flush after opening syncs what whoever wrote before left;
+    // then a flush with nothing new costs nothing, through either handle.
+    a.flush();
+    a.flush();
+    b.flush();
+    EXPECT_EQ(syncs.value("T.DBF"), 1);
+
+    // Nine rows and an edit through two handles: one sync, of that file only.
+    for (int i = 0; i < 9; ++i) {
+        a.append();
+        a.fieldByName("T_NAME").setAsString(QString::number(i));
+        a.post();
+    }
+    b.first();
+    b.edit();
+    b.fieldByName("T_NAME").setAsString("ONE");
+    b.post();
+    b.flush();
+    a.flush();
+    EXPECT_EQ(syncs.value("T.DBF"), 2);
+    EXPECT_EQ(syncs.value("U.DBF"), 0);
+
+    // A sync that fails is raised, and the next flush syncs again although
+    // nothing was written in between.
+    a.first();
+    a.remove();
+    failures = 1;
+    EXPECT_DBF_ERROR(a.flush(), WriteFailed);
+    EXPECT_EQ(syncs.value("T.DBF"), 3);
+    a.flush();
+    a.flush();
+    EXPECT_EQ(syncs.value("T.DBF"), 4);
+
+    // A row posted while a sync is under way is left for the next flush.
+    a.append();
+    a.fieldByName("T_NAME").setAsString("x");
+    a.post();
+    duringSync = [&] {
+        b.append();
+        b.fieldByName("T_NAME").setAsString("during");
+        b.post();
+    };
+    a.flush();
+    a.flush();
+    a.flush();
+    EXPECT_EQ(syncs.value("T.DBF"), 6);
+    EXPECT_EQ(walk(a, "T_NAME").last(), "during");
 }
 
 TEST_F(DbfTest, CursorFlagsOnEmptyAndSingleRowTables)

@@ -433,6 +433,46 @@ TEST_F(SessionShutdownTest, ShutDownAsksThenTheCloseStopsPollingClosesTheTablesA
     EXPECT_EQ(storedCodes(), (QStringList { "Sc", "Sa", "Sb", "Sd" }));
 }
 
+TEST_F(SessionShutdownTest, ATerminationRequestEndsTheRunAsACloseWithoutAQuestion)
+{
+    // Neither the pending alarm nor the copy on exit holds it up.
+    backupOnExit = true;
+    comm().SetBusCount(1);
+    comm().PollingEnabled = true;
+    comm().PollingStarted = true;
+    raiseAlarm();
+    window->shutdown.EndRun();
+
+    EXPECT_TRUE(boxes().boxes().empty());
+    ASSERT_EQ(waits.size(), 2u);
+    EXPECT_FALSE(waits[0].pollingEnabled);
+    EXPECT_EQ(waits[0].shutdownState, 1);
+    EXPECT_TRUE(waits[0].tablesOpen);
+    EXPECT_FALSE(waits[1].tablesOpen);
+    EXPECT_EQ(comm().CommShutdownState, 2);
+    EXPECT_TRUE(backupFiles().isEmpty());
+    EXPECT_EQ(storedCodes(), (QStringList { "Sc", "Sa", "Sg", "Sb" }));
+
+    // Once only; the window then closes at once.
+    window->shutdown.EndRun();
+    EXPECT_EQ(waits.size(), 2u);
+    EXPECT_TRUE(closeWindow());
+    EXPECT_TRUE(boxes().boxes().empty());
+    window.reset();
+    EXPECT_EQ(shutDownLines(), 1);
+}
+
+TEST_F(SessionShutdownTest, ATerminationRequestWhileThePasswordIsAskedEndsTheRunAndThatCloseGoesThrough)
+{
+    typePassword(kPassword, [this] { window->shutdown.EndRun(); });
+    EXPECT_TRUE(closeWindow());
+    // No second "Sb", no further question, no second stop.
+    EXPECT_EQ(storedCodes(), (QStringList { "Sc", "Sa", "Sb" }));
+    EXPECT_TRUE(boxes().boxes().empty());
+    EXPECT_EQ(waits.size(), 2u);
+    EXPECT_EQ(comm().CommShutdownState, 2);
+}
+
 TEST_F(SessionShutdownTest, ARefusedCloseLeavesNoShutDownLine)
 {
     typePassword(QStringLiteral("wrong"));

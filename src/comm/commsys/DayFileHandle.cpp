@@ -75,9 +75,24 @@ StationTable &DayFileHandle::use(const QString &folder, const QString &name)
     return m_table;
 }
 
+void DayFileHandle::flush()
+{
+    if (m_table.isOpen())
+        m_table.flush();
+}
+
 void DayFileHandle::close()
 {
-    m_table.close();
-    m_path.clear();
-    m_device = m_inode = 0;
+    const auto letGo = [this] {
+        m_table.close();
+        m_path.clear();
+        m_device = m_inode = 0;
+    };
+    try {
+        flush();
+    } catch (...) {
+        letGo();
+        throw;
+    }
+    letGo();
 }

@@ -6,6 +6,10 @@
 // day. Before each use the handle makes sure the file it holds is still the
 // one at its path (the data tools move old day files away); otherwise it
 // opens the file at the path afresh, making it first when it is missing.
+//
+// Rows are posted without waiting for the disk; flush() waits for them. A
+// file the handle lets go of (another day, a file moved away, close) is
+// flushed first, so that no row the handle posted is left behind unsynced.
 
 #include "store/StationTable.h"
 
@@ -21,9 +25,15 @@ public:
 
     DayFileHandle(const QString &componentName, const QString &indexName, Create create);
 
-    // The table open on folder/name.DBF on its index. Engine errors are raised.
+    // The table open on folder/name.DBF on its index. Engine errors are
+    // raised, also a failed flush of the file it let go of for this one.
     StationTable &use(const QString &folder, const QString &name);
-    // Lets the file go (another user needs it to itself).
+    // Puts the rows posted so far on the disk (nothing to do when none were
+    // posted since the last flush, or when no file is open). Raises
+    // WriteFailed when the disk refuses them; the next flush tries again.
+    void flush();
+    // Flushes and lets the file go (another user needs it to itself). The
+    // file is let go also when its flush fails; the failure is raised after.
     void close();
     bool isOpen() const { return m_table.isOpen(); }
 

@@ -146,6 +146,13 @@ void TCommSys::StopThreads()
     }
 }
 
+void TCommSys::WakePollThreads()
+{
+    for (auto &thread : m_pollThreads)
+        thread->wake();
+    m_sockPollThread->wake();
+}
+
 TCommSys::~TCommSys()
 {
     StopThreads();

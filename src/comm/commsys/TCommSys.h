@@ -6,7 +6,9 @@
 // and every transaction of the installation, whether a controller reported it
 // or the station produced it, is stored through its LogTransaction: once in
 // the day file, in the card's tracking row, in the holder's last transaction
-// and as a live line for the main window.
+// and as a live line for the main window. The records of one poll reply go
+// through LogReplyTransaction and reach the disk together, with the
+// FlushTransactions that follows the reply's last record.
 //
 // Threads: the poll threads, the socket poll thread and the main thread all
 // store transactions. LogTransaction lets one in at a time, under a lock that
@@ -159,6 +161,11 @@ public:
     TPrinterDrv PrinterDrv1;
     // Asks every thread to end and waits for them (also done by destruction).
     void StopThreads();
+    // The poll threads and the socket poll thread look at the polling flags
+    // again at once instead of at the end of their idle pause (up to 5 s for
+    // the socket poll thread). Start-up calls it once it has set
+    // PollingEnabled and PollingStarted.
+    void WakePollThreads();
 
     // ---- Transactions.
     // Stores one transaction. code: two characters, or "x01".."x74"; date
@@ -167,9 +174,23 @@ public:
     // field; bus and unit two digits; reader two decimal or hexadecimal
     // characters. True when it was processed. A date that is not a real day
     // goes to the text log and to no file (false). Every row written is on
-    // the disk when it returns. Engine errors are raised, the lock released.
+    // the disk when it returns (FlushTransactions; a flush the disk refuses
+    // is written to the text log, and the next flush tries again). Engine
+    // errors are raised, the lock released.
     bool LogTransaction(const QString &code, const QString &date, const QString &time, const QString &card,
         const QString &aux, const QString &bus, const QString &unit, const QString &reader);
+    // One record of a poll reply: stored as LogTransaction stores it, under
+    // the lock one record at a time, but put on the disk only by the
+    // FlushTransactions that follows the reply's last record, so that a
+    // reply of nine records waits for the disk once per day file, not nine
+    // times.
+    bool LogReplyTransaction(const QString &code, const QString &date, const QString &time, const QString &card,
+        const QString &aux, const QString &bus, const QString &unit, const QString &reader);
+    // Puts every row stored so far on the disk: one data sync of each day
+    // file written since its last flush, none for a file with nothing new.
+    // False when the disk refuses: the text log says so, and the next flush
+    // syncs again.
+    bool FlushTransactions();
     // The card's row of the tracking file LOGDATA/name.DBF (made when
     // missing); the tracking report's rebuild calls it too.
     void UpdateDailyTracking(const QString &name, const QString &time, const QString &controller, const QString &door,
@@ -177,8 +198,9 @@ public:
         const QString &holderName, const QString &card);
     // The oldest live line, split; record.Date is empty when none waits.
     void ReadOnlineTransaction(OnlineTransactionRecord &record);
-    // Closes the day files the storage keeps open, so that another user can
-    // have one to itself; the next transaction opens them again.
+    // Flushes and closes the day files the storage keeps open, so that
+    // another user can have one to itself; the next transaction opens them
+    // again.
     void ReleaseDayFiles();
 
     // The queue of live lines.
@@ -190,18 +212,26 @@ private:
     struct Transaction;
 
     void lockTransactions();
+    // LogTransaction and LogReplyTransaction: stores the transaction under
+    // the lock, then flushes when flushNow.
+    bool logTransaction(bool flushNow, const QString &code, const QString &date, const QString &time,
+        const QString &card, const QString &aux, const QString &bus, const QString &unit, const QString &reader);
     bool StoreTransaction(Transaction &t);
     void applyDoorRules(Transaction &t);
     void applyHolderRules(Transaction &t);
     void updateFingerprintIds(const Transaction &t);
-    bool storeDayRow(const Transaction &t);
-    bool updateDailyTracking(const QString &name, const QString &time, const QString &controller, const QString &door,
+    // The day file and the tracking file as the handles gave them for this
+    // transaction (the handles look at the disk once per transaction).
+    bool storeDayRow(const Transaction &t, StationTable &table);
+    bool updateDailyTracking(StationTable &table, const QString &time, const QString &controller, const QString &door,
         const QString &description, const QString &code, const QString &job, const QString &department,
         const QString &holderName, const QString &card);
     void SetTrackGroup(DbfTable &table, int group, const QString &time, const QString &controller, const QString &door,
         const QString &description, const QString &code);
     void recordSoftwareEvent(const QString &code);
-    void closeDayFiles(); // under the transaction lock
+    // Under the transaction lock. A flush that fails is written to the text log.
+    bool flushDayFiles();
+    void closeDayFiles();
     // Gives every configured TCP unit its socket.
     void connectTcpUnits();
     // The TCP route of the buses: route, once the socket poll thread stands aside.

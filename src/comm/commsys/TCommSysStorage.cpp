@@ -4,6 +4,7 @@
 
 #include "comm/commsys/TCommSys.h"
 
+#include "dbase/DbfError.h"
 #include "platform/Clock.h"
 #include "store/AppendLog.h"
 #include "store/CodeTables.h"
@@ -14,6 +15,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringList>
 
 namespace {
 
@@ -119,6 +121,18 @@ void TCommSys::lockTransactions()
 bool TCommSys::LogTransaction(const QString &code, const QString &date, const QString &time, const QString &card,
     const QString &aux, const QString &bus, const QString &unit, const QString &reader)
 {
+    return logTransaction(true, code, date, time, card, aux, bus, unit, reader);
+}
+
+bool TCommSys::LogReplyTransaction(const QString &code, const QString &date, const QString &time, const QString &card,
+    const QString &aux, const QString &bus, const QString &unit, const QString &reader)
+{
+    return logTransaction(false, code, date, time, card, aux, bus, unit, reader);
+}
+
+bool TCommSys::logTransaction(bool flushNow, const QString &code, const QString &date, const QString &time,
+    const QString &card, const QString &aux, const QString &bus, const QString &unit, const QString &reader)
+{
     lockTransactions();
     const std::unique_lock guard(m_transLock, std::adopt_lock);
     Transaction t;
@@ -130,14 +144,48 @@ bool TCommSys::LogTransaction(const QString &code, const QString &date, const QS
     t.bus = bus;
     t.unit = unit;
     t.reader = reader;
+    bool processed = false;
     try {
-        return StoreTransaction(t);
+        processed = StoreTransaction(t);
     } catch (...) {
         // A row left half made must not be posted by the next transaction:
-        // the files are opened afresh.
+        // the files are opened afresh (what was posted before is flushed).
         closeDayFiles();
         throw;
     }
+    if (flushNow)
+        flushDayFiles();
+    return processed;
+}
+
+bool TCommSys::FlushTransactions()
+{
+    lockTransactions();
+    const std::unique_lock guard(m_transLock, std::adopt_lock);
+    return flushDayFiles();
+}
+
+bool TCommSys::flushDayFiles()
+{
+    // Both files are flushed, whatever became of the first.
+    QStringList failures;
+    for (DayFileHandle *file : { &m_transLog, &m_trackLog }) {
+        try {
+            file->flush();
+        } catch (const DbfError &e) {
+            failures << e.message();
+        }
+    }
+    if (failures.isEmpty())
+        return true;
+    try {
+        AppendLog(kLogFile,
+            QStringLiteral("Transactions not flushed to the disk, tried again at the next flush: %1")
+                .arg(failures.join(QStringLiteral("; "))));
+    } catch (const AppendLogError &) {
+        // No log either; the next flush tries the disk again all the same.
+    }
+    return false;
 }
 
 void TCommSys::UpdateDailyTracking(const QString &name, const QString &time, const QString &controller,
@@ -147,7 +195,11 @@ void TCommSys::UpdateDailyTracking(const QString &name, const QString &time, con
     lockTransactions();
     const std::unique_lock guard(m_transLock, std::adopt_lock);
     try {
-        updateDailyTracking(name, time, controller, door, description, code, job, department, holderName, card);
+        // A transaction that is not tracked does not even make the file.
+        if (!card.trimmed().contains(u'F') && isTrackedCode(code))
+            updateDailyTracking(m_trackLog.use(m_dayFileFolder, name), time, controller, door, description, code, job,
+                department, holderName, card);
+        m_trackLog.flush();
     } catch (...) {
         closeDayFiles();
         throw;
@@ -163,8 +215,23 @@ void TCommSys::ReleaseDayFiles()
 
 void TCommSys::closeDayFiles()
 {
-    m_transLog.close();
-    m_trackLog.close();
+    // Each file is let go of, flushed or not; a flush that fails is written
+    // to the text log.
+    QStringList failures;
+    for (DayFileHandle *file : { &m_transLog, &m_trackLog }) {
+        try {
+            file->close();
+        } catch (const DbfError &e) {
+            failures << e.message();
+        }
+    }
+    if (failures.isEmpty())
+        return;
+    try {
+        AppendLog(kLogFile,
+            QStringLiteral("Transactions not flushed to the disk before the day files were closed: %1")
+                .arg(failures.join(QStringLiteral("; "))));
+    } catch (const AppendLogError &) { }
 }
 
 void TCommSys::ReadOnlineTransaction(OnlineTransactionRecord &record)
@@ -200,7 +267,7 @@ bool TCommSys::StoreTransaction(Transaction &t)
     const QString day = t.date.left(4) + t.date.mid(5, 2) + t.date.mid(8, 2);
     const QString transName = QStringLiteral("TR") + day;
     const QString trackName = QStringLiteral("TK") + day;
-    m_transLog.use(m_dayFileFolder, transName);
+    StationTable &transTable = m_transLog.use(m_dayFileFolder, transName);
 
     applyDoorRules(t);
     applyHolderRules(t);
@@ -218,17 +285,17 @@ bool TCommSys::StoreTransaction(Transaction &t)
 
     const bool hasCode = !t.code.trimmed().isEmpty();
     if (hasCode)
-        storeDayRow(t);
+        storeDayRow(t, transTable);
 
     if (m_alarmPending && t.code == QLatin1String("Sl"))
         m_alarmPending = false;
     else if (!m_alarmPending && TransCodeClass(t.code, m_station.globals().DoorLeftOpenAlarm) == ClassAlarm)
         m_alarmPending = true;
 
-    m_trackLog.use(m_dayFileFolder, trackName);
+    StationTable &trackTable = m_trackLog.use(m_dayFileFolder, trackName);
     if (hasCode) {
-        updateDailyTracking(trackName, t.time, t.controllerName, t.doorName, t.description, t.code, t.job, t.department,
-            t.holderName, t.card);
+        updateDailyTracking(trackTable, t.time, t.controllerName, t.doorName, t.description, t.code, t.job,
+            t.department, t.holderName, t.card);
         OnlineTransactionRecord line;
         line.Date = t.date;
         line.Time = t.time;
@@ -347,12 +414,10 @@ void TCommSys::updateFingerprintIds(const Transaction &t)
     }
 }
 
-bool TCommSys::storeDayRow(const Transaction &t)
+bool TCommSys::storeDayRow(const Transaction &t, StationTable &table)
 {
     const QString key
         = t.date.left(10) + t.time.left(8) + t.code.left(3) + t.bus.left(2) + t.unit.left(2) + t.reader.left(2);
-    StationTable &table
-        = m_transLog.use(m_dayFileFolder, QStringLiteral("TR") + t.date.left(4) + t.date.mid(5, 2) + t.date.mid(8, 2));
     // The key is unique to the day: a record delivered twice is stored once.
     if (table.findKey(key))
         return false;
@@ -375,18 +440,16 @@ bool TCommSys::storeDayRow(const Transaction &t)
     set("JOB", t.job);
     set("IFIELD", key.trimmed());
     table.post();
-    table.flush();
     return true;
 }
 
-bool TCommSys::updateDailyTracking(const QString &name, const QString &time, const QString &controller,
+bool TCommSys::updateDailyTracking(StationTable &table, const QString &time, const QString &controller,
     const QString &door, const QString &description, const QString &code, const QString &job, const QString &department,
     const QString &holderName, const QString &card)
 {
     if (card.trimmed().contains(u'F') || !isTrackedCode(code))
         return false;
 
-    StationTable &table = m_trackLog.use(m_dayFileFolder, name);
     const auto field = [&table](const QString &fieldName) { return table.fieldByName(fieldName); };
     if (table.findKey(card)) {
         if (field(QStringLiteral("NAME")).asString() != asStored(holderName, 35)
@@ -447,7 +510,6 @@ bool TCommSys::updateDailyTracking(const QString &name, const QString &time, con
     if (table.state() == DbfTable::Browse)
         return false;
     table.post();
-    table.flush();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <chrono>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -62,6 +63,21 @@ void CommThread::stop()
     m_stopWake.notify_all();
 }
 
+void CommThread::wake()
+{
+    {
+        const std::lock_guard lock(m_stopLock);
+        m_wake = true;
+    }
+    m_stopWake.notify_all();
+}
+
+bool CommThread::takeWake()
+{
+    const std::lock_guard lock(m_stopLock);
+    return std::exchange(m_wake, false);
+}
+
 bool CommThread::stopping() const
 {
     const std::lock_guard lock(m_stopLock);
@@ -71,13 +87,18 @@ bool CommThread::stopping() const
 bool CommThread::pause(int ms)
 {
     if (&m_timer == &CommTimer::system()) {
-        // Real time: the pause ends early when the thread is asked to end.
+        // Real time: the pause ends early when the thread is asked to end
+        // or woken.
         std::unique_lock lock(m_stopLock);
-        return !m_stopWake.wait_for(lock, std::chrono::milliseconds(qMax(ms, 0)), [this] { return m_stop; });
+        m_stopWake.wait_for(lock, std::chrono::milliseconds(qMax(ms, 0)), [this] { return m_stop || m_wake; });
+        m_wake = false;
+        return !m_stop;
     }
     while (ms > 0) {
         if (stopping())
             return false;
+        if (takeWake())
+            break;
         const int step = qMin(ms, 100);
         m_timer.sleep(step);
         ms -= step;
@@ -278,9 +299,16 @@ bool TPollThread::DecodePollReply(TCommSys &comm, int bus, int unit, const QByte
         code.append(QChar(HexToByte(record.mid(30, 2))));
         code.append(QChar(HexToByte(record.mid(32, 2))));
         code = PadString(true, 2, trimControls(code), u'9');
-        comm.LogTransaction(code, date, time, card, aux, busText, unitText, reader);
+        comm.LogReplyTransaction(code, date, time, card, aux, busText, unitText, reader);
     }
 
+    // One wait for the disk for the whole reply, before the pointer moves:
+    // the next poll tells the controller to let go of these records, so they
+    // must be on the disk by then. When the disk refuses them, the pointer
+    // stays, the controller hands them over again (the day file keeps each
+    // once) and that reply's flush tries the disk again.
+    if (!comm.FlushTransactions())
+        return true;
     const QString pointer = QString::fromLatin1(reply.mid(pointerAt, 6));
     if (IsAllDigits(pointer)) {
         const int value = pointer.toInt();

@@ -11,8 +11,9 @@
 // that reaches the main thread as a queued call.
 //
 // Every pause is taken from the communication object's timer, in slices, so
-// that a thread asked to end does so at once (real time) and a test's timer
-// can shorten the minute of the clock thread without changing it.
+// that a thread asked to end (or woken) does so at once (real time) and a
+// test's timer can shorten the minute of the clock thread without changing
+// it.
 
 #include "comm/link/CommResult.h"
 
@@ -47,6 +48,9 @@ public:
     CommThread(TCommSys &comm, CommTimer &timer);
     // Asks the thread to end and wakes it from a pause.
     void stop();
+    // Ends the pause the thread is in (or its next one) at once, so that it
+    // looks at the flags again now.
+    void wake();
 
     static constexpr int OfflineFailCount = 20;
     static constexpr int OfflineSkipPasses = 10;
@@ -79,9 +83,12 @@ protected:
     CommTimer &m_timer;
 
 private:
+    bool takeWake();
+
     mutable std::mutex m_stopLock;
     std::condition_variable m_stopWake;
     bool m_stop = false;
+    bool m_wake = false;
 };
 
 class TPollThread : public CommThread
@@ -101,11 +108,13 @@ public:
 
     // Runs the unit's parked command; true when there was one.
     bool RunQueuedRequest(int unit);
-    // Stores the records of an "A0" reply of the unit and takes its pointer.
-    // False (nothing stored) when it is not a whole poll reply of that unit:
-    // too short, another unit or command, a count that is not a digit, fewer
-    // characters than its records and pointer need, or a record whose date
-    // and time are not all digits.
+    // Stores the records of an "A0" reply of the unit, flushes them to the
+    // disk once, and only then takes its pointer (a flush the disk refuses
+    // leaves the pointer where it was, so that the controller hands the
+    // records over again). False (nothing stored) when it is not a whole
+    // poll reply of that unit: too short, another unit or command, a count
+    // that is not a digit, fewer characters than its records and pointer
+    // need, or a record whose date and time are not all digits.
     static bool DecodePollReply(TCommSys &comm, int bus, int unit, const QByteArray &reply);
 
 protected:

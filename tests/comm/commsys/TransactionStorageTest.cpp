@@ -3,12 +3,17 @@
 // lost or stored twice when several threads store at once.
 
 #include "CommSysFixture.h"
+#include "SimController.h"
 
+#include "comm/link/BusLink.h"
+#include "comm/poll/CommThreads.h"
+#include "dbase/DbfSync.h"
 #include "store/AppendLog.h"
 #include "store/CodeTables.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -407,6 +412,157 @@ TEST_F(TransactionStorageTest, SeveralThreadsStoreEveryTransactionExactlyOnce)
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QJsonArray records = QJsonDocument::fromJson(python.readAllStandardOutput()).object()["records"].toArray();
     EXPECT_EQ(records.size(), kThreads * kEach + 1); // and "Sc"
+}
+
+// ---- One flush per poll reply
+
+// The storage with the engine's syncs counted per file, and poll replies of
+// unit 1 on bus 0 decoded as the poll threads decode them.
+class ReplyFlushTest : public TransactionStorageTest
+{
+protected:
+    struct Sync
+    {
+        QString file;
+        qint64 size = 0; // of the file by then
+        int pointer = 0; // unit 1's pointer by then
+    };
+
+    void SetUp() override
+    {
+        TransactionStorageTest::SetUp();
+        m_counting = std::make_unique<DbfSync::Scoped>([this](int fd, const QString &path) {
+            const QString file = QFileInfo(path).fileName();
+            syncs.append({ file, QFileInfo(path).size(), comm->Controller(0, 1).TransPointer });
+            if (failing.contains(file)) {
+                failing.removeOne(file);
+                return EIO;
+            }
+            return DbfSync::system(fd, path);
+        });
+    }
+    void TearDown() override { m_counting.reset(); }
+
+    int syncsOf(const QString &prefix) const
+    {
+        return int(std::count_if(syncs.begin(), syncs.end(),
+            [&](const Sync &s) { return s.file == prefix + QStringLiteral("20240305.DBF"); }));
+    }
+
+    // A record of Alice at 10:00:second, code Ca or Cb by turns.
+    static QByteArray record(int second)
+    {
+        sim::Event event { QDateTime(QDate(2024, 3, 5), QTime(10, 0, second)), "12345", "0000", "01",
+            second % 2 ? "Cb" : "Ca" };
+        return event.record();
+    }
+
+    static QByteArray reply(const QList<QByteArray> &records, int pointer)
+    {
+        QByteArray text = "\x02\x88";
+        text += char(BusLink::UnitByte(1));
+        text += "A0";
+        text += char('0' + records.size());
+        for (const QByteArray &r : records)
+            text += r;
+        return text + QByteArray::number(pointer).rightJustified(6, '0');
+    }
+
+    bool decode(const QByteArray &text) { return TPollThread::DecodePollReply(*comm, 0, 1, text); }
+
+    // The file name of a sync that is to fail, once per entry.
+    QStringList failing;
+    QList<Sync> syncs;
+
+private:
+    std::unique_ptr<DbfSync::Scoped> m_counting;
+};
+
+TEST_F(ReplyFlushTest, NineRecordsAreNineRowsAndOneSyncPerFileBeforeThePointerMoves)
+{
+    comm->EditController(0, 1, [](TController &slot) { slot.TransPointer = 100; });
+    const qint64 before = QFileInfo(dayFile(QStringLiteral("TR"))).size();
+    QList<QByteArray> records;
+    for (int i = 0; i < 9; ++i)
+        records << record(i);
+    ASSERT_TRUE(decode(reply(records, 109)));
+
+    EXPECT_EQ(stored().size(), 9);
+    EXPECT_EQ(drainLines().size(), 9);
+    EXPECT_EQ(syncsOf(QStringLiteral("TR")), 1);
+    EXPECT_EQ(syncsOf(QStringLiteral("TK")), 1);
+    // Each sync came after the last row and before the pointer moved on.
+    const qint64 after = QFileInfo(dayFile(QStringLiteral("TR"))).size();
+    EXPECT_GT(after, before);
+    for (const Sync &sync : syncs) {
+        SCOPED_TRACE(sync.file.toStdString());
+        EXPECT_EQ(sync.pointer, 100);
+        if (sync.file.startsWith(u"TR")) {
+            EXPECT_EQ(sync.size, after);
+        }
+    }
+    EXPECT_EQ(comm->Controller(0, 1).TransPointer, 109);
+
+    // A reply with nothing new waits for nothing; a station event is flushed at once.
+    ASSERT_TRUE(decode(reply({}, 109)));
+    EXPECT_EQ(syncs.size(), 2);
+    ASSERT_TRUE(comm->LogTransaction("Sa", "", "", "OPER1", "", "", "", ""));
+    EXPECT_EQ(syncsOf(QStringLiteral("TR")), 2);
+    EXPECT_EQ(syncsOf(QStringLiteral("TK")), 1);
+}
+
+TEST_F(ReplyFlushTest, ARecordWithABadDateIsLoggedAndTheOthersAreStoredAndFlushed)
+{
+    QList<QByteArray> records { record(0), record(1), record(2), record(3), record(4) };
+    records[2].replace(4, 4, "0230"); // the 30th of February
+    ASSERT_TRUE(decode(reply(records, 5)));
+
+    QStringList times;
+    for (const Row &r : stored())
+        times << r["TIME"];
+    EXPECT_EQ(times, QStringList({ "10:00:00", "10:00:01", "10:00:03", "10:00:04" }));
+    EXPECT_EQ(syncsOf(QStringLiteral("TR")), 1);
+    EXPECT_EQ(syncsOf(QStringLiteral("TK")), 1);
+    EXPECT_TRUE(textLog().contains("date [2024/02/30] time [10:00:02]"));
+    EXPECT_EQ(comm->Controller(0, 1).TransPointer, 5);
+}
+
+TEST_F(ReplyFlushTest, AReplyAcrossMidnightLeavesBothDaysFilesOnTheDisk)
+{
+    // The storage lets go of the first day's files for the second day's:
+    // they are flushed as they go.
+    QByteArray lastOfTheDay = record(0);
+    lastOfTheDay.replace(8, 6, "235959");
+    QByteArray firstOfTheNext = record(1);
+    firstOfTheNext.replace(0, 14, "20240306000000");
+    ASSERT_TRUE(decode(reply({ lastOfTheDay, firstOfTheNext }, 2)));
+    EXPECT_EQ(rows(QStringLiteral("TR"), QStringLiteral("20240306")).size(), 1);
+    EXPECT_EQ(syncsOf(QStringLiteral("TR")), 1);
+    EXPECT_EQ(syncsOf(QStringLiteral("TK")), 1);
+    for (const char *file : { "TR20240306.DBF", "TK20240306.DBF" })
+        EXPECT_EQ(std::count_if(syncs.begin(), syncs.end(), [&](const Sync &s) { return s.file == file; }), 1) << file;
+}
+
+TEST_F(ReplyFlushTest, AFlushTheDiskRefusesIsLoggedAndTheNextReplyFlushesAgain)
+{
+    comm->EditController(0, 1, [](TController &slot) { slot.TransPointer = 100; });
+    failing << QStringLiteral("TR20240305.DBF");
+    const QByteArray twoRecords = reply({ record(0), record(1) }, 102);
+    // The reply counts as answered, but the controller is not told to move on.
+    ASSERT_TRUE(decode(twoRecords));
+    EXPECT_TRUE(textLog().contains("Transactions not flushed to the disk"));
+    EXPECT_TRUE(textLog().contains("TR20240305.DBF"));
+    EXPECT_EQ(comm->Controller(0, 1).TransPointer, 100);
+    EXPECT_EQ(stored().size(), 2);
+
+    // The controller hands the same records over again: nothing new is
+    // written, the day file is synced again all the same, and now the
+    // pointer moves on.
+    ASSERT_TRUE(decode(twoRecords));
+    EXPECT_EQ(stored().size(), 2);
+    EXPECT_EQ(syncsOf(QStringLiteral("TR")), 2);
+    EXPECT_EQ(syncsOf(QStringLiteral("TK")), 1);
+    EXPECT_EQ(comm->Controller(0, 1).TransPointer, 102);
 }
 
 } // namespace

@@ -8,13 +8,17 @@
 #include "ScaledCommTimer.h"
 #include "SimBus.h"
 #include "comm/poll/CommThreads.h"
+#include "dbase/DbfSync.h"
 #include "store/Globals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
+#include <cerrno>
+#include <mutex>
 #include <thread>
 
 class CommSysThreadAccess
@@ -119,6 +123,85 @@ TEST_F(PollThreadTest, ASwipeReachesTheDayFileTheTrackingFileAndTheLiveQueue)
     EXPECT_EQ(stored(QStringLiteral("Ca")).size(), 1);
     EXPECT_EQ(panels.first(), std::make_tuple(0, 1, true));
     EXPECT_TRUE(panelInMainThread);
+}
+
+TEST_F(PollThreadTest, TheControllerIsToldToMoveOnOnlyOnceItsRecordsAreOnTheDisk)
+{
+    addController("0", "01", "CTRL-A");
+    sim::Controller &unit = bus.addController(1);
+    for (int second = 0; second < 3; ++second)
+        unit.addEvent({ QDateTime(QDate(2024, 3, 5), QTime(8, 59, second)), "12345", "0000", "01", "Ca" });
+    start();
+
+    // The disk refuses the first sync of the day file. At every sync of it,
+    // how many polls have told the controller that the records are stored.
+    std::mutex lock;
+    bool refuse = true;
+    QList<int> movedOnBySync;
+    const auto movedOn = [&] {
+        const QList<sim::Frame> polls = commandFrames(bus, 1);
+        return int(std::count_if(polls.begin(), polls.end(), [](const sim::Frame &f) { return f.data == "000003"; }));
+    };
+    DbfSync::Scoped counting([&](int fd, const QString &path) {
+        if (!QFileInfo(path).fileName().startsWith(QStringLiteral("TR")))
+            return DbfSync::system(fd, path);
+        const std::lock_guard guard(lock);
+        movedOnBySync << movedOn();
+        return std::exchange(refuse, false) ? EIO : DbfSync::system(fd, path);
+    });
+    startPolling();
+
+    ASSERT_TRUE(waitUntil([&] { return unit.nextRecord() == 3; }));
+    // The refused reply leaves the pointer; the controller hands the records
+    // over again, they are stored once and synced, and only the poll after
+    // that carries the new pointer.
+    const QList<sim::Frame> polls = commandFrames(bus, 1);
+    ASSERT_GE(polls.size(), 3);
+    EXPECT_EQ(polls[0].data, "999999");
+    EXPECT_EQ(polls[1].data, "999999");
+    EXPECT_EQ(polls[2].data, "000003");
+    EXPECT_EQ(stored(QStringLiteral("Ca")).size(), 3);
+    {
+        const std::lock_guard guard(lock);
+        ASSERT_GE(movedOnBySync.size(), 2);
+        EXPECT_EQ(movedOnBySync.mid(0, 2), QList<int>({ 0, 0 }));
+    }
+    QFile log(m_station.path(QStringLiteral("Portalisv5.Log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Transactions not flushed to the disk"));
+    // The threads end before the counting does.
+    comm.reset();
+}
+
+// A thread that only pauses, each time a hundred times as long as the
+// socket poll thread idles while polling is off.
+class PausingThread : public CommThread
+{
+public:
+    using CommThread::CommThread;
+    std::atomic<int> pausesEnded { 0 };
+
+protected:
+    void run() override
+    {
+        while (pause(TSockPollThread::DisabledMs * 100))
+            ++pausesEnded;
+    }
+};
+
+TEST_F(PollThreadTest, AWakeEndsOnePauseAtOnceOnRealTimeAndOnATestTimer)
+{
+    makeCommSys();
+    ScaledCommTimer scaled(1);
+    for (CommTimer *timer : { &CommTimer::system(), static_cast<CommTimer *>(&scaled) }) {
+        PausingThread thread(*comm, *timer);
+        thread.start();
+        thread.wake();
+        ASSERT_TRUE(waitUntil([&] { return thread.pausesEnded == 1; }));
+        thread.stop();
+        ASSERT_TRUE(thread.wait(30000));
+        EXPECT_EQ(thread.pausesEnded, 1); // the next pause was not cut short
+    }
 }
 
 TEST_F(PollThreadTest, FailedPollsTakeAUnitOfflineOnceAndOneGoodReplyBringsItBack)

@@ -21,12 +21,16 @@
 #include "comm/poll/CommThreads.h"
 #include "comm/reload/ReloadCommands.h"
 #include "comm/reload/ReloadSettings.h"
+#include "dbase/DbfSync.h"
 #include "store/Globals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 
+#include <cerrno>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -137,6 +141,50 @@ TEST_P(SockPollScrambleTest, PollsStoreRecordsOverOneSharedConnection)
 
 INSTANTIATE_TEST_SUITE_P(Traffic, SockPollScrambleTest, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Scrambled" : "Plain"; });
+
+TEST_F(SockPollThreadTest, TheControllerIsToldToMoveOnOnlyOnceItsRecordsAreOnTheDisk)
+{
+    sim::Bus &bus = listen(0);
+    sim::Controller &unit = bus.addController(3);
+    for (int second = 0; second < 3; ++second)
+        unit.addEvent(swipe("11111", second));
+    addTcpUnits(tcp->port(), { 3 });
+
+    // The disk refuses the first sync of the day file that the socket poll
+    // thread asks for. At every sync of it, how many polls have told the
+    // controller that the records are stored.
+    const auto polledPointers = [&bus] {
+        QList<QByteArray> pointers;
+        for (const sim::Frame &f : bus.frames())
+            if (f.kind == sim::Frame::Command && f.command == "A0")
+                pointers << f.data;
+        return pointers;
+    };
+    std::mutex lock;
+    bool refuse = true;
+    QList<int> movedOnBySync;
+    DbfSync::Scoped counting([&](int fd, const QString &path) {
+        if (QThread::currentThread() == qApp->thread() || !QFileInfo(path).fileName().startsWith(QStringLiteral("TR")))
+            return DbfSync::system(fd, path);
+        const std::lock_guard guard(lock);
+        movedOnBySync << int(polledPointers().count("000003"));
+        return std::exchange(refuse, false) ? EIO : DbfSync::system(fd, path);
+    });
+    start(false);
+
+    ASSERT_TRUE(waitUntil([&] { return unit.nextRecord() == 3; }));
+    const QList<QByteArray> pointers = polledPointers();
+    ASSERT_GE(pointers.size(), 3);
+    EXPECT_EQ(pointers.mid(0, 3), (QList<QByteArray> { "999999", "999999", "000003" }));
+    EXPECT_EQ(stored(QStringLiteral("Ca")).size(), 3);
+    {
+        const std::lock_guard guard(lock);
+        ASSERT_GE(movedOnBySync.size(), 2);
+        EXPECT_EQ(movedOnBySync.mid(0, 2), QList<int>({ 0, 0 }));
+    }
+    // The threads end before the counting does.
+    comm.reset();
+}
 
 TEST_F(SockPollThreadTest, DeadAddressTakesItsUnitsOfflineOnceAndTheyReturn)
 {
