@@ -2,6 +2,7 @@
 // its folder with its main window and runs the event loop.
 
 #include "comm/commsys/TLoadCardHolderForm.h"
+#include "platform/TerminationSignals.h"
 #include "setup/SetupForms.h"
 #include "shell/PortalisApplication.h"
 #include "shell/TPortalisProMainForm.h"
@@ -46,6 +47,11 @@ int main(int argc, char *argv[])
     options.mainWindow = [&station] { return std::make_unique<TPortalisProMainForm>(station); };
     StationBuilder::Build(station, options);
 
-    station.mainWindow()->show();
+    // SIGTERM and SIGINT end the run as a window close would.
+    auto *window = static_cast<TPortalisProMainForm *>(station.mainWindow());
+    TerminationSignals termination;
+    QObject::connect(
+        &termination, &TerminationSignals::received, window, [window](int) { window->TerminationRequested(); });
+    window->show();
     return app.exec();
 }

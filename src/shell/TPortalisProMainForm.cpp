@@ -397,6 +397,12 @@ void TPortalisProMainForm::ShutDown1Click()
     m_shutdown.ShutDown1Click();
 }
 
+void TPortalisProMainForm::TerminationRequested()
+{
+    m_shutdown.EndRun();
+    close();
+}
+
 void TPortalisProMainForm::FormCloseQuery(bool &CanClose)
 {
     m_shutdown.FormCloseQuery(CanClose);

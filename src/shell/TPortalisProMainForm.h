@@ -147,6 +147,9 @@ public:
     // The menu's Log Out and Shut Down.
     void LogOut1Click();
     void ShutDown1Click();
+    // A termination request from outside (SIGTERM, SIGINT): the run ends as
+    // after a confirmed close, without questions, and the window closes.
+    void TerminationRequested();
     // Every way of closing the window asks here first.
     void FormCloseQuery(bool &CanClose);
     // The progress window of the copy to BACKUP on exit.

@@ -135,6 +135,8 @@ void TPortalisProMainForm::FormActivate()
 
     comm.PollingEnabled = true;
     comm.PollingStarted = true;
+    // The threads look at the flags now, not at the end of their pause.
+    comm.WakePollThreads();
     m_monitorRunning = true;
     update();
 }
