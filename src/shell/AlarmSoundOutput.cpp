@@ -88,7 +88,7 @@ void AlarmSoundOutput::setPanelColour(AlarmSounder::PanelColour colour)
     if (!m_panel)
         return;
     QPalette palette = m_panel->palette();
-    palette.setColor(QPalette::Window,
-        colour == AlarmSounder::PanelColour::Red ? QColor(255, 0, 0) : QColor(255, 255, 0));
+    palette.setColor(
+        QPalette::Window, colour == AlarmSounder::PanelColour::Red ? QColor(255, 0, 0) : QColor(255, 255, 0));
     m_panel->setPalette(palette);
 }

@@ -77,8 +77,8 @@ TEST_F(MainFormAlarmSoundTest, TheButtonCyclesTheModesAndWritesEachToTheSettings
         EXPECT_EQ(beeperOnDisk(), QString::number(s.mode));
         ASSERT_EQ(whole.messages().boxes().size(), s.boxes);
     }
-    EXPECT_EQ(whole.messages().boxes()[0].text(),
-        "Warning :\nPC speaker will not be turned on if any alarm triggered!");
+    EXPECT_EQ(
+        whole.messages().boxes()[0].text(), "Warning :\nPC speaker will not be turned on if any alarm triggered!");
     EXPECT_TRUE(sectionOnDisk(QStringLiteral("Main")).contains("Zebra=5"));
     EXPECT_EQ(sectionOnDisk(QStringLiteral("Other")), QStringList({ "Key=x" }));
 }
@@ -150,9 +150,9 @@ TEST_F(MainFormAlarmSoundTest, OnlinePrintingPrintsFromItsOwnRowToTheSwitchingOf
     EXPECT_EQ(dayRows()[4]["NAME"], "Tarvin");
 
     const LiveTransactionModel &list = window().monitor().OnlineList();
-    const QByteArray expected
-        = (OnlinePrintLine(list.Entry(2)) + QStringLiteral("\r\n") + OnlinePrintLine(list.Entry(3)) + QStringLiteral("\r\n"))
-              .toLatin1();
+    const QByteArray expected = (OnlinePrintLine(list.Entry(2)) + QStringLiteral("\r\n")
+        + OnlinePrintLine(list.Entry(3)) + QStringLiteral("\r\n"))
+                                    .toLatin1();
     const auto printed = [&] {
         QFile file(device);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
