@@ -192,4 +192,3 @@ private:
     QString m_socket;
     QProcess m_daemon;
 };
-
