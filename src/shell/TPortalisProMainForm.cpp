@@ -5,7 +5,11 @@
 
 #include "comm/commsys/TCommSys.h"
 #include "comm/poll/CommThreads.h"
+#include "shell/AlarmSoundButton.h"
+#include "shell/AlarmSoundOutput.h"
+#include "shell/AlarmSounder.h"
 #include "shell/LiveTransactionGrid.h"
+#include "shell/OnlinePrintingSwitch.h"
 #include "shell/PortalisApplication.h"
 #include "store/AppendLog.h"
 #include "store/Station.h"
@@ -34,6 +38,7 @@ const QString kLogFile = QStringLiteral("Portalisv5.Log");
 const QColor kAlarmRed { 255, 0, 0 };
 const QColor kNavy { 0, 0, 128 };
 constexpr int kOnlineTimerMs = 500;
+constexpr int kBeeperTimerMs = 1000;
 
 QLabel *makeStatusPanel(QWidget *parent, const char *name, int minimumWidth)
 {
@@ -85,8 +90,11 @@ TPortalisProMainForm::TPortalisProMainForm(Station &station, QWidget *parent)
 {
     m_monitor.setHooks({
         .monitorRunning = [this] { return m_monitorRunning; },
-        // The alarm sound file arrives with the alarm sound.
-        .stopAlarmSound = {},
+        .stopAlarmSound =
+            [this] {
+                if (m_alarmOutput)
+                    m_alarmOutput->stopAlarmFile();
+            },
         // The locate button comes with the menus; until then the rights decide.
         .findCardEnabled =
             [this] {
@@ -103,11 +111,18 @@ TPortalisProMainForm::TPortalisProMainForm(Station &station, QWidget *parent)
     m_onlineTimer->setInterval(kOnlineTimerMs);
     connect(m_onlineTimer, &QTimer::timeout, this, &TPortalisProMainForm::OnlineTimerTimer);
     m_onlineTimer->start();
+
+    m_beeperTimer = new QTimer(this);
+    m_beeperTimer->setObjectName(QStringLiteral("BeeperTimer"));
+    m_beeperTimer->setInterval(kBeeperTimerMs);
+    connect(m_beeperTimer, &QTimer::timeout, this, &TPortalisProMainForm::BeeperTimerTimer);
+    m_beeperTimer->start();
 }
 
 TPortalisProMainForm::~TPortalisProMainForm()
 {
     m_onlineTimer->stop();
+    m_beeperTimer->stop();
     FormDestroy();
 }
 
@@ -154,6 +169,7 @@ void TPortalisProMainForm::buildFrame()
     m_onlinePhoto = makeToolButton(m_topPanel, "OnlinePhotoButton", QStringLiteral("Online Photo"));
     top->addWidget(m_notOnPrint);
     top->addWidget(m_onPrint);
+    makeAlarmSound(top);
     top->addWidget(m_onlinePhoto);
     top->addWidget(m_monitor.sbAcknow());
     m_lastTran = new TDBLabel3D(m_topPanel);
@@ -242,7 +258,7 @@ void TPortalisProMainForm::FormCreate()
 void TPortalisProMainForm::FormShow()
 {
     FillMapChoice();
-    // The alarm sound buttons follow AlarmSoundMode once the alarm sound is built.
+    m_soundButton->showMode(m_alarmSoundMode);
 }
 
 void TPortalisProMainForm::FormDestroy()
@@ -411,4 +427,59 @@ void TPortalisProMainForm::FormCloseQuery(bool &CanClose)
 void TPortalisProMainForm::ProgressStep(int position, const QString &text)
 {
     m_shutdown.ProgressStep(position, text);
+}
+
+// ---- The alarm sound and the online printing switch.
+
+void TPortalisProMainForm::makeAlarmSound(QBoxLayout *top)
+{
+    m_alarmOutput = new AlarmSoundOutput(m_station.folder(), this, m_topPanel);
+    m_alarmSounder = std::make_unique<AlarmSounder>(*m_alarmOutput);
+    m_soundButton
+        = new AlarmSoundButton(m_station.settings(), m_topPanel, [this](int mode) { m_alarmSoundMode = mode; });
+    top->addWidget(m_soundButton->spbBeeper());
+    top->addWidget(m_soundButton->spbNoBeeper());
+    m_printSwitch = new OnlinePrintingSwitch(m_station, m_notOnPrint, m_onPrint);
+}
+
+QToolButton *TPortalisProMainForm::spbBeeper() const
+{
+    return m_soundButton->spbBeeper();
+}
+
+QToolButton *TPortalisProMainForm::spbNoBeeper() const
+{
+    return m_soundButton->spbNoBeeper();
+}
+
+QMediaPlayer *TPortalisProMainForm::MediaPlayer1() const
+{
+    return m_alarmOutput->MediaPlayer1();
+}
+
+void TPortalisProMainForm::BeeperTimerTimer()
+{
+    const TCommSys &comm = m_station.comm();
+    AlarmSounder::Inputs in;
+    in.monitorRunning = m_monitorRunning;
+    in.commShutdownState = comm.CommShutdownState;
+    in.alarmPending = comm.AlarmPending();
+    in.alarmSoundMode = m_alarmSoundMode;
+    in.beepMode = m_beepMode;
+    m_alarmSounder->tick(in);
+}
+
+void TPortalisProMainForm::spbBeeperClick()
+{
+    m_soundButton->spbBeeperClick();
+}
+
+void TPortalisProMainForm::spbNotOnPrintClick(QToolButton *sender)
+{
+    m_printSwitch->spbNotOnPrintClick(sender);
+}
+
+void TPortalisProMainForm::SetOnlinePrinting()
+{
+    m_printSwitch->SetOnlinePrinting();
 }

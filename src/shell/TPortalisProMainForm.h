@@ -23,7 +23,15 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
+class AlarmSoundButton;
+class AlarmSoundOutput;
+class AlarmSounder;
+class OnlinePrintingSwitch;
+class QBoxLayout;
 class QCloseEvent;
+class QMediaPlayer;
 class QFrame;
 class QLabel;
 class QTabWidget;
@@ -94,6 +102,21 @@ public:
     int AlarmSoundMode() const { return m_alarmSoundMode; }
     // True once the start-up ended the program (Cancel, failed login).
     bool Terminated() const { return m_terminated; }
+
+    // ---- The alarm sound (AlarmSounder's pattern on AlarmSoundOutput's
+    // outputs, the mode on AlarmSoundButton) and the online printing switch
+    // (OnlinePrintingSwitch).
+    // Ticks the alarm sound pattern once a second from the window's creation.
+    QTimer *BeeperTimer() const { return m_beeperTimer; }
+    QToolButton *spbBeeper() const;
+    QToolButton *spbNoBeeper() const;
+    QMediaPlayer *MediaPlayer1() const;
+    AlarmSounder &alarmSounder() { return *m_alarmSounder; }
+    void BeeperTimerTimer();
+    void spbBeeperClick();
+    // sender: spbNotOnPrint or spbOnPrint.
+    void spbNotOnPrintClick(QToolButton *sender);
+    void SetOnlinePrinting();
 
     // ---- Start-up.
     // The start-up sequence, once; later activations return at once.
@@ -179,6 +202,7 @@ private:
     void FormDestroy();
     void buildFrame();
     void placeLiveMonitor();
+    void makeAlarmSound(QBoxLayout *top);
     StationSession::Hooks sessionHooks();
     StationShutdown::Options shutdownOptions();
     // TARVIN.INI [Main], read and written back at once.
@@ -208,6 +232,11 @@ private:
     QToolButton *m_onlinePhoto = nullptr;
     TDBLabel3D *m_lastTran = nullptr;
     QTimer *m_onlineTimer = nullptr;
+    QTimer *m_beeperTimer = nullptr;
+    AlarmSoundOutput *m_alarmOutput = nullptr;
+    std::unique_ptr<AlarmSounder> m_alarmSounder;
+    AlarmSoundButton *m_soundButton = nullptr;
+    OnlinePrintingSwitch *m_printSwitch = nullptr;
 
     bool m_startupEntered = false;
     bool m_monitorRunning = false;

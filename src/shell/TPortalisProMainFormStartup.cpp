@@ -6,6 +6,7 @@
 #include "comm/commsys/TCommSys.h"
 #include "comm/link/FrameScrambler.h"
 #include "platform/IniFile.h"
+#include "shell/AlarmSoundButton.h"
 #include "shell/LoginCheck.h"
 #include "shell/PortalisApplication.h"
 #include "shell/TLoginForm.h"
@@ -145,6 +146,11 @@ void TPortalisProMainForm::readMainSettings()
 {
     IniFile &ini = m_station.settings();
     m_alarmSoundMode = ini.readInteger(kMain, QStringLiteral("Beeper"), 0);
+    // A mode this program does not know would neither sound nor flash.
+    if (m_alarmSoundMode < 0 || m_alarmSoundMode > 3)
+        m_alarmSoundMode = 0;
+    // The buttons were shown before the mode was read.
+    m_soundButton->showMode(m_alarmSoundMode);
     m_station.globals().loadMainSettings(ini);
     m_remoteTerminalNQB500 = ini.readBool(kMain, QStringLiteral("RemoteTerminalNQB500"), true);
     m_commPort = ini.readInteger(kMain, QStringLiteral("CommPort"), 0);
