@@ -6,6 +6,7 @@
 #include "comm/commsys/TCommSys.h"
 #include "comm/poll/CommThreads.h"
 #include "shell/LiveTransactionGrid.h"
+#include "shell/MainMenu.h"
 #include "shell/PortalisApplication.h"
 #include "store/AppendLog.h"
 #include "store/Station.h"
@@ -96,6 +97,7 @@ TPortalisProMainForm::TPortalisProMainForm(Station &station, QWidget *parent)
         .showCardInfo = [this](const QString &card) { ShowCardInfo(card); },
     });
     buildFrame();
+    m_mainMenu = new MainMenu(*this);
     FormCreate();
 
     m_onlineTimer = new QTimer(this);
@@ -368,8 +370,6 @@ void TPortalisProMainForm::SetTopPanelNormal()
 // and the card tab; until they are, the start-up and the live intake run
 // through without them.
 
-void TPortalisProMainForm::DisableMenus() { }
-void TPortalisProMainForm::EnableMenusByRights() { }
 void TPortalisProMainForm::ShapeDoorList() { }
 void TPortalisProMainForm::ShapeControllerList() { }
 void TPortalisProMainForm::CreateDoorIcons() { }
@@ -384,6 +384,16 @@ void TPortalisProMainForm::ArrangeCardTab() { }
 void TPortalisProMainForm::ShowCardInfo(const QString &) { }
 void TPortalisProMainForm::ShowDoorOnFloorPlan(const QString &) { }
 void TPortalisProMainForm::CardTransaction(const OnlineTransactionRecord &) { }
+
+void TPortalisProMainForm::DisableMenus()
+{
+    m_mainMenu->DisableMenus();
+}
+
+void TPortalisProMainForm::EnableMenusByRights()
+{
+    m_mainMenu->EnableMenusByRights();
+}
 
 // ---- Log-out and the end of the run.
 

@@ -23,6 +23,7 @@
 
 #include <QMainWindow>
 
+class MainMenu;
 class QCloseEvent;
 class QFrame;
 class QLabel;
@@ -129,6 +130,8 @@ public:
     // tab: their owners fill these in; the start-up relies only on their effect.
     void DisableMenus();
     void EnableMenusByRights();
+    // The menu bar, the tool bar, the logo, the help viewer and the function keys.
+    MainMenu &mainMenu() { return *m_mainMenu; }
     void ShapeDoorList();
     void ShapeControllerList();
     void CreateDoorIcons();
@@ -205,6 +208,7 @@ private:
     QToolButton *m_onlinePhoto = nullptr;
     TDBLabel3D *m_lastTran = nullptr;
     QTimer *m_onlineTimer = nullptr;
+    MainMenu *m_mainMenu = nullptr;
 
     bool m_startupEntered = false;
     bool m_monitorRunning = false;
