@@ -364,13 +364,15 @@ void MainMenu::retrieveControllerVersion()
     engine.SingleData.clear();
     dialog.exec();
     if (!engine.SendFailed)
-        ShowMessageBox(ProductName(), { QStringLiteral("Controller Version :"), engine.ReplyText.mid(1) }, 2, &m_window);
+        ShowMessageBox(
+            ProductName(), { QStringLiteral("Controller Version :"), engine.ReplyText.mid(1) }, 2, &m_window);
 }
 
 void MainMenu::backupRestore()
 {
     if (AskYesNo(ProductName(),
-            { QStringLiteral("Warning :"), QStringLiteral("Confirm to suspend the background data retrieving process?") },
+            { QStringLiteral("Warning :"),
+                QStringLiteral("Confirm to suspend the background data retrieving process?") },
             0, &m_window)
         != mrYes)
         return;
