@@ -215,9 +215,8 @@ TEST_F(MainMenuTest, LogOutLeavesOnlyHelpAndQuitAndTheNextLoginEnablesByTheNewRo
 {
     start();
     EXPECT_EQ(enabled(), everyCommandBut({ "sbTCPCon" }));
-    addRole(QStringLiteral("HELPONLY"), { QString(), QString(), QString(), QString(), QString(), QString(),
-                                            QStringLiteral("0F") },
-        {});
+    addRole(QStringLiteral("HELPONLY"),
+        { QString(), QString(), QString(), QString(), QString(), QString(), QStringLiteral("0F") }, {});
     window().show();
 
     KeyRecorder reached;
@@ -251,8 +250,8 @@ TEST_F(MainMenuTest, LogOutLeavesOnlyHelpAndQuitAndTheNextLoginEnablesByTheNewRo
 TEST_F(MainMenuTest, CommandsOverEmptyTablesSayNoRecordFoundAndOpenNothing)
 {
     start();
-    for (const char *name :
-        { "ReloadSettingstoController1", "RetrieveControllerVersion1", "DoorOperations1", "UpdateCardSettingsinController1" }) {
+    for (const char *name : { "ReloadSettingstoController1", "RetrieveControllerVersion1", "DoorOperations1",
+             "UpdateCardSettingsinController1" }) {
         SCOPED_TRACE(name);
         whole.messages().clear();
         opened.clear();
@@ -384,30 +383,42 @@ TEST_F(MainMenuPollTest, ControllerVersionFromThePickedControllerAndNoBoxWhenItD
 {
     start();
     ASSERT_TRUE(waitUntil([&] { return polls() > 0; }));
-    // The picker leaves the controller table on its row.
-    RegisterOpener(QStringLiteral("TfrmSltCtrData"), [this](QWidget *) {
+    sim::Reply version;
+    version.data = "V5.80";
+    sim::Reply silent;
+    silent.silent = true;
+    // The picker leaves the controller table on the row picked.
+    RegisterOpener(QStringLiteral("TfrmSltCtrData"), [&](QWidget *) {
         db().ControllerTable.first();
         return true;
     });
-    sim::Reply version;
-    version.data = "V5.80";
-    unit->setReply("90", version);
-    whole.messages().clear();
-    menu().action(QStringLiteral("RetrieveControllerVersion1"))->trigger();
-    ASSERT_EQ(whole.messages().boxes().size(), 1u);
-    EXPECT_EQ(whole.messages().boxes()[0].lines.Line1, "Controller Version :");
-    EXPECT_EQ(whole.messages().boxes()[0].lines.Line2, station().sendDataForm().engine().ReplyText.mid(1));
-    EXPECT_TRUE(whole.messages().boxes()[0].lines.Line2.contains("5.80"));
-
-    sim::Reply silent;
-    silent.silent = true;
-    unit->setReply("90", silent);
-    whole.messages().clear();
-    menu().action(QStringLiteral("RetrieveControllerVersion1"))->trigger();
-    EXPECT_TRUE(station().sendDataForm().engine().SendFailed);
-    for (const auto &box : whole.messages().boxes())
-        EXPECT_NE(box.lines.Line1, "Controller Version :");
-    EXPECT_FALSE(whole.messages().errors().isEmpty());
+    const struct
+    {
+        const char *name;
+        sim::Reply reply;
+        QStringList info;
+        QStringList errors;
+    } cases[] = {
+        { "answers", version, { "Controller Version :" }, {} },
+        { "silent", silent, {}, { "Unable to send command!" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        unit->setReply("90", c.reply);
+        // Three tries, each waiting for its reply in full.
+        safetyNet.restart(120000);
+        whole.messages().clear();
+        menu().action(QStringLiteral("RetrieveControllerVersion1"))->trigger();
+        QStringList info;
+        for (const auto &box : whole.messages().boxes())
+            if (!box.question && box.kind != 1) {
+                info << box.lines.Line1;
+                EXPECT_EQ(box.lines.Line2, station().sendDataForm().engine().ReplyText.mid(1));
+                EXPECT_TRUE(box.lines.Line2.contains("5.80")) << box.lines.Line2.toStdString();
+            }
+        EXPECT_EQ(info, c.info);
+        EXPECT_EQ(whole.messages().errors(), c.errors);
+    }
 }
 
 TEST_F(MainMenuPollTest, BackupHoldsThePollThreadsAndReopensTheTablesHoweverItEnds)
