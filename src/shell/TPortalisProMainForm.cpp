@@ -9,6 +9,7 @@
 #include "shell/AlarmSoundOutput.h"
 #include "shell/AlarmSounder.h"
 #include "shell/LiveTransactionGrid.h"
+#include "shell/MainMenu.h"
 #include "shell/OnlinePrintingSwitch.h"
 #include "shell/PortalisApplication.h"
 #include "store/AppendLog.h"
@@ -104,6 +105,7 @@ TPortalisProMainForm::TPortalisProMainForm(Station &station, QWidget *parent)
         .showCardInfo = [this](const QString &card) { ShowCardInfo(card); },
     });
     buildFrame();
+    m_mainMenu = new MainMenu(*this);
     FormCreate();
 
     m_onlineTimer = new QTimer(this);
@@ -384,8 +386,6 @@ void TPortalisProMainForm::SetTopPanelNormal()
 // and the card tab; until they are, the start-up and the live intake run
 // through without them.
 
-void TPortalisProMainForm::DisableMenus() { }
-void TPortalisProMainForm::EnableMenusByRights() { }
 void TPortalisProMainForm::ShapeDoorList() { }
 void TPortalisProMainForm::ShapeControllerList() { }
 void TPortalisProMainForm::CreateDoorIcons() { }
@@ -400,6 +400,16 @@ void TPortalisProMainForm::ArrangeCardTab() { }
 void TPortalisProMainForm::ShowCardInfo(const QString &) { }
 void TPortalisProMainForm::ShowDoorOnFloorPlan(const QString &) { }
 void TPortalisProMainForm::CardTransaction(const OnlineTransactionRecord &) { }
+
+void TPortalisProMainForm::DisableMenus()
+{
+    m_mainMenu->DisableMenus();
+}
+
+void TPortalisProMainForm::EnableMenusByRights()
+{
+    m_mainMenu->EnableMenusByRights();
+}
 
 // ---- Log-out and the end of the run.
 

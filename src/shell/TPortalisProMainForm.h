@@ -30,6 +30,7 @@ class AlarmSoundOutput;
 class AlarmSounder;
 class OnlinePrintingSwitch;
 class QBoxLayout;
+class MainMenu;
 class QCloseEvent;
 class QMediaPlayer;
 class QFrame;
@@ -152,6 +153,8 @@ public:
     // tab: their owners fill these in; the start-up relies only on their effect.
     void DisableMenus();
     void EnableMenusByRights();
+    // The menu bar, the tool bar, the logo, the help viewer and the function keys.
+    MainMenu &mainMenu() { return *m_mainMenu; }
     void ShapeDoorList();
     void ShapeControllerList();
     void CreateDoorIcons();
@@ -237,6 +240,7 @@ private:
     std::unique_ptr<AlarmSounder> m_alarmSounder;
     AlarmSoundButton *m_soundButton = nullptr;
     OnlinePrintingSwitch *m_printSwitch = nullptr;
+    MainMenu *m_mainMenu = nullptr;
 
     bool m_startupEntered = false;
     bool m_monitorRunning = false;

@@ -113,6 +113,8 @@ public:
         m_timer.start(10000);
     }
     ~ModalSafetyNet() { EXPECT_FALSE(m_fired) << "a dialog was left open and closed by the safety net"; }
+    // Gives a long step (the retries to a silent controller) a span of its own.
+    void restart(int ms = 10000) { m_timer.start(ms); }
 
 private:
     QTimer m_timer;
