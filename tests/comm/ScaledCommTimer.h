@@ -2,6 +2,7 @@
 // For tests of the communication threads: a timer that runs faster than real
 // time, and a wait on a condition with a generous bound.
 
+#include "WaitUntil.h"
 #include "comm/link/CommTimer.h"
 #include "comm/link/TSxComm32.h"
 
@@ -50,16 +51,3 @@ private:
     QElapsedTimer m_start;
     std::atomic<qint64> m_skipped { 0 };
 };
-
-template<typename Condition> bool waitUntil(Condition condition, int ms = 30000)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition()) {
-        if (elapsed.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
-}

@@ -7,6 +7,7 @@
 
 #include "ShellTestSupport.h"
 #include "SimBus.h"
+#include "WaitUntil.h"
 #include "WholeStation.h"
 
 #include "comm/commsys/TCommSys.h"
@@ -37,19 +38,6 @@
 using Row = QMap<QString, QString>;
 
 inline const QString kInitialPassword = QStringLiteral("Morvek"); // the installation's default
-
-template<typename Condition> bool waitUntil(Condition condition, int ms = 30000)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition()) {
-        if (elapsed.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // The key=value lines of a section of a settings file as written, in order.
 inline QStringList iniSectionOnDisk(const QString &path, const QString &section)
