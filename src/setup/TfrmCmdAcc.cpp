@@ -107,18 +107,19 @@ struct OptionDef
     const char *button;
     const char *caption;
     const char *panel;
+    int menu; // the main menu whose page holds the button
 };
 
 const OptionDef kOptions[] = {
-    { 31, "spbReload", "Reload Settings to Controller options", "pnlReload" },
-    { 32, "spbUpdCard", "Update Card Settings in Controller options", "pnlUpdCard" },
-    { 33, "spbDrOpera", "Door Operation options", "pnlDrOpera" },
-    { 41, "spbTAM", "Time Attendance options", "pnlTAM" },
-    { 51, "spbRTran", "Transaction Log  options", "pnlRTran" },
-    { 52, "spbRTAM", "Time Attendance Report options", "pnlRTAM" },
-    { 53, "spbRGTM", "Guard Tour Report options", "pnlRGTM" },
-    { 61, "spbDtExport", "Data Files Exporting/Importing", "pnlDtExport" },
-    { 62, "spbDtHKeep", "Data Files House Keeping", "pnlDtHKeep" },
+    { 31, "spbReload", "Reload Settings to Controller options", "pnlReload", 3 },
+    { 32, "spbUpdCard", "Update Card Settings in Controller options", "pnlUpdCard", 3 },
+    { 33, "spbDrOpera", "Door Operation options", "pnlDrOpera", 3 },
+    { 41, "spbTAM", "Time Attendance options", "pnlTAM", 4 },
+    { 51, "spbRTran", "Transaction Log  options", "pnlRTran", 5 },
+    { 52, "spbRTAM", "Time Attendance Report options", "pnlRTAM", 4 },
+    { 53, "spbRGTM", "Guard Tour Report options", "pnlRGTM", 4 },
+    { 61, "spbDtExport", "Data Files Exporting/Importing", "pnlDtExport", 6 },
+    { 62, "spbDtHKeep", "Data Files House Keeping", "pnlDtHKeep", 6 },
 };
 
 const OptionDef &optionDef(int group)
@@ -356,7 +357,7 @@ void TfrmCmdAcc::addOptionButton(QWidget *page, int group)
     grid->addWidget(button, row, 1);
     grid->addWidget(panel, row, 2);
     m_optionButtons.append({ group, button, panel });
-    m_pageButtons.at(group / 10 == 4 || group == 52 || group == 53 ? 3 : group / 10 - 1).append(button);
+    m_pageButtons.at(def.menu - 1).append(button);
 }
 
 QList<QToolButton *> TfrmCmdAcc::commandButtons(int main, int sub) const
@@ -404,8 +405,8 @@ void TfrmCmdAcc::ShowRecord()
     StationTable &t = table();
     const QString name = t.fieldByName(QStringLiteral("T_NAME")).asString().trimmed();
     for (int n = 1; n <= 7; ++n)
-        m_menus.at(n - 1) = fitted(
-            t.fieldByName(QStringLiteral("T_MENU%1").arg(n)).asString(), RightsRecord::MenuRightsLength);
+        m_menus.at(n - 1)
+            = fitted(t.fieldByName(QStringLiteral("T_MENU%1").arg(n)).asString(), RightsRecord::MenuRightsLength);
     for (auto &menu : m_rows)
         menu.fill(zeros(RightsRecord::ItemRightsLength));
     // By key, never by a filter text made of the name: a name with a quote
@@ -445,8 +446,6 @@ void TfrmCmdAcc::ClearEntry()
     showRights();
     m_pgcCmdAcc->setCurrentIndex(0);
 }
-
-void TfrmCmdAcc::SetEditModeExtras(bool, bool) { }
 
 // ---------------------------------------------------------------- editing
 

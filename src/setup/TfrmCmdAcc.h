@@ -40,7 +40,6 @@ protected:
     void FormShow() override;
     void ShowRecord() override;
     void ClearEntry() override;
-    void SetEditModeExtras(bool editing, bool adding) override;
     bool SaveChecks(bool adding) override;
     void WriteRecord(StationTable &table, bool adding) override;
     bool IsFixedRow() const override;

@@ -207,10 +207,12 @@ TEST_F(CmdAccFormTest, OptionGroupsWriteTickedOptionsAndCancelWritesNothing)
         int code;
         int size;
         const char *button;
+        const char *page;
     };
-    const Group groups[] = { { 31, 44, "spbReload" }, { 32, 21, "spbUpdCard" }, { 33, 6, "spbDrOpera" },
-        { 41, 5, "spbTAM" }, { 51, 4, "spbRTran" }, { 52, 8, "spbRTAM" }, { 53, 4, "spbRGTM" },
-        { 61, 3, "spbDtExport" }, { 62, 3, "spbDtHKeep" } };
+    const Group groups[] = { { 31, 44, "spbReload", "tbsUpload" }, { 32, 21, "spbUpdCard", "tbsUpload" },
+        { 33, 6, "spbDrOpera", "tbsUpload" }, { 41, 5, "spbTAM", "tbsTAM" }, { 51, 4, "spbRTran", "tbsReport" },
+        { 52, 8, "spbRTAM", "tbsTAM" }, { 53, 4, "spbRGTM", "tbsGTour" }, { 61, 3, "spbDtExport", "tbsTools" },
+        { 62, 3, "spbDtHKeep", "tbsTools" } };
     ModalSafetyNet net;
     TfrmCmdAcc &f = open();
     f.bbnAdd()->click();
@@ -220,6 +222,9 @@ TEST_F(CmdAccFormTest, OptionGroupsWriteTickedOptionsAndCancelWritesNothing)
         const int m = g.code / 10, s = g.code % 10;
         EXPECT_EQ(OptionNames(g.code).size(), g.size);
         ASSERT_EQ(f.optionButton(g.code), button(g.button));
+        QWidget *page = f.findChild<QWidget *>(QLatin1String(g.page));
+        ASSERT_NE(page, nullptr);
+        EXPECT_NE(page->findChild<QToolButton *>(QLatin1String(g.button)), nullptr);
 
         // Ticked, then Cancel: nothing changes.
         onNextModal<TfrmSltCmdAcc>([&](TfrmSltCmdAcc &d) {
@@ -272,7 +277,8 @@ TEST_F(CmdAccFormTest, AStoredDigitIsShownByItsTextAndKeptUntilPressed)
         const char *caption;
         QChar stored;
     };
-    const Case cases[] = { { 0, "ADD+MODIFY", u'3' }, { 1, "No Access Right", u'0' }, { 2, "Full Access Right", u'F' } };
+    const Case cases[]
+        = { { 0, "ADD+MODIFY", u'3' }, { 1, "No Access Right", u'0' }, { 2, "Full Access Right", u'F' } };
     open();
     addRole(QStringLiteral("R3"));
     for (const Case &c : cases) {
