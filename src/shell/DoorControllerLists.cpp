@@ -57,7 +57,7 @@ QTableWidget *makeGrid(const QString &name, DoorListGridDrawCell::List list, QWi
     return grid;
 }
 
-template <size_t N> void shape(QTableWidget *grid, const std::array<ColumnDef, N> &columns, int rows)
+template<size_t N> void shape(QTableWidget *grid, const std::array<ColumnDef, N> &columns, int rows)
 {
     grid->clearContents();
     grid->setColumnCount(int(N));
@@ -97,8 +97,7 @@ QString siteTypeText(const QString &siteType)
 DoorListGridDrawCell::DoorListGridDrawCell(List list, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_list(list)
-{
-}
+{ }
 
 QColor DoorListGridDrawCell::TextColour(const QModelIndex &index) const
 {
@@ -133,10 +132,8 @@ DoorControllerLists::DoorControllerLists(Station &station, QWidget *owner)
     : QObject(owner)
     , m_station(station)
     , m_doorGrid(makeGrid(QStringLiteral("DoorListGrid"), DoorListGridDrawCell::List::Doors, owner))
-    , m_controllerGrid(
-          makeGrid(QStringLiteral("ControllerListGrid"), DoorListGridDrawCell::List::Controllers, owner))
-{
-}
+    , m_controllerGrid(makeGrid(QStringLiteral("ControllerListGrid"), DoorListGridDrawCell::List::Controllers, owner))
+{ }
 
 void DoorControllerLists::LoadDoorCache()
 {
