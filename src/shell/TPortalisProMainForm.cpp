@@ -8,6 +8,7 @@
 #include "shell/AlarmSoundButton.h"
 #include "shell/AlarmSoundOutput.h"
 #include "shell/AlarmSounder.h"
+#include "shell/DoorControllerLists.h"
 #include "shell/LiveTransactionGrid.h"
 #include "shell/MainMenu.h"
 #include "shell/OnlinePrintingSwitch.h"
@@ -28,6 +29,7 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -203,6 +205,9 @@ void TPortalisProMainForm::buildFrame()
     layout->addWidget(m_onlinePages, 1);
     setCentralWidget(central);
     placeLiveMonitor();
+    m_doorLists = new DoorControllerLists(m_station, this);
+    m_onlinePages->widget(2)->layout()->addWidget(m_doorLists->DoorListGrid());
+    m_onlinePages->widget(3)->layout()->addWidget(m_doorLists->ControllerListGrid());
 
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
@@ -382,17 +387,36 @@ void TPortalisProMainForm::SetTopPanelNormal()
     m_topPanel->setPalette(palette);
 }
 
-// ---- Filled in by the menus, the door and controller lists, the floor plan
-// and the card tab; until they are, the start-up and the live intake run
-// through without them.
+void TPortalisProMainForm::ShapeDoorList()
+{
+    m_doorLists->ShapeDoorList();
+}
 
-void TPortalisProMainForm::ShapeDoorList() { }
-void TPortalisProMainForm::ShapeControllerList() { }
+void TPortalisProMainForm::ShapeControllerList()
+{
+    m_doorLists->ShapeControllerList();
+}
+
+void TPortalisProMainForm::LoadDoorCache()
+{
+    m_doorLists->LoadDoorCache();
+}
+
+void TPortalisProMainForm::ShowDoorList()
+{
+    m_doorLists->ShowDoorList();
+}
+
+void TPortalisProMainForm::ShowControllerList()
+{
+    m_doorLists->ShowControllerList();
+}
+
+// ---- Filled in by the menus, the floor plan and the card tab; until they
+// are, the start-up and the live intake run through without them.
+
 void TPortalisProMainForm::CreateDoorIcons() { }
 void TPortalisProMainForm::LoadSystemUsers() { }
-void TPortalisProMainForm::LoadDoorCache() { }
-void TPortalisProMainForm::ShowDoorList() { }
-void TPortalisProMainForm::ShowControllerList() { }
 void TPortalisProMainForm::LoadMapCache() { }
 void TPortalisProMainForm::ShowFloorPlan() { }
 void TPortalisProMainForm::FillMapChoice() { }

@@ -26,6 +26,7 @@
 #include <memory>
 
 class AlarmSoundButton;
+class DoorControllerLists;
 class AlarmSoundOutput;
 class AlarmSounder;
 class OnlinePrintingSwitch;
@@ -155,6 +156,8 @@ public:
     void EnableMenusByRights();
     // The menu bar, the tool bar, the logo, the help viewer and the function keys.
     MainMenu &mainMenu() { return *m_mainMenu; }
+    // DoorListGrid on "Door List" and ControllerListGrid on "Controller List".
+    DoorControllerLists &doorLists() { return *m_doorLists; }
     void ShapeDoorList();
     void ShapeControllerList();
     void CreateDoorIcons();
@@ -241,6 +244,7 @@ private:
     AlarmSoundButton *m_soundButton = nullptr;
     OnlinePrintingSwitch *m_printSwitch = nullptr;
     MainMenu *m_mainMenu = nullptr;
+    DoorControllerLists *m_doorLists = nullptr;
 
     bool m_startupEntered = false;
     bool m_monitorRunning = false;

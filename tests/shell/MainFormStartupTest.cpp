@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QThread>
 
@@ -159,6 +160,11 @@ TEST_F(MainFormStartupTest, PollingStartsOnlyAtTheLastStep)
     EXPECT_EQ(framesAtNotice, 0);
     EXPECT_TRUE(controllerLoadedAtNotice);
     EXPECT_TRUE(window().MonitorRunning());
+    // The start-up showed the loaded controller on the page "Controller List".
+    const auto *controllers = window().OnlinePages()->widget(3)->findChild<QTableWidget *>("ControllerListGrid");
+    ASSERT_NE(controllers, nullptr);
+    EXPECT_EQ(controllers->item(1, 1)->text(), QStringLiteral("CTRL-A"));
+    EXPECT_EQ(controllers->item(0, 1)->text(), QStringLiteral("-"));
 
     // The swipe the controller holds is polled and stored.
     const auto swipes = [&] {
