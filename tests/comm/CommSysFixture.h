@@ -21,15 +21,7 @@ using Row = QMap<QString, QString>;
 class CommSysFixture : public ::testing::Test
 {
 protected:
-    CommSysFixture()
-    {
-        TPortalisDB &db = PortalisDB();
-        db.CreateControllerTable(db.ControllerTable, QStringLiteral("Kx7CTRLER"), true);
-        db.CreateSiteTable(db.SiteTable, QStringLiteral("Kx7SITE"), true);
-        db.CreateDoorTable(db.DoorTable, QStringLiteral("Kx7DOOR"), true);
-        db.CreateUserTable(db.UserTable, QStringLiteral("Kx7USER"), true);
-        db.CreateFingerTable(db.FingerIDTable, QStringLiteral("Kx7FINGER"), true);
-    }
+    CommSysFixture() { m_station.makeCommTables(); }
 
     void makeCommSys(std::chrono::milliseconds lockStep = TCommSys::DefaultLockStep)
     {

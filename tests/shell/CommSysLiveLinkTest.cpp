@@ -38,12 +38,7 @@ class CommSysLiveLinkTest : public ::testing::Test
 protected:
     CommSysLiveLinkTest()
     {
-        TPortalisDB &db = PortalisDB();
-        db.CreateControllerTable(db.ControllerTable, QStringLiteral("Kx7CTRLER"), true);
-        db.CreateSiteTable(db.SiteTable, QStringLiteral("Kx7SITE"), true);
-        db.CreateDoorTable(db.DoorTable, QStringLiteral("Kx7DOOR"), true);
-        db.CreateUserTable(db.UserTable, QStringLiteral("Kx7USER"), true);
-        db.CreateFingerTable(db.FingerIDTable, QStringLiteral("Kx7FINGER"), true);
+        station.makeCommTables();
         comm = std::make_unique<TCommSys>(station.station());
         link = std::make_unique<CommSysLiveLink>(*comm);
         monitor = std::make_unique<LiveMonitor>(*link);
