@@ -25,3 +25,14 @@ FormOpener FindOpener(const QString &key);
 bool OpenerRegistered(const QString &key);
 // Runs the key's opener; false, and nothing shown, when none is registered.
 bool OpenRegistered(const QString &key, QWidget *owner);
+
+// Forms opened for one named item: door operations for one door ("TfrmDoorOp"),
+// the quick-setting dialogs for one door or controller ("TfrmQInfoDoor",
+// "TfrmQInfoCtrl"), a form in its one-item mode. The text is the item's
+// name as its table holds it; what the form does with it is its own.
+using ItemFormOpener = std::function<bool(QWidget *owner, const QString &item)>;
+
+void RegisterItemOpener(const QString &key, ItemFormOpener opener);
+bool ItemOpenerRegistered(const QString &key);
+// Runs the key's opener for item; false, and nothing shown, when none is registered.
+bool OpenRegisteredFor(const QString &key, QWidget *owner, const QString &item);
