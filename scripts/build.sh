@@ -11,4 +11,4 @@ fi
 # A header that gains Q_OBJECT after the first build is not always seen by
 # moc in an incremental build; letting moc look again costs a second.
 find build -path '*_autogen/timestamp' -delete 2>/dev/null || true
-cmake --build build -- -j"$(nproc)"
+cmake --build build -- -j"${JOBS:-$(nproc)}"
