@@ -11,7 +11,7 @@ TR_SysUserForm::TR_SysUserForm(DbfQuery &qryWork, QObject *owner)
     setObjectName(QStringLiteral("R_SysUserForm"));
     addColumn(QStringLiteral("User ID"), QStringLiteral("T_USERID"), 22);
     addColumn(QStringLiteral("User Name"), QStringLiteral("T_USERN"));
-    addColumn(QStringLiteral("Command Accessibility"), QStringLiteral("T_MENU"), 40);
+    addColumn(QStringLiteral("Command Accessibility"), QStringLiteral("T_MENU"), 48);
     addColumn(QStringLiteral("Department"), QStringLiteral("T_DEPART"), 30);
     addColumn(QStringLiteral("Job Title"), QStringLiteral("T_TITLE"), 30);
     const auto yesNo = [](ReportTextItem *, QString &value) {
