@@ -551,6 +551,8 @@ void SetupForm::SendToControllers(bool deleting)
 
 void SetupForm::bbnDelClick()
 {
+    if (m_descriptor.quietDeleteWhenEmpty && tableEmpty())
+        return;
     if (refuseEmpty())
         return;
     const QString key = currentKey();
@@ -611,9 +613,13 @@ void SetupForm::bbnRepClick()
 
 void SetupForm::bbnFindClick()
 {
-    if (refuseEmpty())
+    if (!m_descriptor.findWhenEmpty && refuseEmpty())
         return;
     TfrmFindRec dialog(this);
+    if (m_descriptor.findChoices.size() == 2) {
+        dialog.rdgSelect()->setItems(m_descriptor.findChoices);
+        dialog.rdgSelect()->setItemIndex(0);
+    }
     dialog.setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Find")));
     dialog.edtName()->clear();
     dialog.edtDesc()->clear();
@@ -624,6 +630,8 @@ void SetupForm::bbnFindClick()
     const bool byDesc = dialog.rdgSelect()->itemIndex() == 1;
     const QString text = byDesc ? dialog.edtDesc()->text() : dialog.edtName()->text();
     StationTable &t = table();
+    if (!t.active())
+        return;
     m_grid->setUpdatesEnabled(false);
     try {
         t.setIndex(byDesc ? m_descriptor.descIndex : m_descriptor.keyIndex);

@@ -35,6 +35,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -73,6 +74,12 @@ struct SetupFormDescriptor
     QString fixedDeleteMessage = QStringLiteral("Can not delete the default setting!");
     // Forms whose setting is downloaded.
     std::optional<UploadDescriptor> upload;
+    // Delete on an empty table does nothing instead of "No record found!".
+    bool quietDeleteWhenEmpty = false;
+    // Find opens on an empty table too, its choices named by findChoices
+    // (key and description; empty: "Tag Name" and "Description").
+    bool findWhenEmpty = false;
+    QStringList findChoices;
 };
 
 class SetupForm : public PromptDialog

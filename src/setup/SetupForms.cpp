@@ -3,10 +3,32 @@
 #include "setup/TR_CmdAccForm.h"
 #include "setup/TR_DeptForm.h"
 #include "setup/TR_JobForm.h"
+#include "setup/TR_SysUserForm.h"
 #include "setup/TfrmCmdAcc.h"
 #include "setup/TfrmDept.h"
 #include "setup/TfrmJob.h"
+#include "setup/TfrmSysSoftMenu.h"
+#include "setup/TfrmSysUser.h"
 #include "ui/FormRegistry.h"
+#include "ui/OpenerRegistry.h"
+
+#include <memory>
+
+namespace {
+
+// The software users and the software setting menu ("Software Setting").
+void RegisterSoftwareUserForms()
+{
+    RegisterSetupForm(QStringLiteral("Kx7SYSUSER.DBF"), [](QWidget *owner) { return new TfrmSysUser(owner); });
+    RegisterListingReport(QStringLiteral("Kx7SYSUSER.DBF"),
+        { [](DbfQuery &qryWork, QObject *owner) { return new TR_SysUserForm(qryWork, owner); }, {} });
+    RegisterOpener(QStringLiteral("Software1"), [](QWidget *owner) {
+        const auto menu = std::make_unique<TfrmSysSoftMenu>(owner);
+        return menu->exec() == QDialog::Accepted;
+    });
+}
+
+} // namespace
 
 void RegisterSetupForms()
 {
@@ -19,4 +41,5 @@ void RegisterSetupForms()
         { [](DbfQuery &qryWork, QObject *owner) { return new TR_JobForm(qryWork, owner); }, {} });
     RegisterListingReport(QStringLiteral("Kx7MENU.DBF"),
         { [](DbfQuery &qryWork, QObject *owner) { return new TR_CmdAccForm(qryWork, owner); }, {} });
+    RegisterSoftwareUserForms();
 }

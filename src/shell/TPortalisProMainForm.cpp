@@ -416,7 +416,6 @@ void TPortalisProMainForm::ShowControllerList()
 // are, the start-up and the live intake run through without them.
 
 void TPortalisProMainForm::CreateDoorIcons() { }
-void TPortalisProMainForm::LoadSystemUsers() { }
 void TPortalisProMainForm::LoadMapCache() { }
 void TPortalisProMainForm::ShowFloorPlan() { }
 void TPortalisProMainForm::FillMapChoice() { }

@@ -4,6 +4,7 @@
 #include "shell/TPortalisProMainForm.h"
 
 #include "comm/commsys/TCommSys.h"
+#include "comm/commsys/TLoadSysUserForm.h"
 #include "comm/link/FrameScrambler.h"
 #include "platform/IniFile.h"
 #include "shell/AlarmSoundButton.h"
@@ -140,6 +141,12 @@ void TPortalisProMainForm::FormActivate()
     comm.WakePollThreads();
     m_monitorRunning = true;
     update();
+}
+
+void TPortalisProMainForm::LoadSystemUsers()
+{
+    // The remote terminals log in against this copy of the software users.
+    TLoadSysUserForm::Run(m_station.comm().LoginUserTable(), this);
 }
 
 void TPortalisProMainForm::readMainSettings()

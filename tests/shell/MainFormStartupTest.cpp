@@ -97,6 +97,11 @@ TEST_F(MainFormStartupTest, FirstRunOnAnEmptyStation)
         window().windowTitle(), TitleText() + " -5.8.2.1 [32 Controller Version] " + station().globals().CompanyName);
     EXPECT_EQ(window().OnlinePages()->currentIndex(), 0);
 
+    // The software users were copied into the remote terminals' login table.
+    TKitMemRecord tarvin(QStringLiteral("Tarvin"), QString());
+    ASSERT_TRUE(comm().LoginUserTable().Execute(TKitMemDB::OpFind, tarvin));
+    EXPECT_EQ(tarvin.Text(), CurrentUser().password.leftJustified(35, u' '));
+
     // The boxes of the run: one per table made, then the time
     // synchronisation notice; nothing was asked.
     auto boxes = whole.messages().boxes();

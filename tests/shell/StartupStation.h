@@ -12,6 +12,7 @@
 
 #include "comm/commsys/TCommSys.h"
 #include "comm/commsys/TLoadCardHolderForm.h"
+#include "comm/commsys/TLoadSysUserForm.h"
 #include "dbase/DbfTable.h"
 #include "platform/Clock.h"
 #include "shell/TLoginForm.h"
@@ -78,8 +79,13 @@ public:
         , folder(whole.station().folder())
     {
         TLoadCardHolderForm::setCloseDelay(0);
+        TLoadSysUserForm::setCloseDelay(0);
     }
-    ~StartupStation() { TLoadCardHolderForm::setCloseDelay(1000); }
+    ~StartupStation()
+    {
+        TLoadCardHolderForm::setCloseDelay(1000);
+        TLoadSysUserForm::setCloseDelay(800);
+    }
 
     static WholeStation::Options wholeOptions(bool transactionServer)
     {

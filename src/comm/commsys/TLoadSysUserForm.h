@@ -1,0 +1,51 @@
+#pragma once
+// The small window behind which the station copies every software user into
+// the communication object's login table at start-up, for the remote
+// terminals: "Loading System User", the user ID of each user as it goes, a
+// bar over all of them, and at the end how many were read. Each record's key
+// is the user ID without trailing blanks, its text the stored password form
+// as it stands in the table, padded to 35 characters. It loads as soon as it
+// is shown and closes itself after a short pause (800 ms).
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class TKitMemDB;
+
+class TLoadSysUserForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TLoadSysUserForm(QWidget *owner = nullptr);
+
+    // The table to fill; set before the window is shown.
+    void SetLoginUserTable(TKitMemDB *table) { m_loginUsers = table; }
+
+    QLabel *TopMsg() const { return m_topMsg; }
+    QProgressBar *ProgressBar1() const { return m_progressBar; }
+    QLabel *BtmMsg() const { return m_btmMsg; }
+
+    // How long the final count stays on screen before the window closes
+    // itself (800 ms).
+    static void setCloseDelay(int ms);
+
+    // The whole call: shows the window modally over owner on table.
+    static void Run(TKitMemDB &table, QWidget *owner = nullptr);
+
+public slots:
+    void FormShow();
+    // Clears the login table, fills it from the software user table and
+    // closes the window; an engine error is shown in an error box first.
+    void FormActivate();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    TKitMemDB *m_loginUsers = nullptr;
+    QLabel *m_topMsg = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QLabel *m_btmMsg = nullptr;
+    bool m_loaded = false;
+};

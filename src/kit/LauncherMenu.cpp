@@ -1,0 +1,87 @@
+#include "kit/LauncherMenu.h"
+
+#include "store/Globals.h"
+#include "store/MessageService.h"
+
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <memory>
+
+LauncherMenu::LauncherMenu(const QString &caption, QWidget *owner)
+    : PromptDialog(owner)
+{
+    setWindowTitle(caption);
+    m_column = new QVBoxLayout(this);
+}
+
+QWidget *LauncherMenu::addPage(const QString &objectName, const QString &title)
+{
+    if (!m_pages) {
+        m_pages = new QTabWidget(this);
+        m_pages->setObjectName(QStringLiteral("pgcPages"));
+        m_column->addWidget(m_pages);
+    }
+    auto *page = new QWidget(m_pages);
+    page->setObjectName(objectName);
+    m_pages->addTab(page, title);
+    m_column = new QVBoxLayout(page);
+    return page;
+}
+
+QToolButton *LauncherMenu::addButton(const LauncherButton &def)
+{
+    auto *button = new QToolButton(m_column->parentWidget() ? m_column->parentWidget() : this);
+    button->setObjectName(def.name);
+    button->setText(def.caption);
+    button->setMinimumSize(220, 48);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_column->addWidget(button);
+    const int index = int(m_entries.size());
+    m_entries.append({ def, button });
+    connect(button, &QToolButton::clicked, this, [this, index] { launch(index); });
+    return button;
+}
+
+QToolButton *LauncherMenu::button(const QString &name) const
+{
+    for (const Entry &e : m_entries)
+        if (e.def.name == name)
+            return e.button;
+    return nullptr;
+}
+
+void LauncherMenu::FormShow()
+{
+    PromptDialog::FormShow();
+    FormActivate();
+}
+
+void LauncherMenu::FormActivate()
+{
+    for (const Entry &e : std::as_const(m_entries))
+        e.button->setEnabled(RightGranted(ItemRight(e.def.main, e.def.sub, e.def.index)));
+}
+
+void LauncherMenu::launch(int index)
+{
+    if (index < 0 || index >= m_entries.size())
+        return;
+    // A copy: the form may be anything, the entry stays as it was.
+    const LauncherButton def = m_entries.at(index).def;
+    try {
+        if (def.open) {
+            def.open(this);
+        } else if (def.make) {
+            const std::unique_ptr<QDialog> form(def.make(this));
+            if (form)
+                form->exec();
+        }
+    } catch (const std::exception &e) {
+        ShowError(QString::fromLocal8Bit(e.what()), this);
+    }
+    if (def.afterClose)
+        def.afterClose();
+}
