@@ -71,6 +71,8 @@ struct SetupFormDescriptor
     // The first lines of the refusals of a fixed default row (IsFixedRow).
     QString fixedModifyMessage = QStringLiteral("Can not modify the default setting!");
     QString fixedDeleteMessage = QStringLiteral("Can not delete the default setting!");
+    // The refusals are error boxes ("Error :" / the message) with no record line.
+    bool fixedRowErrorBox = false;
     // Forms whose setting is downloaded.
     std::optional<UploadDescriptor> upload;
 };
@@ -156,6 +158,8 @@ protected:
     // "Record : (key)".
     static QString recordLine(const QString &key);
     QString currentKey() const;
+    // Shows the refusal of a fixed default row (Modify when modifying, else Delete).
+    void refuseFixedRow(bool modifying);
 
 private:
     void buildTopBar();
