@@ -250,7 +250,8 @@ void TfrmEvnRelay::WriteRecord(StationTable &t, bool)
         ++slot;
     }
     t.fieldByName(QStringLiteral("T_DESC")).setAsString(m_edtDesc->text().trimmed());
-    t.fieldByName(QStringLiteral("T_DURA")).setAsString(QStringLiteral("%1").arg(m_speDura->value(), 4, 10, u'0'));
+    t.fieldByName(QStringLiteral("T_DURA"))
+        .setAsString(QStringLiteral("%1").arg(m_speDura->value(), 4, 10, QLatin1Char('0')));
     for (int n = 1; n <= MaxCodes; ++n) {
         t.fieldByName(QStringLiteral("T_TRCODE%1").arg(n)).setAsString(codes.at(n - 1));
         t.fieldByName(QStringLiteral("T_TRDESC%1").arg(n)).setAsString(texts.at(n - 1).trimmed());

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -130,6 +131,13 @@ TfrmSiteSet::TfrmSiteSet(QWidget *owner)
 
 // ---------------------------------------------------------------- groups
 
+void TfrmSiteSet::setFormHeight(int height)
+{
+    // The room of a group just hidden is given back first, so that the window may shrink.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    resize(width(), height);
+}
+
 void TfrmSiteSet::ShowSiteGroup(bool editing, int type)
 {
     switch (type) {
@@ -143,7 +151,7 @@ void TfrmSiteSet::ShowSiteGroup(bool editing, int type)
             m_spePrefix->hide();
             m_spePrefix->setValue(0);
         }
-        resize(width(), kModemHeight);
+        setFormHeight(kModemHeight);
         break;
     case Network:
         m_grbModem->hide();
@@ -154,12 +162,12 @@ void TfrmSiteSet::ShowSiteGroup(bool editing, int type)
             m_medIPAddr->setText(QStringLiteral("0.0.0.0"));
             m_cmbTermType->setCurrentIndex(0);
         }
-        resize(width(), kNetworkHeight);
+        setFormHeight(kNetworkHeight);
         break;
     default:
         m_grbModem->hide();
         m_grbNetwork->hide();
-        resize(width(), kLocalHeight);
+        setFormHeight(kLocalHeight);
         break;
     }
 }
@@ -225,7 +233,7 @@ void TfrmSiteSet::ShowRecord()
         m_cmbSType->setCurrentIndex(Local);
         m_grbModem->hide();
         m_grbNetwork->hide();
-        resize(width(), kLocalHeight);
+        setFormHeight(kLocalHeight);
     } else if (type == u'M') {
         m_cmbSType->setCurrentIndex(Modem);
         m_grbNetwork->hide();
@@ -235,7 +243,7 @@ void TfrmSiteSet::ShowRecord()
         chbPrefixClick();
         const QString prefix = text("T_PREFIX").trimmed();
         m_spePrefix->setValue(prefix.size() == 1 && prefix.at(0).isDigit() ? prefix.toInt() : 0);
-        resize(width(), kModemHeight);
+        setFormHeight(kModemHeight);
     } else if (type == u'N') {
         m_cmbSType->setCurrentIndex(Network);
         m_grbModem->hide();
@@ -245,7 +253,7 @@ void TfrmSiteSet::ShowRecord()
         if (!text("T_REMOTE").isEmpty() && terminal >= 0)
             m_cmbTermType->setCurrentIndex(int(terminal));
         m_spePortNo->setValue(t.fieldByName(QStringLiteral("T_PORTNO")).asInteger());
-        resize(width(), kNetworkHeight);
+        setFormHeight(kNetworkHeight);
     }
 }
 

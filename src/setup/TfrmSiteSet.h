@@ -56,6 +56,7 @@ protected:
 private:
     // Leaving the prefix or port spin edit with the prefix left blank.
     void spePrefixExit();
+    void setFormHeight(int height);
     // A key typed into the phone entry; false when it was refused.
     bool medPhoneNoKeyPress(int key, const QString &text);
 
