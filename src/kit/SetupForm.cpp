@@ -370,6 +370,15 @@ QString SetupForm::recordLine(const QString &key)
     return Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(key);
 }
 
+void SetupForm::refuseFixedRow(bool modifying)
+{
+    const QString &message = modifying ? m_descriptor.fixedModifyMessage : m_descriptor.fixedDeleteMessage;
+    if (m_descriptor.fixedRowErrorBox)
+        ShowError(message, this);
+    else
+        ShowMessageBox(ProductName(), { message, recordLine(currentKey()) }, 1, this);
+}
+
 void SetupForm::bbnCloseClick()
 {
     const int mode = tagOf(m_bbnClose);
@@ -438,7 +447,7 @@ void SetupForm::bbnModClick()
         if (refuseEmpty())
             return;
         if (IsFixedRow()) {
-            ShowMessageBox(ProductName(), { m_descriptor.fixedModifyMessage, recordLine(currentKey()) }, 1, this);
+            refuseFixedRow(true);
             return;
         }
         setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Modify")));
@@ -557,7 +566,7 @@ void SetupForm::bbnDelClick()
         return;
     const QString key = currentKey();
     if (IsFixedRow()) {
-        ShowMessageBox(ProductName(), { m_descriptor.fixedDeleteMessage, recordLine(key) }, 1, this);
+        refuseFixedRow(false);
         return;
     }
     if (AskYesNo(ProductName(), { QStringLiteral("Confirm to delete this record?"), recordLine(key) }, 0, this)

@@ -72,6 +72,8 @@ struct SetupFormDescriptor
     // The first lines of the refusals of a fixed default row (IsFixedRow).
     QString fixedModifyMessage = QStringLiteral("Can not modify the default setting!");
     QString fixedDeleteMessage = QStringLiteral("Can not delete the default setting!");
+    // The refusals are error boxes ("Error :" / the message) with no record line.
+    bool fixedRowErrorBox = false;
     // Forms whose setting is downloaded.
     std::optional<UploadDescriptor> upload;
     // Delete on an empty table does nothing instead of "No record found!".
@@ -163,6 +165,8 @@ protected:
     // "Record : (key)".
     static QString recordLine(const QString &key);
     QString currentKey() const;
+    // Shows the refusal of a fixed default row (Modify when modifying, else Delete).
+    void refuseFixedRow(bool modifying);
 
 private:
     void buildTopBar();

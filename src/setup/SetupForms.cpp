@@ -2,13 +2,22 @@
 
 #include "setup/TR_CmdAccForm.h"
 #include "setup/TR_DeptForm.h"
+#include "setup/TR_EvnRelayForm.h"
 #include "setup/TR_JobForm.h"
+#include "setup/TR_SiteForm.h"
 #include "setup/TR_SysUserForm.h"
 #include "setup/TfrmCmdAcc.h"
 #include "setup/TfrmDept.h"
+#include "setup/TfrmEvnRelay.h"
 #include "setup/TfrmJob.h"
+#include "setup/TfrmSiteSet.h"
+#include "setup/TfrmSltEvnData.h"
+#include "setup/TfrmSltSiteData.h"
 #include "setup/TfrmSysSoftMenu.h"
 #include "setup/TfrmSysUser.h"
+#include "store/MessageService.h"
+#include "store/StationTable.h"
+#include "store/TPortalisDB.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
 
@@ -28,6 +37,64 @@ void RegisterSoftwareUserForms()
     });
 }
 
+// A picker opened through the opener registry starts on the row the data
+// module's table stands on and, on OK, leaves that table on the row picked.
+template<typename Picker> bool pickInto(QWidget *owner, StationTable TPortalisDB::*table, void (TPortalisDB::*open)())
+{
+    StationTable &t = PortalisDB().*table;
+    QString picked;
+    {
+        // Freed before the table is opened: opening packs it, which needs the file to itself.
+        Picker picker(owner);
+        if (t.active() && t.hasRecord()) {
+            picker.StartValue = t.fieldByName(QStringLiteral("T_NAME")).asString();
+            picker.StartMatch = TfrmSelData::Match::Exact;
+        }
+        if (picker.exec() != QDialog::Accepted)
+            return false;
+        picked = picker.fieldValue(QStringLiteral("T_NAME"));
+    }
+    try {
+        if (!t.active())
+            (PortalisDB().*open)();
+        if (t.indexName().compare(QStringLiteral("I_NAME"), Qt::CaseInsensitive) != 0)
+            t.setIndex(QStringLiteral("I_NAME"));
+        return t.findKey(picked);
+    } catch (const DbfError &error) {
+        ShowError(error.message(), owner);
+        return false;
+    }
+}
+
+template<typename Form> bool openModal(QWidget *owner)
+{
+    Form form(owner);
+    form.exec();
+    return true;
+}
+
+void RegisterSiteForms()
+{
+    RegisterSetupForm(QStringLiteral("Kx7SITE.DBF"), [](QWidget *owner) { return new TfrmSiteSet(owner); });
+    RegisterListingReport(QStringLiteral("Kx7SITE.DBF"),
+        { [](DbfQuery &qryWork, QObject *owner) { return new TR_SiteForm(qryWork, owner); }, {} });
+    RegisterOpener(QStringLiteral("TfrmSiteSet"), openModal<TfrmSiteSet>);
+    RegisterOpener(QStringLiteral("TfrmSltSiteData"), [](QWidget *owner) {
+        return pickInto<TfrmSltSiteData>(owner, &TPortalisDB::SiteTable, &TPortalisDB::OpenSiteTable);
+    });
+}
+
+void RegisterEventRelayForms()
+{
+    RegisterSetupForm(QStringLiteral("Kx7EVNRELAY.DBF"), [](QWidget *owner) { return new TfrmEvnRelay(owner); });
+    RegisterListingReport(QStringLiteral("Kx7EVNRELAY.DBF"),
+        { [](DbfQuery &qryWork, QObject *owner) { return new TR_EvnRelayForm(qryWork, owner); }, {} });
+    RegisterOpener(QStringLiteral("TfrmEvnRelay"), openModal<TfrmEvnRelay>);
+    RegisterOpener(QStringLiteral("TfrmSltEvnData"), [](QWidget *owner) {
+        return pickInto<TfrmSltEvnData>(owner, &TPortalisDB::EventRelayTable, &TPortalisDB::OpenEventRelayTable);
+    });
+}
+
 } // namespace
 
 void RegisterSetupForms()
@@ -42,4 +109,6 @@ void RegisterSetupForms()
     RegisterListingReport(QStringLiteral("Kx7MENU.DBF"),
         { [](DbfQuery &qryWork, QObject *owner) { return new TR_CmdAccForm(qryWork, owner); }, {} });
     RegisterSoftwareUserForms();
+    RegisterSiteForms();
+    RegisterEventRelayForms();
 }
