@@ -2,6 +2,7 @@
 
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfError.h"
+#include "platform/IniFile.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
@@ -513,7 +514,9 @@ void FloorPlanView::TextMsgClick()
         return;
     const bool on = !textOn();
     m_textMsg->setText(Translate(QLatin1String(on ? "Text On" : "Text Off")));
-    m_station.settings().writeBool(QStringLiteral("Main"), QStringLiteral("TextOn"), on);
+    IniFile &settings = m_station.settings();
+    settings.writeBool(QStringLiteral("Main"), QStringLiteral("TextOn"), on);
+    settings.save();
     ShowFloorPlan();
 }
 
