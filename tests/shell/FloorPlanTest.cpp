@@ -238,6 +238,13 @@ TEST_F(FloorPlanTest, AnAlarmShowsTheFirstMapOfItsDoorAndADoorOnNoMapLeavesThePa
     EXPECT_EQ(plan().MapID()->currentText(), "ALPHA");
     EXPECT_EQ(plan().DBEdit1()->text(), "First");
     EXPECT_EQ(blinkingIcons(), QList<int>({ 1 }));
+
+    // The navigator moves the map table and the map follows it.
+    plan().DBNavigator1()->findChild<QToolButton *>(QStringLiteral("nbNext"))->click();
+    EXPECT_EQ(plan().MapID()->currentText(), "ZED");
+    EXPECT_EQ(plan().DBEdit1()->text(), "Last");
+    EXPECT_EQ(plan().CurrentMap().id, "ZED");
+    EXPECT_EQ(visibleIcons(), QList<int>({ 2 }));
 }
 
 TEST_F(FloorPlanTest, IconsSitOnThePictureWithTheirLabelsBelowAndTheSelectedLabelIsBlack)
@@ -249,6 +256,9 @@ TEST_F(FloorPlanTest, IconsSitOnThePictureWithTheirLabelsBelowAndTheSelectedLabe
     window().show();
     showFloorPlanPage();
     QWidget *panel = plan().MapPanel();
+    const QWidget *page = window().findChild<QWidget *>(QStringLiteral("OnlineFloorPlan"));
+    EXPECT_TRUE(page->isAncestorOf(panel));
+    EXPECT_TRUE(page->findChild<QLabel *>(QStringLiteral("MapTopPanel")));
     ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && panel->width() >= 300 && panel->height() >= 200; }));
     ASSERT_EQ(visibleIcons(), QList<int>({ 1, 2 }));
 
