@@ -9,6 +9,7 @@
 #include "shell/AlarmSoundOutput.h"
 #include "shell/AlarmSounder.h"
 #include "shell/DoorControllerLists.h"
+#include "shell/FloorPlanView.h"
 #include "shell/LiveTransactionGrid.h"
 #include "shell/MainMenu.h"
 #include "shell/OnlinePrintingSwitch.h"
@@ -19,6 +20,7 @@
 #include "ui/ApplyLanguage.h"
 #include "ui/TDBLabel3D.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -108,6 +110,7 @@ TPortalisProMainForm::TPortalisProMainForm(Station &station, QWidget *parent)
     });
     buildFrame();
     m_mainMenu = new MainMenu(*this);
+    m_mainMenu->setTextSwitch([this] { TextMsgClick(); });
     FormCreate();
 
     m_onlineTimer = new QTimer(this);
@@ -208,6 +211,16 @@ void TPortalisProMainForm::buildFrame()
     m_doorLists = new DoorControllerLists(m_station, this);
     m_onlinePages->widget(2)->layout()->addWidget(m_doorLists->DoorListGrid());
     m_onlinePages->widget(3)->layout()->addWidget(m_doorLists->ControllerListGrid());
+    QWidget *floorPage = m_onlinePages->widget(4);
+    m_floorPlan = new FloorPlanView(m_station, floorPage,
+        { .floorPlanOnAlarm = [this] { return m_floorPlanOnAlarm; },
+            .pageShown = [this, floorPage] { return m_onlinePages->currentWidget() == floorPage; },
+            .doorOperationsEnabled =
+                [this] {
+                    const QAction *doorOperations = m_mainMenu->action(QStringLiteral("DoorOperations1"));
+                    return doorOperations && doorOperations->isEnabled();
+                },
+            .showDoorList = [this] { ShowDoorList(); } });
 
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
@@ -412,16 +425,49 @@ void TPortalisProMainForm::ShowControllerList()
     m_doorLists->ShowControllerList();
 }
 
+// ---- The floor plan.
+
+void TPortalisProMainForm::CreateDoorIcons()
+{
+    m_floorPlan->CreateDoorIcons();
+}
+
+void TPortalisProMainForm::LoadMapCache()
+{
+    m_floorPlan->LoadMapCache();
+}
+
+void TPortalisProMainForm::ShowFloorPlan()
+{
+    m_floorPlan->ShowFloorPlan();
+}
+
+void TPortalisProMainForm::FillMapChoice()
+{
+    m_floorPlan->FillMapChoice();
+}
+
+void TPortalisProMainForm::MapIDChange()
+{
+    m_floorPlan->MapIDChange();
+}
+
+void TPortalisProMainForm::TextMsgClick()
+{
+    m_floorPlan->TextMsgClick();
+}
+
+void TPortalisProMainForm::ShowDoorOnFloorPlan(const QString &doorName)
+{
+    if (m_floorPlan->ShowDoorMap(doorName))
+        m_onlinePages->setCurrentWidget(m_onlinePages->widget(4));
+}
+
 // ---- Filled in by the menus, the floor plan and the card tab; until they
 // are, the start-up and the live intake run through without them.
 
-void TPortalisProMainForm::CreateDoorIcons() { }
-void TPortalisProMainForm::LoadMapCache() { }
-void TPortalisProMainForm::ShowFloorPlan() { }
-void TPortalisProMainForm::FillMapChoice() { }
 void TPortalisProMainForm::ArrangeCardTab() { }
 void TPortalisProMainForm::ShowCardInfo(const QString &) { }
-void TPortalisProMainForm::ShowDoorOnFloorPlan(const QString &) { }
 void TPortalisProMainForm::CardTransaction(const OnlineTransactionRecord &) { }
 
 void TPortalisProMainForm::DisableMenus()

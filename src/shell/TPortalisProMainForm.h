@@ -27,6 +27,7 @@
 
 class AlarmSoundButton;
 class DoorControllerLists;
+class FloorPlanView;
 class AlarmSoundOutput;
 class AlarmSounder;
 class OnlinePrintingSwitch;
@@ -165,9 +166,14 @@ public:
     void LoadDoorCache();
     void ShowDoorList() override;
     void ShowControllerList();
+    // The map, its door icons and the text switch on "Floor Plan".
+    FloorPlanView &floorPlan() { return *m_floorPlan; }
     void LoadMapCache();
     void ShowFloorPlan() override;
     void FillMapChoice();
+    void MapIDChange();
+    // The floor plan's text switch: TextMsg and F3.
+    void TextMsgClick();
     void ArrangeCardTab();
     // The card information of a card number, from a row of the online list.
     void ShowCardInfo(const QString &card);
@@ -245,6 +251,7 @@ private:
     OnlinePrintingSwitch *m_printSwitch = nullptr;
     MainMenu *m_mainMenu = nullptr;
     DoorControllerLists *m_doorLists = nullptr;
+    FloorPlanView *m_floorPlan = nullptr;
 
     bool m_startupEntered = false;
     bool m_monitorRunning = false;
