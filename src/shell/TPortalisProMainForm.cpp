@@ -9,6 +9,7 @@
 #include "shell/AlarmSoundOutput.h"
 #include "shell/AlarmSounder.h"
 #include "shell/DoorControllerLists.h"
+#include "shell/DoorListCommands.h"
 #include "shell/LiveTransactionGrid.h"
 #include "shell/MainMenu.h"
 #include "shell/OnlinePrintingSwitch.h"
@@ -208,6 +209,7 @@ void TPortalisProMainForm::buildFrame()
     m_doorLists = new DoorControllerLists(m_station, this);
     m_onlinePages->widget(2)->layout()->addWidget(m_doorLists->DoorListGrid());
     m_onlinePages->widget(3)->layout()->addWidget(m_doorLists->ControllerListGrid());
+    m_doorCommands = new DoorListCommands(m_station, *m_doorLists, this);
 
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));

@@ -27,6 +27,7 @@
 
 class AlarmSoundButton;
 class DoorControllerLists;
+class DoorListCommands;
 class AlarmSoundOutput;
 class AlarmSounder;
 class OnlinePrintingSwitch;
@@ -158,6 +159,8 @@ public:
     MainMenu &mainMenu() { return *m_mainMenu; }
     // DoorListGrid on "Door List" and ControllerListGrid on "Controller List".
     DoorControllerLists &doorLists() { return *m_doorLists; }
+    // Their pop-up menus and commands.
+    DoorListCommands &doorCommands() { return *m_doorCommands; }
     void ShapeDoorList();
     void ShapeControllerList();
     void CreateDoorIcons();
@@ -245,6 +248,7 @@ private:
     OnlinePrintingSwitch *m_printSwitch = nullptr;
     MainMenu *m_mainMenu = nullptr;
     DoorControllerLists *m_doorLists = nullptr;
+    DoorListCommands *m_doorCommands = nullptr;
 
     bool m_startupEntered = false;
     bool m_monitorRunning = false;
