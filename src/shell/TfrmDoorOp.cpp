@@ -174,6 +174,7 @@ void TfrmDoorOp::runCommand(const std::function<void()> &send)
         const QListWidgetItem *item = m_clbDoor->item(i);
         if (item->checkState() != Qt::Checked || !db.DoorNameExists(item->text()))
             continue;
+        m_doorName = item->text();
         SelectedDoorAddress();
         send();
         ++m_done;
@@ -189,15 +190,23 @@ void TfrmDoorOp::SendPulseOpen()
 
 void TfrmDoorOp::SendSecurityMode(const QString &record)
 {
-    // The row DoorNameExists made current is the one the mode belongs to.
     if (doorcommands::Send(m_station, DownloadOp::SendDoorSecurityMode, m_bus, m_unit, record))
-        doorcommands::WriteMode(m_station.portalisDB(), doorcommands::SecurityField, record.at(2) == u'1');
+        writeMode(doorcommands::SecurityField, record);
 }
 
 void TfrmDoorOp::SendFireAlarmMode(const QString &record)
 {
     if (doorcommands::Send(m_station, DownloadOp::SendDoorFireAlarmMode, m_bus, m_unit, record))
-        doorcommands::WriteMode(m_station.portalisDB(), doorcommands::FireAlarmField, record.at(2) == u'1');
+        writeMode(doorcommands::FireAlarmField, record);
+}
+
+void TfrmDoorOp::writeMode(const char *field, const QString &record)
+{
+    // The door is looked up again: while the download dialog ran, the
+    // window's own activation (its empty table test) moved the table's row.
+    TPortalisDB &db = m_station.portalisDB();
+    if (db.DoorNameExists(m_doorName))
+        doorcommands::WriteMode(db, field, record.at(2) == u'1');
 }
 
 void TfrmDoorOp::spbPulseDoorClick()

@@ -64,6 +64,8 @@ private:
     void SendPulseOpen();
     void SendSecurityMode(const QString &record);
     void SendFireAlarmMode(const QString &record);
+    // The mode of the record's third character into field of the door in hand.
+    void writeMode(const char *field, const QString &record);
     // send for every ticked door that exists, in list order.
     void runCommand(const std::function<void()> &send);
     bool doorTableEmpty();
@@ -78,6 +80,7 @@ private:
     QToolButton *m_fireOff = nullptr;
     QToolButton *m_fireOn = nullptr;
     QToolButton *m_doorSetting = nullptr;
+    QString m_doorName;
     int m_bus = 0;
     int m_unit = 0;
     int m_door = 0;

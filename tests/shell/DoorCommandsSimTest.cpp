@@ -231,6 +231,9 @@ TEST_F(DoorCommandsSimTest, ControllerSettingReloadsTheControllersAfterItsForm)
 
 TEST_F(DoorCommandsSimTest, DoorOperationsSendOneRunPerTickedDoorToItsController)
 {
+    // Whatever moves the door table's row while a download runs (the
+    // dialog's own activation does) must not send a mode to another door.
+    QObject::connect(&station().sendDataForm(), &QDialog::finished, [this] { db().DoorTable.first(); });
     TfrmDoorOp form(station(), &window());
     form.show();
     ASSERT_EQ(form.clbDoor()->count(), 3);
