@@ -9,6 +9,7 @@
 #include "shell/AlarmSoundOutput.h"
 #include "shell/AlarmSounder.h"
 #include "shell/DoorControllerLists.h"
+#include "shell/DoorListCommands.h"
 #include "shell/FloorPlanView.h"
 #include "shell/LiveTransactionGrid.h"
 #include "shell/MainMenu.h"
@@ -221,6 +222,7 @@ void TPortalisProMainForm::buildFrame()
                     return doorOperations && doorOperations->isEnabled();
                 },
             .showDoorList = [this] { ShowDoorList(); } });
+    m_doorCommands = new DoorListCommands(m_station, *m_doorLists, this);
 
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));

@@ -28,6 +28,7 @@
 class AlarmSoundButton;
 class DoorControllerLists;
 class FloorPlanView;
+class DoorListCommands;
 class AlarmSoundOutput;
 class AlarmSounder;
 class OnlinePrintingSwitch;
@@ -159,6 +160,8 @@ public:
     MainMenu &mainMenu() { return *m_mainMenu; }
     // DoorListGrid on "Door List" and ControllerListGrid on "Controller List".
     DoorControllerLists &doorLists() { return *m_doorLists; }
+    // Their pop-up menus and commands.
+    DoorListCommands &doorCommands() { return *m_doorCommands; }
     void ShapeDoorList();
     void ShapeControllerList();
     void CreateDoorIcons();
@@ -252,6 +255,7 @@ private:
     MainMenu *m_mainMenu = nullptr;
     DoorControllerLists *m_doorLists = nullptr;
     FloorPlanView *m_floorPlan = nullptr;
+    DoorListCommands *m_doorCommands = nullptr;
 
     bool m_startupEntered = false;
     bool m_monitorRunning = false;

@@ -8,6 +8,7 @@
 #include "comm/link/FrameScrambler.h"
 #include "platform/IniFile.h"
 #include "shell/AlarmSoundButton.h"
+#include "shell/DoorListCommands.h"
 #include "shell/LoginCheck.h"
 #include "shell/PortalisApplication.h"
 #include "shell/TLoginForm.h"
@@ -117,6 +118,8 @@ void TPortalisProMainForm::FormActivate()
     LoadDoorCache();
     ShowDoorList();
     ShowControllerList();
+    // The remote terminals' list requests read these two grids from now on.
+    m_doorCommands->InstallRemoteListSources();
     LoadMapCache();
     ShowFloorPlan();
     FillMapChoice();

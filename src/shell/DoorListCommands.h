@@ -1,0 +1,63 @@
+#pragma once
+// The pop-up menus of the door list (ppmDoorPopup) and the controller list
+// (ppmControllerPopup) and their commands on the selected row: a door's quick
+// setting, pulse open, security and fire alarm modes; a controller's reload,
+// card update, firmware version and quick setting. Items follow the
+// operator's rights and the row each time a menu opens; a command whose form
+// is not registered stays disabled. The remote terminals read their
+// controller and door rows from the same two grids.
+
+#include <QObject>
+
+class DoorControllerLists;
+class QAction;
+class QMenu;
+class QTableWidget;
+class QWidget;
+class Station;
+
+class DoorListCommands : public QObject
+{
+    Q_OBJECT
+public:
+    // owner: the window the forms and boxes are shown over.
+    DoorListCommands(Station &station, DoorControllerLists &lists, QWidget *owner);
+
+    QMenu *ppmDoorMenu() const { return m_doorMenu; }
+    QMenu *ppmControllerMenu() const { return m_controllerMenu; }
+    // By component name ("SecOn1", "RetrieveControllerVersion2"); nullptr for none.
+    QAction *action(const QString &name) const;
+
+    // The enabling, run as each menu opens.
+    void ppmDoorPopup();
+    void ppmControllerPopup();
+
+    // On the door list's selected row.
+    void DoorSetting1Click();
+    void PulseDoorOpen1Click();
+    // tag 0 off, 1 on.
+    void SecOff1Click(int tag);
+    void FireArmOff2Click(int tag);
+    // On the controller list's selected row.
+    void ReloadControllerSettings1Click();
+    void UpdateCardSettings1Click();
+    void RetrieveControllerVersion2Click();
+    void ControllerSetting1Click();
+
+    // The remote terminal module's controller and door rows, once it exists.
+    void InstallRemoteListSources();
+
+private:
+    QAction *addItem(QMenu *menu, const char *name, const char *caption);
+    QString cell(QTableWidget *grid, int column) const;
+    int number(QTableWidget *grid, int column) const;
+    void sendMode(int tag, bool security);
+
+    Station &m_station;
+    DoorControllerLists &m_lists;
+    QWidget *m_owner;
+    QMenu *m_doorMenu;
+    QMenu *m_controllerMenu;
+    QMenu *m_securityMenu = nullptr;
+    QMenu *m_fireMenu = nullptr;
+};
