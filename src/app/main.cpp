@@ -5,6 +5,7 @@
 #include "platform/TerminationSignals.h"
 #include "setup/SetupForms.h"
 #include "shell/PortalisApplication.h"
+#include "shell/ShellForms.h"
 #include "shell/TPortalisProMainForm.h"
 #include "station/StationBuilder.h"
 #include "store/MessageService.h"
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     InstallUserInterface();
     InstallLoadCardHolderForm();
     RegisterSetupForms();
+    RegisterShellForms();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Portalis door access management station"));
