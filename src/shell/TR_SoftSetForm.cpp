@@ -1,5 +1,6 @@
 #include "shell/TR_SoftSetForm.h"
 
+#include "dbase/DbfTable.h"
 #include "report/Report.h"
 #include "report/ReportDBText.h"
 #include "report/ReportImage.h"
@@ -116,6 +117,14 @@ QString shownValue(Shown shown, const QString &value)
     return value;
 }
 
+// The field as the file spells it: dBase keeps ten characters of a name,
+// so "T_ATREXFLAG" is stored, and printed from, as "T_ATREXFLA".
+QString storedName(DbfTable &table, const char *field)
+{
+    const QString name = QLatin1String(field);
+    return table.isOpen() && table.hasField(name) ? table.fieldByName(name).name() : name;
+}
+
 void translateHeading(ReportTextItem *, QString &value)
 {
     value = translate(value);
@@ -186,7 +195,7 @@ TR_SoftSetForm::TR_SoftSetForm(DbfTable &paramTable, QObject *owner)
                 label->setOnPrint(translateLineLabel);
             }
             const Shown shown = line.shown;
-            auto *value = new ReportDBText(detail, QLatin1String(line.field), QLatin1String(line.field));
+            auto *value = new ReportDBText(detail, QLatin1String(line.field), storedName(paramTable, line.field));
             value->setGeometry(kValueLeft, top, width - kValueLeft, kRow);
             value->setOnPrint([shown](ReportTextItem *, QString &text) { text = shownValue(shown, text); });
             top += kRow;
