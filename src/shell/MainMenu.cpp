@@ -280,7 +280,8 @@ void MainMenu::openForm(const Command &command)
 void MainMenu::refresh(unsigned steps)
 {
     Station &station = m_window.station();
-    // The system settings form registers the reload that goes with it.
+    if (steps & ReloadAfterSystemSetting)
+        m_window.ReloadAfterSystemSetting();
     if (steps & ControllerList)
         m_window.ShowControllerList();
     if (steps & DoorCache)

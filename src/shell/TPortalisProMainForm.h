@@ -137,6 +137,11 @@ public:
     // The caption from the title, the version and T_COMP of the system
     // settings row (the company name and logo flag are taken from it too).
     void SetWindowTitle();
+    // After the system settings form: bus 0 reopened when its port changed,
+    // the alarm sound type, the floor plan and photo switches, the caption
+    // from the saved row, and both buses' ports reopened before their next
+    // exchange.
+    void ReloadAfterSystemSetting();
     // The login dialog until a user logs in (true) or the operator cancels
     // or is refused (false). On success the rights are loaded, "Sa" is
     // recorded with the user ID and UserPanel shows it.
