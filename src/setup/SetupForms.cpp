@@ -6,6 +6,7 @@
 #include "setup/TfrmCmdAcc.h"
 #include "setup/TfrmDept.h"
 #include "setup/TfrmJob.h"
+#include "setup/TimeForms.h"
 #include "ui/FormRegistry.h"
 
 void RegisterSetupForms()
@@ -19,4 +20,6 @@ void RegisterSetupForms()
         { [](DbfQuery &qryWork, QObject *owner) { return new TR_JobForm(qryWork, owner); }, {} });
     RegisterListingReport(QStringLiteral("Kx7MENU.DBF"),
         { [](DbfQuery &qryWork, QObject *owner) { return new TR_CmdAccForm(qryWork, owner); }, {} });
+    RegisterTimeSetForms();
+    RegisterTimeZoneForms();
 }
