@@ -345,7 +345,7 @@ TEST_F(TimeSetFormTest, ListingsPrintBoundsAndTheTimeSetsOfEachDay)
 {
     ScriptedReportServices services;
     services.translations = { { "Saturday", "Samedi" } };
-    fixture.putTimeSet({ { "T_NAME", "010" }, { "T_DESC", "Office" }, { "T_START01", "0830" }, { "T_END01", "1730" },
+    fixture.putTimeSet({ { "T_NAME", "010" }, { "T_DESC", "Shop" }, { "T_START01", "0830" }, { "T_END01", "1730" },
         { "T_START02", "0000" }, { "T_END02", "0000" }, { "T_START03", "0000" }, { "T_END03", "0000" } });
     fixture.putTimeZone({ { "T_NAME", "020" }, { "T_DESC", "Week" }, { "T_SUN", "010" }, { "T_MON", "077" },
         { "T_TUE", "001" }, { "T_WED", "001" }, { "T_THU", "001" }, { "T_FRI", "001" }, { "T_SAT", "000" },
@@ -355,14 +355,14 @@ TEST_F(TimeSetFormTest, ListingsPrintBoundsAndTheTimeSetsOfEachDay)
 
     const QString sets = printed(fixture, "Kx7TIMESET.DBF");
     EXPECT_TRUE(sets.contains("Time Set Setting Report"));
-    for (const char *text : { "Interval Set#1", "Interval Set#2", "Interval Set#3", "08:30", "17:30", "Office" })
+    for (const char *text : { "Interval Set#1", "Interval Set#2", "Interval Set#3", "08:30", "17:30", "Shop" })
         EXPECT_TRUE(sets.contains(QLatin1String(text))) << text << "\n" << sets.toStdString();
     EXPECT_FALSE(sets.contains("Interval Set #")) << "no blank before the number";
 
     const QString zones = printed(fixture, "Kx7TIMEZONE.DBF");
     EXPECT_TRUE(zones.contains("Time Zone Setting Report"));
     static const QRegularExpression sunday(
-        QStringLiteral("Sunday :\\s+010\\s+\\[Office\\]\\s+\\[08:30 - 17:30,00:00 - 00:00,00:00 - 00:00\\]"));
+        QStringLiteral("Sunday :\\s+010\\s+\\[Shop\\]\\s+\\[08:30 - 17:30,00:00 - 00:00,00:00 - 00:00\\]"));
     EXPECT_TRUE(sunday.match(zones).hasMatch()) << zones.toStdString();
     static const QRegularExpression missing(QStringLiteral("Monday :\\s+077\\s+\\[-\\]\\s+\\[-\\]"));
     EXPECT_TRUE(missing.match(zones).hasMatch());

@@ -73,6 +73,7 @@ protected:
         controller = &bus.addController(kUnit);
         bus.start();
         comm().OpenBusPort(true, 0, 1, 9600);
+        comm().SetBusCount(1);
         comm().LoadControllers();
         comm().PollingEnabled = true;
         comm().PollingStarted = true;

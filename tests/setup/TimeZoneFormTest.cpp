@@ -41,7 +41,8 @@ protected:
         fixture.putTimeZone({ { "T_NAME", "201" }, { "T_DESC", "Week" }, { "T_SUN", "077" }, { "T_MON", "001" },
             { "T_TUE", "150" }, { "T_WED", "000" }, { "T_THU", "000" }, { "T_FRI", "000" }, { "T_SAT", "x1" },
             { "T_HL1", "" }, { "T_HL2", "000" } });
-        fixture.reloadCaches();
+        // Only the time sets: the time zone cache takes no zone with a day that is no number.
+        fixture.caches().TimeSetCache(1);
     }
 
     std::unique_ptr<TfrmTimeZone> openOn(const char *zone)
@@ -97,6 +98,7 @@ TEST_F(TimeZoneFormTest, DayButtonsWorkOnlyWhileEditing)
     EXPECT_EQ(enabled(), QList<bool>(9, true));
     form->bbnClose()->click();
     EXPECT_EQ(enabled(), QList<bool>(9, false)) << "after a cancelled add";
+    form->grid()->selectRow(2); // back from the first row, which is fixed
     form->bbnMod()->click();
     EXPECT_EQ(enabled(), QList<bool>(9, true));
     form->bbnClose()->click();
