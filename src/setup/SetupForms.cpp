@@ -15,6 +15,7 @@
 #include "setup/TfrmSltSiteData.h"
 #include "setup/TfrmSysSoftMenu.h"
 #include "setup/TfrmSysUser.h"
+#include "setup/TimeForms.h"
 #include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
@@ -111,4 +112,6 @@ void RegisterSetupForms()
     RegisterSoftwareUserForms();
     RegisterSiteForms();
     RegisterEventRelayForms();
+    RegisterTimeSetForms();
+    RegisterTimeZoneForms();
 }

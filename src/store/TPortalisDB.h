@@ -394,6 +394,9 @@ public:
     // Finds or adds the card's Kx7FINGER row and sets one kind of cell (0 F,
     // 1 T, 2 E, 3 R) of all 32 controllers to Value.
     void SetFingerCells(quint8 Kind, const QString &CardNo, const QString &Value);
+    // The calculated INTERVAL1..3 of TimeSetTable on another handle of the
+    // time set file (a picker's, a report's look-up).
+    static void AddTimeSetIntervals(DbfTable &table);
 
 protected:
     // The check-or-create pattern, for the start-up validation too.

@@ -77,6 +77,11 @@ void openOwn(DbfTable &table, const QString &folder, const QString &fileName)
 
 } // namespace
 
+void TPortalisDB::AddTimeSetIntervals(DbfTable &table)
+{
+    table.setCalcFields(numberedNames("INTERVAL%d", 3), [](DbfTable &t) { intervals(t, 3); });
+}
+
 void TPortalisDB::installCalcFields()
 {
     const auto holidayDate = [](DbfTable &t) {
@@ -86,7 +91,7 @@ void TPortalisDB::installCalcFields()
     Holiday1Table.setCalcFields({ QStringLiteral("DateStr") }, holidayDate);
     Holiday2Table.setCalcFields({ QStringLiteral("DateStr") }, holidayDate);
 
-    TimeSetTable.setCalcFields(numberedNames("INTERVAL%d", 3), [](DbfTable &t) { intervals(t, 3); });
+    AddTimeSetIntervals(TimeSetTable);
     // Windows 9 to 32 of a guard tour time set have no calculated field.
     GTTimerTable.setCalcFields(numberedNames("INTERVAL%d", 8), [](DbfTable &t) { intervals(t, 8); });
 

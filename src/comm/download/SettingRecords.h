@@ -119,6 +119,10 @@ SettingDownload SendGlobalDoor(const SettingTarget &target, const SettingRow &pa
 QString numberedPrefix(int number);
 RecordResult timeSetRecord(const SettingRow &timeSet, int number);
 RecordResult timeZoneRecord(const SettingRow &timeZone, int number);
+// What a controller is sent when a time set or time zone is deleted: the
+// same record with every bound or day cleared to zeros.
+QString clearedTimeSetRecord(int number);
+QString clearedTimeZoneRecord(int number);
 RecordResult accessLevelRecord(const SettingRow &level, int number, const SettingTarget &target);
 RecordResult holidayRecord(const QList<SettingRow> &holidays);
 

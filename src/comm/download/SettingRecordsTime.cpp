@@ -2,6 +2,8 @@
 
 #include "comm/download/SettingRecordWriter.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr int kHolidaySlots = 50;
@@ -59,6 +61,16 @@ RecordResult timeZoneRecord(const SettingRow &timeZone, int number)
             w.number(field, digitValue(entry) > 255 ? 0 : digitValue(entry), 3);
     }
     return w.result();
+}
+
+QString clearedTimeSetRecord(int number)
+{
+    return numberedPrefix(number) + QString(6 * 4, u'0');
+}
+
+QString clearedTimeZoneRecord(int number)
+{
+    return numberedPrefix(number) + QString(std::size(kDays) * 3, u'0');
 }
 
 RecordResult accessLevelRecord(const SettingRow &level, int number, const SettingTarget &target)
