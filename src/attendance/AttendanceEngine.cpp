@@ -182,7 +182,7 @@ void AttendanceEngine::InitDailyRecord(bool insert, const QString &date)
     DbfTable &t = days();
     DailyAttRecord rec;
     if (insert) {
-        const CardUserFields user = cardUserOf(*m_users);
+        const CardUserFields user = cardUserOf(users());
         InitDailyRecordValues(rec, true, date, &user);
         t.append();
         rec.writeValues(t);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <map>
 #include <vector>
 
@@ -31,6 +33,7 @@ struct Swipe
     const char *time;
     QString card;
     const char *inOut;
+    const char *door = "Front";
 };
 
 class AttendanceStation : public ::testing::Test
@@ -140,7 +143,7 @@ protected:
         for (const Swipe &s : swipes) {
             const QString time = QLatin1String(s.time);
             addRow("Kx7WTIME.DBF",
-                { { "TDATE", s.date }, { "TTIME", time }, { "CARDNO", s.card }, { "DRNAME", "Front" },
+                { { "TDATE", s.date }, { "TTIME", time }, { "CARDNO", s.card }, { "DRNAME", s.door },
                     { "INOUT", s.inOut }, { "ICDT", s.card + s.date + time }, { "IDTC", s.date + time + s.card },
                     { "IDC", s.date + s.card } });
         }
@@ -339,6 +342,52 @@ TEST_F(AttendanceStation, InAndOutReaderDay)
 
     // The other card users' days stay as they were made.
     EXPECT_EQ(day(kNight, kTue).STATSTR, QStringLiteral("Absent"));
+
+    // Another dBase reader finds the same row in the file.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"),
+            QStringLiteral("import sys, dbfread\n"
+                           "for r in dbfread.DBF(sys.argv[1], char_decode_errors='strict'):\n"
+                           "    if r['IFIELD'] == sys.argv[2]:\n"
+                           "        print('|'.join([r['STATUS'], r['STATSTR'], r['BSTATSTR'], r['WORKEDH'], "
+                           "r['ICFIELD'], r['IAFIELD']]))\n"),
+            station().portalisDB().SysDataPath() + QStringLiteral("/Kx7DTIME.DBF"), kTue + kDay });
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromLatin1(python.readAllStandardOutput()).trimmed(),
+        QStringLiteral("100100000002100|Early In+Late Out(Good)|Late Out+Early In(Good)|08:15|00000000012024/03/05|"
+                       "2024/030000000001"));
+}
+
+TEST_F(AttendanceStation, DoorChoiceAndRebuildOptionSkipSwipes)
+{
+    const std::vector<Swipe> swipes = { { kTue, "07:55", kDay, "I", "Back" }, { kTue, "17:10", kDay, "O", "Back " },
+        { kTue, "21:55", kNight, "I", "Front" } };
+    setSwipes(swipes);
+    AttendanceRunOptions options = inAndOut();
+    options.doors = DoorChoice::SelectedDoors;
+    options.attendanceDoors = { QStringLiteral("Front") };
+    rebuild(options, kTue, kTue);
+    EXPECT_EQ(day(kDay, kTue).STATSTR, QStringLiteral("Absent")) << "a door outside the attendance list";
+    EXPECT_EQ(day(kNight, kTue).TIMEIN, QStringLiteral("21:55"));
+
+    options.attendanceDoors = { QStringLiteral("Back") };
+    rebuild(options, kTue, kTue);
+    EXPECT_EQ(day(kDay, kTue).STATSTR, QStringLiteral("Early In+Late Out(Good)")) << "trailing blanks left out";
+    EXPECT_EQ(day(kNight, kTue).TIMEIN, QStringLiteral("00:00"));
+
+    // Overnight shifts only: the day shift's record gets nothing here.
+    options = inAndOut();
+    options.rebuildOption = 1;
+    rebuild(options, kTue, kTue);
+    EXPECT_EQ(day(kDay, kTue).STATSTR, QStringLiteral("Absent"));
+    EXPECT_EQ(day(kNight, kTue).TIMEIN, QStringLiteral("21:55"));
+    // Normal working hours only: every record is a day record.
+    options.rebuildOption = 0;
+    rebuild(options, kTue, kTue);
+    EXPECT_EQ(day(kDay, kTue).TIMEIN, QStringLiteral("07:55"));
+    EXPECT_EQ(day(kNight, kTue).TIMEIN, QStringLiteral("21:55"));
 }
 
 TEST_F(AttendanceStation, InReaderOnlySingleSwipe)

@@ -2,7 +2,9 @@
 // swipe picking and the leave texts.
 
 #include "attendance/AttendanceTime.h"
+#include "attendance/AttendanceOptions.h"
 #include "attendance/DailyAttRecord.h"
+#include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -183,4 +185,42 @@ TEST(AttendanceTime, ResetKeepsTheKindOfADayWithoutHours)
         EXPECT_TRUE(rec.LEAVESTR.isEmpty());
         EXPECT_EQ(rec.BSTATSTR, QStringLiteral("No Meal Break"));
     }
+}
+
+TEST(AttendanceTime, OverTimeKeysOfTheSettings)
+{
+    IniFile ini;
+    OverTimeOptions o = OverTimeOptions::fromSettings(ini);
+    EXPECT_TRUE(o.OTEI);
+    EXPECT_FALSE(o.OTEO);
+    EXPECT_FALSE(o.OTLI);
+    EXPECT_TRUE(o.OTLO);
+    EXPECT_FALSE(o.OTLB);
+    EXPECT_FALSE(o.OTNWD);
+    EXPECT_TRUE(o.OTEIwMWT);
+    EXPECT_FALSE(o.OTEIwoMWT);
+
+    // A box is ticked exactly when its key is 1.
+    ini.setText(QStringLiteral("[attendance]\notei=0\nOTEO=1\nOTLB=2\nOTNWD=1\nOTEIwMWT=x\nOTEIwoMWT=1\n"));
+    o = OverTimeOptions::fromSettings(ini);
+    EXPECT_FALSE(o.OTEI);
+    EXPECT_TRUE(o.OTEO);
+    EXPECT_FALSE(o.OTLB);
+    EXPECT_TRUE(o.OTNWD);
+    EXPECT_TRUE(o.OTEIwMWT) << "a value that is no number gives the default";
+    EXPECT_TRUE(o.OTEIwoMWT);
+}
+
+TEST(AttendanceTime, SelectionRule)
+{
+    AttendanceRunOptions o;
+    EXPECT_TRUE(o.selects(QStringLiteral("DAY"), QStringLiteral("OPS")));
+    o.shiftName = QStringLiteral("DAY");
+    EXPECT_TRUE(o.selects(QStringLiteral("DAY"), QStringLiteral("OPS")));
+    EXPECT_FALSE(o.selects(QStringLiteral("NIGHT"), QStringLiteral("OPS")));
+    o.deptName = QStringLiteral("ADM");
+    EXPECT_FALSE(o.selects(QStringLiteral("DAY"), QStringLiteral("OPS")));
+    EXPECT_TRUE(o.selects(QStringLiteral("DAY"), QStringLiteral("ADM")));
+    o.shiftName.clear();
+    EXPECT_TRUE(o.selects(QStringLiteral("NIGHT"), QStringLiteral("ADM")));
 }
