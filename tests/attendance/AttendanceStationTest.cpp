@@ -635,3 +635,38 @@ TEST_F(AttendanceStation, RecalculationMarksOnlyItsOwnRow)
     engine.ProcessLeaveRecords();
     EXPECT_EQ(day(kDay, kWed).STATSTR, QStringLiteral("On-Leave"));
 }
+
+TEST_F(AttendanceStation, RecordOnTheHistoryAndReportLayouts)
+{
+    TPortalisDB &db = station().portalisDB();
+    db.CreateDailyTimeAttTable(false, db.TimeAttMasterTable, QStringLiteral("Kx7XTIME"), true);
+    db.CreateDailyTimeAttTable(true, db.TimeAttReportTable, QStringLiteral("Kx7DTRPT"), true);
+    setSwipes({ { kTue, "07:55", kDay, "I" }, { kTue, "17:10", kDay, "O" } });
+    rebuild(inAndOut(), kTue, kTue);
+    DailyAttRecord rec = day(kDay, kTue);
+    rec.TATIME = QStringLiteral("01:00");
+
+    for (const char *file : { "Kx7XTIME.DBF", "Kx7DTRPT.DBF" }) {
+        DbfTable t;
+        t.open(sysData(), QLatin1String(file), FindTableDef(QLatin1String(file))->indexes);
+        DailyAttRecord copy = rec;
+        copy.IFIELD.clear();
+        t.append();
+        copy.writeValues(t);
+        copy.writeKeys(t);
+        t.post();
+        t.first();
+        DailyAttRecord back;
+        back.read(t);
+        EXPECT_EQ(back.STATSTR, rec.STATSTR) << file;
+        EXPECT_EQ(back.WORKEDH, QStringLiteral("08:15")) << file;
+        EXPECT_EQ(back.OVERNIGHT, QStringLiteral("N")) << file;
+        const bool report = QLatin1String(file) == QLatin1String("Kx7DTRPT.DBF");
+        // Only the report table keeps TATIME; its one key is its reports' own.
+        EXPECT_EQ(back.TATIME, report ? QStringLiteral("01:00") : QString()) << file;
+        EXPECT_EQ(back.IFIELD, report ? QString() : QStringLiteral("2024/03/050000000001")) << file;
+        if (!report) {
+            EXPECT_EQ(back.IAFIELD, QStringLiteral("2024/030000000001"));
+        }
+    }
+}
