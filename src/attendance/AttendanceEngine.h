@@ -87,7 +87,8 @@ public:
     // user the user table stands on, and posts it.
     void InitDailyRecord(bool insert, const QString &date);
     // The evaluation a pass runs for a card's day against shift: the run's
-    // overtime boxes, the card user's T_OT, the leave table.
+    // overtime boxes, the card user's T_OT, the leave table (looked up
+    // through this engine, so the value must not outlive it).
     DayEvaluation evaluationFor(EvalCaller caller, const LoadedShift &shift, const QString &cardNo);
 
 private:
