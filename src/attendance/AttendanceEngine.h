@@ -77,7 +77,7 @@ public:
     bool RecalculateRecord(const QString &CardNo, const QString &DateIn, const QString &DateOut, const QString &TimeIn,
         const QString &TimeOut, const QString &Remarks, const QString &BreakOut, const QString &BreakIn);
 
-    // ---- Pieces the steps share.
+    // ---- What the steps share.
     // The leave row of the card's day (T_INDEX: card number and date).
     LeaveOfDay leaveOf(const QString &cardNo, const QString &date);
     // STATUS positions 9 to 11 and LEAVESTR of rec from its day's leave.
