@@ -1,0 +1,115 @@
+#pragma once
+// The attendance engine: turns the work transactions of Kx7WTIME into the
+// daily attendance records of Kx7DTIME, one per selected card user per day,
+// marks the days of leave, and evaluates one record again from the times an
+// operator authorised.
+//
+// It opens its own handles on the station's tables (Kx7DTIME, Kx7WTIME,
+// Kx7LEAVE, Kx7SHIFT, Kx7USER), so that no form's index, filter or current
+// row hides a row from it or is moved by it. The holiday lists come from the
+// configuration caches when the engine is made, the recalculation's overtime
+// keys from TARVIN.INI. One options value tells a run what to do; progress
+// goes to a callback. Nothing here shows a window.
+//
+// The operations of a rebuild, in their order:
+//   CreateDailyRecords   a fresh record per selected card user and day
+//   ProcessNormalRecords the swipes of each day, evaluated after every change
+//   ProcessLeaveRecords  every record with leave becomes an "On-Leave" day
+// Engine errors (DbfError) are raised to the caller.
+
+#include "attendance/AttendanceOptions.h"
+#include "attendance/DailyAttRecord.h"
+#include "attendance/DayEvaluation.h"
+#include "attendance/LoadedShift.h"
+
+#include <QString>
+
+#include <memory>
+
+class DbfTable;
+class IniFile;
+class Station;
+
+class AttendanceEngine
+{
+public:
+    // The tables of sysDataPath; settings (not owned, may be null: the
+    // defaults) is read by the recalculation only.
+    AttendanceEngine(const QString &sysDataPath, const HolidayLists &holidays, const IniFile *settings);
+    // The station's tables, holiday caches and TARVIN.INI.
+    explicit AttendanceEngine(Station &station);
+    ~AttendanceEngine();
+    AttendanceEngine(const AttendanceEngine &) = delete;
+    AttendanceEngine &operator=(const AttendanceEngine &) = delete;
+
+    void setOptions(const AttendanceRunOptions &options) { m_options = options; }
+    const AttendanceRunOptions &options() const { return m_options; }
+    void setProgress(AttendanceProgress progress) { m_progress = std::move(progress); }
+    void setHolidays(const HolidayLists &holidays) { m_holidays = holidays; }
+    const HolidayLists &holidays() const { return m_holidays; }
+
+    // ---- Shift lookup.
+    // The hours shiftName gives the day: the day type from dayKey ("SUN" ...
+    // or "1" ...), unless the date is a holiday of type I (first) or II.
+    LoadedShift LoadShiftForDay(const QString &dayKey, const QString &shiftName, int year, int month, int day);
+    // The same with the day key of date's weekday.
+    LoadedShift LoadShiftForDay(const QString &shiftName, const QDate &date);
+    bool IsHolidayType1(const QString &monthDay) const { return m_holidays.IsHolidayType1(monthDay); }
+    bool IsHolidayType2(const QString &monthDay) const { return m_holidays.IsHolidayType2(monthDay); }
+
+    // ---- The rebuild steps; dates "yyyy/mm/dd", cards ten digits.
+    // Deletes the records of the date and card range (with a shift or a
+    // department chosen: only those of the card users it then makes records
+    // for) and makes one per selected card user per day, of the day's kind,
+    // with the leave of absent working days.
+    void CreateDailyRecords(
+        const QString &fromDate, const QString &toDate, const QString &firstCard, const QString &lastCard);
+    // Walks the work transactions in card, date and time order and builds
+    // each day from the swipes of that day.
+    void ProcessNormalRecords();
+    // Every record of the table with leave becomes an "On-Leave" day.
+    void ProcessLeaveRecords();
+
+    // Evaluates the record of CardNo on DateIn again from the given times
+    // (TIMEIN and TIMEOUT stay), judged by the shift the record carries, with
+    // the overtime keys of TARVIN.INI; then marks that record's leave. False,
+    // and nothing changed, without a card user or a record.
+    bool RecalculateRecord(const QString &CardNo, const QString &DateIn, const QString &DateOut, const QString &TimeIn,
+        const QString &TimeOut, const QString &Remarks, const QString &BreakOut, const QString &BreakIn);
+
+    // ---- What the steps share.
+    // The leave row of the card's day (T_INDEX: card number and date).
+    LeaveOfDay leaveOf(const QString &cardNo, const QString &date);
+    // STATUS positions 9 to 11 and LEAVESTR of rec from its day's leave.
+    bool ApplyLeave(DailyAttRecord &rec);
+    // Resets the record the day table stands on (while a pass runs) to its
+    // state without swipes, or appends a new record of date for the card
+    // user the user table stands on, and posts it.
+    void InitDailyRecord(bool insert, const QString &date);
+    // The evaluation a pass runs for a card's day against shift: the run's
+    // overtime boxes, the card user's T_OT, the leave table (looked up
+    // through this engine, so the value must not outlive it).
+    DayEvaluation evaluationFor(EvalCaller caller, const LoadedShift &shift, const QString &cardNo);
+
+private:
+    DbfTable &table(std::unique_ptr<DbfTable> &slot, const char *fileName, const char *index);
+    DbfTable &days();
+    DbfTable &swipes();
+    DbfTable &leave();
+    DbfTable &shifts();
+    DbfTable &users();
+    void closeTables();
+    void progress(const QString &step, const QString &date = QString(), const QString &cardNo = QString());
+    bool overTimeAllowed(const QString &cardNo);
+
+    QString m_sysDataPath;
+    HolidayLists m_holidays;
+    const IniFile *m_settings = nullptr;
+    AttendanceRunOptions m_options;
+    AttendanceProgress m_progress;
+    std::unique_ptr<DbfTable> m_days;
+    std::unique_ptr<DbfTable> m_swipes;
+    std::unique_ptr<DbfTable> m_leave;
+    std::unique_ptr<DbfTable> m_shifts;
+    std::unique_ptr<DbfTable> m_users;
+};

@@ -1,0 +1,672 @@
+// The engine on a temporary station with real table files: card users,
+// working shifts, holidays, leave and work transactions written here, the
+// day records read back from Kx7DTIME.
+
+#include "TempStation.h"
+#include "attendance/AttendanceEngine.h"
+#include "dbase/DbfTable.h"
+#include "platform/IniFile.h"
+#include "store/TPortalisDB.h"
+#include "store/TPortalisUtil.h"
+#include "store/TableStructures.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+const QString kDay = QStringLiteral("0000000001"); // shift DAY, department OPS
+const QString kNight = QStringLiteral("0000000002"); // shift NIGHT, department OPS
+const QString kLost = QStringLiteral("0000000003"); // shift GONE (none), department ADM
+const QString kTue = QStringLiteral("2024/03/05");
+const QString kWed = QStringLiteral("2024/03/06");
+const QString kHoliday = QStringLiteral("2024/03/08"); // a Friday of holiday list I
+const QString kSun = QStringLiteral("2024/03/10");
+
+struct Swipe
+{
+    QString date;
+    const char *time;
+    QString card;
+    const char *inOut;
+    const char *door = "Front";
+};
+
+class AttendanceStation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TPortalisDB &db = m_station.station().portalisDB();
+        db.CreateUserTable(db.UserTable, QStringLiteral("Kx7USER"), true);
+        db.CreateShiftTable(db.TimeAttSettingListTable, QStringLiteral("Kx7SHIFT"), true);
+        db.CreateLeaveTable(db.LeaveTable, QStringLiteral("Kx7LEAVE"), true);
+        db.CreateHoliday1Table(db.Holiday1Table, QStringLiteral("Kx7HOLIDAY1"), true);
+        db.CreateHoliday2Table(db.Holiday2Table, QStringLiteral("Kx7HOLIDAY2"), true);
+        db.CreateDailyTimeAttTable(false, db.TimeAttTable, QStringLiteral("Kx7DTIME"), true);
+        db.CreateDailyDetailTimeAttTable(db.TimeAttDetailTable, QStringLiteral("Kx7WTIME"), true);
+
+        addUser(kDay, "Day Worker", "DAY", "OPS", "Y");
+        addUser(kNight, "Night Worker", "NIGHT", "OPS", "Y");
+        addUser(kLost, "Lost Worker", "GONE", "ADM", "Y");
+
+        // DAY: 08:00 to 17:00 on weekdays with the meal break 12:00 to
+        // 13:00 and a deduction of 01:00; no minimum work time but on
+        // Mondays; no hours at the weekend and on holidays of type I; 09:00
+        // to 13:00 on holidays of type II.
+        std::map<QString, QString> day = { { "T_GRACE", "015" } };
+        for (const char *d : { "MON", "TUE", "WED", "THU", "FRI" })
+            setDay(day, d, "08:00", "17:00", "", "12:00", "13:00", "01:00");
+        day["T_MONMINT"] = QStringLiteral("08:00");
+        setDay(day, "HL2", "09:00", "13:00", "", "00:00", "00:00", "00:00");
+        addShift(QStringLiteral("DAY"), day);
+        std::map<QString, QString> night = { { "T_GRACE", "010" } };
+        for (const char *d : { "MON", "TUE", "WED", "THU", "FRI" })
+            setDay(night, d, "22:00", "06:00", "", "02:00", "03:00", "00:30");
+        addShift(QStringLiteral("NIGHT"), night);
+
+        addRow("Kx7HOLIDAY1.DBF", { { "T_DATE", "03/08" }, { "T_DESC", "Founders" } });
+        addRow("Kx7HOLIDAY1.DBF", { { "T_DATE", "12/25" }, { "T_DESC", "Christmas" } });
+        addRow("Kx7HOLIDAY2.DBF", { { "T_DATE", "12/25" }, { "T_DESC", "Christmas" } });
+        addRow("Kx7HOLIDAY2.DBF", { { "T_DATE", "12/26" }, { "T_DESC", "Boxing Day" } });
+        TPortalisUtil &util = m_station.station().portalisUtil();
+        util.Holiday1Cache(1);
+        util.Holiday2Cache(1);
+    }
+
+    Station &station() { return m_station.station(); }
+    QString sysData() { return station().portalisDB().SysDataPath(); }
+
+    void addRow(const char *file, const std::map<QString, QString> &values)
+    {
+        DbfTable t;
+        t.open(sysData(), QLatin1String(file), FindTableDef(QLatin1String(file))->indexes);
+        t.append();
+        for (const auto &[name, value] : values)
+            t.fieldByName(name).setAsString(value);
+        t.post();
+    }
+
+    void addUser(const QString &card, const char *name, const char *shift, const char *dept, const char *ot)
+    {
+        addRow("Kx7USER.DBF",
+            { { "T_CARDNO", card }, { "T_STAFFN", name }, { "T_STAFFC", "S" + card.right(1) }, { "T_SHIFT", shift },
+                { "T_DEPART", dept }, { "T_TITLE", "Clerk" }, { "T_OT", ot } });
+    }
+
+    static void setDay(std::map<QString, QString> &row, const char *d, const char *start, const char *end,
+        const char *minWork, const char *breakStart, const char *breakEnd, const char *deduction)
+    {
+        const QString t = QLatin1String(d);
+        row["T_" + t + "S"] = QLatin1String(start);
+        row["T_" + t + "E"] = QLatin1String(end);
+        row["T_" + t + "MINT"] = QLatin1String(minWork);
+        row["T_MB" + t + "S"] = QLatin1String(breakStart);
+        row["T_MB" + t + "E"] = QLatin1String(breakEnd);
+        row["T_MB" + t + "DEDT"] = QLatin1String(deduction);
+    }
+
+    void addShift(const QString &name, std::map<QString, QString> row)
+    {
+        // A day type without hours holds "00:00".
+        for (const char *d : { "SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT", "HL1", "HL2" })
+            if (!row.count(QStringLiteral("T_%1S").arg(QLatin1String(d))))
+                setDay(row, d, "00:00", "00:00", "00:00", "00:00", "00:00", "00:00");
+        row["T_NAME"] = name;
+        addRow("Kx7SHIFT.DBF", row);
+    }
+
+    void addLeave(const QString &card, const QString &date, const char *type, const char *full, const char *paid)
+    {
+        addRow("Kx7LEAVE.DBF",
+            { { "T_CARDNO", card }, { "T_DATE", date }, { "T_TYPE", type }, { "T_FULL", full }, { "T_PAID", paid },
+                { "T_INDEX", card + date }, { "T_INDEX2", date + card } });
+    }
+
+    void removeLeave(const QString &card, const QString &date)
+    {
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7LEAVE.DBF"), FindTableDef(QStringLiteral("Kx7LEAVE"))->indexes);
+        t.setIndex(QStringLiteral("I_Name"));
+        ASSERT_TRUE(t.findKey(card + date));
+        t.remove();
+    }
+
+    void setSwipes(const std::vector<Swipe> &swipes)
+    {
+        TPortalisDB &db = station().portalisDB();
+        db.CreateDailyDetailTimeAttTable(db.TimeAttDetailTable, QStringLiteral("Kx7WTIME"), true);
+        for (const Swipe &s : swipes) {
+            const QString time = QLatin1String(s.time);
+            addRow("Kx7WTIME.DBF",
+                { { "TDATE", s.date }, { "TTIME", time }, { "CARDNO", s.card }, { "DRNAME", s.door },
+                    { "INOUT", s.inOut }, { "ICDT", s.card + s.date + time }, { "IDTC", s.date + time + s.card },
+                    { "IDC", s.date + s.card } });
+        }
+    }
+
+    // The rebuild's steps of this engine on the range.
+    void rebuild(AttendanceRunOptions options, const QString &from, const QString &to)
+    {
+        options.fromDate = from;
+        options.toDate = to;
+        AttendanceEngine engine(station());
+        engine.setOptions(options);
+        engine.setProgress([this](const QString &step, const QString &, const QString &) {
+            if (m_steps.isEmpty() || m_steps.last() != step)
+                m_steps << step;
+        });
+        engine.CreateDailyRecords(from, to, options.firstCard, options.lastCard);
+        engine.ProcessNormalRecords();
+        engine.ProcessLeaveRecords();
+    }
+
+    bool findDay(const QString &card, const QString &date, DailyAttRecord &rec)
+    {
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7DTIME.DBF"), FindTableDef(QStringLiteral("Kx7DTIME"))->indexes);
+        t.setIndex(QStringLiteral("I_INDEX"));
+        if (!t.findKey(date + card))
+            return false;
+        rec.read(t);
+        return true;
+    }
+
+    DailyAttRecord day(const QString &card, const QString &date)
+    {
+        DailyAttRecord rec;
+        EXPECT_TRUE(findDay(card, date, rec)) << qPrintable(card) << " " << qPrintable(date);
+        return rec;
+    }
+
+    int dayCount()
+    {
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7DTIME.DBF"), FindTableDef(QStringLiteral("Kx7DTIME"))->indexes);
+        return t.recordCount();
+    }
+
+    static AttendanceRunOptions inAndOut()
+    {
+        AttendanceRunOptions o;
+        o.source = TransactionSource::InAndOutReader;
+        return o;
+    }
+
+    TempStation m_station;
+    QStringList m_steps;
+};
+
+} // namespace
+
+TEST_F(AttendanceStation, ShiftLookup)
+{
+    AttendanceEngine engine(station());
+    // 25 December in both holiday lists: holiday type I wins.
+    LoadedShift s = engine.LoadShiftForDay(QStringLiteral("DAY"), QDate(2024, 12, 25));
+    EXPECT_TRUE(s.Found);
+    EXPECT_EQ(s.Start, QStringLiteral("00:00"));
+    EXPECT_EQ(s.End, QStringLiteral("00:00"));
+    s = engine.LoadShiftForDay(QStringLiteral("DAY"), QDate(2024, 12, 26));
+    EXPECT_EQ(s.Start, QStringLiteral("09:00")) << "holiday type II";
+    EXPECT_EQ(s.End, QStringLiteral("13:00"));
+
+    // A Tuesday, by the weekday whatever the key's spelling.
+    for (const char *key : { "TUE", "tue", "3" }) {
+        s = engine.LoadShiftForDay(QLatin1String(key), QStringLiteral("DAY"), 2024, 3, 5);
+        EXPECT_EQ(s.Start, QStringLiteral("08:00")) << key;
+        EXPECT_EQ(s.End, QStringLiteral("17:00")) << key;
+        EXPECT_EQ(s.MinWorkText, QStringLiteral("00:00")) << "a blank minimum work time";
+        EXPECT_EQ(s.MinWorkMinutes, 0);
+        EXPECT_EQ(s.GraceMinutes, 15);
+        EXPECT_EQ(s.BreakStart, QStringLiteral("12:00"));
+        EXPECT_EQ(s.BreakEnd, QStringLiteral("13:00"));
+        EXPECT_EQ(s.DeductionMinutes, 60);
+        EXPECT_FALSE(s.OverNight);
+    }
+    s = engine.LoadShiftForDay(QStringLiteral("DAY"), QDate(2024, 3, 4));
+    EXPECT_EQ(s.MinWorkText, QStringLiteral("08:00"));
+    EXPECT_EQ(s.MinWorkMinutes, 480);
+
+    s = engine.LoadShiftForDay(QStringLiteral("NIGHT"), QDate(2024, 3, 5));
+    EXPECT_TRUE(s.OverNight);
+    EXPECT_EQ(s.GraceMinutes, 10);
+    s = engine.LoadShiftForDay(QStringLiteral("GONE"), QDate(2024, 3, 5));
+    EXPECT_FALSE(s.Found);
+    EXPECT_FALSE(s.OverNight);
+    EXPECT_EQ(s.Start, QStringLiteral("00:00"));
+
+    EXPECT_TRUE(engine.IsHolidayType1(QStringLiteral("03/08")));
+    EXPECT_FALSE(engine.IsHolidayType2(QStringLiteral("03/08")));
+    EXPECT_FALSE(engine.IsHolidayType1(QStringLiteral("00/00"))) << "the empty slots match nothing";
+}
+
+TEST_F(AttendanceStation, CreationGivesEachDayItsKind)
+{
+    addLeave(kDay, kTue, "AL", "N", "Y");
+    addLeave(kDay, kSun, "AL", "Y", "Y"); // a non-working day keeps its kind
+    rebuild(AttendanceRunOptions(), kTue, kSun);
+    EXPECT_EQ(dayCount(), 18);
+
+    const struct
+    {
+        QString card;
+        QString date;
+        const char *status;
+        const char *statStr;
+        const char *bStatStr;
+    } cases[] = {
+        { kDay, kWed, "000001000000000", "Absent", "No Meal Break" },
+        { kDay, kHoliday, "000000100000000", "Non-Working Day", "No Meal Break" },
+        { kDay, kSun, "000000100000000", "Non-Working Day", "No Meal Break" },
+        { kNight, kTue, "000001000000000", "Absent", "No Meal Break" },
+        { kNight, kHoliday, "000000100000000", "Non-Working Day", "No Meal Break" },
+        { kNight, kSun, "000000100000000", "Non-Working Day", "No Meal Break" },
+        { kLost, kTue, "000000000000000", "Unknown Shift", "Unknown Shift" },
+        { kLost, kHoliday, "000000000000000", "Unknown Shift", "Unknown Shift" },
+        { kLost, kSun, "000000000000000", "Unknown Shift", "Unknown Shift" },
+        // The leave of an absent working day, marked at the end.
+        { kDay, kTue, "000000001210000", "On-Leave", "No Meal Break" },
+    };
+    for (const auto &c : cases) {
+        const DailyAttRecord rec = day(c.card, c.date);
+        EXPECT_EQ(rec.STATUS, QLatin1String(c.status)) << qPrintable(c.card + " " + c.date);
+        EXPECT_EQ(rec.STATSTR, QLatin1String(c.statStr)) << qPrintable(c.card + " " + c.date);
+        EXPECT_EQ(rec.BSTATSTR, QLatin1String(c.bStatStr)) << qPrintable(c.card + " " + c.date);
+        EXPECT_EQ(rec.OVERNIGHT, QStringLiteral("N"));
+        EXPECT_EQ(rec.TIMEIN, QStringLiteral("00:00"));
+    }
+    EXPECT_EQ(day(kDay, kTue).LEAVESTR, QStringLiteral("(AL)+H/Day+Pd"));
+    EXPECT_TRUE(day(kDay, kSun).LEAVESTR.isEmpty());
+
+    const DailyAttRecord rec = day(kNight, kTue);
+    EXPECT_EQ(rec.IFIELD, QStringLiteral("2024/03/050000000002"));
+    EXPECT_EQ(rec.IDFIELD, QStringLiteral("2024/03/050000000002"));
+    EXPECT_EQ(rec.ICFIELD, QStringLiteral("00000000022024/03/05"));
+    EXPECT_EQ(rec.IAFIELD, QStringLiteral("2024/030000000002"));
+    EXPECT_EQ(rec.INFIELD, QStringLiteral("Night Worker2024/03/05"));
+    EXPECT_EQ(rec.ISFIELD, QStringLiteral("S22024/03/05"));
+    EXPECT_EQ(rec.SHIFT, QStringLiteral("NIGHT"));
+    EXPECT_EQ(rec.DEPT, QStringLiteral("OPS"));
+    EXPECT_EQ(rec.JOB, QStringLiteral("Clerk"));
+    EXPECT_EQ(m_steps, QStringList({ "Deleting", "Creating", "Non-OverNight Record", "On-Leave" }));
+}
+
+TEST_F(AttendanceStation, OverNightFlagByRebuildOption)
+{
+    const struct
+    {
+        int option;
+        const char *day;
+        const char *night;
+    } cases[] = { { 0, "N", "N" }, { 1, "N", "Y" }, { 2, "N", "Y" }, { 3, "Y", "Y" } };
+    for (const auto &c : cases) {
+        AttendanceRunOptions options;
+        options.rebuildOption = c.option;
+        rebuild(options, kTue, kTue);
+        EXPECT_EQ(day(kDay, kTue).OVERNIGHT, QLatin1String(c.day)) << c.option;
+        EXPECT_EQ(day(kNight, kTue).OVERNIGHT, QLatin1String(c.night)) << c.option;
+        EXPECT_EQ(dayCount(), 3) << "one row per card and day";
+    }
+}
+
+TEST_F(AttendanceStation, InAndOutReaderDay)
+{
+    setSwipes({ { kTue, "07:55", kDay, "I" }, { kTue, "12:02", kDay, "O" }, { kTue, "12:58", kDay, "I" },
+        { kTue, "17:10", kDay, "O" } });
+    rebuild(inAndOut(), kTue, kTue);
+    const DailyAttRecord rec = day(kDay, kTue);
+    EXPECT_EQ(rec.TIMEIN, QStringLiteral("07:55"));
+    EXPECT_EQ(rec.ATIMEIN, QStringLiteral("07:55"));
+    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("17:10"));
+    EXPECT_EQ(rec.ATIMEOUT, QStringLiteral("17:10"));
+    EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:05"));
+    EXPECT_EQ(rec.LATEIN, QStringLiteral("00:00"));
+    EXPECT_EQ(rec.EARLYOUT, QStringLiteral("00:00"));
+    EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:10"));
+    EXPECT_EQ(rec.WORKEDH, QStringLiteral("08:15"));
+    EXPECT_EQ(rec.OTH, QStringLiteral("00:00"));
+    EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("12:02"));
+    EXPECT_EQ(rec.BTIMEIN, QStringLiteral("12:58"));
+    EXPECT_EQ(rec.BLATEOUT, QStringLiteral("00:02"));
+    EXPECT_EQ(rec.BLATEIN, QStringLiteral("00:00"));
+    EXPECT_EQ(rec.LIH, QStringLiteral("00:00"));
+    EXPECT_EQ(rec.STATUS, QStringLiteral("100100000002100"));
+    EXPECT_EQ(rec.STATSTR, QStringLiteral("Early In+Late Out(Good)"));
+    EXPECT_EQ(rec.BSTATSTR, QStringLiteral("Late Out+Early In(Good)"));
+    EXPECT_EQ(rec.DATEOUT, kTue);
+
+    // The other card users' days stay as they were made.
+    EXPECT_EQ(day(kNight, kTue).STATSTR, QStringLiteral("Absent"));
+
+    // Another dBase reader finds the same row in the file.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"),
+            QStringLiteral("import sys, dbfread\n"
+                           "for r in dbfread.DBF(sys.argv[1], char_decode_errors='strict'):\n"
+                           "    if r['IFIELD'] == sys.argv[2]:\n"
+                           "        print('|'.join([r['STATUS'], r['STATSTR'], r['BSTATSTR'], r['WORKEDH'], "
+                           "r['ICFIELD'], r['IAFIELD']]))\n"),
+            station().portalisDB().SysDataPath() + QStringLiteral("/Kx7DTIME.DBF"), kTue + kDay });
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromLatin1(python.readAllStandardOutput()).trimmed(),
+        QStringLiteral("100100000002100|Early In+Late Out(Good)|Late Out+Early In(Good)|08:15|00000000012024/03/05|"
+                       "2024/030000000001"));
+}
+
+TEST_F(AttendanceStation, DoorChoiceAndRebuildOptionSkipSwipes)
+{
+    const std::vector<Swipe> swipes = { { kTue, "07:55", kDay, "I", "Back" }, { kTue, "17:10", kDay, "O", "Back " },
+        { kTue, "21:55", kNight, "I", "Front" } };
+    setSwipes(swipes);
+    AttendanceRunOptions options = inAndOut();
+    options.doors = DoorChoice::SelectedDoors;
+    options.attendanceDoors = { QStringLiteral("Front") };
+    rebuild(options, kTue, kTue);
+    EXPECT_EQ(day(kDay, kTue).STATSTR, QStringLiteral("Absent")) << "a door outside the attendance list";
+    EXPECT_EQ(day(kNight, kTue).TIMEIN, QStringLiteral("21:55"));
+
+    options.attendanceDoors = { QStringLiteral("Back") };
+    rebuild(options, kTue, kTue);
+    EXPECT_EQ(day(kDay, kTue).STATSTR, QStringLiteral("Early In+Late Out(Good)")) << "trailing blanks left out";
+    EXPECT_EQ(day(kNight, kTue).TIMEIN, QStringLiteral("00:00"));
+
+    // Overnight shifts only: the day shift's record gets nothing here.
+    options = inAndOut();
+    options.rebuildOption = 1;
+    rebuild(options, kTue, kTue);
+    EXPECT_EQ(day(kDay, kTue).STATSTR, QStringLiteral("Absent"));
+    EXPECT_EQ(day(kNight, kTue).TIMEIN, QStringLiteral("21:55"));
+    // Normal working hours only: every record is a day record.
+    options.rebuildOption = 0;
+    rebuild(options, kTue, kTue);
+    EXPECT_EQ(day(kDay, kTue).TIMEIN, QStringLiteral("07:55"));
+    EXPECT_EQ(day(kNight, kTue).TIMEIN, QStringLiteral("21:55"));
+}
+
+TEST_F(AttendanceStation, InReaderOnlySingleSwipe)
+{
+    setSwipes({ { kTue, "12:30", kDay, "I" }, { kTue, "17:30", kDay, "O" } });
+    rebuild(AttendanceRunOptions(), kTue, kTue);
+    const DailyAttRecord rec = day(kDay, kTue);
+    EXPECT_EQ(rec.TIMEIN, QStringLiteral("12:30"));
+    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00")) << "an out swipe does not count";
+    EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("12:30"));
+    EXPECT_EQ(rec.BTIMEIN, QStringLiteral("12:30"));
+    EXPECT_EQ(rec.STATUS, QStringLiteral("001010000002100"));
+    EXPECT_EQ(rec.STATSTR, QStringLiteral("Late In+I/Complete(Warning)"));
+    EXPECT_EQ(rec.LATEIN, QStringLiteral("04:30"));
+    EXPECT_EQ(rec.BLATEOUT, QStringLiteral("00:30"));
+    EXPECT_EQ(rec.LIH, QStringLiteral("04:30"));
+}
+
+TEST_F(AttendanceStation, SwipesOfOneMinuteKeepTheirStoredOrder)
+{
+    // A card user leaves and comes back within one minute; whichever of the
+    // two was stored first, the day comes out the same on every run.
+    for (const bool outFirst : { true, false }) {
+        std::vector<Swipe> swipes = { { kTue, "07:55", kDay, "I" } };
+        if (outFirst)
+            swipes.insert(swipes.end(), { { kTue, "12:02", kDay, "O" }, { kTue, "12:02", kDay, "I" } });
+        else
+            swipes.insert(swipes.end(), { { kTue, "12:02", kDay, "I" }, { kTue, "12:02", kDay, "O" } });
+        swipes.push_back({ kTue, "17:10", kDay, "O" });
+        setSwipes(swipes);
+        for (int run = 0; run < 2; ++run) {
+            rebuild(inAndOut(), kTue, kTue);
+            const DailyAttRecord rec = day(kDay, kTue);
+            EXPECT_EQ(rec.TIMEOUT, QStringLiteral("17:10")) << outFirst;
+            EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("12:02")) << outFirst;
+            EXPECT_EQ(rec.BTIMEIN, QStringLiteral("12:02")) << outFirst;
+            EXPECT_EQ(rec.BSTATSTR, QStringLiteral("Late Out+Early In(Good)")) << outFirst;
+            EXPECT_EQ(rec.STATSTR, QStringLiteral("Early In+Late Out(Good)")) << outFirst;
+        }
+    }
+}
+
+TEST_F(AttendanceStation, RunForOneShiftKeepsTheOtherCardUsersDays)
+{
+    rebuild(inAndOut(), kTue, kTue);
+    {
+        AttendanceEngine engine(station());
+        ASSERT_TRUE(engine.RecalculateRecord(kDay, kTue, kTue, QStringLiteral("07:50"), QStringLiteral("17:05"),
+            QStringLiteral("authorised"), QStringLiteral("00:00"), QStringLiteral("00:00")));
+    }
+    const DailyAttRecord before = day(kDay, kTue);
+    ASSERT_EQ(before.REMARKS, QStringLiteral("authorised"));
+
+    // A run for the night shift: the day worker's swipe changes nothing and
+    // the authorised day stays.
+    setSwipes({ { kTue, "07:40", kDay, "I" }, { kTue, "21:55", kNight, "I" } });
+    AttendanceRunOptions options = inAndOut();
+    options.shiftName = QStringLiteral("NIGHT");
+    rebuild(options, kTue, kTue);
+    const DailyAttRecord after = day(kDay, kTue);
+    EXPECT_EQ(after.REMARKS, QStringLiteral("authorised"));
+    EXPECT_EQ(after.ATIMEIN, QStringLiteral("07:50"));
+    EXPECT_EQ(after.TIMEIN, before.TIMEIN);
+    EXPECT_EQ(after.STATSTR, before.STATSTR);
+    EXPECT_EQ(day(kNight, kTue).TIMEIN, QStringLiteral("21:55"));
+    EXPECT_EQ(dayCount(), 3);
+
+    // A department: only its card users' days are made again.
+    options.shiftName.clear();
+    options.deptName = QStringLiteral("ADM");
+    setSwipes({});
+    rebuild(options, kTue, kTue);
+    EXPECT_EQ(day(kDay, kTue).REMARKS, QStringLiteral("authorised"));
+    EXPECT_EQ(day(kNight, kTue).TIMEIN, QStringLiteral("21:55"));
+    EXPECT_EQ(dayCount(), 3);
+}
+
+TEST_F(AttendanceStation, DaysOutsideTheRangeAreUntouched)
+{
+    setSwipes({ { kTue, "07:55", kDay, "I" }, { kTue, "17:10", kDay, "O" } });
+    rebuild(inAndOut(), kTue, kTue);
+    setSwipes({ { kWed, "08:05", kDay, "I" }, { kWed, "17:00", kDay, "O" } });
+    rebuild(inAndOut(), kWed, kWed);
+    EXPECT_EQ(day(kDay, kTue).TIMEIN, QStringLiteral("07:55"));
+    EXPECT_EQ(day(kDay, kTue).STATSTR, QStringLiteral("Early In+Late Out(Good)"));
+    EXPECT_EQ(day(kDay, kWed).STATSTR, QStringLiteral("Late In+Late Out"));
+    EXPECT_EQ(dayCount(), 6);
+
+    // A card range leaves the other cards' days of the range alone.
+    AttendanceRunOptions options = inAndOut();
+    options.firstCard = kNight;
+    options.lastCard = kLost;
+    rebuild(options, kTue, kWed);
+    EXPECT_EQ(day(kDay, kTue).TIMEIN, QStringLiteral("07:55"));
+    EXPECT_EQ(dayCount(), 6);
+}
+
+TEST_F(AttendanceStation, LeaveAndRecalculation)
+{
+    addLeave(kDay, kTue, "AL", "N", "Y");
+    setSwipes({ { kTue, "07:55", kDay, "I" }, { kTue, "17:10", kDay, "O" } });
+    rebuild(inAndOut(), kTue, kWed);
+    DailyAttRecord rec = day(kDay, kTue);
+    EXPECT_EQ(rec.LEAVESTR, QStringLiteral("(AL)+H/Day+Pd"));
+    EXPECT_EQ(rec.STATUS, QStringLiteral("000000001210000"));
+    EXPECT_EQ(rec.STATSTR, QStringLiteral("On-Leave"));
+    EXPECT_EQ(rec.TIMEIN, QStringLiteral("00:00"));
+    EXPECT_EQ(rec.WORKEDH, QStringLiteral("00:00"));
+
+    // The leave removed and the day recalculated from its stored values.
+    removeLeave(kDay, kTue);
+    AttendanceEngine engine(station());
+    ASSERT_TRUE(engine.RecalculateRecord(
+        kDay, kTue, rec.DATEOUT, rec.ATIMEIN, rec.ATIMEOUT, rec.REMARKS, rec.BTIMEOUT, rec.BTIMEIN));
+    rec = day(kDay, kTue);
+    EXPECT_TRUE(rec.LEAVESTR.isEmpty());
+    EXPECT_EQ(rec.STATUS, QStringLiteral("000001000000000"));
+    EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
+
+    const struct
+    {
+        const char *name;
+        QString dateOut;
+        const char *in;
+        const char *out;
+        const char *breakOut;
+        const char *breakIn;
+        const char *statStr;
+        const char *lateOut;
+        const char *worked;
+        const char *oth;
+        const char *bStatStr;
+        const char *bLateOut;
+        const char *bLateIn;
+    } cases[] = {
+        // Overtime: 05:00 less 17:00 plus a day, less the grace.
+        { "out on the next day", kWed, "21:00", "05:00", "00:00", "00:00", "Late In+Late Out+OT", "12:00", "07:00",
+            "11:45", "No Meal Break", "00:00", "00:00" },
+        { "zero times", kTue, "00:00", "00:00", "00:00", "00:00", "Absent", "00:00", "00:00", "00:00", "No Meal Break",
+            "00:00", "00:00" },
+        { "late meal break", kTue, "08:00", "17:00", "12:20", "13:25", "Early In+Late Out(Good)", "00:00", "08:00",
+            "00:00", "Late Out+Late In", "00:20", "00:25" },
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(engine.RecalculateRecord(kDay, kTue, c.dateOut, QLatin1String(c.in), QLatin1String(c.out),
+            QStringLiteral("by hand"), QLatin1String(c.breakOut), QLatin1String(c.breakIn)));
+        rec = day(kDay, kTue);
+        EXPECT_EQ(rec.STATSTR, QLatin1String(c.statStr)) << c.name;
+        EXPECT_EQ(rec.LATEOUT, QLatin1String(c.lateOut)) << c.name;
+        EXPECT_EQ(rec.WORKEDH, QLatin1String(c.worked)) << c.name;
+        EXPECT_EQ(rec.OTH, QLatin1String(c.oth)) << c.name;
+        EXPECT_EQ(rec.BSTATSTR, QLatin1String(c.bStatStr)) << c.name;
+        EXPECT_EQ(rec.BLATEOUT, QLatin1String(c.bLateOut)) << c.name;
+        EXPECT_EQ(rec.BLATEIN, QLatin1String(c.bLateIn)) << c.name;
+        EXPECT_EQ(rec.DATEOUT, c.dateOut) << c.name;
+        EXPECT_EQ(rec.ATIMEIN, QLatin1String(c.in)) << c.name;
+        EXPECT_EQ(rec.REMARKS, QStringLiteral("by hand")) << c.name;
+        EXPECT_EQ(rec.TIMEIN, QStringLiteral("00:00")) << "the swipe times never change";
+    }
+}
+
+TEST_F(AttendanceStation, RecalculationJudgesByTheRowAndTheSettings)
+{
+    rebuild(inAndOut(), kTue, kWed);
+    AttendanceEngine engine(station());
+
+    // Across midnight on one date for a night shift.
+    ASSERT_TRUE(engine.RecalculateRecord(kNight, kTue, kTue, QStringLiteral("21:50"), QStringLiteral("23:30"),
+        QString(), QStringLiteral("00:00"), QStringLiteral("00:00")));
+    DailyAttRecord rec = day(kNight, kTue);
+    EXPECT_EQ(rec.EARLYOUT, QStringLiteral("06:30"));
+    EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:00"));
+    EXPECT_EQ(rec.STATSTR, QStringLiteral("Early In+Early Out"));
+    ASSERT_TRUE(engine.RecalculateRecord(kNight, kTue, kTue, QStringLiteral("21:50"), QStringLiteral("06:30"),
+        QString(), QStringLiteral("00:00"), QStringLiteral("00:00")));
+    rec = day(kNight, kTue);
+    EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:30"));
+    EXPECT_EQ(rec.EARLYOUT, QStringLiteral("00:00"));
+
+    // The row's shift, not the card user's shift of today.
+    {
+        DbfTable users;
+        users.open(sysData(), QStringLiteral("Kx7USER.DBF"), FindTableDef(QStringLiteral("Kx7USER"))->indexes);
+        users.setIndex(QStringLiteral("I_CARDNO"));
+        ASSERT_TRUE(users.findKey(kDay));
+        users.edit();
+        users.fieldByName(QStringLiteral("T_SHIFT")).setAsString(QStringLiteral("NIGHT"));
+        users.post();
+    }
+    ASSERT_TRUE(engine.RecalculateRecord(kDay, kTue, kTue, QStringLiteral("07:50"), QStringLiteral("19:00"), QString(),
+        QStringLiteral("00:00"), QStringLiteral("00:00")));
+    rec = day(kDay, kTue);
+    EXPECT_EQ(rec.STATSTR, QStringLiteral("Early In+Late Out(Good)+OT"));
+    EXPECT_EQ(rec.OTH, QStringLiteral("01:45")) << "120 minutes late out less the grace of 15";
+    EXPECT_EQ(rec.status(8), QLatin1Char('1'));
+
+    // The overtime keys of TARVIN.INI; reading them writes nothing.
+    IniFile &ini = station().settings();
+    ini.writeInteger(QStringLiteral("Attendance"), QStringLiteral("OTEI"), 0);
+    ini.writeInteger(QStringLiteral("Attendance"), QStringLiteral("OTLO"), 0);
+    const QString settings = ini.text();
+    AttendanceEngine again(station());
+    ASSERT_TRUE(again.RecalculateRecord(kDay, kTue, kTue, QStringLiteral("07:50"), QStringLiteral("19:00"), QString(),
+        QStringLiteral("00:00"), QStringLiteral("00:00")));
+    rec = day(kDay, kTue);
+    EXPECT_EQ(rec.OTH, QStringLiteral("00:00"));
+    EXPECT_EQ(rec.status(8), QLatin1Char('0'));
+    EXPECT_EQ(rec.WORKEDH, QStringLiteral("10:10"));
+    EXPECT_EQ(ini.text(), settings);
+
+    // Without a card user or a record nothing changes.
+    const DailyAttRecord wed = day(kLost, kWed);
+    EXPECT_FALSE(again.RecalculateRecord(QStringLiteral("0000000009"), kWed, kWed, QStringLiteral("08:00"),
+        QStringLiteral("17:00"), QString(), QStringLiteral("00:00"), QStringLiteral("00:00")));
+    EXPECT_FALSE(again.RecalculateRecord(kLost, QStringLiteral("2024/04/01"), QStringLiteral("2024/04/01"),
+        QStringLiteral("08:00"), QStringLiteral("17:00"), QString(), QStringLiteral("00:00"), QStringLiteral("00:00")));
+    EXPECT_EQ(day(kLost, kWed).STATSTR, wed.STATSTR);
+}
+
+TEST_F(AttendanceStation, RecalculationMarksOnlyItsOwnRow)
+{
+    rebuild(inAndOut(), kTue, kWed);
+    // A row that carries a leave text but was not marked yet.
+    {
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7DTIME.DBF"), FindTableDef(QStringLiteral("Kx7DTIME"))->indexes);
+        t.setIndex(QStringLiteral("I_INDEX"));
+        ASSERT_TRUE(t.findKey(kWed + kDay));
+        t.edit();
+        t.fieldByName(QStringLiteral("LEAVESTR")).setAsString(QStringLiteral("(AL)+F/Day+Pd"));
+        t.post();
+    }
+    addLeave(kDay, kTue, "SL", "Y", "N");
+    AttendanceEngine engine(station());
+    ASSERT_TRUE(engine.RecalculateRecord(kDay, kTue, kTue, QStringLiteral("08:00"), QStringLiteral("17:00"), QString(),
+        QStringLiteral("00:00"), QStringLiteral("00:00")));
+    DailyAttRecord rec = day(kDay, kTue);
+    EXPECT_EQ(rec.STATSTR, QStringLiteral("On-Leave"));
+    EXPECT_EQ(rec.LEAVESTR, QStringLiteral("(SL)+F/Day+U/Pd"));
+    EXPECT_EQ(rec.STATUS, QStringLiteral("000000001120000"));
+    EXPECT_EQ(rec.ATIMEIN, QStringLiteral("00:00"));
+    EXPECT_EQ(day(kDay, kWed).STATSTR, QStringLiteral("Absent"));
+
+    // The leave marking of a rebuild marks every row of the table.
+    engine.ProcessLeaveRecords();
+    EXPECT_EQ(day(kDay, kWed).STATSTR, QStringLiteral("On-Leave"));
+}
+
+TEST_F(AttendanceStation, RecordOnTheHistoryAndReportLayouts)
+{
+    TPortalisDB &db = station().portalisDB();
+    db.CreateDailyTimeAttTable(false, db.TimeAttMasterTable, QStringLiteral("Kx7XTIME"), true);
+    db.CreateDailyTimeAttTable(true, db.TimeAttReportTable, QStringLiteral("Kx7DTRPT"), true);
+    setSwipes({ { kTue, "07:55", kDay, "I" }, { kTue, "17:10", kDay, "O" } });
+    rebuild(inAndOut(), kTue, kTue);
+    DailyAttRecord rec = day(kDay, kTue);
+    rec.TATIME = QStringLiteral("01:00");
+
+    for (const char *file : { "Kx7XTIME.DBF", "Kx7DTRPT.DBF" }) {
+        DbfTable t;
+        t.open(sysData(), QLatin1String(file), FindTableDef(QLatin1String(file))->indexes);
+        DailyAttRecord copy = rec;
+        copy.IFIELD.clear();
+        t.append();
+        copy.writeValues(t);
+        copy.writeKeys(t);
+        t.post();
+        t.first();
+        DailyAttRecord back;
+        back.read(t);
+        EXPECT_EQ(back.STATSTR, rec.STATSTR) << file;
+        EXPECT_EQ(back.WORKEDH, QStringLiteral("08:15")) << file;
+        EXPECT_EQ(back.OVERNIGHT, QStringLiteral("N")) << file;
+        const bool report = QLatin1String(file) == QLatin1String("Kx7DTRPT.DBF");
+        // Only the report table keeps TATIME; its one key is its reports' own.
+        EXPECT_EQ(back.TATIME, report ? QStringLiteral("01:00") : QString()) << file;
+        EXPECT_EQ(back.IFIELD, report ? QString() : QStringLiteral("2024/03/050000000001")) << file;
+        if (!report) {
+            EXPECT_EQ(back.IAFIELD, QStringLiteral("2024/030000000001"));
+        }
+    }
+}
