@@ -37,6 +37,8 @@ public:
         setRight(3, 1, 22, u'F');
         caches().Holiday1Cache(1);
         caches().Holiday2Cache(1);
+        // The checks told of the tables they made.
+        boxes.clear();
     }
 
     // Adds a holiday to the list of the type.
