@@ -115,11 +115,18 @@ bool SendToControllers(
         return false;
     }
 
-    engine.ControllerLines = lines.lines;
+    RunDownload(upload.operation, lines.lines, dialog, owner);
+    return true;
+}
+
+void RunDownload(DownloadOp operation, const QStringList &lines, TSendDataForm &dialog, QWidget *owner)
+{
+    SendDataEngine &engine = dialog.engine();
+    engine.ControllerLines = lines;
     engine.SingleData.clear();
     engine.ReplyText.clear();
     engine.ResultLines.clear();
-    engine.OperationCode = upload.operation;
+    engine.OperationCode = operation;
     dialog.exec();
 
     TViewResultStringForm result(owner);
@@ -127,5 +134,4 @@ bool SendToControllers(
     for (const QString &line : std::as_const(engine.ResultLines))
         result.ResultMemo()->appendPlainText(line);
     result.exec();
-    return true;
 }

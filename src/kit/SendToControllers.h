@@ -73,6 +73,10 @@ UploadLines BuildUploadLines(const UploadDescriptor &upload, const SettingRow &r
 // moves. Raises DbfError.
 QList<SettingRow> ControllerRows();
 
+// Runs the download dialog modally on the lines for the operation, then shows
+// its result lines in the result window.
+void RunDownload(DownloadOp operation, const QStringList &lines, TSendDataForm &dialog, QWidget *owner);
+
 // The whole step for the row: the lines, the record errors in one box, "No
 // active controller!" when no target controller was ready, else the download
 // dialog modally and its result lines in the result window. A table error is

@@ -184,6 +184,11 @@ void SetupForm::bindKeyEdit(QLineEdit *edit, const QString &fieldName)
     m_keyEdit->setReadOnly(true);
 }
 
+void SetupForm::bindKeyField(const QString &fieldName)
+{
+    m_keyField = fieldName;
+}
+
 void SetupForm::bindDetailEdit(QLineEdit *edit, const QString &fieldName)
 {
     m_boundEdits.append({ edit, fieldName });
@@ -408,7 +413,7 @@ void SetupForm::bbnAddClick()
     }
     case 1: {
         setWindowTitle(BaseCaption);
-        const QString typed = m_keyEdit ? m_keyEdit->text().trimmed() : QString();
+        const QString typed = m_keyEdit ? m_keyEdit->text().trimmed() : NormalizedKey();
         const QString key = NormalizedKey();
         // The checks stop at the first refusal, which has shown its box.
         const auto accepted = [&] {
@@ -541,11 +546,16 @@ void SetupForm::offerUpload(bool deleting)
         SendToControllers(deleting);
 }
 
+TSendDataForm &SetupForm::sendDataForm() const
+{
+    return m_sendDataForm ? *m_sendDataForm : Station::current()->sendDataForm();
+}
+
 void SetupForm::SendToControllers(bool deleting)
 {
     if (!m_descriptor.upload || tableEmpty())
         return;
-    TSendDataForm &dialog = m_sendDataForm ? *m_sendDataForm : Station::current()->sendDataForm();
+    TSendDataForm &dialog = sendDataForm();
     SettingRow row;
     try {
         row = SettingRow::fromTable(table());
@@ -573,7 +583,8 @@ void SetupForm::bbnDelClick()
         != mrYes)
         return;
     // The cleared record goes out while the row is still current.
-    offerUpload(true);
+    if (!m_descriptor.uploadAfterDelete)
+        offerUpload(true);
 
     StationTable &t = table();
     try {
@@ -584,7 +595,12 @@ void SetupForm::bbnDelClick()
         return;
     }
     AfterDelete(key);
-    (PortalisDB().*(m_descriptor.pack))();
+    if (m_descriptor.pack)
+        m_descriptor.pack(PortalisDB());
+    else
+        PackTable(table());
+    if (m_descriptor.uploadAfterDelete)
+        offerUpload(true);
     toFirstRow();
 }
 

@@ -37,6 +37,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -57,10 +58,11 @@ struct SetupFormDescriptor
     // "Dept" gives dbgDept, dbnDept, pgcDept.
     QString component;
     QString topBarName = QStringLiteral("pnlTopBar");
-    // The data module's table and its open and pack operations.
+    // The data module's table and its open and pack operations (a table
+    // without a pack operation of its own is packed with PackTable).
     StationTable TPortalisDB::*table = nullptr;
     void (TPortalisDB::*open)() = nullptr;
-    bool (TPortalisDB::*pack)() = nullptr;
+    std::function<bool(TPortalisDB &)> pack;
     QString keyIndex = QStringLiteral("I_NAME");
     QString descIndex = QStringLiteral("I_DESC");
     QList<TableGridModel::Column> gridColumns { { QStringLiteral("T_NAME"), QStringLiteral("Tag Name") } };
@@ -76,6 +78,9 @@ struct SetupFormDescriptor
     bool fixedRowErrorBox = false;
     // Forms whose setting is downloaded.
     std::optional<UploadDescriptor> upload;
+    // Settings sent whole: Delete asks the upload question after the row has
+    // gone and the table is packed, and sends what remains.
+    bool uploadAfterDelete = false;
     // Delete on an empty table does nothing instead of "No record found!".
     bool quietDeleteWhenEmpty = false;
     // Find opens on an empty table too, its choices named by findChoices
@@ -133,6 +138,9 @@ protected:
     // ---- Building the detail page (subclasses, in their constructors).
     // The key's edit and field: written when a row is added, writable only in add mode.
     void bindKeyEdit(QLineEdit *edit, const QString &fieldName);
+    // A key shown by a control of the form's own (NormalizedKey gives it):
+    // the field written when a row is added.
+    void bindKeyField(const QString &fieldName);
     // An edit shown from and written (trimmed) to a field of the row.
     void bindDetailEdit(QLineEdit *edit, const QString &fieldName);
     // A detail control the subclass shows and writes itself: writable
@@ -160,8 +168,10 @@ protected:
     virtual void AfterDelete(const QString &key);
 
     void SetEditMode(bool editing, bool adding);
-    // The upload step for the current row.
-    void SendToControllers(bool deleting);
+    // The upload step for the current row; a setting sent whole replaces it.
+    virtual void SendToControllers(bool deleting);
+    // The download dialog Upload runs.
+    TSendDataForm &sendDataForm() const;
     // "Record : (key)".
     static QString recordLine(const QString &key);
     QString currentKey() const;
