@@ -728,7 +728,6 @@ void TConfigureMapForm::GetMapButtonClick()
     if (!m_picture.isNull())
         dialog.setPicture(m_picture);
     m_pictureLoaded = false;
-    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_pictureLoaded = true;

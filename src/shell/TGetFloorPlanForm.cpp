@@ -106,6 +106,8 @@ void TGetFloorPlanForm::showSize()
 
 void TGetFloorPlanForm::FormShow()
 {
+    // The whole screen for the bitmap.
+    setWindowState(windowState() | Qt::WindowMaximized);
     m_mapBorder->setGeometry(0, 0, mappoints::FrameWidth, mappoints::FrameHeight);
     m_mapBorder->raise();
     showSize();
