@@ -467,6 +467,8 @@ TEST_F(FloorPlanSettingTest, ADraggedPointStaysOnThePictureAndItsReleaseWritesOn
     ASSERT_FALSE(point->isHidden());
     EXPECT_EQ(point->pos(), QPoint(100, 50));
     EXPECT_EQ(f.PointLabel(2)->text(), " D02 ");
+    moveTo(f.MapImage(), { 123, 45 });
+    EXPECT_EQ(f.XYPanel()->text(), "(x,y)=(123,45)");
 
     press(f.PointImage(1), { 2, 2 });
     release(f.PointImage(1), { 2, 2 });
