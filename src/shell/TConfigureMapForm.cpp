@@ -17,7 +17,6 @@
 #include "ui/TfrmFindRec.h"
 #include "ui/TfrmSelRepOpt.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <algorithm>
+
 namespace {
 
 const QString kMapIdIndex = QStringLiteral("I_MAPID");
