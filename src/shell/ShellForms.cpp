@@ -1,5 +1,6 @@
 #include "shell/ShellForms.h"
 
+#include "shell/FloorPlanSettingForms.h"
 #include "shell/TPortalisProMainForm.h"
 #include "shell/TfrmDoorOp.h"
 #include "shell/TfrmSysSet.h"
@@ -45,4 +46,5 @@ void RegisterShellForms()
         TfrmSysSet form(*station, owner);
         return form.exec() == QDialog::Accepted;
     });
+    RegisterFloorPlanSettingForms();
 }

@@ -1,0 +1,197 @@
+#include "shell/TGetFloorPlanForm.h"
+
+#include "shell/MapRecord.h"
+#include "store/Translate.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// The dotted frame: drawn over the picture, its inside left clear.
+class DottedFrame : public QWidget
+{
+public:
+    explicit DottedFrame(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setCursor(Qt::SizeAllCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect box = rect().adjusted(0, 0, -1, -1);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(box);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(box);
+    }
+};
+
+} // namespace
+
+TGetFloorPlanForm::TGetFloorPlanForm(QWidget *owner)
+    : PromptDialog(owner, MaximizableFrame)
+{
+    setObjectName(QStringLiteral("GetFloorPlanForm"));
+    setWindowTitle(QStringLiteral("Floor Plan Setting"));
+
+    m_bbnGetFile = new QPushButton(QStringLiteral("Browse .."), this);
+    m_bbnGetFile->setObjectName(QStringLiteral("bbnGetFile"));
+    m_bbnGetFile->setAutoDefault(false);
+    connect(m_bbnGetFile, &QPushButton::clicked, this, &TGetFloorPlanForm::bbnGetFileClick);
+    m_sizePanel = new QLabel(this);
+    m_sizePanel->setObjectName(QStringLiteral("SizePanel"));
+    m_sizePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_sizePanel->setProperty("tag", 99);
+
+    m_scrollBox = new QScrollArea(this);
+    m_scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
+    m_mapPanel = new QWidget;
+    m_mapPanel->setObjectName(QStringLiteral("MapPanel"));
+    m_mapImage = new QLabel(m_mapPanel);
+    m_mapImage->setObjectName(QStringLiteral("MapImage"));
+    m_mapImage->move(0, 0);
+    m_mapBorder = new DottedFrame(m_mapPanel);
+    m_mapBorder->setObjectName(QStringLiteral("MapBorder"));
+    m_mapBorder->setGeometry(0, 0, mappoints::FrameWidth, mappoints::FrameHeight);
+    m_mapBorder->installEventFilter(this);
+    m_mapPanel->resize(1, 1);
+    m_scrollBox->setWidget(m_mapPanel);
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(m_bbnGetFile);
+    bar->addWidget(m_sizePanel);
+    bar->addStretch(1);
+    bar->addWidget(makeOkButton());
+    bar->addWidget(makeCancelButton());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(m_scrollBox, 1);
+    resize(900, 600);
+}
+
+void TGetFloorPlanForm::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    if (m_picture.isNull()) {
+        m_mapImage->clear();
+        m_mapImage->resize(1, 1);
+        m_mapPanel->resize(1, 1);
+    } else {
+        m_mapImage->setPixmap(QPixmap::fromImage(m_picture));
+        m_mapImage->resize(m_picture.size());
+        // The scroll ranges follow the picture; the frame stays reachable on a small one.
+        m_mapPanel->resize(m_picture.size().expandedTo(m_mapBorder->size()));
+    }
+    m_mapBorder->raise();
+    showSize();
+}
+
+void TGetFloorPlanForm::showSize()
+{
+    m_sizePanel->setText(QString::asprintf("W[%03d]:H[%03d]", m_picture.width(), m_picture.height()));
+}
+
+void TGetFloorPlanForm::FormShow()
+{
+    // The whole screen for the bitmap.
+    setWindowState(windowState() | Qt::WindowMaximized);
+    m_mapBorder->setGeometry(0, 0, mappoints::FrameWidth, mappoints::FrameHeight);
+    m_mapBorder->raise();
+    showSize();
+    PromptDialog::FormShow();
+}
+
+void TGetFloorPlanForm::bbnGetFileClick()
+{
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Files copied from Windows keep whatever case they had.
+    dialog.setNameFilter(Translate(QStringLiteral("BMP Files")) + QStringLiteral(" (*.BMP *.bmp *.Bmp)"));
+    dialog.setDefaultSuffix(QStringLiteral("BMP"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QImageReader reader(dialog.selectedFiles().first());
+    setPicture(reader.read());
+}
+
+bool TGetFloorPlanForm::GetSelectedArea(QRect &rect) const
+{
+    if (m_picture.isNull())
+        return false;
+    const QPoint topLeft = m_mapBorder->pos();
+    rect = QRect(topLeft,
+        QSize(std::min(m_mapBorder->width(), m_picture.width()), std::min(m_mapBorder->height(), m_picture.height())));
+    return true;
+}
+
+void TGetFloorPlanForm::MapBorderMouseDown(QPoint at)
+{
+    m_moving = true;
+    m_start = at;
+}
+
+void TGetFloorPlanForm::MapBorderMouseMove(QPoint at)
+{
+    if (!m_moving)
+        return;
+    // The frame never leaves the picture; at an edge the move starts again from the mouse.
+    const auto along = [](int place, int delta, int frame, int picture) {
+        const int wanted = place + delta;
+        if (wanted < 0)
+            return 0;
+        if (wanted + frame > picture)
+            return std::max(0, picture - frame);
+        return wanted;
+    };
+    const QPoint place = m_mapBorder->pos();
+    const int left = along(place.x(), at.x() - m_start.x(), m_mapBorder->width(), m_picture.width());
+    const int top = along(place.y(), at.y() - m_start.y(), m_mapBorder->height(), m_picture.height());
+    m_start = at;
+    m_mapBorder->move(left, top);
+    m_scrollBox->ensureWidgetVisible(m_mapBorder, 0, 0);
+}
+
+void TGetFloorPlanForm::MapBorderMouseUp()
+{
+    m_moving = false;
+}
+
+bool TGetFloorPlanForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_mapBorder) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton)
+                MapBorderMouseDown(m_mapBorder->mapToParent(mouse->position().toPoint()));
+            return true;
+        }
+        case QEvent::MouseMove:
+            MapBorderMouseMove(m_mapBorder->mapToParent(static_cast<QMouseEvent *>(event)->position().toPoint()));
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+                MapBorderMouseUp();
+            return true;
+        default:
+            break;
+        }
+    }
+    return PromptDialog::eventFilter(watched, event);
+}
