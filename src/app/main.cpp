@@ -1,6 +1,7 @@
 // The station's entry routine: reads the command line, makes the station on
 // its folder with its main window and runs the event loop.
 
+#include "attendance/forms/AttendanceForms.h"
 #include "comm/commsys/TLoadCardHolderForm.h"
 #include "platform/TerminationSignals.h"
 #include "setup/SetupForms.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     InstallLoadCardHolderForm();
     RegisterSetupForms();
     RegisterShellForms();
+    RegisterAttendanceForms();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Portalis door access management station"));
