@@ -970,3 +970,61 @@ TEST_F(AttendanceStation, CrossOverTakesOnlyTheFirstNextDaySwipe)
     EXPECT_EQ(day(kDay, kTue).TIMEOUT, QStringLiteral("00:00"));
     EXPECT_EQ(day(kDay, kTue).DATEOUT, kTue);
 }
+
+TEST_F(AttendanceStation, DayFileIsReadAsItStoodWhenOpened)
+{
+    writeDayFile("TR", kTue, { { "07:55:00", "Ca", kDay }, { "17:10:00", "Cb", kDay } });
+    const QString logData = station().filePath(QStringLiteral("LOGDATA"));
+    AttendanceEngine engine(station());
+    bool stored = false;
+    // Polling stores a row while the rebuild reads the file.
+    engine.setProgress([&](const QString &step, const QString &date, const QString &) {
+        if (stored || step != QLatin1String("Updating") || date.isEmpty())
+            return;
+        stored = true;
+        DbfTable t;
+        t.open(logData, QStringLiteral("TR20240305.DBF"));
+        t.append();
+        t.fieldByName(QStringLiteral("DATE")).setAsString(kTue);
+        t.fieldByName(QStringLiteral("TIME")).setAsString(QStringLiteral("18:00:00"));
+        t.fieldByName(QStringLiteral("TRANS_CODE")).setAsString(QStringLiteral("Cb"));
+        t.fieldByName(QStringLiteral("CARDNO")).setAsString(kDay);
+        t.post();
+    });
+    engine.BuildWorkTransactions(kTue, kTue, QStringLiteral("0000000000"), QStringLiteral("9999999999"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(
+        workRows(), QStringList({ "2024/03/05 07:55 0000000001 I Front", "2024/03/05 17:10 0000000001 O Front" }));
+
+    engine.setProgress({});
+    engine.BuildWorkTransactions(kTue, kTue, QStringLiteral("0000000000"), QStringLiteral("9999999999"));
+    EXPECT_EQ(workRows().size(), 3) << "the row is taken at the next rebuild";
+}
+
+TEST_F(AttendanceStation, OverNightPassKeepsToTheSelection)
+{
+    writeDayFile("TR", kTue, { { "21:50:00", "Ca", kNight } });
+    writeDayFile("TR", kWed, { { "06:05:00", "Cb", kNight } });
+    AttendanceRunOptions options = overNight(2);
+    options.fromDate = kTue;
+    options.toDate = kTue;
+    AttendanceEngine engine(station());
+    engine.setOptions(options);
+    engine.BuildWorkTransactions(kTue, kWed, options.firstCard, options.lastCard);
+    engine.CreateDailyRecords(kTue, kTue, options.firstCard, options.lastCard);
+    engine.ProcessNormalRecords();
+
+    options.shiftName = QStringLiteral("DAY");
+    engine.setOptions(options);
+    engine.ProcessOverNightRecords(kTue, kTue);
+    EXPECT_EQ(day(kNight, kTue).TIMEOUT, QStringLiteral("00:00")) << "another shift chosen";
+    options.shiftName.clear();
+    options.deptName = QStringLiteral("ADM");
+    engine.setOptions(options);
+    engine.ProcessOverNightRecords(kTue, kTue);
+    EXPECT_EQ(day(kNight, kTue).TIMEOUT, QStringLiteral("00:00")) << "another department chosen";
+    options.deptName = QStringLiteral("OPS");
+    engine.setOptions(options);
+    engine.ProcessOverNightRecords(kTue, kTue);
+    EXPECT_EQ(day(kNight, kTue).TIMEOUT, QStringLiteral("06:05"));
+}
