@@ -210,7 +210,7 @@ double timeRecalculation(int users, int months)
     DbfTable browser;
     openTable(browser, station, "Kx7DTIME.DBF");
 
-    constexpr int calls = 50;
+    constexpr int calls = 1000;
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < calls; ++i) {
