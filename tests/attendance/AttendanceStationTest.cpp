@@ -1028,3 +1028,23 @@ TEST_F(AttendanceStation, OverNightPassKeepsToTheSelection)
     engine.ProcessOverNightRecords(kTue, kTue);
     EXPECT_EQ(day(kNight, kTue).TIMEOUT, QStringLiteral("06:05"));
 }
+
+TEST_F(AttendanceStation, CrossOverIntoADayWithoutHoursKeepsTheDaysOwnShift)
+{
+    const QString thu = QStringLiteral("2024/03/07");
+    // Friday 03/08 is a holiday of type I: no hours.
+    writeDayFile("TR", thu, { { "07:30:00", "Ca", kDay } });
+    writeDayFile("TR", kHoliday, { { "06:00:00", "Cb", kDay } });
+    fullRebuild(overNight(3), thu, kHoliday);
+    const DailyAttRecord rec = day(kDay, thu);
+    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:00"));
+    EXPECT_EQ(rec.DATEOUT, kHoliday);
+    EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:30"));
+    EXPECT_EQ(rec.LATEOUT, QStringLiteral("13:00")) << "against Thursday's end";
+    EXPECT_EQ(rec.WORKEDH, QStringLiteral("21:30"));
+    EXPECT_EQ(rec.STATSTR, QStringLiteral("Early In+Late Out(Good)+OT"));
+    EXPECT_EQ(rec.OTH, QStringLiteral("12:45")) << "13:00 less the grace of 15";
+    const DailyAttRecord next = day(kDay, kHoliday);
+    EXPECT_EQ(next.STATSTR, QStringLiteral("Non-Working Day"));
+    EXPECT_EQ(next.TIMEOUT, QStringLiteral("00:00")) << "the swipe belongs to Thursday";
+}
