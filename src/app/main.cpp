@@ -2,6 +2,7 @@
 // its folder with its main window and runs the event loop.
 
 #include "access/AccessForms.h"
+#include "attendance/forms/AttendanceForms.h"
 #include "comm/commsys/TLoadCardHolderForm.h"
 #include "platform/TerminationSignals.h"
 #include "setup/SetupForms.h"
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     RegisterSetupForms();
     RegisterAccessForms();
     RegisterShellForms();
+    RegisterAttendanceForms();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Portalis door access management station"));

@@ -3,12 +3,14 @@
 #include "attendance/AttendanceTime.h"
 #include "attendance/NormalSwipe.h"
 #include "dbase/DbfTable.h"
+#include "platform/FileLookup.h"
 #include "platform/IniFile.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
 #include "store/TableStructures.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <vector>
@@ -16,6 +18,23 @@
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
+const QString kNoTime = QStringLiteral("00:00");
+
+// The transaction codes attendance takes, with their direction.
+QString directionOf(const QString &code)
+{
+    static const QHash<QString, QString> codes = {
+        { QStringLiteral("Ca"), QStringLiteral("I") }, // valid card entry
+        { QStringLiteral("Cb"), QStringLiteral("O") }, // valid card exit
+        { QStringLiteral("Cn"), QStringLiteral("I") }, // valid dual-card entry
+        { QStringLiteral("Co"), QStringLiteral("O") }, // valid dual-card exit
+        { QStringLiteral("Ia"), QStringLiteral("I") }, // valid finger print entry
+        { QStringLiteral("Ib"), QStringLiteral("O") }, // valid finger print exit
+        { QStringLiteral("Ih"), QStringLiteral("I") }, // valid dual-finger entry
+        { QStringLiteral("Ii"), QStringLiteral("O") }, // valid dual-finger exit
+    };
+    return codes.value(code);
+}
 
 QString text(DbfTable &table, const char *field)
 {
@@ -26,6 +45,32 @@ QDate dateOf(const QString &date)
 {
     return QDate::fromString(date, kDateFormat);
 }
+
+QString nextDay(const QString &date)
+{
+    return dateOf(date).addDays(1).toString(kDateFormat);
+}
+
+// A swipe of a card user's day, as the overnight pass reads it.
+struct WorkSwipe
+{
+    QString date;
+    QString time;
+    QString inOut;
+    QString door;
+};
+
+// A swipe one record took from the next day, which that day's own record
+// must not count again.
+struct SwipeMemory
+{
+    bool set = false;
+    QString date;
+    QString cardNo;
+    QString time;
+
+    bool concerns(const DailyAttRecord &rec) const { return set && rec.DATEIN == date && rec.CARDNO == cardNo; }
+};
 
 HolidayLists cachedHolidays(TPortalisUtil &util)
 {
@@ -59,7 +104,9 @@ AttendanceEngine::AttendanceEngine(const QString &sysDataPath, const HolidayList
 
 AttendanceEngine::AttendanceEngine(Station &station)
     : AttendanceEngine(station.portalisDB().SysDataPath(), cachedHolidays(station.portalisUtil()), &station.settings())
-{ }
+{
+    m_logDataPath = station.filePath(QStringLiteral("LOGDATA"));
+}
 
 AttendanceEngine::~AttendanceEngine() = default;
 
@@ -175,6 +222,98 @@ DayEvaluation AttendanceEngine::evaluationFor(EvalCaller caller, const LoadedShi
     return eval;
 }
 
+// ---------------------------------------------------------------- the whole rebuild
+
+void AttendanceEngine::Rebuild()
+{
+    const AttendanceRunOptions o = m_options;
+    const bool overNight = o.rebuildOption >= 1 && o.rebuildOption <= 3;
+    QString lastSwipeDay = o.toDate;
+    if (overNight && !(o.fromDate > o.toDate))
+        lastSwipeDay = nextDay(o.toDate);
+    BuildWorkTransactions(o.fromDate, lastSwipeDay, o.firstCard, o.lastCard);
+    CreateDailyRecords(o.fromDate, o.toDate, o.firstCard, o.lastCard);
+    ProcessNormalRecords();
+    if (overNight)
+        ProcessOverNightRecords(o.fromDate, o.toDate);
+    ProcessLeaveRecords();
+}
+
+QStringList AttendanceEngine::AttendanceDoorList()
+{
+    QStringList names;
+    DbfTable doors;
+    doors.open(m_sysDataPath, QStringLiteral("Kx7DOOR.DBF"), {}, DbfTable::ReadOnly);
+    for (doors.first(); !doors.eof() && doors.hasRecord(); doors.next())
+        if (text(doors, "T_TIMEATT") == QLatin1String("Y"))
+            names << text(doors, "T_NAME");
+    return names;
+}
+
+// ---------------------------------------------------------------- work transactions
+
+void AttendanceEngine::BuildWorkTransactions(
+    const QString &fromDate, const QString &toDate, const QString &firstCard, const QString &lastCard)
+{
+    const QString step = QStringLiteral("Updating");
+    progress(step);
+    if (m_swipes)
+        m_swipes->close();
+    const TableDef *def = FindTableDef(QStringLiteral("Kx7WTIME"));
+    CreateStationTable(*def, m_sysDataPath, QStringLiteral("Kx7WTIME"), true);
+    DbfTable &work = swipes();
+    const QDate last = dateOf(toDate);
+    for (QDate day = dateOf(fromDate); day.isValid() && last.isValid() && day <= last; day = day.addDays(1)) {
+        const QString stamp = day.toString(QStringLiteral("yyyyMMdd"));
+        readDayFile(work, QStringLiteral("TR%1.DBF").arg(stamp), true, firstCard, lastCard);
+        readDayFile(work, QStringLiteral("TC%1.DBF").arg(stamp), false, firstCard, lastCard);
+    }
+    closeTables();
+}
+
+void AttendanceEngine::readDayFile(
+    DbfTable &work, const QString &fileName, bool keepDoor, const QString &firstCard, const QString &lastCard)
+{
+    if (m_logDataPath.isEmpty() || !FileLookup::exists(m_logDataPath, fileName))
+        return;
+    DbfTable day;
+    // The second file has the layout of the first, which is all that is read.
+    day.open(m_logDataPath, fileName, {}, DbfTable::ReadOnly);
+    // Only the rows stored when the file was opened: polling may go on
+    // appending to today's file meanwhile.
+    day.last();
+    const int lastRow = day.hasRecord() ? day.recNo() : 0;
+    const QString step = QStringLiteral("Updating");
+    for (day.first(); !day.eof() && day.hasRecord() && day.recNo() <= lastRow; day.next()) {
+        const QString inOut = directionOf(text(day, "TRANS_CODE"));
+        if (inOut.isEmpty())
+            continue;
+        const QString door = text(day, "DRNAME");
+        if (!m_options.doorCounts(door))
+            continue;
+        const QString card = text(day, "CARDNO");
+        if (card < firstCard || card > lastCard)
+            continue;
+        const QString date = text(day, "DATE");
+        const QString time = text(day, "TIME");
+        progress(step, date + QLatin1Char(' ') + time, card);
+        work.append();
+        work.fieldByName(QStringLiteral("TDATE")).setAsString(date);
+        work.fieldByName(QStringLiteral("TTIME")).setAsString(time.left(5));
+        work.fieldByName(QStringLiteral("CARDNO")).setAsString(card);
+        work.fieldByName(QStringLiteral("DRNAME")).setAsString(keepDoor ? door : QString());
+        work.fieldByName(QStringLiteral("INOUT")).setAsString(inOut);
+        // The keys are made of what the row stores.
+        const QString tDate = text(work, "TDATE");
+        const QString tTime = text(work, "TTIME");
+        const QString tCard = text(work, "CARDNO");
+        work.fieldByName(QStringLiteral("ICDT")).setAsString(tCard + tDate + tTime);
+        work.fieldByName(QStringLiteral("IDTC")).setAsString(tDate + tTime + tCard);
+        work.fieldByName(QStringLiteral("IDC")).setAsString(tDate + tCard);
+        work.post();
+    }
+}
+
 // ---------------------------------------------------------------- creation
 
 void AttendanceEngine::InitDailyRecord(bool insert, const QString &date)
@@ -279,6 +418,9 @@ void AttendanceEngine::ProcessNormalRecords()
         const QString date = text(w, "TDATE");
         const QString card = text(w, "CARDNO");
         progress(step, date, card);
+        // The day after the range is read by the overnight pass only.
+        if (!m_options.toDate.isEmpty() && date > m_options.toDate)
+            continue;
         if (!m_options.doorCounts(text(w, "DRNAME")))
             continue;
         if (!t.findKey(date + card))
@@ -317,6 +459,217 @@ void AttendanceEngine::ProcessNormalRecords()
         t.edit();
         rec.writeValues(t);
         t.post();
+    }
+    closeTables();
+}
+
+// ---------------------------------------------------------------- overnight pass
+
+bool AttendanceEngine::NextDateString(const QString &date, const QString &base, QString &result)
+{
+    const QString next = nextDay(base);
+    if (result == QLatin1String("SET"))
+        result = next;
+    return !(date > next);
+}
+
+void AttendanceEngine::resetRecord(DbfTable &t, DailyAttRecord &rec)
+{
+    InitDailyRecordValues(rec, false, rec.DATEIN, nullptr);
+    // The reset clears the leave text; the day's leave holds all the same.
+    ApplyLeave(rec);
+    t.edit();
+    rec.writeValues(t);
+    t.post();
+}
+
+void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QString &toDate)
+{
+    const QString step = QStringLiteral("OverNight Record");
+    progress(step);
+    DbfTable &t = table(m_days, "Kx7DTIME.DBF", "I_CARD");
+    DbfTable &w = swipes();
+    DbfTable &u = users();
+
+    // The records of the range in card and date order; the pass changes no key.
+    std::vector<QString> keys;
+    for (t.first(); !t.eof() && t.hasRecord(); t.next()) {
+        const QString date = text(t, "DATEIN");
+        if (!(date < fromDate) && !(date > toDate))
+            keys.push_back(text(t, "ICFIELD"));
+    }
+
+    const bool inAndOut = m_options.source == TransactionSource::InAndOutReader;
+    // Both memories carry a card user's day d over to the record of d+1.
+    SwipeMemory dayShiftMemory;
+    SwipeMemory overNightMemory;
+    std::vector<WorkSwipe> daySwipes;
+    for (const QString &key : keys) {
+        if (!t.findKey(key))
+            continue;
+        DailyAttRecord rec;
+        rec.read(t);
+        if (m_options.rebuildOption == 2 && rec.OVERNIGHT == QLatin1String("N"))
+            continue;
+        if (!m_options.selects(rec.SHIFT, rec.DEPT))
+            continue;
+        progress(step, rec.DATEIN, rec.CARDNO);
+
+        // The swipes of the day and of the next day, by card, date and time.
+        const QString d1 = nextDay(rec.DATEIN);
+        daySwipes.clear();
+        w.setRange(rec.CARDNO + rec.DATEIN, rec.CARDNO + d1 + QStringLiteral("99:99"));
+        for (w.first(); !w.eof() && w.hasRecord(); w.next())
+            daySwipes.push_back({ text(w, "TDATE"), text(w, "TTIME"), text(w, "INOUT"), text(w, "DRNAME") });
+        w.cancelRange();
+
+        bool nextDayTaken = false;
+        bool shiftLoaded = false;
+        LoadedShift shift;
+        LoadedShift dayShift; // the record's own day, once a next-day swipe is taken
+        for (const WorkSwipe &s : daySwipes) {
+            const QString &tm = s.time;
+            if (tm < kNoTime || tm > QLatin1String("24:00"))
+                continue;
+            const bool in = s.inOut == QLatin1String("I");
+            const bool out = s.inOut == QLatin1String("O");
+            rec.read(t);
+
+            if (dayShiftMemory.concerns(rec)) {
+                if (out && !(tm > dayShiftMemory.time) && !(tm < rec.TIMEIN))
+                    resetRecord(t, rec);
+                else if (in && !(tm < dayShiftMemory.time))
+                    dayShiftMemory.set = false;
+            }
+            if (overNightMemory.concerns(rec)) {
+                if (out && !(tm > overNightMemory.time)) {
+                    if (!(tm < rec.TIMEIN))
+                        resetRecord(t, rec);
+                    continue;
+                }
+                if (in && !(tm < overNightMemory.time))
+                    overNightMemory.set = false;
+            }
+            if (!m_options.doorCounts(s.door))
+                continue;
+            if (!u.findKey(rec.CARDNO))
+                break;
+            const QString userShift = text(u, "T_SHIFT");
+            if (!shiftLoaded) {
+                shift = LoadShiftForDay(userShift, dateOf(s.date));
+                shiftLoaded = true;
+            }
+
+            bool timesChanged = false;
+            bool breakChanged = false;
+            bool takenNow = false;
+            QString dateOut = rec.DATEOUT;
+            QString timeIn = rec.TIMEIN;
+            QString timeOut = rec.TIMEOUT;
+            QString breakIn = rec.BTIMEIN;
+            QString breakOut = rec.BTIMEOUT;
+
+            if (!shift.OverNight) {
+                const bool take = inAndOut && out && s.date > rec.DATEIN && (dateOut != s.date || timeOut == tm)
+                    && !IsNoTime(timeIn) && tm < shift.Start;
+                if (!take)
+                    continue;
+                timeOut = tm;
+                dateOut = s.date;
+                takenNow = true;
+                dayShiftMemory = { true, dateOut, rec.CARDNO, tm };
+                if (!nextDayTaken)
+                    dayShift = shift;
+                nextDayTaken = true;
+                // The remaining swipes are judged against the next day's shift.
+                shift = LoadShiftForDay(
+                    u.findKey(rec.CARDNO) ? text(u, "T_SHIFT") : QStringLiteral("Default"), dateOf(dateOut));
+            }
+
+            // The shift the day is evaluated against: the record's own day
+            // once a next-day swipe was taken.
+            const LoadedShift &ev = nextDayTaken ? dayShift : shift;
+            const bool mealWindows = TimesValid(ev.Start, ev.End) && TimesValid(ev.BreakStart, ev.BreakEnd);
+            const bool onDateIn = s.date == rec.DATEIN;
+            if (in) {
+                if (IsNoTime(timeIn) && IsNoTime(timeOut) && onDateIn) {
+                    timeIn = tm;
+                    timesChanged = true;
+                } else if (tm < timeIn && onDateIn) {
+                    timeIn = tm;
+                    timesChanged = true;
+                } else if (tm > timeOut && onDateIn) {
+                    timeOut = kNoTime;
+                    timesChanged = true;
+                }
+                // The swipe that is the time in is not also the return from
+                // the meal break.
+                if (!IsNoTime(timeIn) && tm != timeIn && mealWindows) {
+                    QString lower = ev.BreakStart;
+                    QString upper = QStringLiteral("23:59");
+                    OrderTimeBounds(QStringLiteral("23:59"), lower, upper);
+                    if (!(tm < lower) && !(tm > upper) && PickNearestTime(true, tm, ev.BreakEnd, breakIn))
+                        breakChanged = true;
+                }
+            } else if (out) {
+                QString unused;
+                const auto countsAsOut = [&]() { return IsNoTime(ev.Start) || onDateIn || !(tm > ev.Start); };
+                if (!IsNoTime(timeIn) && IsNoTime(timeOut) && s.date == dateOut) {
+                    timeOut = tm;
+                    dateOut = s.date;
+                    timesChanged = true;
+                } else if (!(tm < timeOut) && !IsNoTime(timeIn) && !(s.date < rec.DATEIN)
+                    && NextDateString(s.date, rec.DATEIN, unused)) {
+                    timeOut = tm;
+                    dateOut = s.date;
+                    timesChanged = countsAsOut();
+                    if (timesChanged && shift.OverNight && s.date > rec.DATEIN)
+                        overNightMemory = { true, s.date, rec.CARDNO, tm };
+                } else if (!IsNoTime(timeIn) && tm < timeOut && !(s.date < dateOut)) {
+                    timeOut = tm;
+                    dateOut = s.date;
+                    timesChanged = countsAsOut();
+                    if (timesChanged && shift.OverNight)
+                        overNightMemory = { true, s.date, rec.CARDNO, tm };
+                }
+                if (mealWindows) {
+                    QString lower = ev.Start;
+                    QString upper = ev.BreakEnd;
+                    OrderTimeBounds(ev.BreakStart, lower, upper);
+                    if (!(tm < lower) && !(tm > upper)) {
+                        if (PickNearestTime(false, tm, ev.BreakStart, breakOut))
+                            breakChanged = true;
+                        if (breakOut > breakIn)
+                            breakIn = kNoTime;
+                    }
+                }
+            }
+            if (!onDateIn)
+                breakChanged = false;
+            if (!timesChanged && !breakChanged && !takenNow)
+                continue;
+
+            DayEvaluation eval = evaluationFor(EvalCaller::OverNightPass, ev, rec.CARDNO);
+            eval.nextDay = nextDayTaken;
+            if (timesChanged) {
+                rec.DATEOUT = dateOut;
+                rec.TIMEIN = timeIn;
+                rec.TIMEOUT = timeOut;
+                rec.ATIMEIN = timeIn;
+                rec.ATIMEOUT = timeOut;
+                eval.evaluateTimes(rec, rec.TIMEIN, rec.TIMEOUT);
+            }
+            if (breakChanged)
+                eval.evaluateMealBreak(rec, ev, breakOut, breakIn);
+            if (timesChanged || takenNow)
+                eval.addMealBreakOverTime(rec);
+            if (timesChanged || breakChanged)
+                DayEvaluation::sumLateness(rec);
+            DayEvaluation::agreeOverTimeFlag(rec);
+            t.edit();
+            rec.writeValues(t);
+            t.post();
+        }
     }
     closeTables();
 }

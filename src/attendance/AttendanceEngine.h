@@ -11,10 +11,14 @@
 // keys from TARVIN.INI. One options value tells a run what to do; progress
 // goes to a callback. Nothing here shows a window.
 //
-// The operations of a rebuild, in their order:
-//   CreateDailyRecords   a fresh record per selected card user and day
-//   ProcessNormalRecords the swipes of each day, evaluated after every change
-//   ProcessLeaveRecords  every record with leave becomes an "On-Leave" day
+// The operations of a rebuild, in their order (Rebuild() runs them all):
+//   BuildWorkTransactions   Kx7WTIME made anew from the day files of LOGDATA
+//   CreateDailyRecords      a fresh record per selected card user and day
+//   ProcessNormalRecords    the swipes of each day, evaluated after every change
+//   ProcessOverNightRecords each day with the swipes of the next day: night
+//                           shifts and, under cross-over, day shifts that end
+//                           in the early hours of the next day
+//   ProcessLeaveRecords     every record with leave becomes an "On-Leave" day
 // Engine errors (DbfError) are raised to the caller.
 
 #include "attendance/AttendanceOptions.h"
@@ -23,6 +27,7 @@
 #include "attendance/LoadedShift.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -42,6 +47,8 @@ public:
     AttendanceEngine(const AttendanceEngine &) = delete;
     AttendanceEngine &operator=(const AttendanceEngine &) = delete;
 
+    // The folder of the day files (LOGDATA); the station's constructor sets it.
+    void setLogDataPath(const QString &path) { m_logDataPath = path; }
     void setOptions(const AttendanceRunOptions &options) { m_options = options; }
     const AttendanceRunOptions &options() const { return m_options; }
     void setProgress(AttendanceProgress progress) { m_progress = std::move(progress); }
@@ -58,6 +65,16 @@ public:
     bool IsHolidayType2(const QString &monthDay) const { return m_holidays.IsHolidayType2(monthDay); }
 
     // ---- The rebuild steps; dates "yyyy/mm/dd", cards ten digits.
+    // The whole rebuild of the options' dates and cards. With the overnight
+    // options (1 to 3) the swipes of the day after the last day are taken
+    // too, so that a night that starts on the last day gets its time out;
+    // no record outside the range is made or changed.
+    void Rebuild();
+    // Kx7WTIME made anew: the accepted swipes of the day files TR and then TC
+    // of each day from fromDate to toDate (none when fromDate is later), in
+    // file order, as each file stands when it is opened.
+    void BuildWorkTransactions(
+        const QString &fromDate, const QString &toDate, const QString &firstCard, const QString &lastCard);
     // Deletes the records of the date and card range (with a shift or a
     // department chosen: only those of the card users it then makes records
     // for) and makes one per selected card user per day, of the day's kind,
@@ -67,8 +84,18 @@ public:
     // Walks the work transactions in card, date and time order and builds
     // each day from the swipes of that day.
     void ProcessNormalRecords();
+    // Walks the records of the range in card and date order, each with the
+    // swipes of its day and of the next day.
+    void ProcessOverNightRecords(const QString &fromDate, const QString &toDate);
     // Every record of the table with leave becomes an "On-Leave" day.
     void ProcessLeaveRecords();
+
+    // True when date is not after base plus one day; when result holds "SET"
+    // it receives base plus one day.
+    static bool NextDateString(const QString &date, const QString &base, QString &result);
+    // The names of the doors whose swipes count for attendance (T_TIMEATT
+    // "Y"), trailing blanks removed, in door table order.
+    QStringList AttendanceDoorList();
 
     // Evaluates the record of CardNo on DateIn again from the given times
     // (TIMEIN and TIMEOUT stay), judged by the shift the record carries, with
@@ -100,9 +127,13 @@ private:
     DbfTable &users();
     void closeTables();
     void progress(const QString &step, const QString &date = QString(), const QString &cardNo = QString());
+    void readDayFile(
+        DbfTable &work, const QString &fileName, bool keepDoor, const QString &firstCard, const QString &lastCard);
+    void resetRecord(DbfTable &t, DailyAttRecord &rec);
     bool overTimeAllowed(const QString &cardNo);
 
     QString m_sysDataPath;
+    QString m_logDataPath;
     HolidayLists m_holidays;
     const IniFile *m_settings = nullptr;
     AttendanceRunOptions m_options;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QStringList>
 
 #include <map>
 #include <vector>
@@ -194,6 +195,78 @@ protected:
     {
         AttendanceRunOptions o;
         o.source = TransactionSource::InAndOutReader;
+        return o;
+    }
+
+    // A door of the door table; forAttendance sets T_TIMEATT "Y".
+    void addDoor(const char *name, bool forAttendance)
+    {
+        addRow("Kx7DOOR.DBF", { { "T_NAME", name }, { "T_TIMEATT", forAttendance ? "Y" : "N" } });
+    }
+
+    struct DayFileRow
+    {
+        const char *time;
+        const char *code;
+        QString card;
+        const char *door = "Front";
+    };
+
+    // A day file of LOGDATA ("TR" or "TC") for date "yyyy/mm/dd".
+    void writeDayFile(const char *prefix, const QString &date, const std::vector<DayFileRow> &rows)
+    {
+        const QString logData = station().filePath(QStringLiteral("LOGDATA"));
+        const QString name = QLatin1String(prefix) + QString(date).remove(QLatin1Char('/'));
+        CreateStationTable(TransLogTableDef(name), logData, name, false);
+        DbfTable t;
+        t.open(logData, name + QStringLiteral(".DBF"));
+        for (const DayFileRow &r : rows) {
+            t.append();
+            t.fieldByName(QStringLiteral("DATE")).setAsString(date);
+            t.fieldByName(QStringLiteral("TIME")).setAsString(QLatin1String(r.time));
+            t.fieldByName(QStringLiteral("TRANS_CODE")).setAsString(QLatin1String(r.code));
+            t.fieldByName(QStringLiteral("CARDNO")).setAsString(r.card);
+            t.fieldByName(QStringLiteral("DRNAME")).setAsString(QLatin1String(r.door));
+            t.post();
+        }
+    }
+
+    // The rows of Kx7WTIME in file order, as "TDATE TTIME CARDNO INOUT DRNAME".
+    QStringList workRows()
+    {
+        QStringList rows;
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7WTIME.DBF"));
+        for (t.first(); !t.eof() && t.hasRecord(); t.next()) {
+            QStringList row;
+            for (const char *f : { "TDATE", "TTIME", "CARDNO", "INOUT", "DRNAME" })
+                row << t.fieldByName(QLatin1String(f)).asString();
+            rows << row.join(QLatin1Char(' ')).trimmed();
+            EXPECT_EQ(t.fieldByName(QStringLiteral("ICDT")).asString(), row[2] + row[0] + row[1]);
+            EXPECT_EQ(t.fieldByName(QStringLiteral("IDTC")).asString(), row[0] + row[1] + row[2]);
+            EXPECT_EQ(t.fieldByName(QStringLiteral("IDC")).asString(), row[0] + row[2]);
+        }
+        return rows;
+    }
+
+    // The whole pipeline, as the rebuild dialog runs it.
+    void fullRebuild(AttendanceRunOptions options, const QString &from, const QString &to)
+    {
+        options.fromDate = from;
+        options.toDate = to;
+        AttendanceEngine engine(station());
+        engine.setOptions(options);
+        engine.setProgress([this](const QString &step, const QString &, const QString &) {
+            if (m_steps.isEmpty() || m_steps.last() != step)
+                m_steps << step;
+        });
+        engine.Rebuild();
+    }
+
+    static AttendanceRunOptions overNight(int option)
+    {
+        AttendanceRunOptions o = inAndOut();
+        o.rebuildOption = option;
         return o;
     }
 
@@ -669,4 +742,309 @@ TEST_F(AttendanceStation, RecordOnTheHistoryAndReportLayouts)
             EXPECT_EQ(back.IAFIELD, QStringLiteral("2024/030000000001"));
         }
     }
+}
+
+// ---------------------------------------------------------------- work transactions
+
+TEST_F(AttendanceStation, WorkTransactionsTakeTheAttendanceCodes)
+{
+    writeDayFile("TR", kTue,
+        { { "08:15:42", "Ca", kDay }, { "08:16:00", "Cb", kDay }, { "08:17:00", "Cn", kDay },
+            { "08:18:00", "Co", kDay }, { "08:19:00", "Ia", kDay }, { "08:20:00", "Ib", kDay },
+            { "08:21:00", "Ih", kDay }, { "08:22:00", "Ii", kDay }, { "08:23:00", "Cc", kDay },
+            { "08:24:00", "x01", kDay } });
+    AttendanceEngine engine(station());
+    engine.BuildWorkTransactions(kTue, kTue, QStringLiteral("0000000000"), QStringLiteral("9999999999"));
+    EXPECT_EQ(workRows(),
+        QStringList({ "2024/03/05 08:15 0000000001 I Front", "2024/03/05 08:16 0000000001 O Front",
+            "2024/03/05 08:17 0000000001 I Front", "2024/03/05 08:18 0000000001 O Front",
+            "2024/03/05 08:19 0000000001 I Front", "2024/03/05 08:20 0000000001 O Front",
+            "2024/03/05 08:21 0000000001 I Front", "2024/03/05 08:22 0000000001 O Front" }))
+        << "seconds cut off; Cc and the error code are not stored";
+}
+
+TEST_F(AttendanceStation, WorkTransactionsAcrossTheEndOfFebruary)
+{
+    const QString c5 = QStringLiteral("0000000005");
+    const QString c10 = QStringLiteral("0000000010");
+    for (const char *date : { "2024/02/27", "2024/02/28", "2024/02/29", "2024/03/01", "2024/03/02" })
+        writeDayFile("TR", QLatin1String(date),
+            { { "09:00:00", "Ca", QStringLiteral("0000000004") }, { "09:01:00", "Ca", c5 }, { "09:02:00", "Cb", c10 },
+                { "09:03:00", "Ca", QStringLiteral("0000000011") } });
+    writeDayFile("TC", QStringLiteral("2024/02/29"), { { "07:00:00", "Ia", c5, "Front" } });
+    AttendanceEngine engine(station());
+    engine.BuildWorkTransactions(QStringLiteral("2024/02/28"), QStringLiteral("2024/03/01"), c5, c10);
+    EXPECT_EQ(workRows(),
+        QStringList({ "2024/02/28 09:01 0000000005 I Front", "2024/02/28 09:02 0000000010 O Front",
+            "2024/02/29 09:01 0000000005 I Front", "2024/02/29 09:02 0000000010 O Front",
+            // The second file comes after the first and keeps no door name.
+            "2024/02/29 07:00 0000000005 I", "2024/03/01 09:01 0000000005 I Front",
+            "2024/03/01 09:02 0000000010 O Front" }));
+
+    // A from date after the to date: an empty work table, no records, and
+    // the leave marking still runs over the whole table.
+    rebuild(AttendanceRunOptions(), kTue, kTue);
+    addLeave(kDay, kTue, "AL", "Y", "Y");
+    {
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7DTIME.DBF"), FindTableDef(QStringLiteral("Kx7DTIME"))->indexes);
+        t.setIndex(QStringLiteral("I_INDEX"));
+        ASSERT_TRUE(t.findKey(kTue + kDay));
+        t.edit();
+        t.fieldByName(QStringLiteral("LEAVESTR")).setAsString(QStringLiteral("(AL)+F/Day+Pd"));
+        t.post();
+    }
+    fullRebuild(AttendanceRunOptions(), kWed, kTue);
+    EXPECT_TRUE(workRows().isEmpty());
+    EXPECT_EQ(dayCount(), 3);
+    EXPECT_EQ(day(kDay, kTue).STATSTR, QStringLiteral("On-Leave"));
+}
+
+TEST_F(AttendanceStation, SelectedDoors)
+{
+    TPortalisDB &db = station().portalisDB();
+    db.CreateDoorTable(db.DoorTable, QStringLiteral("Kx7DOOR"), true);
+    addDoor("Front", true);
+    addDoor("Back ", false);
+    addDoor("Side", true);
+    writeDayFile("TR", kTue, { { "07:55:00", "Ca", kDay, "Front" }, { "17:10:00", "Cb", kDay, "Back" } });
+    // The second file keeps no door name: its swipes pass the work table
+    // under "Selected Doors" but not the passes.
+    writeDayFile("TC", kTue, { { "17:20:00", "Cb", kDay, "Front" } });
+    AttendanceEngine engine(station());
+    EXPECT_EQ(engine.AttendanceDoorList(), QStringList({ "Front", "Side" }));
+
+    AttendanceRunOptions options = inAndOut();
+    options.doors = DoorChoice::SelectedDoors;
+    options.attendanceDoors = engine.AttendanceDoorList();
+    fullRebuild(options, kTue, kTue);
+    EXPECT_EQ(workRows(), QStringList({ "2024/03/05 07:55 0000000001 I Front", "2024/03/05 17:20 0000000001 O" }));
+    DailyAttRecord rec = day(kDay, kTue);
+    EXPECT_EQ(rec.TIMEIN, QStringLiteral("07:55"));
+    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
+
+    fullRebuild(inAndOut(), kTue, kTue);
+    EXPECT_EQ(workRows().size(), 3);
+    EXPECT_EQ(day(kDay, kTue).TIMEOUT, QStringLiteral("17:20"));
+    EXPECT_EQ(m_steps.first(), QStringLiteral("Updating"));
+}
+
+// ---------------------------------------------------------------- overnight pass
+
+TEST_F(AttendanceStation, NextDateString)
+{
+    const struct
+    {
+        const char *date;
+        const char *base;
+        bool result;
+        const char *next;
+    } cases[] = {
+        { "2024/03/05", "2024/03/05", true, "2024/03/06" },
+        { "2024/03/06", "2024/03/05", true, "2024/03/06" },
+        { "2024/03/07", "2024/03/05", false, "2024/03/06" },
+        { "2024/03/01", "2024/02/28", false, "2024/02/29" },
+        { "2024/03/01", "2024/02/29", true, "2024/03/01" },
+        { "2024/01/01", "2023/12/31", true, "2024/01/01" },
+    };
+    for (const auto &c : cases) {
+        QString result = QStringLiteral("SET");
+        EXPECT_EQ(AttendanceEngine::NextDateString(QLatin1String(c.date), QLatin1String(c.base), result), c.result)
+            << c.date << " " << c.base;
+        EXPECT_EQ(result, QLatin1String(c.next));
+        QString untouched = QStringLiteral("x");
+        AttendanceEngine::NextDateString(QLatin1String(c.date), QLatin1String(c.base), untouched);
+        EXPECT_EQ(untouched, QStringLiteral("x"));
+    }
+}
+
+TEST_F(AttendanceStation, NightShiftTakesItsTimeOutFromTheNextMorning)
+{
+    const QString thu = QStringLiteral("2024/03/07");
+    writeDayFile("TR", kTue, { { "21:50:00", "Ca", kNight } });
+    writeDayFile("TR", kWed, { { "06:05:00", "Cb", kNight }, { "21:55:00", "Ca", kNight } });
+    writeDayFile("TR", thu, { { "06:02:00", "Cb", kNight } });
+    fullRebuild(overNight(2), kTue, kWed);
+    EXPECT_EQ(m_steps,
+        QStringList({ "Updating", "Deleting", "Creating", "Non-OverNight Record", "OverNight Record", "On-Leave" }));
+
+    DailyAttRecord rec = day(kNight, kTue);
+    EXPECT_EQ(rec.TIMEIN, QStringLiteral("21:50"));
+    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
+    EXPECT_EQ(rec.DATEOUT, kWed);
+    EXPECT_EQ(rec.ATIMEOUT, QStringLiteral("06:05"));
+    EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:10"));
+    EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:05"));
+    EXPECT_EQ(rec.WORKEDH, QStringLiteral("07:45")) << "8:15 less the meal deduction of 00:30";
+    // The swipe that is the time in is not the return from the meal break,
+    // and the break swipes of the next morning are dropped.
+    EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:00"));
+    EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("00:00"));
+    EXPECT_EQ(rec.LIH, QStringLiteral("00:00"));
+
+    // The last day of the range gets its time out from the day after it.
+    rec = day(kNight, kWed);
+    EXPECT_EQ(rec.TIMEIN, QStringLiteral("21:55"));
+    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:02"));
+    EXPECT_EQ(rec.DATEOUT, thu);
+    EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:02"));
+    DailyAttRecord none;
+    EXPECT_FALSE(findDay(kNight, thu, none)) << "no record outside the range";
+}
+
+TEST_F(AttendanceStation, NoShowAfterANightIsResetAndKeepsItsLeave)
+{
+    writeDayFile("TR", kTue, { { "21:50:00", "Ca", kNight } });
+    writeDayFile("TR", kWed, { { "06:05:00", "Cb", kNight } });
+    fullRebuild(overNight(2), kTue, kWed);
+    DailyAttRecord rec = day(kNight, kWed);
+    EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent")) << "the morning swipe belongs to the night before";
+    EXPECT_EQ(rec.STATUS, QStringLiteral("000001000000000"));
+    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
+    EXPECT_EQ(day(kNight, kTue).TIMEOUT, QStringLiteral("06:05"));
+
+    addLeave(kNight, kWed, "AL", "Y", "Y");
+    fullRebuild(overNight(2), kTue, kWed);
+    rec = day(kNight, kWed);
+    EXPECT_EQ(rec.STATSTR, QStringLiteral("On-Leave")) << "the reset applies the day's leave again";
+    EXPECT_EQ(rec.LEAVESTR, QStringLiteral("(AL)+F/Day+Pd"));
+}
+
+TEST_F(AttendanceStation, LastDayLeavesTheNextDaysRecordAlone)
+{
+    // An earlier run made the record of the next day.
+    fullRebuild(inAndOut(), kWed, kWed);
+    writeDayFile("TR", kTue, { { "21:50:00", "Ca", kNight } });
+    writeDayFile("TR", kWed, { { "06:05:00", "Cb", kNight } });
+    fullRebuild(overNight(3), kTue, kTue);
+    EXPECT_EQ(day(kNight, kTue).TIMEOUT, QStringLiteral("06:05"));
+    EXPECT_EQ(day(kNight, kTue).DATEOUT, kWed);
+    const DailyAttRecord next = day(kNight, kWed);
+    EXPECT_EQ(next.TIMEOUT, QStringLiteral("00:00"));
+    EXPECT_EQ(next.STATSTR, QStringLiteral("Absent"));
+    EXPECT_EQ(dayCount(), 6);
+}
+
+TEST_F(AttendanceStation, CrossOverDayShift)
+{
+    writeDayFile("TR", kTue, { { "07:30:00", "Ca", kDay } });
+    writeDayFile("TR", kWed, { { "06:00:00", "Cb", kDay } });
+    fullRebuild(overNight(3), kTue, kWed);
+    DailyAttRecord rec = day(kDay, kTue);
+    EXPECT_EQ(rec.TIMEIN, QStringLiteral("07:30"));
+    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:00"));
+    EXPECT_EQ(rec.DATEOUT, kWed);
+    EXPECT_EQ(rec.LATEOUT, QStringLiteral("13:00")) << "against the day's own end (17:00), a day later";
+    EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:30"));
+    EXPECT_EQ(rec.WORKEDH, QStringLiteral("21:30")) << "22:30 less the meal deduction of 01:00";
+    rec = day(kDay, kWed);
+    EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent")) << "the 06:00 swipe is not counted again";
+    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
+
+    // Option 2 does not visit day shifts; option 1 leaves them as created.
+    fullRebuild(overNight(2), kTue, kWed);
+    rec = day(kDay, kTue);
+    EXPECT_EQ(rec.TIMEIN, QStringLiteral("07:30"));
+    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
+    EXPECT_EQ(rec.DATEOUT, kTue);
+    fullRebuild(overNight(1), kTue, kWed);
+    rec = day(kDay, kTue);
+    EXPECT_EQ(rec.TIMEIN, QStringLiteral("00:00"));
+    EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
+}
+
+TEST_F(AttendanceStation, CrossOverTakesOnlyTheFirstNextDaySwipe)
+{
+    writeDayFile("TR", kTue, { { "07:30:00", "Ca", kDay } });
+    writeDayFile("TR", kWed, { { "05:30:00", "Cb", kDay }, { "05:45:00", "Cb", kDay } });
+    fullRebuild(overNight(3), kTue, kWed);
+    const DailyAttRecord rec = day(kDay, kTue);
+    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("05:30"));
+    EXPECT_EQ(rec.DATEOUT, kWed);
+    EXPECT_EQ(rec.LATEOUT, QStringLiteral("12:30"));
+
+    // "In Reader Only" stores nothing for day shifts.
+    AttendanceRunOptions inOnly = overNight(3);
+    inOnly.source = TransactionSource::InReaderOnly;
+    fullRebuild(inOnly, kTue, kWed);
+    EXPECT_EQ(day(kDay, kTue).TIMEOUT, QStringLiteral("00:00"));
+    EXPECT_EQ(day(kDay, kTue).DATEOUT, kTue);
+}
+
+TEST_F(AttendanceStation, DayFileIsReadAsItStoodWhenOpened)
+{
+    writeDayFile("TR", kTue, { { "07:55:00", "Ca", kDay }, { "17:10:00", "Cb", kDay } });
+    const QString logData = station().filePath(QStringLiteral("LOGDATA"));
+    AttendanceEngine engine(station());
+    bool stored = false;
+    // Polling stores a row while the rebuild reads the file.
+    engine.setProgress([&](const QString &step, const QString &date, const QString &) {
+        if (stored || step != QLatin1String("Updating") || date.isEmpty())
+            return;
+        stored = true;
+        DbfTable t;
+        t.open(logData, QStringLiteral("TR20240305.DBF"));
+        t.append();
+        t.fieldByName(QStringLiteral("DATE")).setAsString(kTue);
+        t.fieldByName(QStringLiteral("TIME")).setAsString(QStringLiteral("18:00:00"));
+        t.fieldByName(QStringLiteral("TRANS_CODE")).setAsString(QStringLiteral("Cb"));
+        t.fieldByName(QStringLiteral("CARDNO")).setAsString(kDay);
+        t.post();
+    });
+    engine.BuildWorkTransactions(kTue, kTue, QStringLiteral("0000000000"), QStringLiteral("9999999999"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(
+        workRows(), QStringList({ "2024/03/05 07:55 0000000001 I Front", "2024/03/05 17:10 0000000001 O Front" }));
+
+    engine.setProgress({});
+    engine.BuildWorkTransactions(kTue, kTue, QStringLiteral("0000000000"), QStringLiteral("9999999999"));
+    EXPECT_EQ(workRows().size(), 3) << "the row is taken at the next rebuild";
+}
+
+TEST_F(AttendanceStation, OverNightPassKeepsToTheSelection)
+{
+    writeDayFile("TR", kTue, { { "21:50:00", "Ca", kNight } });
+    writeDayFile("TR", kWed, { { "06:05:00", "Cb", kNight } });
+    AttendanceRunOptions options = overNight(2);
+    options.fromDate = kTue;
+    options.toDate = kTue;
+    AttendanceEngine engine(station());
+    engine.setOptions(options);
+    engine.BuildWorkTransactions(kTue, kWed, options.firstCard, options.lastCard);
+    engine.CreateDailyRecords(kTue, kTue, options.firstCard, options.lastCard);
+    engine.ProcessNormalRecords();
+
+    options.shiftName = QStringLiteral("DAY");
+    engine.setOptions(options);
+    engine.ProcessOverNightRecords(kTue, kTue);
+    EXPECT_EQ(day(kNight, kTue).TIMEOUT, QStringLiteral("00:00")) << "another shift chosen";
+    options.shiftName.clear();
+    options.deptName = QStringLiteral("ADM");
+    engine.setOptions(options);
+    engine.ProcessOverNightRecords(kTue, kTue);
+    EXPECT_EQ(day(kNight, kTue).TIMEOUT, QStringLiteral("00:00")) << "another department chosen";
+    options.deptName = QStringLiteral("OPS");
+    engine.setOptions(options);
+    engine.ProcessOverNightRecords(kTue, kTue);
+    EXPECT_EQ(day(kNight, kTue).TIMEOUT, QStringLiteral("06:05"));
+}
+
+TEST_F(AttendanceStation, CrossOverIntoADayWithoutHoursKeepsTheDaysOwnShift)
+{
+    const QString thu = QStringLiteral("2024/03/07");
+    // Friday 03/08 is a holiday of type I: no hours.
+    writeDayFile("TR", thu, { { "07:30:00", "Ca", kDay } });
+    writeDayFile("TR", kHoliday, { { "06:00:00", "Cb", kDay } });
+    fullRebuild(overNight(3), thu, kHoliday);
+    const DailyAttRecord rec = day(kDay, thu);
+    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:00"));
+    EXPECT_EQ(rec.DATEOUT, kHoliday);
+    EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:30"));
+    EXPECT_EQ(rec.LATEOUT, QStringLiteral("13:00")) << "against Thursday's end";
+    EXPECT_EQ(rec.WORKEDH, QStringLiteral("21:30"));
+    EXPECT_EQ(rec.STATSTR, QStringLiteral("Early In+Late Out(Good)+OT"));
+    EXPECT_EQ(rec.OTH, QStringLiteral("12:45")) << "13:00 less the grace of 15";
+    const DailyAttRecord next = day(kDay, kHoliday);
+    EXPECT_EQ(next.STATSTR, QStringLiteral("Non-Working Day"));
+    EXPECT_EQ(next.TIMEOUT, QStringLiteral("00:00")) << "the swipe belongs to Thursday";
 }
