@@ -82,22 +82,28 @@ protected:
         t.post();
     }
 
-    // The day file's rows of the codes this part records: code and user.
+    // The day file's rows of the codes recorded here: the code and the card
+    // number column, which holds the user ID filled to ten characters (an
+    // error event keeps its unit there instead).
     QStringList taskEvents()
     {
         QStringList events;
         for (const Row &r : dayRows())
             if (kTaskCodes.contains(r["TRANS_CODE"]))
-                events << r["TRANS_CODE"] + u' ' + r["NAME"];
+                events << r["TRANS_CODE"] + u' ' + r["CARDNO"];
         return events;
     }
 
-    // The task dates as Kx7PARAM.DBF holds them.
+    // The task dates as Kx7PARAM.DBF holds them, through a handle of its own.
     QString datesOnDisk()
     {
-        const QStringList rows = rowsOnDisk(
-            whole.path(QStringLiteral("SYSDATA/Kx7PARAM.DBF")), { "T_ATREXDATE", "T_ACDEXDATE", "T_ACDIMDATE" });
-        return rows.value(0);
+        DbfTable table;
+        table.open(db().SysDataPath(), QStringLiteral("Kx7PARAM.DBF"));
+        table.first();
+        QStringList dates;
+        for (const char *field : { "T_ATREXDATE", "T_ACDEXDATE", "T_ACDIMDATE" })
+            dates << table.fieldByName(QLatin1String(field)).asString();
+        return dates.join(u'|');
     }
 
     QStringList usersOnDisk()
@@ -279,14 +285,14 @@ TEST_F(MainTimersTest, EachTaskRunsOnceADayWithItsEventAndDate)
     ASSERT_EQ(db().UserTable.recordCount(), 0);
     window().DataTimerTimer();
     EXPECT_EQ(opened, QStringList { "export, flag set" });
-    EXPECT_EQ(taskEvents(), QStringList { "Sm Tarvin" });
-    EXPECT_EQ(datesOnDisk(), "20240305||");
+    EXPECT_EQ(taskEvents(), QStringList { "Sm 0000Tarvin" });
+    EXPECT_EQ(datesOnDisk(), "20240305||20240304");
 
     // 09:01: the card update, still due, still finds none; the import.
     clock.set(QDateTime(QDate(2024, 3, 5), QTime(9, 1)));
     window().DataTimerTimer();
     EXPECT_EQ(opened.size(), 1);
-    EXPECT_EQ(taskEvents(), QStringList({ "Sm Tarvin", "So Tarvin" }));
+    EXPECT_EQ(taskEvents(), QStringList({ "Sm 0000Tarvin", "So 0000Tarvin" }));
     EXPECT_EQ(datesOnDisk(), "20240305||20240305");
     EXPECT_EQ(usersOnDisk(), QStringList({ "0000000101|S101|TAN AH KOW", "0000000102|S102|LIM BEE LENG" }));
 
@@ -300,7 +306,7 @@ TEST_F(MainTimersTest, EachTaskRunsOnceADayWithItsEventAndDate)
 
     window().DataTimerTimer();
     EXPECT_EQ(opened, QStringList({ "export, flag set", "card update" }));
-    EXPECT_EQ(taskEvents(), QStringList({ "Sm Tarvin", "So Tarvin", "Sn Tarvin" }));
+    EXPECT_EQ(taskEvents(), QStringList({ "Sm 0000Tarvin", "So 0000Tarvin", "Sn 0000Tarvin" }));
     EXPECT_EQ(datesOnDisk(), "20240305|20240305|20240305");
 
     // Once a day: the later ticks of the day run nothing.
@@ -346,7 +352,7 @@ TEST_F(MainTimersTest, ANestedTickLeavesTheExportAloneAndAFailedExportGivesx60)
         window().DataTimerTimer();
         EXPECT_EQ(opened, 1);
         EXPECT_TRUE(flagAfterNestedTick);
-        EXPECT_EQ(taskEvents().mid(before), QStringList { fails ? "x60 Tarvin" : "Sm Tarvin" });
+        EXPECT_EQ(taskEvents().mid(before), QStringList { fails ? "x60 0000000000" : "Sm 0000Tarvin" });
         EXPECT_EQ(datesOnDisk().section(u'|', 0, 0), "20240305");
     }
 }
@@ -361,11 +367,11 @@ TEST_F(MainTimersTest, TheImportFileItsExtensionAndWhatFails)
         QByteArray content; // a null array: no file
         const char *event;
     } cases[] = {
-        { "cards.txt", line, "So Tarvin" },
-        { "CARDS.TXT", line + "\n" + importLine("302", "S302", "HO").toLatin1(), "So Tarvin" },
-        { "cards.csv", importLine("303", "S303", "KOH").toLatin1(), "x74 Tarvin" },
-        { "missing.txt", QByteArray(), "x74 Tarvin" },
-        { "empty.txt", QByteArray(""), "x74 Tarvin" },
+        { "cards.txt", line, "So 0000Tarvin" },
+        { "CARDS.TXT", line + "\n" + importLine("302", "S302", "HO").toLatin1(), "So 0000Tarvin" },
+        { "cards.csv", importLine("303", "S303", "KOH").toLatin1(), "x74 0000000000" },
+        { "missing.txt", QByteArray(), "x74 0000000000" },
+        { "empty.txt", QByteArray(""), "x74 0000000000" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -374,6 +380,7 @@ TEST_F(MainTimersTest, TheImportFileItsExtensionAndWhatFails)
         writeRow(
             { { "T_ACDIMFLAG", "Y" }, { "T_ACDIMDATE", "" }, { "T_ACDIMTIME", "00:00" }, { "T_ACDIMPATH", path } });
         const qsizetype before = taskEvents().size();
+        clock.advanceMs(1000); // the same event twice in a second is stored once
         window().RunScheduledCardImport(QStringLiteral("09:00"));
         EXPECT_EQ(taskEvents().mid(before), QStringList { QLatin1String(c.event) });
         EXPECT_EQ(datesOnDisk().section(u'|', 2, 2), "20240305") << "written after a failure too";
@@ -397,7 +404,7 @@ TEST_F(MainTimersTest, ASettingOfTheClockIsRecordedWithTheUserLoggedIn)
     EXPECT_TRUE(taskEvents().isEmpty()) << "time passing is no setting";
 
     clock.step(QDateTime(QDate(2024, 3, 5), QTime(10, 30)));
-    EXPECT_EQ(taskEvents(), QStringList { "Sj Tarvin" });
+    EXPECT_EQ(taskEvents(), QStringList { "Sj 0000Tarvin" });
 
     // Logged out, the login dialog waits: nobody's setting.
     modals.on<TPassWordEntryForm>([](TPassWordEntryForm &form) {
@@ -412,7 +419,7 @@ TEST_F(MainTimersTest, ASettingOfTheClockIsRecordedWithTheUserLoggedIn)
     });
     window().LogOut1Click();
     EXPECT_TRUE(modals.done());
-    EXPECT_EQ(taskEvents(), QStringList({ "Sj Tarvin", "Sj " }));
+    EXPECT_EQ(taskEvents(), QStringList({ "Sj 0000Tarvin", "Sj 0000000000" }));
 }
 
 } // namespace
