@@ -12,7 +12,8 @@
 // and are reached through the operations below. The log-out and the end of
 // the run are StationSession's and StationShutdown's; the live intake and
 // the two live lists are LiveIntake's and LiveMonitor's, which the window
-// serves as their LiveWindowHooks.
+// serves as their LiveWindowHooks; the daily tasks of its minute timer are
+// ScheduledTasks'.
 
 #include "shell/CommSysLiveLink.h"
 #include "shell/LiveIntake.h"
