@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 class Clock
 {
 public:
@@ -16,6 +18,16 @@ public:
     static Clock &current();
     // Installs a clock (not owned); nullptr goes back to the system clock.
     static void setCurrent(Clock *clock);
+
+    // Whoever wants to know that the clock was set (a step, not a slow
+    // correction): ClockStepWatcher for the system clock, FixedClock::step
+    // in tests. Listeners run on the thread that announces the step.
+    using StepListener = std::function<void()>;
+    // Returns the listener's number for removeStepListener.
+    static int addStepListener(StepListener listener);
+    static void removeStepListener(int id);
+    // Tells every listener that the clock was set.
+    static void announceStep();
 };
 
 class SystemClock : public Clock
@@ -34,6 +46,13 @@ public:
     QDateTime now() const override { return m_now; }
     void set(const QDateTime &at) { m_now = at; }
     void advanceMs(qint64 ms) { m_now = m_now.addMSecs(ms); }
+    // Sets the clock as an operator sets the system clock: the listeners
+    // hear of it. set() and advanceMs() are time passing and tell nobody.
+    void step(const QDateTime &at)
+    {
+        m_now = at;
+        announceStep();
+    }
 
 private:
     QDateTime m_now;

@@ -15,6 +15,7 @@
 #include "shell/MainMenu.h"
 #include "shell/OnlinePrintingSwitch.h"
 #include "shell/PortalisApplication.h"
+#include "shell/ScheduledTasks.h"
 #include "store/AppendLog.h"
 #include "store/Station.h"
 #include "store/TTSLEngine.h"
@@ -125,12 +126,17 @@ TPortalisProMainForm::TPortalisProMainForm(Station &station, QWidget *parent)
     m_beeperTimer->setInterval(kBeeperTimerMs);
     connect(m_beeperTimer, &QTimer::timeout, this, &TPortalisProMainForm::BeeperTimerTimer);
     m_beeperTimer->start();
+
+    makeTimers();
 }
 
 TPortalisProMainForm::~TPortalisProMainForm()
 {
     m_onlineTimer->stop();
     m_beeperTimer->stop();
+    m_timeTimer->stop();
+    m_hddTimer->stop();
+    m_dataTimer->stop();
     FormDestroy();
 }
 

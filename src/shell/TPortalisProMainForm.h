@@ -12,7 +12,8 @@
 // and are reached through the operations below. The log-out and the end of
 // the run are StationSession's and StationShutdown's; the live intake and
 // the two live lists are LiveIntake's and LiveMonitor's, which the window
-// serves as their LiveWindowHooks.
+// serves as their LiveWindowHooks; the daily tasks of its minute timer are
+// ScheduledTasks'.
 
 #include "shell/CommSysLiveLink.h"
 #include "shell/LiveIntake.h"
@@ -23,9 +24,12 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class AlarmSoundButton;
+class ClockStepWatcher;
+class ScheduledTasks;
 class DoorControllerLists;
 class FloorPlanView;
 class DoorListCommands;
@@ -121,6 +125,28 @@ public:
     // sender: spbNotOnPrint or spbOnPrint.
     void spbNotOnPrintClick(QToolButton *sender);
     void SetOnlinePrinting();
+
+    // ---- The window's own timers, running from its creation: the clock on
+    // TimePanel and the floor plan's size line (1 s), the free space on
+    // HDDLevel and the controller list (10 s), the scheduled tasks (60 s).
+    QTimer *TimeTimer() const { return m_timeTimer; }
+    QTimer *HDDTimer() const { return m_hddTimer; }
+    QTimer *DataTimer() const { return m_dataTimer; }
+    void TimeTimerTimer();
+    // Returns at once while a run of its own is still going.
+    void HDDTimerTimer();
+    void DataTimerTimer();
+    // The tasks of the system settings row, each given the time as "HH:mm"
+    // (ScheduledTasks).
+    void RunScheduledExport(const QString &now);
+    void RunScheduledCardExpiry(const QString &now);
+    void RunScheduledCardImport(const QString &now);
+    bool ImportCardFile(const QString &path);
+    // The clock was set: "Sj" with the user logged in (empty when none).
+    void WMTimeChange();
+    // Where HDDTimerTimer reads the bytes available, given the station
+    // folder; GetDiskFreeSpace unless a test sets another.
+    void setFreeSpaceSource(std::function<double(const QString &folder)> source);
 
     // ---- Start-up.
     // The start-up sequence, once; later activations return at once.
@@ -221,6 +247,7 @@ private:
     void FormShow();
     void FormDestroy();
     void buildFrame();
+    void makeTimers();
     void placeLiveMonitor();
     void makeAlarmSound(QBoxLayout *top);
     StationSession::Hooks sessionHooks();
@@ -253,6 +280,13 @@ private:
     TDBLabel3D *m_lastTran = nullptr;
     QTimer *m_onlineTimer = nullptr;
     QTimer *m_beeperTimer = nullptr;
+    QTimer *m_timeTimer = nullptr;
+    QTimer *m_hddTimer = nullptr;
+    QTimer *m_dataTimer = nullptr;
+    bool m_hddRunning = false;
+    std::function<double(const QString &folder)> m_freeSpace;
+    std::unique_ptr<ScheduledTasks> m_tasks;
+    ClockStepWatcher *m_clockWatcher = nullptr;
     AlarmSoundOutput *m_alarmOutput = nullptr;
     std::unique_ptr<AlarmSounder> m_alarmSounder;
     AlarmSoundButton *m_soundButton = nullptr;

@@ -1,0 +1,178 @@
+#include "shell/ScheduledTasks.h"
+
+#include "comm/commsys/TCommSys.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "store/AppendLog.h"
+#include "store/Globals.h"
+#include "store/Station.h"
+#include "store/TPortalisDB.h"
+#include "store/TPortalisUtil.h"
+#include "ui/OpenerRegistry.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <exception>
+
+namespace {
+
+const QString kExportClass = QStringLiteral("TExportForm");
+const QString kCardUpdateClass = QStringLiteral("TfrmUpdCard");
+
+QString today()
+{
+    return Clock::current().today().toString(QStringLiteral("yyyyMMdd"));
+}
+
+// The lines of a text file as a line reader gives them: ended by CR LF, LF
+// or CR; an end at the last character makes no empty line after it.
+QStringList textLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines << text.mid(start);
+    return lines;
+}
+
+} // namespace
+
+const QString ScheduledTasks::AutoExportKey = QStringLiteral("TExportForm.AutoExport");
+const QString ScheduledTasks::AutoCardUpdateKey = QStringLiteral("TfrmUpdCard.AutoUpdate");
+
+ScheduledTasks::ScheduledTasks(Station &station, QWidget *owner)
+    : m_station(station)
+    , m_owner(owner)
+{ }
+
+bool ScheduledTasks::TaskDue(bool tableOpen, const QString &flag, const QString &lastDate, const QString &timeOfDay,
+    const QString &today, const QString &now)
+{
+    return tableOpen && flag == u"Y" && lastDate < today && timeOfDay <= now;
+}
+
+bool ScheduledTasks::FormOpen(const char *className, const QString &objectName)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *w : windows)
+        if (w->isVisible() && (w->inherits(className) || w->objectName() == objectName))
+            return true;
+    return false;
+}
+
+bool ScheduledTasks::due(const char *flagField, const char *dateField, const char *timeField, const QString &now)
+{
+    StationTable &param = m_station.portalisDB().ParamTable;
+    if (!param.active())
+        return false;
+    param.first();
+    if (!param.hasRecord())
+        return false;
+    const auto field = [&param](const char *name) { return param.fieldByName(QLatin1String(name)).asString(); };
+    return TaskDue(true, field(flagField), field(dateField), field(timeField), today(), now);
+}
+
+void ScheduledTasks::writeDate(const char *dateField)
+{
+    StationTable &param = m_station.portalisDB().ParamTable;
+    if (!param.active())
+        return;
+    param.first();
+    if (!param.hasRecord())
+        return;
+    param.edit();
+    param.fieldByName(QLatin1String(dateField)).setAsString(today());
+    param.post();
+}
+
+void ScheduledTasks::record(const char *code)
+{
+    m_station.comm().LogTransaction(QLatin1String(code), QString(), QString(), m_station.rights().userId, QString(),
+        QString(), QString(), QString());
+}
+
+void ScheduledTasks::RunScheduledExport(const QString &now)
+{
+    // The shared flag is left alone by a tick that arrives inside a running
+    // export's modal loop: only the run that opened the form reads it.
+    if (FormOpen("TExportForm", QStringLiteral("ExportForm")) || !OpenerRegistered(AutoExportKey))
+        return;
+    if (!due("T_ATREXFLAG", "T_ATREXDATE", "T_ATREXTIME", now))
+        return;
+    GlobalSettings &g = m_station.globals();
+    g.AutoExportOk = true;
+    OpenRegistered(AutoExportKey, m_owner);
+    record(g.AutoExportOk ? "Sm" : "x60");
+    writeDate("T_ATREXDATE");
+}
+
+void ScheduledTasks::RunScheduledCardExpiry(const QString &now)
+{
+    if (FormOpen("TfrmUpdCard", QStringLiteral("frmUpdCard")) || !OpenerRegistered(AutoCardUpdateKey))
+        return;
+    if (!due("T_ACDEXFLAG", "T_ACDEXDATE", "T_ACDEXTIME", now))
+        return;
+    // With no card user there is nothing to send; the task stays due and
+    // is tried again at the next tick.
+    const StationTable &users = m_station.portalisDB().UserTable;
+    if (!users.active() || users.recordCount() == 0)
+        return;
+    OpenRegistered(AutoCardUpdateKey, m_owner);
+    record("Sn");
+    writeDate("T_ACDEXDATE");
+}
+
+void ScheduledTasks::RunScheduledCardImport(const QString &now)
+{
+    if (!due("T_ACDIMFLAG", "T_ACDIMDATE", "T_ACDIMTIME", now))
+        return;
+    if (!m_station.portalisDB().UserTable.active())
+        return;
+    StationTable &param = m_station.portalisDB().ParamTable;
+    const QString path = param.fieldByName(QStringLiteral("T_ACDIMPATH")).asString();
+    bool imported = false;
+    try {
+        imported = QFileInfo(path).isFile() && ImportCardFile(path);
+    } catch (const std::exception &e) {
+        // Unattended: the failure is recorded as any other, and the next
+        // try is tomorrow's rather than a box every minute.
+        try {
+            AppendLog(QStringLiteral("Portalisv5.Log"),
+                QStringLiteral("Card import of %1 failed: %2").arg(path, QString::fromLocal8Bit(e.what())));
+        } catch (const AppendLogError &) { }
+    }
+    record(imported ? "So" : "x74");
+    writeDate("T_ACDIMDATE");
+}
+
+bool ScheduledTasks::ImportCardFile(const QString &path)
+{
+    if (QFileInfo(path).suffix().toUpper() != u"TXT")
+        return false;
+    TPortalisUtil &util = m_station.portalisUtil();
+    TFileStruRec rec;
+    util.LoadCardImportLayout(rec);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList lines = textLines(CodePage::decode(file.readAll()));
+    file.close();
+    for (const QString &line : lines) {
+        rec.cutLine(line);
+        util.ImportCardRecord(rec);
+    }
+    return !lines.isEmpty();
+}
