@@ -119,7 +119,8 @@ public slots:
     void FormActivate();
     void bbnCloseClick();
     void bbnAddClick();
-    void bbnModClick();
+    // Virtual for a form whose refused Save keeps it in modify mode.
+    virtual void bbnModClick();
     void bbnDelClick();
     void bbnRepClick();
     void bbnFindClick();
@@ -160,8 +161,9 @@ protected:
     virtual void AfterDelete(const QString &key);
 
     void SetEditMode(bool editing, bool adding);
-    // The upload step for the current row.
-    void SendToControllers(bool deleting);
+    // The upload step for the current row; a form whose setting is not one
+    // line per controller sends its own.
+    virtual void SendToControllers(bool deleting);
     // "Record : (key)".
     static QString recordLine(const QString &key);
     QString currentKey() const;
