@@ -71,6 +71,14 @@ protected:
         form->pnlSite()->setText(site);
     }
 
+    // The operator clicks the row of that controller in the grid.
+    void select(const QString &name)
+    {
+        ASSERT_TRUE(form->table().findKey(name)) << name.toStdString();
+        form->grid()->followTable();
+        emit form->grid()->rowMoved();
+    }
+
     bool inBrowse() const
     {
         return form->bbnClose()->property("tag").toInt() == 0 && form->bbnAdd()->text() == "&Add"
@@ -121,7 +129,7 @@ TEST_F(ControllerFormTest, ModifyOnBus1WithTheLocalSiteIsRefusedOnEntryAndOnSave
     EXPECT_EQ(s.messages().errors(), QStringList { "Bus 1 cannot set to [Local] site Code!" });
     EXPECT_TRUE(inBrowse()) << "modify mode is not entered";
 
-    ASSERT_TRUE(f.table().findKey(QStringLiteral("B0")));
+    select(QStringLiteral("B0"));
     f.dbgDblClick();
     s.messages().clear();
     ASSERT_EQ(f.bbnMod()->property("tag").toInt(), 1);
@@ -173,13 +181,9 @@ TEST_F(ControllerFormTest, EachTypeLocksItsControlsWhileEditing)
     n = 0;
     for (const auto &c : cases) {
         const QString name = QStringLiteral("T%1").arg(n++);
-        ASSERT_TRUE(f.table().findKey(name));
-        if (c.editing) {
+        select(name);
+        if (c.editing)
             f.dbgDblClick();
-        } else {
-            f.grid()->followTable();
-            emit f.grid()->rowMoved();
-        }
         const std::string what = name.toStdString() + (c.editing ? " editing" : " browse");
         ASSERT_EQ(f.edtName()->text(), name);
         EXPECT_EQ(f.cmbCType()->currentIndex(), c.type) << what;
@@ -220,7 +224,7 @@ TEST_F(ControllerFormTest, WithoutASecondBusNewControllersGetBus0)
     EXPECT_EQ(s.rows().value("C5").value("T_ADDR"), "5");
 
     // Modify never moves a controller.
-    ASSERT_TRUE(f.table().findKey(QStringLiteral("C5")));
+    select(QStringLiteral("C5"));
     f.dbgDblClick();
     EXPECT_FALSE(f.speBusNo()->isEnabled());
     EXPECT_FALSE(f.speUnitNo()->isEnabled());
@@ -262,7 +266,7 @@ TEST_F(ControllerFormTest, SaveWritesEveryFieldAndMarksTheLiveFingerprintSlotAtO
     EXPECT_EQ(row, expected);
 
     // Changed to door access, the slot loses the flag on Save.
-    ASSERT_TRUE(f.table().findKey(QStringLiteral("FP-7")));
+    select(QStringLiteral("FP-7"));
     f.dbgDblClick();
     f.cmbCType()->setCurrentIndex(TfrmController::DoorAccess);
     f.cmbCTypeChange();
@@ -307,7 +311,7 @@ TEST_F(ControllerFormTest, ThePickerWithTag1ListsDoorAccessOfTwoDoorsOrMore)
         for (shared.first(); !shared.eof(); shared.next())
             ++sharedRows;
         picker.edtName()->setText(QStringLiteral("D8"));
-        EXPECT_EQ(picker.edtCType()->text(), "Door Access 8 Doors");
+        EXPECT_EQ(picker.edtCType()->text(), ControllerTypeText(QStringLiteral("0"), QStringLiteral("3")));
         EXPECT_FALSE(picker.edtCType()->isEnabled());
         picker.findChild<QPushButton *>(QStringLiteral("bbnOK"))->click();
     });
@@ -315,7 +319,8 @@ TEST_F(ControllerFormTest, ThePickerWithTag1ListsDoorAccessOfTwoDoorsOrMore)
     EXPECT_EQ(listed, QStringList({ "C1", "D8" }));
     EXPECT_EQ(sharedRows, 5) << "the data module's table is never restricted";
     EXPECT_EQ(shared.fieldByName(QStringLiteral("T_NAME")).asString(), "D8");
-    EXPECT_EQ(shared.fieldByName(QStringLiteral("CTYPE")).asString(), "Door Access 8 Doors");
+    EXPECT_EQ(shared.fieldByName(QStringLiteral("CTYPE")).asString(),
+        ControllerTypeText(QStringLiteral("0"), QStringLiteral("3")));
 
     // The plain key lists every controller and opens on the row the table stands on.
     onNextModal<TfrmSltCtrData>([&](TfrmSltCtrData &picker) {
