@@ -208,6 +208,29 @@ TEST_F(ControllerFormTest, EachTypeLocksItsControlsWhileEditing)
     EXPECT_TRUE(f.bbnGPRTZ()->isEnabled());
 }
 
+TEST_F(ControllerFormTest, AnyOfTheThreeUploadRightsEnablesUpload)
+{
+    // Characters 6, 38 and 39 of item rights (3, 1).
+    for (const auto &[index, enabled] :
+        { std::pair { -1, false }, { 5, true }, { 37, true }, { 38, true }, { 6, false } }) {
+        QString rights(50, u'0');
+        if (index >= 0)
+            rights[index] = u'1';
+        CurrentUser().item(3, 1) = rights;
+        TfrmController &f = open();
+        EXPECT_EQ(f.bbnSend()->isEnabled(), enabled) << index;
+        // Save asks the upload question only where Upload is enabled.
+        s.messages().clear();
+        if (enabled)
+            s.messages().answer(mrNo);
+        enterAdd(QStringLiteral("R%1").arg(index + 1), 0, 10);
+        f.bbnAdd()->click();
+        EXPECT_EQ(s.messages().boxes().size(), enabled ? 1u : 0u) << index;
+        ASSERT_TRUE(f.table().findKey(QStringLiteral("R%1").arg(index + 1)));
+        f.table().remove();
+    }
+}
+
 TEST_F(ControllerFormTest, WithoutASecondBusNewControllersGetBus0)
 {
     Globals().SecondBusState = 0;
