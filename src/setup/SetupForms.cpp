@@ -1,5 +1,6 @@
 #include "setup/SetupForms.h"
 
+#include "setup/ControllerForms.h"
 #include "setup/TR_CmdAccForm.h"
 #include "setup/TR_DeptForm.h"
 #include "setup/TR_EvnRelayForm.h"
@@ -116,4 +117,5 @@ void RegisterSetupForms()
     RegisterTimeSetForms();
     RegisterTimeZoneForms();
     RegisterTimeSettingForms();
+    RegisterControllerForms();
 }
