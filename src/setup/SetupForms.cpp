@@ -16,6 +16,7 @@
 #include "setup/TfrmSysSoftMenu.h"
 #include "setup/TfrmSysUser.h"
 #include "setup/TimeForms.h"
+#include "setup/WorkShiftForms.h"
 #include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
@@ -114,4 +115,5 @@ void RegisterSetupForms()
     RegisterEventRelayForms();
     RegisterTimeSetForms();
     RegisterTimeZoneForms();
+    RegisterWorkShiftForms();
 }
