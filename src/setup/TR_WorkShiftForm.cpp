@@ -12,7 +12,7 @@ namespace {
 // Millimetres.
 constexpr double kLine = 5.5;
 constexpr double kName = 44;
-constexpr double kTime = 10.2;
+constexpr double kTime = 10;
 } // namespace
 
 TR_WorkShiftForm::TR_WorkShiftForm(DbfQuery &qryWork, QObject *owner)
@@ -34,6 +34,11 @@ TR_WorkShiftForm::TR_WorkShiftForm(DbfQuery &qryWork, QObject *owner)
         addColumnGroup(QLatin1String(kTimeZoneDays[size_t(d)].label), 1 + 2 * d, 2);
     }
     addColumn(QStringLiteral("Out Grace Time (min)"), QStringLiteral("T_GRACE"), 0, Qt::AlignHCenter);
+    // The longest title, in what the day columns leave.
+    ReportLabel *graceTitle = columnTitle(columnCount() - 1);
+    QFont titleFont = graceTitle->font();
+    titleFont.setPointSizeF(7);
+    graceTitle->setFont(titleFont);
 
     ReportBand *detail = detailBand();
     detail->setHeight(4 * kLine);
@@ -51,7 +56,9 @@ TR_WorkShiftForm::TR_WorkShiftForm(DbfQuery &qryWork, QObject *owner)
     // A field printed on a later line under a column of the first.
     const auto under = [detail](ReportDBText *column, int line, const QString &field) {
         const QRectF g = column->geometry();
-        auto *text = new ReportDBText(detail, field, field);
+        // A row is printed from the names the file keeps, ten characters at
+        // most: T_MBMONDEDT is stored as T_MBMONDED.
+        auto *text = new ReportDBText(detail, field, field.left(10));
         text->setGeometry(g.left(), line * kLine, g.width(), kLine);
         text->setAlignment(column->alignment());
     };

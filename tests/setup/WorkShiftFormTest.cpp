@@ -17,6 +17,7 @@
 #include "setup/TEditTimeSetIntervalForm.h"
 #include "setup/TfrmSltWSData.h"
 #include "setup/TfrmWorkShift.h"
+#include "setup/WorkShiftTimes.h"
 #include "store/Globals.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
@@ -76,8 +77,14 @@ protected:
         t.first();
         if (!t.findKey(name))
             return row;
-        for (int i = 0; i < t.fieldCount(); ++i)
-            row.insert(t.fieldDef(i).name, t.fieldByName(t.fieldDef(i).name).asString());
+        // By the names the form writes: the file keeps ten characters of T_MBMONDEDT.
+        QStringList names { QStringLiteral("T_NAME"), QStringLiteral("T_DESC"), QStringLiteral("T_GRACE") };
+        for (int d = 0; d < 9; ++d) {
+            const WorkShiftFields f = WorkShiftDayFields(d);
+            names << f.start << f.end << f.minimum << f.breakStart << f.breakEnd << f.deduction;
+        }
+        for (const QString &name : names)
+            row.insert(name, t.fieldByName(name).asString());
         return row;
     }
 
@@ -429,7 +436,7 @@ TEST_F(WorkShiftFormTest, ReportPrintsFourLinesPerShift)
     for (const char *title :
         { "Working Shift Setting Report", "Shift Name", "Sunday", "Holiday I", "Jour II", "Start", "End" })
         EXPECT_TRUE(text.contains(QLatin1String(title))) << title << "\n" << text.toStdString();
-    EXPECT_TRUE(text.contains("Out Grace")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Out Grace Time (min)")) << "the whole title fits\n" << text.toStdString();
 
     const auto line = [](const QString &label, const QStringList &values, const QString &tail = {}) {
         QString pattern = QRegularExpression::escape(label);
