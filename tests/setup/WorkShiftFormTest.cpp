@@ -21,6 +21,7 @@
 #include "store/Globals.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
+#include "store/Translate.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/TGetTimeForm.h"
@@ -236,6 +237,37 @@ TEST_F(WorkShiftFormTest, WorkingHoursAndMinimumTimeAreTakenAsEntered)
     EXPECT_EQ(row.value("T_MONMINT"), "07:30");
     EXPECT_EQ(row.value("T_GRACE"), "015");
     EXPECT_EQ(row.value("T_TUES"), "08:00");
+}
+
+TEST_F(WorkShiftFormTest, TheTranslatedToIsShownButNeverStored)
+{
+    ModalSafetyNet net;
+    // The pass-through comes back however the test ends.
+    struct PassThrough
+    {
+        ~PassThrough() { SetTranslator({}); }
+    } passThrough;
+    SetTranslator([](const QString &text) {
+        return text == QLatin1String("to")               ? QStringLiteral("bis")
+            : text == QLatin1String("Minimum Work Time") ? QStringLiteral("Mindestzeit")
+                                                         : text;
+    });
+    auto form = openOn(QStringLiteral("Default"));
+    EXPECT_EQ(form->btnWH(kMon)->text(), "08:00 bis 18:00");
+    EXPECT_EQ(form->btnMB(kMon)->text(), "12:30 bis 13:30");
+    form->bbnMod()->click();
+    QString caption;
+    {
+        auto watch = enterTime(8, 0, &caption);
+        form->btnMWT(kMon)->click();
+    }
+    form->bbnMod()->click(); // Save
+    EXPECT_EQ(caption, "Mindestzeit");
+    const auto row = fileRow(QStringLiteral("Default"));
+    EXPECT_EQ(row.value("T_MONS"), "08:00");
+    EXPECT_EQ(row.value("T_MONE"), "18:00");
+    EXPECT_EQ(row.value("T_MBMONE"), "13:30");
+    EXPECT_EQ(row.value("T_MONMINT"), "08:00");
 }
 
 TEST_F(WorkShiftFormTest, ANewShiftSavedAtOnceHasEveryTimeAtZero)
