@@ -18,6 +18,7 @@
 #include "setup/TfrmSysUser.h"
 #include "setup/TimeForms.h"
 #include "setup/TimeSettingForms.h"
+#include "setup/WorkShiftForms.h"
 #include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
@@ -118,4 +119,5 @@ void RegisterSetupForms()
     RegisterTimeZoneForms();
     RegisterTimeSettingForms();
     RegisterControllerForms();
+    RegisterWorkShiftForms();
 }
