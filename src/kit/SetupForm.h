@@ -124,7 +124,8 @@ public slots:
     void FormActivate();
     void bbnCloseClick();
     void bbnAddClick();
-    void bbnModClick();
+    // Virtual for a form whose refused Save keeps it in modify mode.
+    virtual void bbnModClick();
     void bbnDelClick();
     void bbnRepClick();
     void bbnFindClick();
