@@ -1,6 +1,7 @@
 // The station's entry routine: reads the command line, makes the station on
 // its folder with its main window and runs the event loop.
 
+#include "access/AccessForms.h"
 #include "comm/commsys/TLoadCardHolderForm.h"
 #include "platform/TerminationSignals.h"
 #include "setup/SetupForms.h"
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     InstallUserInterface();
     InstallLoadCardHolderForm();
     RegisterSetupForms();
+    RegisterAccessForms();
     RegisterShellForms();
 
     QCommandLineParser parser;

@@ -53,6 +53,8 @@ SetupForm::SetupForm(SetupFormDescriptor descriptor, QWidget *owner)
 {
     setWindowTitle(m_descriptor.caption);
     BaseCaption = m_descriptor.caption;
+    if (!m_descriptor.ownViewFile.isEmpty())
+        m_ownView = std::make_unique<StationTable>(m_descriptor.component + QStringLiteral("View"));
     buildTopBar();
 
     m_grid = new TableGrid(this);
@@ -172,7 +174,21 @@ void SetupForm::buildTopBar()
 
 StationTable &SetupForm::table() const
 {
-    return PortalisDB().*(m_descriptor.table);
+    return m_ownView ? *m_ownView : PortalisDB().*(m_descriptor.table);
+}
+
+void SetupForm::openTable()
+{
+    if (!m_ownView) {
+        (PortalisDB().*(m_descriptor.open))();
+        return;
+    }
+    m_ownView->close();
+    PortalisDB().SelectTableDatabase(*m_ownView);
+    m_ownView->setTableName(m_descriptor.ownViewFile);
+    m_ownView->setIndexName(m_descriptor.keyIndex);
+    m_ownView->open();
+    m_ownView->first();
 }
 
 // ---------------------------------------------------------------- building
@@ -267,7 +283,7 @@ void SetupForm::FormActivate()
     StationTable &t = table();
     try {
         if (!t.active())
-            (PortalisDB().*(m_descriptor.open))();
+            openTable();
         m_grid->setTable(&t);
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
@@ -584,7 +600,17 @@ void SetupForm::bbnDelClick()
         return;
     }
     AfterDelete(key);
+    // The pack needs the file to itself.
+    if (m_ownView)
+        m_ownView->close();
     (PortalisDB().*(m_descriptor.pack))();
+    if (m_ownView) {
+        try {
+            openTable();
+        } catch (const DbfError &error) {
+            ShowError(error.message(), this);
+        }
+    }
     toFirstRow();
 }
 

@@ -37,6 +37,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -74,6 +75,11 @@ struct SetupFormDescriptor
     QString fixedDeleteMessage = QStringLiteral("Can not delete the default setting!");
     // The refusals are error boxes ("Error :" / the message) with no record line.
     bool fixedRowErrorBox = false;
+    // A form that keeps its table through a view of its own, on this file of
+    // the station's table folder opened on keyIndex, rather than through the
+    // data module's component: no other form's position, index or restriction
+    // reaches it. The view is closed while the component packs the file.
+    QString ownViewFile;
     // Forms whose setting is downloaded.
     std::optional<UploadDescriptor> upload;
     // Delete on an empty table does nothing instead of "No record found!".
@@ -182,8 +188,11 @@ private:
     void offerUpload(bool deleting = false);
     bool uploadGranted() const;
     void reloadGrid();
+    // The form's table opened as the descriptor says.
+    void openTable();
 
     SetupFormDescriptor m_descriptor;
+    std::unique_ptr<StationTable> m_ownView;
     TSendDataForm *m_sendDataForm = nullptr;
     QFrame *m_pnlTopBar = nullptr;
     QPushButton *m_bbnClose = nullptr;
