@@ -22,7 +22,8 @@ void reloadDoorNames()
 
 void RegisterAccessForms()
 {
-    RegisterSetupForm(kDoorFile, [](QWidget *owner) { return new TfrmDoor(owner); }, reloadDoorNames);
+    RegisterSetupForm(
+        kDoorFile, [](QWidget *owner) { return new TfrmDoor(owner); }, reloadDoorNames);
     const auto openDoorForm = [](QWidget *owner) { return OpenSetupForm(kDoorFile, owner); };
     RegisterOpener(QStringLiteral("sbDrIndiv"), openDoorForm);
     RegisterOpener(QStringLiteral("TfrmDoor"), openDoorForm);

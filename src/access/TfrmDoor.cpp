@@ -43,7 +43,8 @@ SetupFormDescriptor doorDescriptor()
     d.pack = &TPortalisDB::PackDoorTable;
     d.ownViewFile = QStringLiteral("Kx7DOOR.DBF");
     d.gridColumns = { { QStringLiteral("T_NAME"), QStringLiteral("Tag Name") },
-        { QStringLiteral("T_BUSNO"), QStringLiteral("Bus No") }, { QStringLiteral("T_ADDR"), QStringLiteral("Unit No") },
+        { QStringLiteral("T_BUSNO"), QStringLiteral("Bus No") },
+        { QStringLiteral("T_ADDR"), QStringLiteral("Unit No") },
         { QStringLiteral("T_DOORNO"), QStringLiteral("Door No") },
         { QStringLiteral("T_INZONE"), QStringLiteral("Entry L.Code") },
         { QStringLiteral("T_OUTZONE"), QStringLiteral("Exit L.Code") } };
@@ -56,6 +57,7 @@ SetupFormDescriptor doorDescriptor()
     upload.rightSub = 1;
     upload.rightIndex = 11;
     d.upload = upload;
+    d.deleteUploadNamesRow = true;
     return d;
 }
 
@@ -167,13 +169,14 @@ TfrmDoor::TfrmDoor(QWidget *owner)
     lockGroup(DoorGroup::PinModes, { m_bbnPINMode, m_bbnCardPINMode, m_bbnCardPINTz, m_bbnExitBTz, m_bbnALcRelTz });
     lockGroup(DoorGroup::CommonPin, { m_bbnUComPIN });
     lockGroup(DoorGroup::DualCardCounter, { m_bbnDCardMode, m_bbnDCountMode, m_bbnDCountTz, m_speDCountMax });
-    lockGroup(DoorGroup::FingerprintZones, { m_bbnCardTZ, m_bbnPINFPTZ, m_bbnCardFPTZ, m_bbnCardPINFPTZ, m_bbnDualFPTZ });
+    lockGroup(
+        DoorGroup::FingerprintZones, { m_bbnCardTZ, m_bbnPINFPTZ, m_bbnCardFPTZ, m_bbnCardPINFPTZ, m_bbnDualFPTZ });
     for (int n = 0; n < 10; ++n)
         lockGroup(n < 2 ? DoorGroup::LocalPins1To2 : DoorGroup::LocalPins3To10, { m_medLPIN[n], m_bbnLPINTz[n] });
     lockGroup(DoorGroup::FireAlarm, { m_bbnFireAMode });
     lockGroup(DoorGroup::Alarm,
-        { m_bbnAlarmMode, m_speArmDura, m_speDisArmDura, m_bbnArmTz, m_bbnOutputTz, m_medAPIN1, m_bbnAPIN1Tz, m_medAPIN2,
-            m_bbnAPIN2Tz, m_speAPELimit });
+        { m_bbnAlarmMode, m_speArmDura, m_speDisArmDura, m_bbnArmTz, m_bbnOutputTz, m_medAPIN1, m_bbnAPIN1Tz,
+            m_medAPIN2, m_bbnAPIN2Tz, m_speAPELimit });
     m_bbnDrInterMode->setEnabled(false);
     applyLocks();
     resize(860, 520);
@@ -573,7 +576,8 @@ void TfrmDoor::ShowDoorRecord()
             setOnOff(button, on);
     }
     for (const auto &[name, button] : std::as_const(m_zoneFields))
-        button->setText(zoneShown(t.fieldByName(name).asString(), name == QLatin1String("T_EBTZ") ? kZoneFull : kZoneNone));
+        button->setText(
+            zoneShown(t.fieldByName(name).asString(), name == QLatin1String("T_EBTZ") ? kZoneFull : kZoneNone));
     m_speDCountMax->setValue(numberOf(field("T_MAXCOUNT"), 0));
     m_pnlDrInterTz->setText(field("T_INTER"));
     for (int n = 1; n <= 10; ++n)
@@ -698,9 +702,8 @@ void TfrmDoor::bbnCtlTagClick()
     try {
         if (!controllers.active() || !controllers.hasRecord())
             return;
-        const auto field = [&controllers](const char *name) {
-            return controllers.fieldByName(QLatin1String(name)).asString();
-        };
+        const auto field
+            = [&controllers](const char *name) { return controllers.fieldByName(QLatin1String(name)).asString(); };
         m_edtCtlTag->setText(field("T_NAME"));
         m_lblCModel->setText(field("CTYPE"));
         m_pnlBusNo->setText(field("T_BUSNO"));
@@ -712,8 +715,8 @@ void TfrmDoor::bbnCtlTagClick()
     const int bus = numberOf(m_pnlBusNo->text(), -1);
     const int unit = numberOf(m_pnlUnitNo->text(), -1);
     Station *station = Station::current();
-    m_maxDoor = station && station->creationOrder().contains(QStringLiteral("communication object")) && bus >= 0
-            && unit >= 0
+    m_maxDoor
+        = station && station->creationOrder().contains(QStringLiteral("communication object")) && bus >= 0 && unit >= 0
         ? qBound(0, station->comm().Controller(bus, unit).DMode, 31)
         : 0;
     m_speDoorNo->setRange(0, m_maxDoor);

@@ -546,13 +546,13 @@ bool SetupForm::uploadGranted() const
     return m_descriptor.upload && m_descriptor.upload->granted();
 }
 
-void SetupForm::offerUpload(bool deleting)
+void SetupForm::offerUpload(bool deleting, const QString &secondLine)
 {
     // Asked only where the Upload button is enabled: Save must not upload
     // for a user whom the button would refuse.
     if (!uploadGranted() || !Globals().RequestUpload)
         return;
-    if (AskYesNo(ProductName(), { QStringLiteral("Update this setting to the controller?"), QString() }, 3, this)
+    if (AskYesNo(ProductName(), { QStringLiteral("Update this setting to the controller?"), secondLine }, 3, this)
         == mrYes)
         SendToControllers(deleting);
 }
@@ -589,7 +589,7 @@ void SetupForm::bbnDelClick()
         != mrYes)
         return;
     // The cleared record goes out while the row is still current.
-    offerUpload(true);
+    offerUpload(true, m_descriptor.deleteUploadNamesRow ? recordLine(key) : QString());
 
     StationTable &t = table();
     try {

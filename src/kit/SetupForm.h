@@ -82,6 +82,8 @@ struct SetupFormDescriptor
     QString ownViewFile;
     // Forms whose setting is downloaded.
     std::optional<UploadDescriptor> upload;
+    // The upload question before a row is deleted names the row in its second line.
+    bool deleteUploadNamesRow = false;
     // Delete on an empty table does nothing instead of "No record found!".
     bool quietDeleteWhenEmpty = false;
     // Find opens on an empty table too, its choices named by findChoices
@@ -185,7 +187,7 @@ private:
     bool keyExists(const QString &key);
     bool SaveRecord(bool adding, const QString &key);
     // The upload question after Save (or, deleting, before a row is deleted).
-    void offerUpload(bool deleting = false);
+    void offerUpload(bool deleting = false, const QString &secondLine = QString());
     bool uploadGranted() const;
     void reloadGrid();
     // The form's table opened as the descriptor says.

@@ -121,8 +121,9 @@ TEST_F(DoorFormTest, LockTableByControllerKindAndMode)
             }
             EXPECT_EQ(s.control("bbnCtlTag")->isEnabled(), mode == Add);
             EXPECT_EQ(f.speDoorNo()->isEnabled(), mode == Add && kinds[k].highestDoor > 0);
-            if (mode == Add)
+            if (mode == Add) {
                 EXPECT_EQ(f.speDoorNo()->maximum(), kinds[k].highestDoor);
+            }
             EXPECT_EQ(f.edtName()->isReadOnly(), mode != Add);
             EXPECT_EQ(f.edtDesc()->isReadOnly(), mode == Browse);
             if (mode != Browse)
@@ -211,7 +212,8 @@ TEST_F(DoorFormTest, TogglesAndInterlocks)
         { "Card + PIN On", { { "bbnCardPINMode", "Off" }, { "bbnDCardMode", "On" } }, press("bbnCardPINMode"),
             { { "bbnCardPINMode", "On" }, { "bbnDCardMode", "Off" } } },
         { "Dual-Card On", { { "bbnCardPINMode", "On" }, { "bbnDCardMode", "Off" }, { "bbnCardPINTz", "005" } },
-            press("bbnDCardMode"), { { "bbnCardPINMode", "Off" }, { "bbnDCardMode", "On" }, { "bbnCardPINTz", "000" } } },
+            press("bbnDCardMode"),
+            { { "bbnCardPINMode", "Off" }, { "bbnDCardMode", "On" }, { "bbnCardPINTz", "000" } } },
         { "a caption that is neither counts as on", { { "bbnAlarmMode", "?" } }, press("bbnAlarmMode"),
             { { "bbnAlarmMode", "Off" } } },
         { "Attendance", { { "bbnTAttMode", "Yes" } }, press("bbnTAttMode"), { { "bbnTAttMode", "No" } } },
@@ -227,7 +229,8 @@ TEST_F(DoorFormTest, TogglesAndInterlocks)
             pick("bbnALcRelTz", "001"), { { "bbnALcRelTz", "001" }, { "bbnSecMode", "Off" } } },
         { "and again: Security flips On", {}, pick("bbnALcRelTz", "001"),
             { { "bbnALcRelTz", "001" }, { "bbnSecMode", "On" } } },
-        { "cancelled on 001 flips too", {}, pick("bbnALcRelTz", ""), { { "bbnALcRelTz", "001" }, { "bbnSecMode", "Off" } } },
+        { "cancelled on 001 flips too", {}, pick("bbnALcRelTz", ""),
+            { { "bbnALcRelTz", "001" }, { "bbnSecMode", "Off" } } },
     };
     s.open();
     s.addOn(QStringLiteral("STD"));
@@ -262,8 +265,8 @@ TEST_F(DoorFormTest, BlankCounterLimitIsRefused)
 
 TEST_F(DoorFormTest, AddChecksInOrder)
 {
-    s.addDoor({ { "T_NAME", "OTHER" }, { "T_CTRLTAG", "STD" }, { "T_BUSNO", "0" }, { "T_ADDR", "2" },
-        { "T_DOORNO", "3" } });
+    s.addDoor(
+        { { "T_NAME", "OTHER" }, { "T_CTRLTAG", "STD" }, { "T_BUSNO", "0" }, { "T_ADDR", "2" }, { "T_DOORNO", "3" } });
     struct Case
     {
         const char *what;
@@ -325,8 +328,8 @@ TEST_F(DoorFormTest, NameTakenAfterFindWithTheGridInDoorOrder)
 
 TEST_F(DoorFormTest, SaveStoresTheFormats)
 {
-    s.station().settings().writeString(QStringLiteral("Installation"), QStringLiteral("DoorMasterPIN"),
-        QStringLiteral("123456"));
+    s.station().settings().writeString(
+        QStringLiteral("Installation"), QStringLiteral("DoorMasterPIN"), QStringLiteral("123456"));
     TfrmDoor &f = s.open();
     s.addOn(QStringLiteral("STD"));
     f.edtName()->setText(QStringLiteral("  NEW-1 "));
@@ -406,10 +409,10 @@ TEST_F(DoorFormTest, DisplayDefaultsForBadStoredValues)
         { "T_SEC", "y" }, { "T_TIMEATT", "Y" }, { "T_INTER", "12" } });
     s.open();
     EXPECT_EQ(s.text("edtName"), "A-BAD");
-    const QMap<QString, QString> shown { { "cmbEmerMode", "Lock Release" }, { "speDrOpen", "10" },
-        { "speLcRel", "10" }, { "PasswordEdit", "7146082959" }, { "bbnExitBTz", "001" }, { "bbnCardPINTz", "000" },
-        { "bbnArmTz", "007" }, { "medEmerPIN", "0000" }, { "medLPin3", "0012" }, { "bbnSecMode", "Off" },
-        { "bbnTAttMode", "Yes" }, { "pnlDrInterTz", "12" }, { "lblCModel", "Tarvin 4-Door" } };
+    const QMap<QString, QString> shown { { "cmbEmerMode", "Lock Release" }, { "speDrOpen", "10" }, { "speLcRel", "10" },
+        { "PasswordEdit", "7146082959" }, { "bbnExitBTz", "001" }, { "bbnCardPINTz", "000" }, { "bbnArmTz", "007" },
+        { "medEmerPIN", "0000" }, { "medLPin3", "0012" }, { "bbnSecMode", "Off" }, { "bbnTAttMode", "Yes" },
+        { "pnlDrInterTz", "12" }, { "lblCModel", "Tarvin 4-Door" } };
     for (auto it = shown.begin(); it != shown.end(); ++it)
         EXPECT_EQ(s.text(it.key().toLatin1().constData()), it.value()) << it.key().toStdString();
 }
@@ -470,8 +473,8 @@ TEST_F(DoorFormTest, DeletedDoorLeavesEveryAccessLevel)
         { { "T_NAME", "002" }, { "C0103", full }, { "C0102", full }, { "C0003", full } });
     s.putRow(QStringLiteral("Kx7DACC.DBF"), { { "T_NAME", "003" }, { "C0103", full } });
     s.putRow(QStringLiteral("Kx7DACC.DBF"), { { "T_NAME", "004" }, { "C0103", full.left(15) } });
-    s.addDoor({ { "T_NAME", "B1U3D5" }, { "T_CTRLTAG", "FAR" }, { "T_BUSNO", "1" }, { "T_ADDR", "3" },
-        { "T_DOORNO", "5" } });
+    s.addDoor(
+        { { "T_NAME", "B1U3D5" }, { "T_CTRLTAG", "FAR" }, { "T_BUSNO", "1" }, { "T_ADDR", "3" }, { "T_DOORNO", "5" } });
     const auto before = s.rows(QStringLiteral("Kx7DACC.DBF"));
 
     TfrmDoor &f = s.open();

@@ -20,6 +20,7 @@
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
 #include "ui/OpenerRegistry.h"
+#include "ui/TableGrid.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -84,6 +84,8 @@ TEST_F(DoorUploadSimTest, ASavedAndADeletedDoorReachTheController)
     auto deleted = resultWindows();
     f.bbnDel()->click();
     EXPECT_EQ(results, 2);
+    ASSERT_EQ(s.boxes().boxes().size(), 2u);
+    EXPECT_EQ(s.boxes().boxes()[1].text(), "Update this setting to the controller?\nRecord : (FRONT)");
     EXPECT_TRUE(controller->setting("door", "01").isEmpty()) << "the controller forgot the door";
     EXPECT_TRUE(controller->recordFaults().isEmpty()) << controller->recordFaults().join('|').toStdString();
     EXPECT_FALSE(s.rows(QStringLiteral("Kx7DOOR.DBF")).contains(QStringLiteral("FRONT")));
@@ -92,8 +94,9 @@ TEST_F(DoorUploadSimTest, ASavedAndADeletedDoorReachTheController)
 
 TEST_F(DoorUploadSimTest, ANotReadyControllerGetsNothingAndTheDoorGoesAllTheSame)
 {
-    s.addDoor({ { "T_NAME", "SIDE" }, { "T_CTRLTAG", "STD" }, { "T_BUSNO", "0" }, { "T_ADDR", "2" },
-        { "T_DOORNO", "1" } });
+    // Unit 9 has no controller slot: it is never ready.
+    s.addDoor(
+        { { "T_NAME", "SIDE" }, { "T_CTRLTAG", "GONE" }, { "T_BUSNO", "0" }, { "T_ADDR", "9" }, { "T_DOORNO", "1" } });
     ModalSafetyNet net;
     TfrmDoor &f = s.open();
     s.showDoor(QStringLiteral("SIDE"));
@@ -105,8 +108,8 @@ TEST_F(DoorUploadSimTest, ANotReadyControllerGetsNothingAndTheDoorGoesAllTheSame
 
     // The Upload button asks whatever the setting says, then finds no ready controller.
     Globals().RequestUpload = false;
-    s.addDoor({ { "T_NAME", "SIDE2" }, { "T_CTRLTAG", "STD" }, { "T_BUSNO", "0" }, { "T_ADDR", "2" },
-        { "T_DOORNO", "2" } });
+    s.addDoor(
+        { { "T_NAME", "SIDE2" }, { "T_CTRLTAG", "GONE" }, { "T_BUSNO", "0" }, { "T_ADDR", "9" }, { "T_DOORNO", "2" } });
     s.boxes().clear();
     s.showDoor(QStringLiteral("SIDE2"));
     s.boxes().answer(mrYes);
