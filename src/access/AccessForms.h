@@ -1,5 +1,11 @@
 #pragma once
-// The door and access setup forms, made known to the shared dialogs and the
-// opener registry. main() and the test fixtures call RegisterAccessForms().
+// Makes the forms of the door and access subsystem known to the shared
+// dialogs and menus that open them without including them: the door form
+// for the door table (the door picker's Add New), for the "Individual Door
+// Setting" button ("sbDrIndiv") and for the hardware setting menu
+// ("TfrmDoor"); after it closes the communication object reloads its door
+// names. The global door setting for its tool bar button ("sbDrGlob"). main()
+// calls it once at start-up, before any form is shown; test fixtures call it
+// too. Calling it again changes nothing.
 
 void RegisterAccessForms();

@@ -53,6 +53,8 @@ SetupForm::SetupForm(SetupFormDescriptor descriptor, QWidget *owner)
 {
     setWindowTitle(m_descriptor.caption);
     BaseCaption = m_descriptor.caption;
+    if (!m_descriptor.ownViewFile.isEmpty())
+        m_ownView = std::make_unique<StationTable>(m_descriptor.component + QStringLiteral("View"));
     buildTopBar();
 
     m_grid = new TableGrid(this);
@@ -172,7 +174,21 @@ void SetupForm::buildTopBar()
 
 StationTable &SetupForm::table() const
 {
-    return PortalisDB().*(m_descriptor.table);
+    return m_ownView ? *m_ownView : PortalisDB().*(m_descriptor.table);
+}
+
+void SetupForm::openTable()
+{
+    if (!m_ownView) {
+        (PortalisDB().*(m_descriptor.open))();
+        return;
+    }
+    m_ownView->close();
+    PortalisDB().SelectTableDatabase(*m_ownView);
+    m_ownView->setTableName(m_descriptor.ownViewFile);
+    m_ownView->setIndexName(m_descriptor.keyIndex);
+    m_ownView->open();
+    m_ownView->first();
 }
 
 // ---------------------------------------------------------------- building
@@ -272,7 +288,7 @@ void SetupForm::FormActivate()
     StationTable &t = table();
     try {
         if (!t.active())
-            (PortalisDB().*(m_descriptor.open))();
+            openTable();
         m_grid->setTable(&t);
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
@@ -535,13 +551,13 @@ bool SetupForm::uploadGranted() const
     return m_descriptor.upload && m_descriptor.upload->granted();
 }
 
-void SetupForm::offerUpload(bool deleting)
+void SetupForm::offerUpload(bool deleting, const QString &secondLine)
 {
     // Asked only where the Upload button is enabled: Save must not upload
     // for a user whom the button would refuse.
     if (!uploadGranted() || !Globals().RequestUpload)
         return;
-    if (AskYesNo(ProductName(), { QStringLiteral("Update this setting to the controller?"), QString() }, 3, this)
+    if (AskYesNo(ProductName(), { QStringLiteral("Update this setting to the controller?"), secondLine }, 3, this)
         == mrYes)
         SendToControllers(deleting);
 }
@@ -584,7 +600,7 @@ void SetupForm::bbnDelClick()
         return;
     // The cleared record goes out while the row is still current.
     if (!m_descriptor.uploadAfterDelete)
-        offerUpload(true);
+        offerUpload(true, m_descriptor.deleteUploadNamesRow ? recordLine(key) : QString());
 
     StationTable &t = table();
     try {
@@ -595,10 +611,20 @@ void SetupForm::bbnDelClick()
         return;
     }
     AfterDelete(key);
+    // The pack needs the file to itself.
+    if (m_ownView)
+        m_ownView->close();
     if (m_descriptor.pack)
         m_descriptor.pack(PortalisDB());
     else
         PackTable(table());
+    if (m_ownView) {
+        try {
+            openTable();
+        } catch (const DbfError &error) {
+            ShowError(error.message(), this);
+        }
+    }
     if (m_descriptor.uploadAfterDelete)
         offerUpload(true);
     toFirstRow();

@@ -38,6 +38,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -76,11 +77,18 @@ struct SetupFormDescriptor
     QString fixedDeleteMessage = QStringLiteral("Can not delete the default setting!");
     // The refusals are error boxes ("Error :" / the message) with no record line.
     bool fixedRowErrorBox = false;
+    // A form that keeps its table through a view of its own, on this file of
+    // the station's table folder opened on keyIndex, rather than through the
+    // data module's component: no other form's position, index or restriction
+    // reaches it. The view is closed while the component packs the file.
+    QString ownViewFile;
     // Forms whose setting is downloaded.
     std::optional<UploadDescriptor> upload;
     // Settings sent whole: Delete asks the upload question after the row has
     // gone and the table is packed, and sends what remains.
     bool uploadAfterDelete = false;
+    // The upload question before a row is deleted names the row in its second line.
+    bool deleteUploadNamesRow = false;
     // Delete on an empty table does nothing instead of "No record found!".
     bool quietDeleteWhenEmpty = false;
     // Find opens on an empty table too, its choices named by findChoices
@@ -190,11 +198,14 @@ private:
     bool keyExists(const QString &key);
     bool SaveRecord(bool adding, const QString &key);
     // The upload question after Save (or, deleting, before a row is deleted).
-    void offerUpload(bool deleting = false);
+    void offerUpload(bool deleting = false, const QString &secondLine = QString());
     bool uploadGranted() const;
     void reloadGrid();
+    // The form's table opened as the descriptor says.
+    void openTable();
 
     SetupFormDescriptor m_descriptor;
+    std::unique_ptr<StationTable> m_ownView;
     TSendDataForm *m_sendDataForm = nullptr;
     QFrame *m_pnlTopBar = nullptr;
     QPushButton *m_bbnClose = nullptr;

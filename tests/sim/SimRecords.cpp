@@ -21,8 +21,10 @@ QByteArray repeat(char c, int n)
 QList<Layout> layoutsOf(const QByteArray &command)
 {
     const QByteArray d = "d";
-    if (command == "10") // standard, lift, fingerprint door
-        return { { repeat('d', 88) }, { repeat('d', 89) }, { repeat('d', 107) + repeat('.', 10) } };
+    if (command == "10") // standard, lift, fingerprint door; a deleted door, standard and fingerprint
+        return { { repeat('d', 88) }, { repeat('d', 89) }, { repeat('d', 107) + repeat('.', 10) },
+            { repeat('d', 2) + repeat('0', 13) + repeat('d', 6) + repeat('0', 77) },
+            { repeat('d', 2) + repeat('0', 102) } };
     if (command.size() == 2 && (command[0] == '2' || command[0] == '3' || command[0] == '4')
         && (command[1] == '0' || command[1] == '2' || command[1] == '3')) {
         if (command[0] == '2')

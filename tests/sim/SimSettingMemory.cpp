@@ -42,6 +42,17 @@ bool withData(const QByteArray &data)
     return !data.isEmpty();
 }
 
+// A door record is 88, 89 or 107 to 117 characters; a deleted door's is 98 or 104.
+bool doorDeleted(const QByteArray &data)
+{
+    return data.size() == 98 || data.size() == 104;
+}
+
+bool doorSet(const QByteArray &data)
+{
+    return !doorDeleted(data);
+}
+
 bool modeClear(const QByteArray &data)
 {
     return data == "1";
@@ -68,7 +79,8 @@ using enum Record;
 
 const Rule Rules[] = {
     { "00", anyData, Set, "clock" },
-    { "10", anyData, Set, "door", AsSent, { 0, 2 } },
+    { "10", doorSet, Set, "door", AsSent, { 0, 2 } },
+    { "10", doorDeleted, Delete, "door", AsSent, { 0, 2 } },
     { "11", anyData, Set, "door isolation", AsSent, { 0, 2 } },
     { "60", anyData, Set, "door security mode", AsSent, { 0, 2 } },
     { "61", anyData, Set, "security mode" },

@@ -11,7 +11,7 @@
 //
 //   kind                  set by         key                          deleted by / cleared by
 //   "clock"               "00"           -                            (kept by a memory clear)
-//   "door"                "10"           door number as sent ("01")
+//   "door"                "10"           door number as sent ("01")     "10" of 98 or 104 characters
 //   "door isolation"      "11"           door number
 //   "door security mode"  "60"           door number
 //   "security mode"       "61"           -

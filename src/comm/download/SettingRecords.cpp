@@ -283,6 +283,43 @@ RecordResult doorRecord(const SettingRow &door, bool lift)
     return w.result();
 }
 
+namespace {
+
+// The door number as the controller counts (from 1); a lift board answers on
+// its fifth door position for every car door.
+void doorNumber(RecordWriter &w, const SettingRow &door, bool lift)
+{
+    const QString doorText = door.text(QStringLiteral("T_DOORNO")).trimmed();
+    if (!isDigitsOnly(doorText)) {
+        w.fail(QStringLiteral("T_DOORNO"), doorText, QStringLiteral("not a number"));
+        return;
+    }
+    qint64 doorNo = digitValue(doorText);
+    if (lift && doorNo != 0)
+        doorNo = 4;
+    w.number(QStringLiteral("T_DOORNO"), doorNo + 1, 2);
+}
+
+} // namespace
+
+RecordResult doorDeleteRecord(const SettingRow &door, bool lift, const QString &masterPin)
+{
+    RecordWriter w;
+    doorNumber(w, door, lift);
+    w.raw(QString(13, QLatin1Char('0')));
+    w.digits(QStringLiteral("DoorMasterPIN"), masterPin, 6);
+    w.raw(QString(77, QLatin1Char('0')));
+    return w.result();
+}
+
+RecordResult fpDoorDeleteRecord(const SettingRow &door)
+{
+    RecordWriter w;
+    doorNumber(w, door, false);
+    w.raw(QString(102, QLatin1Char('0')));
+    return w.result();
+}
+
 RecordResult fpDoorRecord(const SettingRow &door)
 {
     RecordWriter w;

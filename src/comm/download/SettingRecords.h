@@ -96,6 +96,12 @@ struct SettingDownload
 // ---- Controller and doors.
 RecordResult doorRecord(const SettingRow &door, bool lift);
 RecordResult fpDoorRecord(const SettingRow &door);
+// What a controller is sent for a deleted door: its door number (a lift
+// controller's by the lift rule), 13 "0", the installation's six-digit door
+// master PIN and 77 "0", 98 characters; a fingerprint controller's: the door
+// number and 102 "0", 104 characters.
+RecordResult doorDeleteRecord(const SettingRow &door, bool lift, const QString &masterPin);
+RecordResult fpDoorDeleteRecord(const SettingRow &door);
 RecordResult globalDoorRecord(const SettingRow &param, bool fingerprint);
 // One record per entry 1..3.
 QList<RecordResult> gsmPhoneBookRecords(const SettingRow &controller);

@@ -822,6 +822,10 @@ TEST(SettingRecords, Floors)
 TEST(SettingRecords, SimulatorRefusesMalformedRecords)
 {
     EXPECT_FALSE(sim::recordFault("10", QByteArray(87, '0')).isEmpty());
+    // A deleted door: 13 zeros, the master PIN, 77 zeros; a fingerprint door's 102 zeros.
+    EXPECT_TRUE(sim::recordFault("10", "05" + QByteArray(13, '0') + "580947" + QByteArray(77, '0')).isEmpty());
+    EXPECT_FALSE(sim::recordFault("10", "05" + QByteArray(13, '1') + "580947" + QByteArray(77, '0')).isEmpty());
+    EXPECT_TRUE(sim::recordFault("10", "03" + QByteArray(102, '0')).isEmpty());
     EXPECT_FALSE(sim::recordFault("D2", "03010300000a").isEmpty());
     EXPECT_FALSE(sim::recordFault("CM", "000123456705Hi").isEmpty());
     EXPECT_TRUE(sim::recordFault("CM", "000123456702Hi").isEmpty());
