@@ -1,10 +1,15 @@
 #include "shell/ShellForms.h"
 
+#include "shell/CardInfo.h"
+#include "shell/TfrmQInfoCard.h"
+
 #include "shell/TPortalisProMainForm.h"
 #include "shell/TfrmDoorOp.h"
 #include "shell/TfrmSysSet.h"
 #include "store/Station.h"
 #include "ui/OpenerRegistry.h"
+
+#include <QToolButton>
 
 namespace {
 
@@ -44,5 +49,22 @@ void RegisterShellForms()
             return false;
         TfrmSysSet form(*station, owner);
         return form.exec() == QDialog::Accepted;
+    });
+    // The card quick setting on the card UserTable stands on (its opener put it there).
+    RegisterItemOpener(kQuickCardForm, [](QWidget *owner, const QString &) {
+        Station *station = stationOf(owner);
+        if (!station)
+            return false;
+        TfrmQInfoCard form(*station, owner);
+        form.exec();
+        return true;
+    });
+    RegisterOpener(QStringLiteral("sbFindCard"), [](QWidget *owner) {
+        Station *station = stationOf(owner);
+        if (!station)
+            return false;
+        auto *window = qobject_cast<TPortalisProMainForm *>(owner);
+        LocateCardHolder(*station, owner, window && window->OnlinePhotoButton()->isVisibleTo(window));
+        return true;
     });
 }
