@@ -70,8 +70,13 @@ protected:
         CardRow row;
         if (!t.findKey(card))
             return row;
-        for (const DbfFieldDef &f : t.fieldDefs())
-            row[f.name] = t.fieldByName(f.name).asString();
+        // Some names are longer than a dBase field name: each is read by the name the forms use.
+        for (const char *name : { "T_CARDNO", "T_STAFFN", "T_SDATE", "T_EDATE", "T_ACTIVE", "T_ACCESS", "T_FLRACC",
+                 "T_SMSMODE", "T_SMSDATA", "T_DCMATCHNO", "T_CARDTYPE", "T_GTMODE", "T_GTSHIFTNO", "T_FPMAST",
+                 "T_DUALFPMAST", "T_PIN", "T_STAFFC", "T_DEPART", "T_TITLE", "T_SHIFT", "T_OT", "T_LEAVE", "T_LFOR",
+                 "T_LBAL", "T_LEXP", "T_USER1", "T_USER2", "T_VEH", "T_STAFFIC", "T_STAFFDOB", "T_STAFFAGE",
+                 "T_STAFFADD", "T_STAFFTEL", "T_RX7000_FPID" })
+            row[QLatin1String(name)] = t.fieldByName(QLatin1String(name)).asString();
         return row;
     }
 
