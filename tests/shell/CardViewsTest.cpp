@@ -9,8 +9,10 @@
 #include "comm/commsys/TCommSys.h"
 #include "shell/CardInfo.h"
 #include "shell/CardTransactionTab.h"
+#include "shell/ShellForms.h"
 #include "shell/TLocateCardUserForm.h"
 #include "shell/TOnlinePhotoForm.h"
+#include "shell/TfrmQInfoCard.h"
 #include "store/Globals.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
@@ -20,8 +22,11 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -288,6 +293,22 @@ TEST_F(CardViewsTest, AClickOnThePhotoShowsAndHidesTheCardsSmsMessage)
     EXPECT_FALSE(form.SMSShown());
     EXPECT_TRUE(form.Memo1()->isHidden());
     EXPECT_EQ(form.height(), TOnlinePhotoForm::BaseHeight);
+}
+
+TEST_F(CardViewsTest, TheShellRegistersTheQuickSettingOnTheCardFound)
+{
+    RegisterShellForms();
+    const auto unregister = qScopeGuard([] { UnregisterOpener(QStringLiteral("sbFindCard")); });
+    EXPECT_TRUE(OpenerRegistered(QStringLiteral("sbFindCard")));
+    QString shown;
+    onNextModal<TfrmQInfoCard>([&](TfrmQInfoCard &form) {
+        EXPECT_EQ(form.windowTitle(), "Card User Setting");
+        shown = form.findChild<QLineEdit *>(QStringLiteral("edtCardNo"))->text();
+        form.bbnClose()->click();
+    });
+    ShowCardInfo(station(), nullptr, QStringLiteral("0000000002"));
+    EXPECT_EQ(shown, "0000000002");
+    EXPECT_EQ(station().portalisDB().UserTable.fieldByName(QStringLiteral("T_CARDNO")).asString(), "0000000002");
 }
 
 } // namespace

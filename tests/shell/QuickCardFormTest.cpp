@@ -12,6 +12,7 @@
 #include "store/Globals.h"
 #include "ui/OpenerRegistry.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDateEdit>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -396,6 +398,59 @@ TEST_F(QuickCardFormTest, UploadAsksWhateverTheSettingSaysAndOpensTheCardUpdateF
     RegisterItemOpener(TfrmQInfoCard::CardUpdateKey, {});
     form = open(QStringLiteral("0000000001"));
     EXPECT_FALSE(form->bbnSend()->isEnabled());
+}
+
+TEST_F(QuickCardFormTest, PickersFillTheirControlsAndThoseNotInTheProgramStayDisabled)
+{
+    addCardUser(station(), { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann" }, { "T_ACCESS", "000" } });
+    db().CreateAccessTable(db().AccessTable, QStringLiteral("Kx7DACC"), true);
+    db().OpenAccessTable();
+    db().CreateDepartTable(db().DepartTable, QStringLiteral("Kx7DEPART"), true);
+    db().OpenDepartTable();
+    for (const char *name : { "ACCOUNTS", "SALES" }) {
+        db().DepartTable.append();
+        db().DepartTable.fieldByName(QStringLiteral("T_NAME")).setAsString(QLatin1String(name));
+        db().DepartTable.post();
+    }
+    db().AccessTable.append();
+    db().AccessTable.fieldByName(QStringLiteral("T_NAME")).setAsString(QStringLiteral("007"));
+    db().AccessTable.post();
+    // A stand-in for the access level picker: it leaves the table on the row picked.
+    QStringList starts;
+    RegisterItemOpener(QStringLiteral("TfrmSltAccData"), [&](QWidget *, const QString &start) {
+        starts << start;
+        return db().AccessTable.findKey(QStringLiteral("007"));
+    });
+    RegisterOpener(QStringLiteral("TfrmSltAccData"), [&](QWidget *) { return false; });
+    const auto unregister = qScopeGuard([] {
+        RegisterItemOpener(QStringLiteral("TfrmSltAccData"), {});
+        UnregisterOpener(QStringLiteral("TfrmSltAccData"));
+    });
+
+    auto form = open(QStringLiteral("0000000001"));
+    auto *access = child<QPushButton>(*form, "bbnAccess");
+    EXPECT_FALSE(access->isEnabled());
+    form->bbnMod()->click();
+    EXPECT_TRUE(access->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(*form, "bbnGTShiftNo")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(*form, "bbnFAccess")->isEnabled());
+    access->click();
+    EXPECT_EQ(starts, QStringList { "000" });
+    EXPECT_EQ(access->text(), "007");
+
+    onNextModal<QDialog>([](QDialog &picker) {
+        EXPECT_EQ(picker.windowTitle(), "Department List");
+        auto *grid = picker.findChild<QAbstractItemView *>(QStringLiteral("dbgSelData"));
+        ASSERT_TRUE(grid);
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        picker.findChild<QPushButton *>(QStringLiteral("bbnOK"))->click();
+    });
+    child<QPushButton>(*form, "bbnDept")->click();
+    EXPECT_EQ(child<QLineEdit>(*form, "edtDept")->text(), "SALES");
+
+    form->bbnMod()->click();
+    EXPECT_EQ(stored(QStringLiteral("0000000001"))["T_ACCESS"], "007");
+    EXPECT_EQ(stored(QStringLiteral("0000000001"))["T_DEPART"], "SALES");
 }
 
 } // namespace
