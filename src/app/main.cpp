@@ -8,6 +8,7 @@
 #include "setup/SetupForms.h"
 #include "shell/PortalisApplication.h"
 #include "shell/ShellForms.h"
+#include "shell/TOnlinePhotoForm.h"
 #include "shell/TPortalisProMainForm.h"
 #include "station/StationBuilder.h"
 #include "store/MessageService.h"
@@ -51,6 +52,7 @@ int main(int argc, char *argv[])
 
     StationOptions options;
     options.mainWindow = [&station] { return std::make_unique<TPortalisProMainForm>(station); };
+    options.onlinePhotoForm = [&station] { return std::make_unique<TOnlinePhotoForm>(station); };
     StationBuilder::Build(station, options);
 
     // SIGTERM and SIGINT end the run as a window close would.

@@ -1,11 +1,16 @@
 #include "shell/ShellForms.h"
 
+#include "shell/CardInfo.h"
 #include "shell/FloorPlanSettingForms.h"
+#include "shell/TfrmQInfoCard.h"
+
 #include "shell/TPortalisProMainForm.h"
 #include "shell/TfrmDoorOp.h"
 #include "shell/TfrmSysSet.h"
 #include "store/Station.h"
 #include "ui/OpenerRegistry.h"
+
+#include <QToolButton>
 
 namespace {
 
@@ -47,4 +52,21 @@ void RegisterShellForms()
         return form.exec() == QDialog::Accepted;
     });
     RegisterFloorPlanSettingForms();
+    // The card quick setting on the card UserTable stands on (its opener put it there).
+    RegisterItemOpener(kQuickCardForm, [](QWidget *owner, const QString &) {
+        Station *station = stationOf(owner);
+        if (!station)
+            return false;
+        TfrmQInfoCard form(*station, owner);
+        form.exec();
+        return true;
+    });
+    RegisterOpener(QStringLiteral("sbFindCard"), [](QWidget *owner) {
+        Station *station = stationOf(owner);
+        if (!station)
+            return false;
+        auto *window = qobject_cast<TPortalisProMainForm *>(owner);
+        LocateCardHolder(*station, owner, window && window->OnlinePhotoButton()->isVisibleTo(window));
+        return true;
+    });
 }

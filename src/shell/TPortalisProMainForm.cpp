@@ -8,6 +8,8 @@
 #include "shell/AlarmSoundButton.h"
 #include "shell/AlarmSoundOutput.h"
 #include "shell/AlarmSounder.h"
+#include "shell/CardInfo.h"
+#include "shell/CardTransactionTab.h"
 #include "shell/DoorControllerLists.h"
 #include "shell/DoorListCommands.h"
 #include "shell/FloorPlanView.h"
@@ -16,14 +18,18 @@
 #include "shell/OnlinePrintingSwitch.h"
 #include "shell/PortalisApplication.h"
 #include "shell/ScheduledTasks.h"
+#include "shell/TOnlinePhotoForm.h"
 #include "store/AppendLog.h"
+#include "store/Globals.h"
 #include "store/Station.h"
 #include "store/TTSLEngine.h"
 #include "ui/ApplyLanguage.h"
+#include "ui/FormRegistry.h"
 #include "ui/TDBLabel3D.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -229,6 +235,15 @@ void TPortalisProMainForm::buildFrame()
                 },
             .showDoorList = [this] { ShowDoorList(); } });
     m_doorCommands = new DoorListCommands(m_station, *m_doorLists, this);
+    m_cardTab = new CardTransactionTab(m_station, m_onlinePages, m_onlinePages->widget(5),
+        { .monitorRunning = [this] { return m_monitorRunning; },
+            .findCardEnabled =
+                [this] {
+                    const auto *findCard = findChild<QToolButton *>(QStringLiteral("sbFindCard"));
+                    return findCard && findCard->isEnabled();
+                },
+            .showCardInfo = [this](const QString &card) { ShowCardInfo(card); } });
+    connect(m_onlinePhoto, &QToolButton::clicked, this, &TPortalisProMainForm::OnlinePhotoButtonClick);
 
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
@@ -474,9 +489,44 @@ void TPortalisProMainForm::ShowDoorOnFloorPlan(const QString &doorName)
 // ---- Filled in by the menus, the floor plan and the card tab; until they
 // are, the start-up and the live intake run through without them.
 
-void TPortalisProMainForm::ArrangeCardTab() { }
-void TPortalisProMainForm::ShowCardInfo(const QString &) { }
-void TPortalisProMainForm::CardTransaction(const OnlineTransactionRecord &) { }
+void TPortalisProMainForm::ArrangeCardTab()
+{
+    // Called after CardDBTable was opened again: its rows are read anew.
+    m_cardTab->ReloadCardUsers();
+    m_cardTab->ArrangeCardTab();
+}
+
+void TPortalisProMainForm::ShowCardInfo(const QString &card)
+{
+    ::ShowCardInfo(m_station, this, card);
+}
+
+TOnlinePhotoForm *TPortalisProMainForm::onlinePhotoForm() const
+{
+    return qobject_cast<TOnlinePhotoForm *>(m_station.onlinePhotoForm());
+}
+
+void TPortalisProMainForm::OnlinePhotoButtonClick()
+{
+    TOnlinePhotoForm *photo = onlinePhotoForm();
+    if (!photo)
+        return;
+    photo->Tag = 1;
+    photo->show();
+    photo->raise();
+}
+
+void TPortalisProMainForm::CardTransaction(const OnlineTransactionRecord &record)
+{
+    if (m_cardTab->AutoRefresh()->isChecked())
+        m_cardTab->ShowCardTransactions();
+    TOnlinePhotoForm *photo = onlinePhotoForm();
+    if (!photo)
+        return;
+    if (m_station.globals().AutoPhotoDisplay && !photo->isVisible() && TOnlinePhotoForm::IsAutoPhotoCode(record.Code))
+        OnlinePhotoButtonClick();
+    photo->ShowCardUserPhoto(record.Card, record.Holder);
+}
 
 void TPortalisProMainForm::DisableMenus()
 {
@@ -486,6 +536,10 @@ void TPortalisProMainForm::DisableMenus()
 void TPortalisProMainForm::EnableMenusByRights()
 {
     m_mainMenu->EnableMenusByRights();
+    // Locating a card needs the card user picker, which comes with the card forms.
+    if (!CardUserPickerInstalled())
+        if (auto *findCard = findChild<QToolButton *>(QStringLiteral("sbFindCard")))
+            findCard->setEnabled(false);
 }
 
 // ---- Log-out and the end of the run.

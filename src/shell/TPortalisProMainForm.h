@@ -30,6 +30,8 @@
 class AlarmSoundButton;
 class ClockStepWatcher;
 class ScheduledTasks;
+class CardTransactionTab;
+class TOnlinePhotoForm;
 class DoorControllerLists;
 class FloorPlanView;
 class DoorListCommands;
@@ -211,6 +213,12 @@ public:
     void ArrangeCardTab();
     // The card information of a card number, from a row of the online list.
     void ShowCardInfo(const QString &card);
+    // The page "Card User Transaction".
+    CardTransactionTab &cardTab() { return *m_cardTab; }
+    // The station's online photo window; nullptr when it made none.
+    TOnlinePhotoForm *onlinePhotoForm() const;
+    // "Online Photo": the photo window in use (Tag 1) and shown.
+    void OnlinePhotoButtonClick();
 
     // ---- Log-out and shutdown.
     // The menu's Log Out and Shut Down.
@@ -295,6 +303,7 @@ private:
     DoorControllerLists *m_doorLists = nullptr;
     FloorPlanView *m_floorPlan = nullptr;
     DoorListCommands *m_doorCommands = nullptr;
+    CardTransactionTab *m_cardTab = nullptr;
 
     bool m_startupEntered = false;
     bool m_monitorRunning = false;

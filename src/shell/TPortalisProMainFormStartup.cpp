@@ -6,8 +6,10 @@
 #include "comm/commsys/TCommSys.h"
 #include "comm/commsys/TLoadSysUserForm.h"
 #include "comm/link/FrameScrambler.h"
+#include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "shell/AlarmSoundButton.h"
+#include "shell/CardTransactionTab.h"
 #include "shell/DoorListCommands.h"
 #include "shell/LoginCheck.h"
 #include "shell/PortalisApplication.h"
@@ -23,6 +25,7 @@
 #include "store/Translate.h"
 
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QScreen>
@@ -134,6 +137,7 @@ void TPortalisProMainForm::FormActivate()
     if (shown)
         CheckScreenResolution(shown->size(), this);
 
+    m_cardTab->DT1()->setDate(Clock::current().today());
     db.CardDispTable.close();
     db.CardDispTable.open();
     ArrangeCardTab();

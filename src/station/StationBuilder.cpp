@@ -59,6 +59,8 @@ void StationBuilder::Build(Station &station, const StationOptions &options)
     station.adopt(QStringLiteral("download dialog"), station.m_sendDataForm,
         std::make_unique<TSendDataForm>(std::make_unique<StationSender>(station)));
     station.adopt(QStringLiteral("communication object"), station.m_comm, std::make_unique<TCommSys>(station));
+    if (options.onlinePhotoForm)
+        station.adopt(QStringLiteral("online photo window"), station.m_onlinePhotoForm, options.onlinePhotoForm());
     station.adopt(
         QStringLiteral("transaction server"), station.m_transactionServer, std::make_unique<TTCPConnectionForm>());
     if (station.globals().TransactionServerEnabled) {

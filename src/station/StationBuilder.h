@@ -15,6 +15,9 @@ struct StationOptions
     // Makes the main window, first of everything (its creation notes the
     // start-up in the text log); no main window when empty.
     std::function<std::unique_ptr<QWidget>()> mainWindow;
+    // Makes the online photo window, right after the communication object;
+    // none when empty.
+    std::function<std::unique_ptr<QWidget>()> onlinePhotoForm;
 };
 
 class StationBuilder
@@ -22,7 +25,8 @@ class StationBuilder
 public:
     // In this order: the main window, the data module (its tables stay
     // closed), the download dialog, the communication object (records "Sc";
-    // its threads idle until polling is enabled), the transaction server
+    // its threads idle until polling is enabled), the online photo window
+    // when the options make one, the transaction server
     // window (asks whether the servers may run), the remote terminal server
     // when they may, the configuration caches and the time prompt. Once per
     // station.

@@ -78,6 +78,9 @@ public:
     TSendDataForm &sendDataForm();
     // The communication object.
     TCommSys &comm();
+    // The online photo window, made right after the communication object;
+    // nullptr when the program made none (most tests).
+    QWidget *onlinePhotoForm() const { return m_onlinePhotoForm; }
     // The transaction server window; making it asked whether the servers may run.
     TTCPConnectionForm &transactionServer();
     // The remote terminal server; nullptr when the servers may not run.
@@ -123,6 +126,7 @@ private:
     QWidget *m_mainWindow = nullptr;
     TSendDataForm *m_sendDataForm = nullptr;
     TCommSys *m_comm = nullptr;
+    QWidget *m_onlinePhotoForm = nullptr;
     TTCPConnectionForm *m_transactionServer = nullptr;
     TRemoteModule *m_remoteModule = nullptr;
     TGetTimeForm *m_getTimeForm = nullptr;

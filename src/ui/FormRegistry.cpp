@@ -97,6 +97,11 @@ bool PickCardUser(QWidget *owner, const QString &indexName, int tag, QString &ca
     return picker && picker(owner, indexName, tag, cardNo);
 }
 
+bool CardUserPickerInstalled()
+{
+    return bool(cardUserPicker());
+}
+
 void RegisterListingReport(
     const QString &tableName, const ListingReportMaker &summary, const ListingReportMaker &detail)
 {

@@ -46,6 +46,8 @@ using CardUserPicker = std::function<bool(QWidget *owner, const QString &indexNa
 void SetCardUserPicker(CardUserPicker picker);
 // False, and nothing shown, while no picker is installed.
 bool PickCardUser(QWidget *owner, const QString &indexName, int tag, QString &cardNo);
+// Whether a card user picker is installed.
+bool CardUserPickerInstalled();
 
 // --- Listing reports (TfrmSelRepOpt)
 

@@ -12,6 +12,7 @@
 #include "shell/TAboutForm.h"
 #include "shell/TPassWordEntryForm.h"
 #include "store/Globals.h"
+#include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/TReindexDBForm.h"
 
@@ -64,11 +65,14 @@ protected:
                 opened << key;
                 return true;
             });
+        // Locating a card needs the card user picker besides its opener.
+        SetCardUserPicker([](QWidget *, const QString &, int, QString &) { return false; });
     }
     ~MainMenuTest() override
     {
         for (const QString &key : openerKeys())
             UnregisterOpener(key);
+        SetCardUserPicker({});
     }
 
     void start()

@@ -16,6 +16,7 @@
 #include "dbase/DbfTable.h"
 #include "platform/Clock.h"
 #include "shell/TLoginForm.h"
+#include "shell/TOnlinePhotoForm.h"
 #include "shell/TPortalisProMainForm.h"
 #include "shell/TfrmStartupOp.h"
 #include "store/TPortalisDB.h"
@@ -92,6 +93,7 @@ public:
         WholeStation::Options o;
         o.transactionServer = transactionServer;
         o.makeMainWindow = [](Station &station) { return std::make_unique<TPortalisProMainForm>(station); };
+        o.makeOnlinePhotoForm = [](Station &station) { return std::make_unique<TOnlinePhotoForm>(station); };
         return o;
     }
 

@@ -83,4 +83,25 @@ TEST(StationBuilderTest, ObjectsAreMadeInTheCreationOrderAndGoInReverse)
     }
 }
 
+TEST(StationBuilderTest, TheOnlinePhotoWindowIsMadeRightAfterTheCommunicationObject)
+{
+    FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0, 0)));
+    ScopedClock useClock(clock);
+    WholeStation::Options options;
+    options.makeOnlinePhotoForm = [](Station &) {
+        auto photo = std::make_unique<QWidget>();
+        photo->setObjectName(QStringLiteral("OnlinePhotoForm"));
+        return photo;
+    };
+    WholeStation whole(options);
+    const QStringList order = whole.station().creationOrder();
+    const qsizetype comm = order.indexOf(QStringLiteral("communication object"));
+    ASSERT_GE(comm, 0);
+    ASSERT_LT(comm + 1, order.size());
+    EXPECT_EQ(order.at(comm + 1), QStringLiteral("online photo window"));
+    ASSERT_TRUE(whole.station().onlinePhotoForm());
+    EXPECT_EQ(whole.station().onlinePhotoForm()->objectName(), QStringLiteral("OnlinePhotoForm"));
+    whole.tearDown();
+}
+
 } // namespace

@@ -33,6 +33,8 @@ public:
         bool mainWindow = true;
         // Makes the main window instead of the plain one (the shell's).
         std::function<std::unique_ptr<QWidget>(Station &)> makeMainWindow;
+        // Makes the online photo window after the communication object (none when empty).
+        std::function<std::unique_ptr<QWidget>(Station &)> makeOnlinePhotoForm;
     };
 
     WholeStation()
@@ -53,6 +55,8 @@ public:
                 window->setObjectName(QStringLiteral("frmMain"));
                 return window;
             };
+        if (options.makeOnlinePhotoForm)
+            build.onlinePhotoForm = [this, make = options.makeOnlinePhotoForm] { return make(*m_station); };
         StationBuilder::Build(*m_station, build);
     }
 

@@ -1,0 +1,69 @@
+#pragma once
+// "Photo Image": the photo of the card just swiped, in a small window that
+// stays on top. It is made once at start-up and lives for the run; the main
+// window's "Online Photo" button (or the live intake, on a card transaction
+// when photos open by themselves) sets Tag to 1 and shows it. While Tag is 1
+// every card transaction brings its card's photo, shown or not; with the
+// automatic photo display set the window closes itself ten seconds after the
+// last photo, counting the last five down. A click on the photo shows the
+// card's SMS message under it.
+
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QTimer;
+class Station;
+
+class TOnlinePhotoForm : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int BaseHeight = 251;
+
+    explicit TOnlinePhotoForm(Station &station, QWidget *parent = nullptr);
+    ~TOnlinePhotoForm() override;
+
+    // 1 while the window is in use: only then does it take photos.
+    int Tag = 0;
+
+    QLabel *PhotoImage() const { return m_photo; }
+    QLabel *CardNo() const { return m_cardNo; }
+    QLabel *CardName() const { return m_cardName; }
+    QLabel *Label1() const { return m_label1; }
+    QPlainTextEdit *Memo1() const { return m_memo; }
+    QTimer *Timer1() const { return m_timer; }
+    int PhotoCountdown() const { return m_countdown; }
+    bool SMSShown() const { return m_smsShown; }
+
+    // The codes of the card transactions that open the window by themselves
+    // when the automatic photo display is set: "Aj", "Al", "Dm" and every
+    // code that begins with "C", "F" or "I".
+    static bool IsAutoPhotoCode(const QString &code);
+
+    // The countdown's tick (1000 ms); tests give it their own.
+    void setCountdownInterval(int ms);
+
+    // The photo of card (the text as received) with its holder.
+    void ShowCardUserPhoto(const QString &card, const QString &holder);
+    void Timer1Timer();
+    void PhotoImageClick();
+    void HideSMSMessage();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+
+    Station &m_station;
+    QLabel *m_photo;
+    QLabel *m_cardNo;
+    QLabel *m_cardName;
+    QLabel *m_label1;
+    QPlainTextEdit *m_memo;
+    QTimer *m_timer;
+    int m_countdown = 0;
+    bool m_smsShown = false;
+};

@@ -1,0 +1,314 @@
+// The card views of the main window on a temporary station: the card tab's
+// transactions of the selected card, the card information look-up, the
+// locate window and the photo window.
+
+#include "CardFixtures.h"
+#include "ShellTestSupport.h"
+#include "WholeStation.h"
+
+#include "comm/commsys/TCommSys.h"
+#include "shell/CardInfo.h"
+#include "shell/CardTransactionTab.h"
+#include "shell/ShellForms.h"
+#include "shell/TLocateCardUserForm.h"
+#include "shell/TOnlinePhotoForm.h"
+#include "shell/TfrmQInfoCard.h"
+#include "store/Globals.h"
+#include "ui/FormRegistry.h"
+#include "ui/OpenerRegistry.h"
+#include "ui/TableGrid.h"
+
+#include <QDateEdit>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CardViewsTest : public ::testing::Test
+{
+protected:
+    CardViewsTest()
+    {
+        makeCardTables(station());
+        addCardUser(station(), { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann Lee" }, { "T_SMSDATA", "MSG1" } });
+        addCardUser(station(), { { "T_CARDNO", "0000000002" }, { "T_STAFFN", "Bob Tan" } });
+        addCardUser(station(), { { "T_CARDNO", "0000000003" }, { "T_STAFFN", "Cy Ong" } });
+        setParams(station(), { { "T_PHOTO", "Y" } });
+        whole.messages().clear();
+    }
+    ~CardViewsTest() override
+    {
+        RegisterItemOpener(kQuickCardForm, {});
+        RegisterItemOpener(kCardUserForm, {});
+        SetCardUserPicker({});
+    }
+
+    Station &station() { return whole.station(); }
+
+    WholeStation whole;
+    ModalSafetyNet safetyNet;
+};
+
+QStringList column(const TableGrid *grid, int c)
+{
+    QStringList texts;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        texts << grid->model()->index(r, c).data().toString();
+    return texts;
+}
+
+TEST_F(CardViewsTest, TheCardTabListsTheDaysRowsOfTheSelectedCardOnly)
+{
+    writeDayFile(station(), QStringLiteral("20240305"),
+        { { { "CARDNO", "0000000001" }, { "TIME", "08:00:00" } },
+            { { "CARDNO", "0000000002" }, { "TIME", "08:05:00" } },
+            { { "CARDNO", "0000000001" }, { "TIME", "09:00:00" } } });
+    QTabWidget pages;
+    pages.resize(900, 600);
+    auto *page = new QWidget;
+    new QVBoxLayout(page);
+    pages.addTab(page, QStringLiteral("Card User Transaction"));
+    CardTransactionTab tab(station(), &pages, page, {});
+    tab.ReloadCardUsers();
+    tab.DT1()->setDate(QDate(2024, 3, 5));
+
+    tab.dbgCardUser()->selectRow(1);
+    EXPECT_EQ(column(tab.dbgCardTran(), 0), QStringList { "08:05:00" });
+    tab.dbgCardUser()->selectRow(0);
+    EXPECT_EQ(column(tab.dbgCardTran(), 0), QStringList({ "08:00:00", "09:00:00" }));
+    EXPECT_EQ(tab.dbgCardTran()->model()->headerData(5, Qt::Horizontal).toString(), "Tr Description");
+    tab.dbgCardUser()->selectRow(2);
+    EXPECT_EQ(tab.dbgCardTran()->model()->rowCount(), 0);
+
+    // A day without its file: an empty grid, the panels arranged all the same.
+    tab.dbgCardUser()->selectRow(0);
+    tab.Panel18()->setFixedHeight(10);
+    tab.DT1()->setDate(QDate(2024, 3, 6));
+    EXPECT_EQ(tab.dbgCardTran()->model()->rowCount(), 0);
+    EXPECT_EQ(tab.Panel18()->height(), pages.height() - 95);
+    EXPECT_EQ(tab.Panel18()->width(), pages.width() - tab.Panel11()->width() - 10);
+    EXPECT_EQ(tab.Panel11()->height(), tab.Panel18()->height());
+    EXPECT_TRUE(whole.messages().boxes().empty());
+}
+
+TEST_F(CardViewsTest, CardInformationOpensTheQuickSettingOrOffersToAddTheCard)
+{
+    const struct
+    {
+        const char *label;
+        QString card;
+        bool mayAdd;
+        bool addFormThere;
+        int answer; // 0: no question expected
+        QString quickOn; // the row the quick setting opened on
+        QString added; // the number the add form opened with
+    } cases[] = {
+        { "card on file", "0000000002", true, true, 0, "0000000002", "" },
+        { "unknown, no add right", "12", false, true, 0, "", "" },
+        { "unknown, add refused", "12", true, true, mrNo, "", "" },
+        { "unknown, added", "12", true, true, mrYes, "", "0000000012" },
+        { "unknown, no card user form yet", "12", true, false, 0, "", "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        whole.messages().clear();
+        station().rights().item(2, 2) = c.mayAdd ? QStringLiteral("00F0") : QStringLiteral("FF0F");
+        QString quickOn, added;
+        RegisterItemOpener(kQuickCardForm, [&](QWidget *, const QString &) {
+            quickOn = station().portalisDB().UserTable.fieldByName(QStringLiteral("T_CARDNO")).asString();
+            return true;
+        });
+        if (c.addFormThere)
+            RegisterItemOpener(kCardUserForm, [&](QWidget *, const QString &card) {
+                added = card;
+                return true;
+            });
+        else
+            RegisterItemOpener(kCardUserForm, {});
+        if (c.answer)
+            whole.messages().answer(c.answer);
+
+        ShowCardInfo(station(), nullptr, c.card);
+
+        EXPECT_EQ(quickOn, c.quickOn);
+        EXPECT_EQ(added, c.added);
+        if (c.answer) {
+            ASSERT_EQ(whole.messages().boxes().size(), 1u);
+            EXPECT_TRUE(whole.messages().boxes()[0].question);
+            EXPECT_EQ(whole.messages().boxes()[0].lines.Line1, "Error :");
+            EXPECT_EQ(whole.messages().boxes()[0].lines.Line2, "No record found! Add to system?");
+        } else {
+            EXPECT_TRUE(whole.messages().boxes().empty());
+        }
+    }
+}
+
+TEST_F(CardViewsTest, LocateShowsWhereTheCardWasLastUsed)
+{
+    TCommSys &comm = station().comm();
+    const QString holder = QStringLiteral("Ann Lee").leftJustified(59);
+    comm.AddCardHolder(
+        QStringLiteral("0000000001"), holder + QStringLiteral("CTRL-A      Front Door  2024/03/0508:59:30"));
+    comm.AddCardHolder(QStringLiteral("0000000002"), QStringLiteral("Bob Tan").leftJustified(101));
+    writeCardPhoto(station(), QStringLiteral("0000000001"), Qt::red);
+    QString pick;
+    SetCardUserPicker([&](QWidget *, const QString &index, int tag, QString &card) {
+        EXPECT_EQ(index, "I_CARDNO");
+        EXPECT_EQ(tag, 0);
+        card = pick;
+        return true;
+    });
+
+    const struct
+    {
+        const char *card;
+        const char *staff;
+        const char *controller;
+        const char *door;
+        const char *at;
+        bool photo;
+    } shown[] = {
+        { "0000000001", "Ann Lee", "CTRL-A      ", "Front Door  ", "2024/03/05 08:59:30", true },
+        { "0000000002", "Bob Tan", "No record found!", "No record found!", "No record found!", false },
+    };
+    for (const auto &s : shown) {
+        SCOPED_TRACE(s.card);
+        pick = QLatin1String(s.card);
+        bool seen = false;
+        onNextModal<TLocateCardUserForm>([&](TLocateCardUserForm &form) {
+            seen = true;
+            EXPECT_EQ(form.windowTitle(), "Card User Information");
+            EXPECT_EQ(form.pnlCardNo()->text(), s.card);
+            EXPECT_EQ(form.pnlStaffN()->text(), s.staff);
+            EXPECT_EQ(form.pnlContName()->text(), s.controller);
+            EXPECT_EQ(form.pnlDrName()->text(), s.door);
+            EXPECT_EQ(form.pnlDateTime()->text(), s.at);
+            EXPECT_TRUE(form.PhotoPanel()->isVisible());
+            EXPECT_EQ(form.PhotoImage()->isVisible(), s.photo);
+            EXPECT_EQ(form.LocateCountdown(), TLocateCardUserForm::CountdownStart);
+            form.reject();
+        });
+        LocateCardHolder(station(), nullptr, true);
+        EXPECT_TRUE(seen);
+    }
+
+    // A card the card holder table does not hold: nothing is shown.
+    pick = QStringLiteral("0000000003");
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *form = qobject_cast<TLocateCardUserForm *>(QApplication::activeModalWidget())) {
+            seen = true;
+            form->reject();
+        }
+    });
+    LocateCardHolder(station(), nullptr, true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(seen);
+}
+
+TEST_F(CardViewsTest, TheLocateWindowClosesItselfAfterItsCountdown)
+{
+    TLocateCardUserForm form(station());
+    form.SetCard(QStringLiteral("0000000002"), QStringLiteral("Bob Tan"), QString());
+    form.Timer1()->setInterval(3600 * 1000);
+    form.show();
+    ASSERT_TRUE(form.Timer1()->isActive());
+    for (int tick = 1; tick <= 50; ++tick)
+        form.Timer1Timer();
+    EXPECT_EQ(form.ProgressBar1()->value(), 0);
+    EXPECT_TRUE(form.isVisible());
+    form.Timer1Timer();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(CardViewsTest, ThePhotoWindowTakesPhotosOnlyWhileInUse)
+{
+    writeCardPhoto(station(), QStringLiteral("0000000001"), Qt::green);
+    TOnlinePhotoForm form(station());
+    form.setCountdownInterval(3600 * 1000);
+
+    form.ShowCardUserPhoto(QStringLiteral("0000000001"), QStringLiteral("Ann Lee  "));
+    EXPECT_TRUE(form.PhotoImage()->isHidden());
+    EXPECT_FALSE(QFile::exists(station().filePath(QStringLiteral("_OLPHO.BMP"))));
+
+    form.Tag = 1;
+    const struct
+    {
+        const char *card;
+        bool photo;
+    } cases[] = {
+        { "0000000001", true },
+        { "0000000002", false }, // no photo file
+        { "../PHOTO/_C0000000001", false }, // no card number
+        { "0000000001", true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.card);
+        form.ShowCardUserPhoto(QLatin1String(c.card), QStringLiteral("Ann Lee  "));
+        EXPECT_EQ(!form.PhotoImage()->isHidden(), c.photo);
+        EXPECT_EQ(form.CardNo()->text(), c.photo ? "0000000001" : "");
+        EXPECT_EQ(form.CardName()->text(), c.photo ? "Ann Lee" : "");
+        EXPECT_EQ(QFile::exists(station().filePath(QStringLiteral("_OLPHO.BMP"))), c.photo);
+    }
+}
+
+TEST_F(CardViewsTest, AClickOnThePhotoShowsAndHidesTheCardsSmsMessage)
+{
+    TPortalisDB &db = station().portalisDB();
+    db.CreateSMSTable(db.SMSTable, QStringLiteral("Kx7SMS"), true);
+    db.OpenSMSTable();
+    db.SMSTable.append();
+    db.SMSTable.fieldByName(QStringLiteral("T_NAME")).setAsString(QStringLiteral("MSG1"));
+    db.SMSTable.fieldByName(QStringLiteral("T_DESC")).setAsString(QStringLiteral("Please see the guard"));
+    db.SMSTable.post();
+    db.CloseSMSTable();
+    writeCardPhoto(station(), QStringLiteral("0000000001"), Qt::green);
+    writeCardPhoto(station(), QStringLiteral("0000000002"), Qt::green);
+    TOnlinePhotoForm form(station());
+    form.Tag = 1;
+
+    form.ShowCardUserPhoto(QStringLiteral("0000000002"), QStringLiteral("Bob Tan"));
+    form.PhotoImageClick();
+    EXPECT_FALSE(form.SMSShown());
+    EXPECT_EQ(form.height(), TOnlinePhotoForm::BaseHeight);
+
+    form.ShowCardUserPhoto(QStringLiteral("0000000001"), QStringLiteral("Ann Lee"));
+    form.PhotoImageClick();
+    EXPECT_TRUE(form.SMSShown());
+    EXPECT_FALSE(form.Memo1()->isHidden());
+    EXPECT_EQ(form.Memo1()->toPlainText(), "Please see the guard");
+    EXPECT_EQ(form.height(), TOnlinePhotoForm::BaseHeight + 80);
+    form.PhotoImageClick();
+    EXPECT_FALSE(form.SMSShown());
+    EXPECT_TRUE(form.Memo1()->isHidden());
+    EXPECT_EQ(form.height(), TOnlinePhotoForm::BaseHeight);
+}
+
+TEST_F(CardViewsTest, TheShellRegistersTheQuickSettingOnTheCardFound)
+{
+    RegisterShellForms();
+    const auto unregister = qScopeGuard([] { UnregisterOpener(QStringLiteral("sbFindCard")); });
+    EXPECT_TRUE(OpenerRegistered(QStringLiteral("sbFindCard")));
+    QString shown;
+    onNextModal<TfrmQInfoCard>([&](TfrmQInfoCard &form) {
+        EXPECT_EQ(form.windowTitle(), "Card User Setting");
+        shown = form.findChild<QLineEdit *>(QStringLiteral("edtCardNo"))->text();
+        form.bbnClose()->click();
+    });
+    ShowCardInfo(station(), nullptr, QStringLiteral("0000000002"));
+    EXPECT_EQ(shown, "0000000002");
+    EXPECT_EQ(station().portalisDB().UserTable.fieldByName(QStringLiteral("T_CARDNO")).asString(), "0000000002");
+}
+
+} // namespace
