@@ -288,8 +288,6 @@ TEST_F(DailyBrowser, GroupsShowTheirStatusRows)
         { "Absent", cardsOf({ "000001" }) },
         { "All Transactions", cardsOf({ "" }) },
     };
-    for (const auto &g : groups)
-        EXPECT_EQ(shownCards(form), shownCards(form)) << g.item;
     for (const auto &g : groups) {
         chooseGroup(form, g.item);
         EXPECT_EQ(shownCards(form), g.cards) << g.item;
