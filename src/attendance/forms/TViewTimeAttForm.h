@@ -81,5 +81,5 @@ private:
     QHash<QString, QLabel *> m_panels; // "tab:FIELD"
     QDateEdit *m_dates[3][2] = {};
     QString m_title;
-    bool m_closed = false;
+    bool m_closed = true; // until shown: the shared tables are not ours to close
 };

@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -578,6 +579,7 @@ TEST_F(DailyBrowser, AuthorisationRecalculatesThroughTheEngine)
     form.dbgDAttDblClick();
     const auto r = rows("Kx7DTIME.DBF").at(0);
     EXPECT_EQ(r.at("ATIMEIN"), QStringLiteral("09:10"));
+    EXPECT_EQ(form.panel(0, QStringLiteral("ATIMEIN"))->text(), QStringLiteral("09:10")) << "the table is read again";
     EXPECT_EQ(r.at("ATIMEOUT"), QStringLiteral("17:00"));
     EXPECT_EQ(r.at("BTIMEOUT"), QStringLiteral("12:00"));
     EXPECT_EQ(r.at("BTIMEIN"), QStringLiteral("13:00"));
@@ -587,6 +589,16 @@ TEST_F(DailyBrowser, AuthorisationRecalculatesThroughTheEngine)
     EXPECT_EQ(r.at("WORKEDH"), QStringLiteral("06:50"));
     EXPECT_EQ(r.at("TIMEIN"), QString()) << "the recorded times stay";
     EXPECT_TRUE(m_boxes.boxes().empty());
+
+    // Enter in the grid authorises as a double-click does.
+    bool shown = false;
+    onNextModal<TEditTimeSetIntervalRemarkForm>([&](TEditTimeSetIntervalRemarkForm &d) {
+        shown = true;
+        d.reject();
+    });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(form.dbgDAtt(), &enter);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(DailyBrowser, NightShiftAcceptsInAfterOutOnOneDate)
