@@ -1,14 +1,32 @@
 #include "attendance/forms/AttendanceForms.h"
 
 #include "attendance/forms/TRebuildTimeAttendanceForm.h"
+#include "attendance/forms/TViewCardAttForm.h"
+#include "attendance/forms/TViewTimeAttForm.h"
+#include "attendance/forms/TViewTimeAttMasterForm.h"
 #include "ui/OpenerRegistry.h"
 
 #include <memory>
 
-void RegisterAttendanceForms()
+namespace {
+
+template<class Form> void registerForm(const QString &key)
 {
-    RegisterOpener(QStringLiteral("TRebuildTimeAttendanceForm"), [](QWidget *owner) {
-        auto form = std::make_unique<TRebuildTimeAttendanceForm>(owner);
+    RegisterOpener(key, [](QWidget *owner) {
+        auto form = std::make_unique<Form>(owner);
         return form->exec() == QDialog::Accepted;
     });
+}
+
+} // namespace
+
+void RegisterAttendanceForms()
+{
+    registerForm<TRebuildTimeAttendanceForm>(QStringLiteral("TRebuildTimeAttendanceForm"));
+    // The main window's daily attendance button; its steps around the form
+    // (the common setting tables closed and opened again) are the menu's.
+    registerForm<TViewTimeAttForm>(QStringLiteral("sbDailyTA"));
+    registerForm<TViewTimeAttForm>(QStringLiteral("TViewTimeAttForm"));
+    registerForm<TViewTimeAttMasterForm>(QStringLiteral("TViewTimeAttMasterForm"));
+    registerForm<TViewCardAttForm>(QStringLiteral("TViewCardAttForm"));
 }
