@@ -15,6 +15,9 @@ namespace {
 constexpr double kRow = 5.5;
 constexpr int kSlots = 4;
 constexpr double kLabelShare = 0.66;
+// Points: the block is set a little smaller than the listing's rows, so
+// that the longest labels and decoded values stay inside their places.
+constexpr double kBlockFont = 8;
 
 enum class Shown { AsStored, OnOff, YesNo, Emergency };
 
@@ -149,13 +152,15 @@ TR_DoorIndForm::TR_DoorIndForm(DbfQuery &qryWork, QObject *owner)
     const double width = QuickReport1()->printableRect().width();
     const double slot = width / kSlots;
     const double labelWidth = slot * kLabelShare;
+    QFont font = QuickReport1()->font();
+    font.setPointSizeF(kBlockFont);
+    QFont bold = font;
+    bold.setBold(true);
     double top = 1;
     for (const Line &line : doorLines()) {
         if (line.pairs.isEmpty()) {
             auto *heading = new ReportLabel(band, QString(), line.heading);
             heading->setGeometry(0, top, width, kRow);
-            QFont bold = heading->font();
-            bold.setBold(true);
             heading->setFont(bold);
             heading->setOnPrint(labelText);
         }
@@ -163,9 +168,11 @@ TR_DoorIndForm::TR_DoorIndForm(DbfQuery &qryWork, QObject *owner)
         for (const Pair &pair : line.pairs) {
             auto *label = new ReportLabel(band, QString(), pair.label + QStringLiteral(" :"));
             label->setGeometry(x, top, labelWidth, kRow);
+            label->setFont(font);
             label->setOnPrint(labelText);
             auto *value = new ReportDBText(band, pair.field, pair.field);
             value->setGeometry(x + labelWidth, top, slot * pair.span - labelWidth, kRow);
+            value->setFont(font);
             switch (pair.shown) {
             case Shown::OnOff:
                 value->setOnPrint(onOff);

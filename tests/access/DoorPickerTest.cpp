@@ -178,7 +178,7 @@ TEST_F(DoorPickerTest, AddNewWithoutARestrictionOpensTheFormAsTheMenuDoesAndItsD
     EXPECT_FALSE(s.rows(kDoorFile).contains(QStringLiteral("FAR-D0")));
     EXPECT_EQ(listed(picker), (QStringList { "LIFT-D0", "STD-D0", "STD-D1", "STD-D3" }));
     EXPECT_EQ(s.boxes().boxes().size(), 1u) << "the delete question only";
-    EXPECT_TRUE(s.station().comm().DoorName(1, 2, 0).Name.trimmed().isEmpty());
+    EXPECT_FALSE(s.station().comm().DoorName(1, 2, 0).Configured) << "door names reloaded after close";
 }
 
 TEST_F(DoorPickerTest, AddNewFollowsTheDoorRight)
@@ -193,7 +193,6 @@ TEST_F(DoorPickerTest, AddNewFollowsTheDoorRight)
 
 TEST_F(DoorPickerTest, TheOpenersLeaveDoorTableOnThePickedDoorUnfiltered)
 {
-    RegisterAccessForms();
     struct Case
     {
         const char *key;
@@ -294,12 +293,12 @@ TEST_F(DoorReportTest, TheSummaryPrintsOneLinePerDoorWithYesNo)
     const QStringList lines = printed(false);
     EXPECT_TRUE(m_text.contains(QStringLiteral("Door Setting Summary Report")));
     const QString all = lines.join(u'\n');
-    for (const char *heading : { "Time Set", "Security", "Attendance", "Anti-Passback" })
-        EXPECT_TRUE(all.contains(QLatin1String(heading))) << heading;
-    EXPECT_TRUE(all.contains(QStringLiteral(
-        "No. | Door Name | Description | Controller | Bus No | Unit No | Door No | L.Rel | D.Open | Mode | Recording "
-        "| Entry | Exit")))
-        << all.toStdString();
+    // Titles sit close together: only their order is checked.
+    static const QRegularExpression groups(
+        QStringLiteral("Time Set\\s+Security\\s+Attendance\\s+Anti-Passback\\s*\\n\\s*No\\.\\s+Door Name\\s+"
+                       "Description\\s+Controller\\s+Bus No\\s+Unit No\\s+Door No\\s+L\\.Rel\\s+D\\.Open\\s+Mode\\s+"
+                       "Recording\\s+Entry\\s+Exit"));
+    EXPECT_TRUE(groups.match(m_text).hasMatch()) << all.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("1 | BACK | Back door | STD | 0 | 2 | 2 | 10 | 15 | No | Yes | 00 | 00")))
         << all.toStdString();
     EXPECT_TRUE(
