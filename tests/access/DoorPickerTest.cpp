@@ -14,11 +14,16 @@
 #include "report/ReportForm.h"
 #include "report/ReportPages.h"
 #include "ui/FormRegistry.h"
+#include "ui/ReportPreview.h"
+#include "ui/TfrmSelRepOpt.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -337,6 +342,35 @@ TEST_F(DoorReportTest, TheDetailPrintsABlockPerDoorWithoutMasterPinOrPassword)
         EXPECT_EQ(lines.count(QLatin1String(heading)), 2) << heading;
     EXPECT_FALSE(m_text.contains(QStringLiteral("913577")));
     EXPECT_FALSE(m_text.contains(QStringLiteral("8642097531")));
+}
+
+TEST_F(DoorReportTest, TheDoorFormsReportOffersListByAndPrintsTheChosenForm)
+{
+    ModalSafetyNet net;
+    QTemporaryDir out;
+    for (const auto &[choice, title, security] :
+        { std::tuple { 0, "Door Setting Summary Report", "Yes" }, { 1, "Door Setting Report", "On" } }) {
+        SCOPED_TRACE(title);
+        services.saveAnswer = out.filePath(QStringLiteral("door%1.pdf").arg(choice));
+        TfrmDoor &f = s.open();
+        s.showDoor(QStringLiteral("FRONT"));
+        onNextModal<TfrmSelRepOpt>([choice = choice](TfrmSelRepOpt &options) {
+            EXPECT_TRUE(options.grbListBy()->isVisible());
+            options.cmbListBy()->setCurrentIndex(choice);
+            onNextModal<ReportPreview>([](ReportPreview &preview) {
+                preview.findChild<QToolButton *>(QStringLiteral("tbnSave"))->click();
+                preview.findChild<QToolButton *>(QStringLiteral("tbnClose"))->click();
+            });
+            options.findChild<QPushButton *>(QStringLiteral("bbnOK"))->click();
+        });
+        f.bbnRep()->click();
+        const QString text = pdfPages(services.saveAnswer).join(u'\n');
+        EXPECT_TRUE(text.contains(QLatin1String(title))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("FRONT")));
+        EXPECT_FALSE(text.contains(QStringLiteral("BACK"))) << "the range is the current door";
+        EXPECT_TRUE(text.contains(QLatin1String(security))) << text.toStdString();
+        s.form.reset();
+    }
 }
 
 TEST(DoorReportDecode, EmergencyModes)
