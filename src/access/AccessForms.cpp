@@ -1,9 +1,17 @@
 #include "access/AccessForms.h"
 
+#include "access/TR_DoorIndForm.h"
+#include "access/TR_DoorSetForm.h"
 #include "access/TfrmDoor.h"
 #include "access/TfrmDrGloSet.h"
+#include "access/TfrmSltDrData.h"
 #include "comm/commsys/TCommSys.h"
+#include "dbase/DbfError.h"
+#include "dbase/DbfTable.h"
+#include "store/Globals.h"
+#include "store/MessageService.h"
 #include "store/Station.h"
+#include "store/TPortalisDB.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
 
@@ -19,15 +27,57 @@ void reloadDoorNames()
         station->comm().LoadDoorNames();
 }
 
+// The door picker restricted to the doors of the controller named (blank:
+// every door). The controller's position and type text come from the
+// controller file; a name it does not hold shows nothing.
+bool pickDoorOfController(QWidget *owner, const QString &controller)
+{
+    const QString name = controller.trimmed();
+    if (name.isEmpty())
+        return TfrmSltDrData::PickDoor(owner);
+    QString typeText;
+    int bus = 0;
+    int unit = 0;
+    try {
+        DbfTable controllers;
+        controllers.open(PortalisDB().SysDataPath(), QStringLiteral("Kx7CTRLER.DBF"), {}, DbfTable::ReadOnly);
+        for (controllers.first(); !controllers.eof(); controllers.next()) {
+            const auto field = [&controllers](const char *f) {
+                return controllers.fieldByName(QLatin1String(f)).asString().trimmed();
+            };
+            if (field("T_NAME") != name)
+                continue;
+            typeText = ControllerTypeText(field("T_TYPE"), field("T_DMODE"));
+            bus = field("T_BUSNO").toInt();
+            unit = field("T_ADDR").toInt();
+            break;
+        }
+    } catch (const DbfError &error) {
+        ShowError(error.message(), owner);
+        return false;
+    }
+    if (typeText.isEmpty())
+        return false;
+    return TfrmSltDrData::PickDoor(owner, {}, name, typeText, bus, unit);
+}
+
 } // namespace
 
 void RegisterAccessForms()
 {
     RegisterSetupForm(
         kDoorFile, [](QWidget *owner) { return new TfrmDoor(owner); }, reloadDoorNames);
+    RegisterListingReport(kDoorFile,
+        { [](DbfQuery &qryWork, QObject *owner) { return new TR_DoorSetForm(qryWork, owner); }, {} },
+        { [](DbfQuery &qryWork, QObject *owner) { return new TR_DoorIndForm(qryWork, owner); }, {} });
     const auto openDoorForm = [](QWidget *owner) { return OpenSetupForm(kDoorFile, owner); };
     RegisterOpener(QStringLiteral("sbDrIndiv"), openDoorForm);
     RegisterOpener(QStringLiteral("TfrmDoor"), openDoorForm);
+    // On OK the data module's DoorTable stands on the door picked.
+    RegisterOpener(QStringLiteral("TfrmSltDrData"), [](QWidget *owner) { return TfrmSltDrData::PickDoor(owner); });
+    RegisterItemOpener(QStringLiteral("TfrmSltDrData"),
+        [](QWidget *owner, const QString &start) { return TfrmSltDrData::PickDoor(owner, start); });
+    RegisterItemOpener(QStringLiteral("TfrmSltDrData/Controller"), pickDoorOfController);
     // The tool bar button and the setting menus reload the system parameter
     // cache once the form has closed.
     RegisterOpener(QStringLiteral("sbDrGlob"), [](QWidget *owner) {

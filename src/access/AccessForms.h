@@ -4,7 +4,11 @@
 // for the door table (the door picker's Add New), for the "Individual Door
 // Setting" button ("sbDrIndiv") and for the hardware setting menu
 // ("TfrmDoor"); after it closes the communication object reloads its door
-// names. The global door setting for its tool bar button ("sbDrGlob"). main()
+// names. The door listing reports, summary and detail of "List By". The door
+// picker ("TfrmSltDrData"; as an item opener with the door it starts on, and
+// as "TfrmSltDrData/Controller" with the name of the controller whose doors
+// alone it lists): on OK the data module's DoorTable stands on the door
+// picked. The global door setting for its tool bar button ("sbDrGlob"). main()
 // calls it once at start-up, before any form is shown; test fixtures call it
 // too. Calling it again changes nothing.
 
