@@ -1,11 +1,16 @@
 #include "access/AccessForms.h"
 
+#include "access/TR_FlrZoneForm.h"
 #include "access/TfrmDoor.h"
 #include "access/TfrmDrGloSet.h"
+#include "access/TfrmFlrZoneSet.h"
+#include "access/TfrmSysHardMenu.h"
 #include "comm/commsys/TCommSys.h"
 #include "store/Station.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
+
+#include <memory>
 
 namespace {
 
@@ -37,5 +42,18 @@ void RegisterAccessForms()
         TfrmDrGloSet form(*station, owner);
         form.exec();
         return true;
+    });
+
+    // Floor zones: the floor zone list's Add New, its listing, the hardware
+    // setting menu's button; and the hardware setting menu itself, after
+    // which the main window refreshes its controller and door lists.
+    RegisterSetupForm(QStringLiteral("Kx7FZONE.DBF"), [](QWidget *owner) { return new TfrmFlrZoneSet(owner); });
+    RegisterListingReport(QStringLiteral("Kx7FZONE.DBF"),
+        { [](DbfQuery &qryWork, QObject *owner) { return new TR_FlrZoneForm(qryWork, owner); }, {} });
+    RegisterOpener(QStringLiteral("TfrmFlrZoneSet"),
+        [](QWidget *owner) { return OpenSetupForm(QStringLiteral("Kx7FZONE.DBF"), owner); });
+    RegisterOpener(QStringLiteral("Hardware1"), [](QWidget *owner) {
+        const auto menu = std::make_unique<TfrmSysHardMenu>(owner);
+        return menu->exec() == QDialog::Accepted;
     });
 }

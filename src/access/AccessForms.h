@@ -4,7 +4,9 @@
 // for the door table (the door picker's Add New), for the "Individual Door
 // Setting" button ("sbDrIndiv") and for the hardware setting menu
 // ("TfrmDoor"); after it closes the communication object reloads its door
-// names. The global door setting for its tool bar button ("sbDrGlob"). main()
+// names. The global door setting for its tool bar button ("sbDrGlob"). The
+// floor zone form for its table and listing and for the hardware setting
+// menu ("TfrmFlrZoneSet"); the hardware setting menu itself ("Hardware1"). main()
 // calls it once at start-up, before any form is shown; test fixtures call it
 // too. Calling it again changes nothing.
 
