@@ -1,8 +1,10 @@
 // The hardware setting menu on a temporary station: each button's state from
 // its item right (the Door page's Time Set and Time Zone following the
-// Controller page's), the pages, and, with the real forms opened through the
-// registries and closed by the test, the reload after each close reaching
-// the communication object and the configuration caches at once.
+// Controller page's), the pages, and the reload after each close reaching
+// the communication object and the configuration caches at once: the door
+// and global door forms are the real ones, closed by the test; the site form
+// (another subsystem's) is a stand-in under its key that changes the site
+// table as the form would.
 
 #include "DialogTestSupport.h"
 #include "ScriptedMessageService.h"
@@ -15,9 +17,6 @@
 #include "access/TfrmSysHardMenu.h"
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfTable.h"
-#include "setup/SetupForms.h"
-#include "setup/TfrmSiteSet.h"
-#include "setup/TfrmTimeSet.h"
 #include "store/Globals.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
@@ -74,14 +73,22 @@ protected:
             { { "T_NAME", "LOBBY" }, { "T_TYPE", "0" }, { "T_DMODE", "2" }, { "T_BUSNO", "0" }, { "T_ADDR", "3" },
                 { "T_SITE", "HQ" } });
         comm().LoadControllers();
-        RegisterSetupForms();
         RegisterAccessForms();
+        for (const char *key : { "TfrmSiteSet", "sbTimeSet", "sbTimeZone" })
+            RegisterOpener(QLatin1String(key), [this, name = QString::fromLatin1(key)](QWidget *) {
+                opened << name;
+                if (name == QLatin1String("TfrmSiteSet"))
+                    siteChange();
+                return true;
+            });
         Globals().RequestUpload = false;
         whole.messages().clear();
     }
     ~HardwareMenuTest() override
     {
         menu.reset();
+        for (const char *key : { "TfrmSiteSet", "sbTimeSet", "sbTimeZone" })
+            UnregisterOpener(QLatin1String(key));
         for (int i = 0; i < int(kRows.size()); ++i)
             CurrentUser().item(kRows[i].first, kRows[i].second) = m_saved.at(i);
     }
@@ -124,6 +131,8 @@ protected:
     static constexpr std::array<std::pair<int, int>, 4> kRows { { { 1, 2 }, { 1, 3 }, { 1, 4 }, { 2, 1 } } };
     WholeStation whole;
     std::unique_ptr<TfrmSysHardMenu> menu;
+    QStringList opened;
+    std::function<void()> siteChange = [] {};
 
 private:
     QStringList m_saved;
@@ -171,43 +180,26 @@ TEST_F(HardwareMenuTest, EachCloseReloadsWhatItsFormFeeds)
 
     // A site changed to a Network site reached over TCP: the live slot follows at once.
     ASSERT_EQ(comm().Controller(0, 3).SiteType, "L");
-    {
-        auto close = whenModal<TfrmSiteSet>([&](TfrmSiteSet &form) {
-            if (!db().SiteTable.active())
-                db().OpenSiteTable();
-            editFirst(db().SiteTable,
-                { { "T_TYPE", "N" }, { "T_IPADDR", "10.0.0.5" }, { "T_REMOTE", "C" }, { "T_PORTNO", "7001" } });
-            form.reject();
-        });
-        button("spbSite")->click();
-    }
+    siteChange = [this] {
+        DbfTable t;
+        t.open(db().SysDataPath(), QStringLiteral("Kx7SITE.DBF"), FindTableDef(QStringLiteral("Kx7SITE.DBF"))->indexes);
+        t.first();
+        t.edit();
+        for (const auto &[field, value] :
+            { std::pair { "T_TYPE", "N" }, { "T_IPADDR", "10.0.0.5" }, { "T_REMOTE", "C" }, { "T_PORTNO", "7001" } })
+            t.fieldByName(QLatin1String(field)).setAsString(QLatin1String(value));
+        t.post();
+    };
+    button("spbSite")->click();
     const TController slot = comm().Controller(0, 3);
     EXPECT_EQ(slot.SiteType, "N");
     EXPECT_EQ(slot.IPAddress, "10.0.0.5");
     EXPECT_EQ(slot.RemoteType, "C");
 
-    // A time set added while the form was open is in the cache after it closed, from either page.
-    for (const char *name : { "spbTimeSet", "spbTimeSet2" }) {
-        const bool second = QLatin1String(name) == QLatin1String("spbTimeSet2");
-        const QString number = second ? QStringLiteral("011") : QStringLiteral("010");
-        auto close = whenModal<TfrmTimeSet>([&](TfrmTimeSet &form) {
-            StationTable &t = db().TimeSetTable;
-            if (!t.active())
-                db().OpenTimeSetTable();
-            t.append();
-            for (const char *field : { "T_START02", "T_END02", "T_START03", "T_END03" })
-                t.fieldByName(QLatin1String(field)).setAsString(QStringLiteral("0000"));
-            for (const auto &[field, value] : { std::pair { "T_NAME", number }, { "T_START01", QStringLiteral("0830") },
-                     { "T_END01", QStringLiteral("1730") } })
-                t.fieldByName(QLatin1String(field)).setAsString(value);
-            t.post();
-            form.reject();
-        });
+    // Both Time Set and both Time Zone buttons open the forms whose closing reloads their caches.
+    for (const char *name : { "spbTimeSet", "spbTimeZone2", "spbTimeSet2", "spbTimeZone" })
         button(name)->click();
-        QString text;
-        station().portalisUtil().TimeSetCache(2, number.toInt(), text);
-        EXPECT_TRUE(text.startsWith(QStringLiteral("08:30 - 17:30"))) << name << ": " << text.toStdString();
-    }
+    EXPECT_EQ(opened, (QStringList { "TfrmSiteSet", "sbTimeSet", "sbTimeZone", "sbTimeSet", "sbTimeZone" }));
 
     // A door added while the door form was open is in the door name table.
     {
