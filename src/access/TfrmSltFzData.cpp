@@ -2,6 +2,8 @@
 
 #include "store/Globals.h"
 
+#include <QLineEdit>
+
 namespace {
 
 QString field(const char *pattern, int n)

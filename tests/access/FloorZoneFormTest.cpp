@@ -46,6 +46,7 @@ protected:
     {
         db().CreateFlrZoneTable(db().FlrZoneTable, QStringLiteral("Kx7FZONE"), true);
         db().CheckFlrZoneTable();
+        db().CreateControllerTable(db().ControllerTable, QStringLiteral("Kx7CTRLER"), true);
         RegisterAccessForms();
         CurrentUser().item(3, 1) = QString(50, u'F');
         Globals().RequestUpload = false;
@@ -280,7 +281,9 @@ TEST_F(FloorZoneFormTest, UploadRefusesZoneHundredAndFindsNoActiveController)
     EXPECT_EQ(boxes().errors(), QStringList { "No active controller!" });
     // Without the upload right the button is off.
     form.reset();
-    CurrentUser().item(3, 1) = QString(42, u'F') + u'0' + QString(7, u'F');
+    QString rights(50, u'F');
+    rights[42] = u'0';
+    CurrentUser().item(3, 1) = rights;
     EXPECT_FALSE(open().bbnSend()->isEnabled());
 }
 

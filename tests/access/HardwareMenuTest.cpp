@@ -59,8 +59,10 @@ class HardwareMenuTest : public ::testing::Test
 protected:
     HardwareMenuTest()
     {
-        for (const auto &[main, sub] : kRows)
+        for (const auto &[main, sub] : kRows) {
             m_saved << CurrentUser().item(main, sub);
+            CurrentUser().item(main, sub) = QString(50, u'F');
+        }
         TPortalisDB &db = this->db();
         db.CreateControllerTable(db.ControllerTable, QStringLiteral("Kx7CTRLER"), true);
         db.CreateSiteTable(db.SiteTable, QStringLiteral("Kx7SITE"), true);
@@ -68,6 +70,7 @@ protected:
         db.CheckParamTable();
         db.CheckTimeSetTable();
         db.CheckTimeZoneTable();
+        db.CheckFlrZoneTable();
         putRow(QStringLiteral("Kx7SITE.DBF"), { { "T_NAME", "HQ" }, { "T_TYPE", "L" } });
         putRow(QStringLiteral("Kx7CTRLER.DBF"),
             { { "T_NAME", "LOBBY" }, { "T_TYPE", "0" }, { "T_DMODE", "2" }, { "T_BUSNO", "0" }, { "T_ADDR", "3" },
@@ -233,7 +236,6 @@ TEST_F(HardwareMenuTest, EachCloseReloadsWhatItsFormFeeds)
             shown = true;
             form.reject();
         });
-        db().CheckFlrZoneTable();
         button("spbFlrZone")->click();
         EXPECT_TRUE(shown);
     }
