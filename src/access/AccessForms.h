@@ -6,7 +6,8 @@
 // ("TfrmDoor"); after it closes the communication object reloads its door
 // names. The global door setting for its tool bar button ("sbDrGlob"). The
 // floor zone form for its table and listing and for the hardware setting
-// menu ("TfrmFlrZoneSet"); the hardware setting menu itself ("Hardware1"). main()
+// menu ("TfrmFlrZoneSet"), the floor zone list opened on a zone
+// ("TfrmSltFzData", leaving the floor zone table on the zone picked); the hardware setting menu itself ("Hardware1"). main()
 // calls it once at start-up, before any form is shown; test fixtures call it
 // too. Calling it again changes nothing.
 

@@ -21,6 +21,7 @@
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
 #include "ui/FormRegistry.h"
+#include "ui/OpenerRegistry.h"
 #include "ui/TableGrid.h"
 
 #include <QLineEdit>
@@ -308,6 +309,28 @@ TEST_F(FloorZoneFormTest, ListShowsRangesAndAddNewFollowsTheMenuRight)
         ASSERT_EQ(model->columnCount(), 8);
         EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Fz No");
         EXPECT_EQ(model->headerData(7, Qt::Horizontal).toString(), "Range Set #6");
+    }
+}
+
+TEST_F(FloorZoneFormTest, TheListOpensOnAZoneAndLeavesTheTableOnThePick)
+{
+    putZone({ { "T_NAME", "004" }, { "T_DESC", "Offices" } });
+    putZone({ { "T_NAME", "006" }, { "T_DESC", "Gym" } });
+    ModalSafetyNet net;
+    QString shownFirst;
+    {
+        auto pick = whenModal<TfrmSltFzData>([&](TfrmSltFzData &list) {
+            shownFirst = list.fieldValue(QStringLiteral("T_NAME"));
+            list.tblSelData().findKey(QStringLiteral("006"));
+            list.accept();
+        });
+        EXPECT_TRUE(OpenRegisteredFor(QStringLiteral("TfrmSltFzData"), nullptr, QStringLiteral("004")));
+    }
+    EXPECT_EQ(shownFirst, "004");
+    EXPECT_EQ(db().FlrZoneTable.fieldByName(QStringLiteral("T_NAME")).asString(), "006");
+    {
+        auto cancel = whenModal<TfrmSltFzData>([](TfrmSltFzData &list) { list.reject(); });
+        EXPECT_FALSE(OpenRegisteredFor(QStringLiteral("TfrmSltFzData"), nullptr, QStringLiteral("006")));
     }
 }
 
