@@ -2,18 +2,25 @@
 
 #include "access/TR_DoorIndForm.h"
 #include "access/TR_DoorSetForm.h"
+#include "access/TR_FlrZoneForm.h"
 #include "access/TfrmDoor.h"
 #include "access/TfrmDrGloSet.h"
+#include "access/TfrmFlrZoneSet.h"
 #include "access/TfrmSltDrData.h"
+#include "access/TfrmSltFzData.h"
+#include "access/TfrmSysHardMenu.h"
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfError.h"
 #include "dbase/DbfTable.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
+#include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
+
+#include <memory>
 
 namespace {
 
@@ -61,6 +68,23 @@ bool pickDoorOfController(QWidget *owner, const QString &controller)
     return TfrmSltDrData::PickDoor(owner, {}, name, typeText, bus, unit);
 }
 
+// The floor zone list opened on a zone; on OK the data module's floor zone
+// table stands on the zone picked.
+bool pickFloorZone(QWidget *owner, const QString &start) QString picked;
+{
+    // Freed before the table is opened: opening packs it, which needs the file to itself.
+    TfrmSltFzData picker(owner);
+    picker.StartValue = start;
+    picker.StartMatch = TfrmSelData::Match::Exact;
+    if (picker.exec() != QDialog::Accepted)
+        return false;
+    picked = picker.fieldValue(QStringLiteral("T_NAME"));
+    StationTable &t = PortalisDB().FlrZoneTable;
+    if (!t.active())
+        PortalisDB().OpenFlrZoneTable();
+    if (t.indexName().compare(QStringLiteral("I_NAME"), Qt::CaseInsensitive) != 0)
+        t.setIndex(QStringLiteral("I_NAME"));
+    return !picked.isEmpty() && t.findKey(picked);
 } // namespace
 
 void RegisterAccessForms()
@@ -87,5 +111,19 @@ void RegisterAccessForms()
         TfrmDrGloSet form(*station, owner);
         form.exec();
         return true;
+    });
+
+    // Floor zones: the floor zone list's Add New, its listing, the hardware
+    // setting menu's button; and the hardware setting menu itself, after
+    // which the main window refreshes its controller and door lists.
+    RegisterSetupForm(QStringLiteral("Kx7FZONE.DBF"), [](QWidget *owner) { return new TfrmFlrZoneSet(owner); });
+    RegisterListingReport(QStringLiteral("Kx7FZONE.DBF"),
+        { [](DbfQuery &qryWork, QObject *owner) { return new TR_FlrZoneForm(qryWork, owner); }, {} });
+    RegisterOpener(QStringLiteral("TfrmFlrZoneSet"),
+        [](QWidget *owner) { return OpenSetupForm(QStringLiteral("Kx7FZONE.DBF"), owner); });
+    RegisterItemOpener(QStringLiteral("TfrmSltFzData"), pickFloorZone);
+    RegisterOpener(QStringLiteral("Hardware1"), [](QWidget *owner) {
+        const auto menu = std::make_unique<TfrmSysHardMenu>(owner);
+        return menu->exec() == QDialog::Accepted;
     });
 }

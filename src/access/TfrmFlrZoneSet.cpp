@@ -1,0 +1,270 @@
+#include "access/TfrmFlrZoneSet.h"
+
+#include "dbase/DbfError.h"
+#include "store/MessageService.h"
+#include "store/StationTable.h"
+#include "store/TPortalisDB.h"
+#include "store/TextUtils.h"
+#include "ui/TableGrid.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kOffered = QStringLiteral("002");
+constexpr int kDescTyped = 35;
+constexpr int kDescKept = 30;
+
+QString startField(int n)
+{
+    return QStringLiteral("T_START%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+QString endField(int n)
+{
+    return QStringLiteral("T_END%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// The integer of a stored number, -1 when it is not all digits.
+int storedNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || !IsAllDigits(t))
+        return -1;
+    bool ok = false;
+    const int value = t.toInt(&ok);
+    return ok ? value : -1;
+}
+
+QString two(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// A floor of the record: two digits; "00" for a stored text that is no
+// floor number, which would otherwise shift the record.
+QString floorText(const QString &stored)
+{
+    const int floor = storedNumber(stored);
+    return floor >= 0 && floor <= 99 ? two(floor) : QStringLiteral("00");
+}
+
+SetupFormDescriptor floorZoneDescriptor()
+{
+    SetupFormDescriptor d;
+    d.caption = QStringLiteral("Floor Zone Setting");
+    d.component = QStringLiteral("FZone");
+    d.table = &TPortalisDB::FlrZoneTable;
+    d.open = &TPortalisDB::OpenFlrZoneTable;
+    d.pack = &TPortalisDB::PackFlrZoneTable;
+    d.upload = TfrmFlrZoneSet::FloorZoneUpload();
+    return d;
+}
+
+} // namespace
+
+TfrmFlrZoneSet::TfrmFlrZoneSet(QWidget *owner)
+    : SetupForm(floorZoneDescriptor(), owner)
+{
+    setObjectName(QStringLiteral("frmFlrZoneSet"));
+    auto *nameLabel = new QLabel(QStringLiteral("Tag Name"), tbsSetup());
+    m_medName = new QLineEdit(tbsSetup());
+    m_medName->setObjectName(QStringLiteral("medName"));
+    m_medName->setInputMask(QStringLiteral("999;_"));
+    m_medName->setText(kOffered);
+    nameLabel->setBuddy(m_medName);
+    auto *descLabel = new QLabel(QStringLiteral("Description"), tbsSetup());
+    m_edtDesc = new QLineEdit(tbsSetup());
+    m_edtDesc->setObjectName(QStringLiteral("edtDesc"));
+    m_edtDesc->setMaxLength(kDescTyped);
+    descLabel->setBuddy(m_edtDesc);
+
+    auto *layout = new QVBoxLayout(tbsSetup());
+    layout->addWidget(nameLabel);
+    layout->addWidget(m_medName);
+    layout->addWidget(descLabel);
+    layout->addWidget(m_edtDesc);
+    auto *ranges = new QGridLayout;
+    layout->addLayout(ranges);
+    layout->addStretch();
+
+    for (int n = 1; n <= kRanges; ++n) {
+        auto *box = new QGroupBox(QStringLiteral("Range Set #%1").arg(n), tbsSetup());
+        box->setObjectName(QStringLiteral("grbRange%1").arg(n));
+        auto *grid = new QGridLayout(box);
+        const auto spin = [&](const QString &name, const QString &caption, int column) {
+            auto *label = new QLabel(caption, box);
+            auto *edit = new QSpinBox(box);
+            edit->setObjectName(name);
+            edit->setRange(0, kTopFloor);
+            edit->installEventFilter(this);
+            label->setBuddy(edit);
+            grid->addWidget(label, 0, column);
+            grid->addWidget(edit, 1, column);
+            addDetailControl(edit);
+            return edit;
+        };
+        m_from.at(size_t(n - 1)) = spin(QStringLiteral("speFrom%1").arg(n), QStringLiteral("From"), 0);
+        m_to.at(size_t(n - 1)) = spin(QStringLiteral("speTo%1").arg(n), QStringLiteral("To"), 1);
+        ranges->addWidget(box, (n - 1) / 3, (n - 1) % 3);
+    }
+
+    bindKeyEdit(m_medName, QStringLiteral("T_NAME"));
+    addDetailControl(m_edtDesc);
+
+    // Delete ends on the first row whatever the operator answered.
+    connect(bbnDel(), &QPushButton::clicked, this, [this] {
+        StationTable &t = table();
+        try {
+            if (!t.active() || !t.hasRecord())
+                return;
+            t.first();
+            grid()->followTable();
+            ShowRecord();
+        } catch (const DbfError &error) {
+            ShowError(error.message(), this);
+        }
+    });
+    resize(720, 520);
+}
+
+UploadDescriptor TfrmFlrZoneSet::FloorZoneUpload()
+{
+    UploadDescriptor upload;
+    upload.operation = DownloadOp::SendFloorZone;
+    upload.targets = UploadDescriptor::Targets::LiftControllers;
+    upload.rightMain = 3;
+    upload.rightSub = 1;
+    upload.rightIndex = 43;
+    upload.record = [](const SettingRow &row, const SettingTarget &, bool deleting) {
+        const int zone = ZoneNumber(row.text(QStringLiteral("T_NAME")));
+        if (zone >= 100)
+            return RecordResult { {}, QStringLiteral("Invalid data entry!") };
+        QString record = two(zone);
+        if (deleting)
+            return RecordResult { record + QString(4 * kRanges, u'0'), {} };
+        for (int n = 1; n <= kRanges; ++n)
+            record += floorText(row.text(startField(n))) + floorText(row.text(endField(n)));
+        return RecordResult { record, {} };
+    };
+    return upload;
+}
+
+int TfrmFlrZoneSet::ZoneNumber(const QString &name)
+{
+    return std::max(storedNumber(name), 0);
+}
+
+void TfrmFlrZoneSet::speFrom1Exit(QSpinBox *edit)
+{
+    if (!edit || !edit->text().trimmed().isEmpty())
+        return;
+    edit->setValue(0);
+    // A blank text with the value unchanged is not redrawn by setValue.
+    edit->setValue(1);
+    edit->setValue(0);
+    ShowError(QStringLiteral("Invalid data entry!"), this);
+}
+
+bool TfrmFlrZoneSet::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *spin = qobject_cast<QSpinBox *>(watched);
+    if (spin && event->type() == QEvent::KeyPress) {
+        // The floors are not typed: only the arrow keys step them.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            break;
+        default:
+            return true;
+        }
+    } else if (spin && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            speFrom1Exit(spin);
+    }
+    return SetupForm::eventFilter(watched, event);
+}
+
+void TfrmFlrZoneSet::ShowRecord()
+{
+    SetupForm::ShowRecord();
+    StationTable &t = table();
+    m_edtDesc->setText(t.fieldByName(QStringLiteral("T_DESC")).asString());
+    for (int n = 1; n <= kRanges; ++n) {
+        speFrom(n)->setValue(std::max(storedNumber(t.fieldByName(startField(n)).asString()), 0));
+        speTo(n)->setValue(std::max(storedNumber(t.fieldByName(endField(n)).asString()), 0));
+    }
+}
+
+void TfrmFlrZoneSet::ClearEntry()
+{
+    SetupForm::ClearEntry();
+    pageControl()->setCurrentWidget(tbsSetup());
+    m_medName->setText(kOffered);
+    m_edtDesc->clear();
+    for (int n = 1; n <= kRanges; ++n) {
+        speFrom(n)->setValue(0);
+        speTo(n)->setValue(0);
+    }
+}
+
+QString TfrmFlrZoneSet::NormalizedKey() const
+{
+    return m_medName->text().trimmed().rightJustified(3, u'0');
+}
+
+bool TfrmFlrZoneSet::KeyInRange(const QString &key) const
+{
+    const int number = storedNumber(key);
+    return number >= 2 && number <= 99;
+}
+
+bool TfrmFlrZoneSet::IsFixedRow() const
+{
+    // A blank in the stored number counts as "0".
+    const QString key = currentKey().leftJustified(3, u' ').replace(u' ', u'0');
+    return key == QLatin1String("000") || key == QLatin1String("001");
+}
+
+void TfrmFlrZoneSet::WriteRecord(StationTable &t, bool)
+{
+    SaveFloorZone(t);
+}
+
+void TfrmFlrZoneSet::SaveFloorZone(StationTable &t)
+{
+    t.fieldByName(QStringLiteral("T_DESC")).setAsString(m_edtDesc->text().left(kDescKept));
+    for (int n = 1; n <= kRanges; ++n) {
+        t.fieldByName(startField(n))
+            .setAsString(QStringLiteral("%1").arg(speFrom(n)->value(), 3, 10, QLatin1Char('0')));
+        t.fieldByName(endField(n)).setAsString(QStringLiteral("%1").arg(speTo(n)->value(), 3, 10, QLatin1Char('0')));
+    }
+}
+
+void TfrmFlrZoneSet::SendToControllers(bool deleting)
+{
+    // A zone the lift controllers cannot hold is refused before anything is asked of them.
+    if (ZoneNumber(currentKey()) >= 100) {
+        ShowError(QStringLiteral("Invalid data entry!"), this);
+        return;
+    }
+    SetupForm::SendToControllers(deleting);
+}
