@@ -52,4 +52,11 @@ void RegisterWorkShiftForms()
     RegisterOpener(QStringLiteral("TfrmWorkShift"), [](QWidget *owner) { return OpenSetupForm(kShiftFile, owner); });
     RegisterOpener(QStringLiteral("TfrmSltWSData"), [](QWidget *owner) { return pickShift(owner, {}); });
     RegisterItemOpener(QStringLiteral("TfrmSltWSData"), pickShift);
+    // The list to look at only: nothing is picked.
+    RegisterOpener(QStringLiteral("TfrmSltWSData/View"), [](QWidget *owner) {
+        TfrmSltWSData list(owner);
+        list.showAsListOnly();
+        list.exec();
+        return true;
+    });
 }

@@ -226,3 +226,13 @@ void TfrmSelData::bbnAddClick()
         ShowError(error.message(), this);
     }
 }
+
+void TfrmSelData::showAsListOnly()
+{
+    if (auto *ok = findChild<QPushButton *>(QStringLiteral("bbnOK")))
+        ok->hide();
+    if (auto *cancel = findChild<QPushButton *>(QStringLiteral("bbnCancel"))) {
+        cancel->setText(QStringLiteral("&Close"));
+        cancel->setDefault(true);
+    }
+}

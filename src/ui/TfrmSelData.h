@@ -72,6 +72,8 @@ public:
     void showAddNew(QChar right);
     // Shows "&Add New" always enabled (a member whose Add New needs no right).
     void showAddNew();
+    // The list to look at only: "&OK" hidden and "&Cancel" turned into "&Close".
+    void showAsListOnly();
     // The label "Search for:" and the search edit (hidden by lists without a search).
     void setSearchVisible(bool visible);
     // Only the rows the filter lets through are listed (none: every row).

@@ -429,6 +429,17 @@ TEST_F(WorkShiftFormTest, TheListShowsTheCurrentShiftAndPicksThroughTheRegistry)
         });
         EXPECT_FALSE(OpenRegisteredFor(QStringLiteral("TfrmSltWSData"), nullptr, QStringLiteral("Night")));
     }
+    {
+        // To look at only: no OK, Cancel reads Close.
+        bool listOnly = false;
+        auto watch = whenModal<TfrmSltWSData>([&](TfrmSltWSData &list) {
+            auto *close = list.findChild<QPushButton *>(QStringLiteral("bbnCancel"));
+            listOnly = list.findChild<QPushButton *>(QStringLiteral("bbnOK"))->isHidden() && close->text() == "&Close";
+            close->click();
+        });
+        EXPECT_TRUE(OpenRegistered(QStringLiteral("TfrmSltWSData/View"), nullptr));
+        EXPECT_TRUE(listOnly);
+    }
 }
 
 TEST_F(WorkShiftFormTest, ReportPrintsFourLinesPerShift)

@@ -489,8 +489,8 @@ void TViewTimeAttForm::bbnViewMstClick()
 
 void TViewTimeAttForm::bbnShiftNoClick()
 {
-    // The working shift list, to look at: the picker's choice is not used.
-    OpenRegistered(QStringLiteral("TfrmSltWSData"), this);
+    // The working shift list, to look at only.
+    OpenRegistered(QStringLiteral("TfrmSltWSData/View"), this);
 }
 
 void TViewTimeAttForm::bbnSaveTextClick()
