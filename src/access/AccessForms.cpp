@@ -94,3 +94,46 @@ bool pickFloorZone(QWidget *owner, const QString &start)
         return false;
     }
 }
+
+} // namespace
+
+void RegisterAccessForms()
+{
+    RegisterSetupForm(
+        kDoorFile, [](QWidget *owner) { return new TfrmDoor(owner); }, reloadDoorNames);
+    RegisterListingReport(kDoorFile,
+        { [](DbfQuery &qryWork, QObject *owner) { return new TR_DoorSetForm(qryWork, owner); }, {} },
+        { [](DbfQuery &qryWork, QObject *owner) { return new TR_DoorIndForm(qryWork, owner); }, {} });
+    const auto openDoorForm = [](QWidget *owner) { return OpenSetupForm(kDoorFile, owner); };
+    RegisterOpener(QStringLiteral("sbDrIndiv"), openDoorForm);
+    RegisterOpener(QStringLiteral("TfrmDoor"), openDoorForm);
+    // On OK the data module's DoorTable stands on the door picked.
+    RegisterOpener(QStringLiteral("TfrmSltDrData"), [](QWidget *owner) { return TfrmSltDrData::PickDoor(owner); });
+    RegisterItemOpener(QStringLiteral("TfrmSltDrData"),
+        [](QWidget *owner, const QString &start) { return TfrmSltDrData::PickDoor(owner, start); });
+    RegisterItemOpener(QStringLiteral("TfrmSltDrData/Controller"), pickDoorOfController);
+    // The tool bar button and the setting menus reload the system parameter
+    // cache once the form has closed.
+    RegisterOpener(QStringLiteral("sbDrGlob"), [](QWidget *owner) {
+        Station *station = Station::current();
+        if (!station)
+            return false;
+        TfrmDrGloSet form(*station, owner);
+        form.exec();
+        return true;
+    });
+
+    // Floor zones: the floor zone list's Add New, its listing, the hardware
+    // setting menu's button; and the hardware setting menu itself, after
+    // which the main window refreshes its controller and door lists.
+    RegisterSetupForm(QStringLiteral("Kx7FZONE.DBF"), [](QWidget *owner) { return new TfrmFlrZoneSet(owner); });
+    RegisterListingReport(QStringLiteral("Kx7FZONE.DBF"),
+        { [](DbfQuery &qryWork, QObject *owner) { return new TR_FlrZoneForm(qryWork, owner); }, {} });
+    RegisterOpener(QStringLiteral("TfrmFlrZoneSet"),
+        [](QWidget *owner) { return OpenSetupForm(QStringLiteral("Kx7FZONE.DBF"), owner); });
+    RegisterItemOpener(QStringLiteral("TfrmSltFzData"), pickFloorZone);
+    RegisterOpener(QStringLiteral("Hardware1"), [](QWidget *owner) {
+        const auto menu = std::make_unique<TfrmSysHardMenu>(owner);
+        return menu->exec() == QDialog::Accepted;
+    });
+}
