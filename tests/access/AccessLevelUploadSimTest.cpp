@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kStandard = 2; // "STD"
 constexpr int kLift = 5; // "LIFT"
+constexpr int kFingerprint = 4; // "FP"
 
 class AccessLevelUploadSimTest : public ::testing::Test
 {
@@ -40,6 +41,8 @@ protected:
         s.station().settings().writeString(QStringLiteral("Ports"), QStringLiteral("COM1"), bus.deviceName());
         standard = &bus.addController(kStandard);
         lift = &bus.addController(kLift);
+        // The fingerprint controller answers too, so that no line waits out its time-outs.
+        bus.addController(kFingerprint);
         bus.start();
         comm().OpenBusPort(true, 0, 1, 9600);
         comm().SetBusCount(1);
@@ -69,10 +72,14 @@ TEST_F(AccessLevelUploadSimTest, AnUploadedLevelIsKeptAndADeletedOneCleared)
     startPolling();
     ModalSafetyNet net;
     int results = 0;
-    auto resultWindows = whenModal<TViewResultStringForm>([&](TViewResultStringForm &view) {
-        ++results;
-        view.accept();
-    });
+    // Each watch answers one result window.
+    auto resultWindows = [&] {
+        return whenModal<TViewResultStringForm>([&](TViewResultStringForm &view) {
+            ++results;
+            view.accept();
+        });
+    };
+    auto uploaded = resultWindows();
 
     s.db().CloseAccessTable();
     form = std::make_unique<TfrmDrAccSet>();
@@ -95,6 +102,7 @@ TEST_F(AccessLevelUploadSimTest, AnUploadedLevelIsKeptAndADeletedOneCleared)
     ASSERT_TRUE(form->table().findKey(QStringLiteral("015")));
     emit form->grid()->rowMoved();
     s.boxes().answers({ mrYes, mrYes });
+    auto deleted = resultWindows();
     form->bbnDel()->click();
     EXPECT_EQ(results, 2);
     const QByteArray cleared = QByteArray("015") + QByteArray(16, '0');
