@@ -173,7 +173,7 @@ TEST_F(ReportLayoutTest, SubDetailPrintsEachMastersChildrenRightAfterIt)
     place(new ReportDBText(sub, QString(), QStringLiteral("T_DESC")), 20);
     EXPECT_EQ(sub->bandType(), ReportBand::SubDetail);
 
-    const ReportPages pages = r.prepare();
+    ReportPages pages = r.prepare();
     QStringList printed;
     QList<int> headersPerPage;
     for (const QList<ReportDrawOp> &page : pages.pages()) {
