@@ -27,6 +27,8 @@ private:
     void place(ReportBand *band, const ReportRecord &record);
     void printAt(ReportBand *band, double top);
     void accumulate(const ReportRecord &record);
+    // The child rows of the master row, for every sub-detail band.
+    void placeChildren(const ReportRecord &master);
     void completePageCounts();
 
     static bool prints(const ReportBand *band) { return band && band->isEnabled(); }
@@ -96,6 +98,7 @@ ReportPages ReportLayoutEngine::run()
             place(m_groups.at(i), record);
         ++m_report.m_detailNumber;
         place(detail, record);
+        placeChildren(record);
 
         previous = record;
         previousKeys = keys;
@@ -153,6 +156,23 @@ void ReportLayoutEngine::place(ReportBand *band, const ReportRecord &record)
     m_freshPage = false;
 }
 
+void ReportLayoutEngine::placeChildren(const ReportRecord &master)
+{
+    for (ReportSubDetail *band : m_report.findChildren<ReportSubDetail *>(QString(), Qt::FindDirectChildrenOnly)) {
+        ReportDataSource *children = band->dataSet();
+        if (!prints(band) || !children)
+            continue;
+        const QString key = master.value(band->masterField());
+        for (children->first(); !children->eof(); children->next()) {
+            if (children->value(band->linkField()) != key)
+                continue;
+            const ReportRecord child(*children);
+            place(band, child);
+        }
+    }
+    m_report.m_record = &master;
+}
+
 void ReportLayoutEngine::printAt(ReportBand *band, double top)
 {
     band->print(QPointF(m_area.left(), top), m_pages.pages().last());
@@ -199,6 +219,12 @@ ReportGroup *Report::addGroup(const QString &fieldName, double headerHeight, dou
     if (footerHeight > 0)
         group->setFooterBand(new ReportBand(this, ReportBand::GroupFooter, footerHeight));
     return group;
+}
+
+ReportSubDetail *Report::addSubDetail(
+    ReportDataSource *dataSet, const QString &masterField, const QString &linkField, double height, const QString &name)
+{
+    return new ReportSubDetail(this, dataSet, masterField, linkField, height, name);
 }
 
 ReportBand *Report::band(ReportBand::BandType type) const

@@ -32,6 +32,10 @@ public:
     // A group on a field; its footer band when footerHeight > 0.
     ReportGroup *addGroup(
         const QString &fieldName, double headerHeight, double footerHeight = 0, const QString &name = QString());
+    // A sub-detail band over dataSet (not owned), linked to the master rows by
+    // linkField of its rows equal to masterField of the master row.
+    ReportSubDetail *addSubDetail(ReportDataSource *dataSet, const QString &masterField, const QString &linkField,
+        double height, const QString &name = QString());
     // The first band of that type, or nullptr.
     ReportBand *band(ReportBand::BandType type) const;
     QList<ReportGroup *> groups() const;

@@ -32,3 +32,11 @@ ReportGroup::ReportGroup(Report *report, const QString &expression, double heigh
     : ReportBand(report, GroupHeader, height, name)
     , m_expression(expression)
 { }
+
+ReportSubDetail::ReportSubDetail(Report *report, ReportDataSource *dataSet, const QString &masterField,
+    const QString &linkField, double height, const QString &name)
+    : ReportBand(report, SubDetail, height, name)
+    , m_dataSet(dataSet)
+    , m_masterField(masterField)
+    , m_linkField(linkField)
+{ }

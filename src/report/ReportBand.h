@@ -4,7 +4,8 @@
 // the title once at the top of the report, the page header and column header
 // at the top of every page, group headers and footers around each run of rows
 // with the same group value, the detail once per row, the summary after the
-// last row and the page footer at the bottom of every page.
+// last row and the page footer at the bottom of every page. A sub-detail band
+// prints the child rows of each master row right after its detail band.
 
 #include "report/ReportDrawOp.h"
 
@@ -18,7 +19,7 @@ class ReportBand : public QObject
 {
     Q_OBJECT
 public:
-    enum BandType { Title, PageHeader, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
+    enum BandType { Title, PageHeader, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter, SubDetail };
 
     // Bands are made by the report (Report::addBand, Report::addGroup).
     ReportBand(Report *report, BandType type, double height, const QString &name = QString());
@@ -73,4 +74,31 @@ public:
 private:
     QString m_expression;
     ReportBand *m_footer = nullptr;
+};
+
+class ReportDataSource;
+
+// The band of a second data source: printed once for each of its rows whose
+// link field equals the master field of the row just printed by the detail
+// band, in the source's order, right after that detail band; not at all for a
+// master row without children. Page breaks fall between child rows, and the
+// new page gets its column headers as any page does. While a child row prints,
+// the report's field values are the child's.
+class ReportSubDetail : public ReportBand
+{
+    Q_OBJECT
+public:
+    ReportSubDetail(Report *report, ReportDataSource *dataSet, const QString &masterField, const QString &linkField,
+        double height, const QString &name = QString());
+
+    // Not owned.
+    ReportDataSource *dataSet() const { return m_dataSet; }
+    void setDataSet(ReportDataSource *dataSet) { m_dataSet = dataSet; }
+    QString masterField() const { return m_masterField; }
+    QString linkField() const { return m_linkField; }
+
+private:
+    ReportDataSource *m_dataSet;
+    QString m_masterField;
+    QString m_linkField;
 };

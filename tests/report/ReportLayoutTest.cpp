@@ -146,6 +146,61 @@ TEST_F(ReportLayoutTest, PageFooterCanBeKeptForTheLastPage)
     }
 }
 
+// Masters with no, one and many children; the many cross a page, where the
+// column headers print again and the children go on in order.
+TEST_F(ReportLayoutTest, SubDetailPrintsEachMastersChildrenRightAfterIt)
+{
+    MemoryDataSource masters({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });
+    for (const char *name : { "M1", "M2", "M3", "M4" })
+        masters.addRow({ QLatin1String(name), QStringLiteral("master ") + QLatin1String(name) });
+    MemoryDataSource children({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });
+    const struct
+    {
+        const char *master;
+        int count;
+    } kids[] = { { "M2", 1 }, { "M3", 18 }, { "M4", 2 }, { "M9", 3 } };
+    for (const auto &k : kids)
+        for (int i = 1; i <= k.count; ++i)
+            children.addRow({ QLatin1String(k.master),
+                QStringLiteral("%1-child%2").arg(QLatin1String(k.master)).arg(i, 2, 10, QLatin1Char('0')) });
+
+    Report r;
+    smallPage(r);
+    r.setDataSet(&masters);
+    label(r.addBand(ReportBand::ColumnHeader, 6), QStringLiteral("Heading"), 0);
+    place(new ReportDBText(r.addBand(ReportBand::Detail, 6), QString(), QStringLiteral("T_DESC")), 0);
+    ReportSubDetail *sub = r.addSubDetail(&children, QStringLiteral("T_NAME"), QStringLiteral("T_NAME"), 6);
+    place(new ReportDBText(sub, QString(), QStringLiteral("T_DESC")), 20);
+    EXPECT_EQ(sub->bandType(), ReportBand::SubDetail);
+
+    ReportPages pages = r.prepare();
+    QStringList printed;
+    QList<int> headersPerPage;
+    for (const QList<ReportDrawOp> &page : pages.pages()) {
+        int headers = 0;
+        for (const ReportDrawOp &op : page) {
+            if (op.text == QLatin1String("Heading"))
+                ++headers;
+            else if (!op.text.isEmpty())
+                printed << op.text;
+        }
+        headersPerPage << headers;
+    }
+    QStringList expected { "master M1", "master M2", "M2-child01", "master M3" };
+    for (int i = 1; i <= 18; ++i)
+        expected << QStringLiteral("M3-child%1").arg(i, 2, 10, QLatin1Char('0'));
+    expected << "master M4"
+             << "M4-child01"
+             << "M4-child02";
+    EXPECT_EQ(printed, expected);
+    // 90 mm: the header and 14 lines a page.
+    ASSERT_EQ(pages.count(), 2);
+    EXPECT_EQ(headersPerPage, QList<int>({ 1, 1 }));
+    EXPECT_TRUE(pages.pages().at(1).size() > 1);
+    // The first line of page 2 is a child of M3 below the header.
+    EXPECT_EQ(pages.pages().at(1).at(1).text, "M3-child11");
+}
+
 TEST_F(ReportLayoutTest, BandTallerThanThePageTakesAPageOfItsOwn)
 {
     MemoryDataSource rows({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });

@@ -130,6 +130,9 @@ RecordResult timeZoneRecord(const SettingRow &timeZone, int number);
 QString clearedTimeSetRecord(int number);
 QString clearedTimeZoneRecord(int number);
 RecordResult accessLevelRecord(const SettingRow &level, int number, const SettingTarget &target);
+// What a controller is sent when an access level is deleted: the number, both
+// dates as eight zeros and every door's (or lift slot's) time zone "000".
+QString clearedAccessLevelRecord(int number, const SettingTarget &target);
 RecordResult holidayRecord(const QList<SettingRow> &holidays);
 
 SettingDownload SendClearTimeSets();

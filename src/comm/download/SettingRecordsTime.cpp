@@ -102,6 +102,11 @@ RecordResult accessLevelRecord(const SettingRow &level, int number, const Settin
     return w.result();
 }
 
+QString clearedAccessLevelRecord(int number, const SettingTarget &target)
+{
+    return numberedPrefix(number) + QString(16, u'0') + QString((target.lift ? 8 : 32) * 3, u'0');
+}
+
 RecordResult holidayRecord(const QList<SettingRow> &holidays)
 {
     RecordWriter w;

@@ -1,0 +1,74 @@
+#pragma once
+// "Door Accessibility Setting": the door access levels. A level says for
+// every door in which time zone a card of that level may open it, and from
+// which day to which day. The setup form pattern over the access level
+// table with Upload (operation 12 to every ready controller); its own are
+// the level number edit (three digits, "002" to "255"; "000" and "001" are
+// the fixed rows, refused for Modify and Delete but uploaded like any row),
+// the two validity dates and the page "De&tail" with one row per door of the
+// door table, whose time zone is changed by a double click while a level is
+// added or modified. The changes are kept in the access grid and written
+// only by Save.
+
+#include "access/AccessLevelGrid.h"
+#include "kit/SetupForm.h"
+
+class QDateEdit;
+class QTableWidget;
+
+class TfrmDrAccSet : public SetupForm
+{
+    Q_OBJECT
+public:
+    explicit TfrmDrAccSet(QWidget *owner = nullptr);
+
+    QLineEdit *medName() const { return m_medName; }
+    QLineEdit *edtDesc() const { return m_edtDesc; }
+    QDateEdit *dtpSDate() const { return m_dtpSDate; }
+    QDateEdit *dtpEDate() const { return m_dtpEDate; }
+    QTableWidget *stgDrAccSet() const { return m_stgDrAccSet; }
+    const AccessLevelGrid &accessGrid() const { return m_grid; }
+    bool editFlag() const { return m_editFlag; }
+
+    // The number as Save takes it: trimmed and padded to three digits.
+    static QString PaddedNumber(const QString &shown);
+
+public slots:
+    void medNameExit();
+    void dtpSDateChange();
+    void dtpEDateChange();
+    void stgDrAccSetDblClick();
+    void bbnSendClick();
+
+protected:
+    void FormShow() override;
+    void ShowRecord() override;
+    void ClearEntry() override;
+    void SetEditModeExtras(bool editing, bool adding) override;
+    QString NormalizedKey() const override;
+    bool KeyInRange(const QString &key) const override;
+    bool IsFixedRow() const override;
+    void WriteRecord(StationTable &table, bool adding) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ClearAccessGrid();
+    void InitDoorGrid();
+    void FillDoorGrid(bool fresh);
+    int GetDoorTimeZone(int bus, int unit, int door) const;
+    void LoadAccessGrid();
+    // The whole row from the entry and the access grid.
+    void SaveAccessLevel(StationTable &table);
+    void setDates(const QDate &start, const QDate &end);
+
+    QLineEdit *m_medName;
+    QLineEdit *m_edtDesc;
+    QDateEdit *m_dtpSDate;
+    QDateEdit *m_dtpEDate;
+    QWidget *m_tbsDetail;
+    QTableWidget *m_stgDrAccSet;
+    AccessLevelGrid m_grid;
+    bool m_editFlag = false;
+    bool m_inExit = false;
+    bool m_settingDates = false;
+};
