@@ -2,6 +2,7 @@
 
 #include "access/TfrmDoor.h"
 #include "access/TfrmDrGloSet.h"
+#include "access/TfrmQInfoDoor.h"
 #include "comm/commsys/TCommSys.h"
 #include "store/Station.h"
 #include "ui/FormRegistry.h"
@@ -36,6 +37,12 @@ void RegisterAccessForms()
             return false;
         TfrmDrGloSet form(*station, owner);
         form.exec();
+        return true;
+    });
+    // The live door list and door operations make the door current first.
+    RegisterItemOpener(QStringLiteral("TfrmQInfoDoor"), [](QWidget *owner, const QString &) {
+        TfrmQInfoDoor dialog(owner);
+        dialog.exec();
         return true;
     });
 }
