@@ -70,6 +70,7 @@ protected:
         grid->selectRow(row);
         commands->ppmDoorPopup();
         ASSERT_TRUE(commands->action(QStringLiteral("DoorSetting1"))->isEnabled());
+        net = std::make_unique<ModalSafetyNet>();
         bool shown = false;
         auto watch = whenModal<TfrmQInfoDoor>([&](TfrmQInfoDoor &dialog) {
             shown = true;
@@ -111,7 +112,8 @@ protected:
     QWidget owner;
     std::unique_ptr<DoorControllerLists> lists;
     std::unique_ptr<DoorListCommands> commands;
-    ModalSafetyNet net;
+    // Armed anew for each dialog shown, so that a slow bus does not count.
+    std::unique_ptr<ModalSafetyNet> net;
 
 private:
     QString m_doorRights;
@@ -338,6 +340,7 @@ TEST_F(QInfoDoorUploadSimTest, TheStandardRecordCarriesTheAutoLockReleaseZone)
     EXPECT_TRUE(controller->recordFaults().isEmpty()) << controller->recordFaults().join('|').toStdString();
 
     // The door form sends the same door with "000" there.
+    net = std::make_unique<ModalSafetyNet>();
     TfrmDoor &form = s.open();
     s.showDoor(QStringLiteral("FRONT"));
     s.boxes().answer(mrYes);
