@@ -10,6 +10,7 @@
 #include "access/TfrmDrAccSet.h"
 #include "access/TfrmDrGloSet.h"
 #include "access/TfrmFlrZoneSet.h"
+#include "access/TfrmQInfoDoor.h"
 #include "access/TfrmSltAccData.h"
 #include "access/TfrmSltDrData.h"
 #include "access/TfrmSltFzData.h"
@@ -213,4 +214,10 @@ void RegisterAccessForms()
         return menu->exec() == QDialog::Accepted;
     });
     registerAccessLevelForms();
+    // The live door list and door operations make the door current first.
+    RegisterItemOpener(QStringLiteral("TfrmQInfoDoor"), [](QWidget *owner, const QString &) {
+        TfrmQInfoDoor dialog(owner);
+        dialog.exec();
+        return true;
+    });
 }

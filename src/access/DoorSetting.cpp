@@ -53,6 +53,19 @@ RecordResult DoorUploadRecord(const SettingRow &door, const SettingTarget &targe
     return deleting ? doorDeleteRecord(door, target.lift, DoorMasterPIN()) : doorRecord(door, target.lift);
 }
 
+RecordResult OneDoorUploadRecord(const SettingRow &door, const SettingTarget &target, bool deleting)
+{
+    RecordResult standard = DoorUploadRecord(door, target, deleting);
+    if (deleting || target.fingerprint || target.lift || !standard.ok())
+        return standard;
+    // The lift layout encodes the zone in those very positions.
+    const RecordResult lift = doorRecord(door, true);
+    if (!lift.ok())
+        return lift;
+    standard.record.replace(21, 3, lift.record.mid(21, 3));
+    return standard;
+}
+
 QString AccessLevelColumn(int bus, int unit)
 {
     return QStringLiteral("C%1%2").arg(bus, 2, 10, QLatin1Char('0')).arg(unit, 2, 10, QLatin1Char('0'));

@@ -39,6 +39,11 @@ bool DoorGroupEditable(DoorGroup group, DoorKind kind);
 // master PIN.
 RecordResult DoorUploadRecord(const SettingRow &door, const SettingTarget &target, bool deleting);
 
+// The record of the one-door dialog of the live lists: as DoorUploadRecord,
+// but a standard door record carries the door's auto-lock release time zone
+// in positions 22 to 24, as the lift record does, instead of "000".
+RecordResult OneDoorUploadRecord(const SettingRow &door, const SettingTarget &target, bool deleting);
+
 // "C" + bus and unit as two digits each: the access level column of a controller.
 QString AccessLevelColumn(int bus, int unit);
 // Puts "000" (no access) into the three characters of door (0 to 31) of an

@@ -18,18 +18,16 @@
 // is chosen. The lock table (DoorGroupEditable) is applied at every mode
 // change and after every controller choice.
 
-#include "access/DoorSetting.h"
+#include "access/DoorPages.h"
 #include "kit/SetupForm.h"
 
 #include <QList>
 
 #include <optional>
 
-class QComboBox;
-class QLabel;
 class QSpinBox;
 
-class TfrmDoor : public SetupForm
+class TfrmDoor : public SetupForm, protected DoorPages
 {
     Q_OBJECT
 public:
@@ -51,7 +49,7 @@ public:
 public slots:
     void bbnCtlTagClick();
     // Leaving the counter limit: a blank entry is refused and set to 0.
-    void speDCountMaxExit();
+    void speDCountMaxExit() { DoorPages::speDCountMaxExit(); }
     void bbnDelClick();
     void bbnFindClick();
     void bbnSendClick();
@@ -80,98 +78,12 @@ private:
         int door = 0;
     };
 
-    void buildSetupPage();
-    void buildDetailPage();
-    void buildLocalPinPage();
-    void buildAlarmPage();
-    QPushButton *toggle(QWidget *page, const char *name, bool yesNo);
-    QPushButton *zone(QWidget *page, const char *name);
-    QLineEdit *pin(QWidget *page, const char *name);
-    QSpinBox *spin(QWidget *page, const char *name, int max, bool typed = false);
-    void lockGroup(DoorGroup group, std::initializer_list<QWidget *> controls);
-
     void ShowDoorRecord();
     void ClearDoorRecord();
     void ApplyControllerType(bool fingerprint);
-    void applyLocks();
-    void takeSlotFlags(int bus, int unit);
     void sendDoor(bool fingerprint, bool deleting);
-
-    void toggleClick(QPushButton *button);
-    void zoneClick(QPushButton *button);
-    static void setOnOff(QPushButton *button, bool on);
-    static void setYesNo(QPushButton *button, bool yes);
-    static bool isOn(const QPushButton *button);
-    bool isYesNo(const QPushButton *button) const;
     bool tableEmpty() const;
 
-    QWidget *m_tbsDetail = nullptr;
-    QWidget *m_tbsLPIN = nullptr;
-    QWidget *m_tbsAlarm = nullptr;
-
-    QLineEdit *m_edtName = nullptr;
-    QLineEdit *m_edtDesc = nullptr;
-    QLineEdit *m_edtCtlTag = nullptr;
-    QPushButton *m_bbnCtlTag = nullptr;
-    QLabel *m_lblCModel = nullptr;
-    QLabel *m_pnlBusNo = nullptr;
-    QLabel *m_pnlUnitNo = nullptr;
-    QSpinBox *m_speDoorNo = nullptr;
-    QSpinBox *m_speLcRel = nullptr;
-    QSpinBox *m_speDrOpen = nullptr;
-    QSpinBox *m_speInCode = nullptr;
-    QSpinBox *m_speOutCode = nullptr;
-    QComboBox *m_cmbEmerMode = nullptr;
-    QLineEdit *m_medEmerPIN = nullptr;
-    QLineEdit *m_password = nullptr;
-    QPushButton *m_bbnSecMode = nullptr;
-    QPushButton *m_bbnTAttMode = nullptr;
-
-    QPushButton *m_bbnUComPIN = nullptr;
-    QPushButton *m_bbnPINMode = nullptr;
-    QPushButton *m_bbnCardPINMode = nullptr;
-    QPushButton *m_bbnCardPINTz = nullptr;
-    QPushButton *m_bbnExitBTz = nullptr;
-    QPushButton *m_bbnALcRelTz = nullptr;
-    QPushButton *m_bbnDCardMode = nullptr;
-    QPushButton *m_bbnDCountMode = nullptr;
-    QPushButton *m_bbnDCountTz = nullptr;
-    QSpinBox *m_speDCountMax = nullptr;
-    QPushButton *m_bbnDrInterMode = nullptr;
-    QLabel *m_pnlDrInterTz = nullptr;
-    QPushButton *m_bbnCardTZ = nullptr;
-    QPushButton *m_bbnPINFPTZ = nullptr;
-    QPushButton *m_bbnCardFPTZ = nullptr;
-    QPushButton *m_bbnCardPINFPTZ = nullptr;
-    QPushButton *m_bbnDualFPTZ = nullptr;
-
-    QList<QLineEdit *> m_medLPIN; // #1 to #10
-    QList<QPushButton *> m_bbnLPINTz;
-
-    QPushButton *m_bbnFireAMode = nullptr;
-    QPushButton *m_bbnAlarmMode = nullptr;
-    QSpinBox *m_speArmDura = nullptr;
-    QSpinBox *m_speDisArmDura = nullptr;
-    QPushButton *m_bbnArmTz = nullptr;
-    QPushButton *m_bbnOutputTz = nullptr;
-    QLineEdit *m_medAPIN1 = nullptr;
-    QLineEdit *m_medAPIN2 = nullptr;
-    QPushButton *m_bbnAPIN1Tz = nullptr;
-    QPushButton *m_bbnAPIN2Tz = nullptr;
-    QSpinBox *m_speAPELimit = nullptr;
-
-    // Settings field to its time zone button, and On/Off or Yes/No button.
-    QList<std::pair<QString, QPushButton *>> m_zoneFields;
-    QList<std::pair<QString, QPushButton *>> m_toggleFields;
-    QList<QPushButton *> m_yesNoButtons;
-    QList<std::pair<DoorGroup, QWidget *>> m_groups;
-
-    bool m_fingerprint = false;
-    bool m_lift = false;
-    bool m_preset = false;
-    bool m_editing = false;
-    bool m_adding = false;
-    int m_maxDoor = 31;
     QString m_presetName;
     QString m_presetType;
     int m_presetBus = 0;

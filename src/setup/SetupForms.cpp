@@ -11,6 +11,7 @@
 #include "setup/TfrmDept.h"
 #include "setup/TfrmEvnRelay.h"
 #include "setup/TfrmJob.h"
+#include "setup/TfrmQInfoCtrl.h"
 #include "setup/TfrmSiteSet.h"
 #include "setup/TfrmSltEvnData.h"
 #include "setup/TfrmSltSiteData.h"
@@ -120,4 +121,11 @@ void RegisterSetupForms()
     RegisterTimeSettingForms();
     RegisterControllerForms();
     RegisterWorkShiftForms();
+    // The live controller list makes the controller current first and
+    // reloads the controller slots and its list after the dialog closes.
+    RegisterItemOpener(QStringLiteral("TfrmQInfoCtrl"), [](QWidget *owner, const QString &) {
+        TfrmQInfoCtrl dialog(owner);
+        dialog.exec();
+        return true;
+    });
 }

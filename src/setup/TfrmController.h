@@ -11,20 +11,16 @@
 // closes.
 
 #include "kit/SetupForm.h"
+#include "setup/ControllerPages.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QSpinBox;
-class QToolButton;
-
-class TfrmController : public SetupForm
+class TfrmController : public SetupForm, protected ControllerPages
 {
     Q_OBJECT
 public:
-    // The entries of cmbCType, in list order (T_TYPE).
-    enum ControllerType { DoorAccess = 0, FingerPrint = 1, LiftAccess = 2 };
+    using ControllerPages::ControllerType;
+    using ControllerPages::DoorAccess;
+    using ControllerPages::FingerPrint;
+    using ControllerPages::LiftAccess;
 
     explicit TfrmController(QWidget *owner = nullptr);
 
@@ -53,11 +49,11 @@ public:
 
 public slots:
     void bbnModClick() override;
-    void cmbCTypeChange();
-    void chbGSMClick();
-    void bbnSiteClick();
-    void bbnEvnRelayClick();
-    void bbnGPRTZClick();
+    void cmbCTypeChange() { ControllerPages::cmbCTypeChange(); }
+    void chbGSMClick() { ControllerPages::chbGSMClick(); }
+    void bbnSiteClick() { ControllerPages::bbnSiteClick(); }
+    void bbnEvnRelayClick() { ControllerPages::bbnEvnRelayClick(); }
+    void bbnGPRTZClick() { ControllerPages::bbnGPRTZClick(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -69,31 +65,6 @@ protected:
     void SendToControllers(bool deleting) override;
 
 private:
-    // The controls each type locks, for the mode the form is in.
-    void applyTypeLocks();
     // "Bus 1 cannot set to [Local] site Code!" when the entry breaks that rule.
     bool refuseLocalOnBus1();
-    bool phoneKeyPress(QLineEdit *phone, int key, const QString &text);
-    void spinExit(QSpinBox *spin);
-
-    bool m_editing = false;
-    bool m_adding = false;
-    QLineEdit *m_edtName;
-    QLineEdit *m_edtDesc;
-    QComboBox *m_cmbCType;
-    QComboBox *m_cmbDrMode;
-    QComboBox *m_cmbCMode;
-    QSpinBox *m_speBusNo;
-    QSpinBox *m_speUnitNo;
-    QLabel *m_pnlSite;
-    QToolButton *m_bbnSite;
-    QWidget *m_tbsDetail;
-    QLineEdit *m_edtCHeader;
-    QLineEdit *m_edtEvnRelay;
-    QToolButton *m_bbnEvnRelay;
-    QLineEdit *m_edtGPRTZ;
-    QToolButton *m_bbnGPRTZ;
-    QCheckBox *m_chbGSM;
-    QGroupBox *m_grbGSM;
-    QList<QLineEdit *> m_medEPhone;
 };
