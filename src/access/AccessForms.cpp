@@ -2,9 +2,11 @@
 
 #include "access/TR_DoorIndForm.h"
 #include "access/TR_DoorSetForm.h"
+#include "access/TR_DrInterForm.h"
 #include "access/TR_FlrZoneForm.h"
 #include "access/TfrmDoor.h"
 #include "access/TfrmDrGloSet.h"
+#include "access/TfrmDrInterlockSet.h"
 #include "access/TfrmFlrZoneSet.h"
 #include "access/TfrmSltDrData.h"
 #include "access/TfrmSltFzData.h"
@@ -122,6 +124,14 @@ void RegisterAccessForms()
         form.exec();
         return true;
     });
+
+    // Interlock groups, opened by the hardware setting menu, which reloads
+    // the door names afterwards.
+    RegisterSetupForm(QStringLiteral("Kx7DRINTER.DBF"), [](QWidget *owner) { return new TfrmDrInterlockSet(owner); });
+    RegisterListingReport(QStringLiteral("Kx7DRINTER.DBF"),
+        { [](DbfQuery &qryWork, QObject *owner) { return new TR_DrInterForm(qryWork, owner); }, {} });
+    RegisterOpener(QStringLiteral("TfrmDrInterlockSet"),
+        [](QWidget *owner) { return OpenSetupForm(QStringLiteral("Kx7DRINTER.DBF"), owner); });
 
     // Floor zones: the floor zone list's Add New, its listing, the hardware
     // setting menu's button; and the hardware setting menu itself, after
