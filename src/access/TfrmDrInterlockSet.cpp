@@ -90,7 +90,8 @@ SetupFormDescriptor interlockDescriptor()
     d.open = &TPortalisDB::OpenDrInterTable;
     d.pack = &TPortalisDB::PackDrInterTable;
     d.gridColumns = { { QStringLiteral("T_NAME"), QStringLiteral("Tag Name") },
-        { QStringLiteral("T_BUSNO"), QStringLiteral("Bus No") }, { QStringLiteral("T_ADDR"), QStringLiteral("Unit No") } };
+        { QStringLiteral("T_BUSNO"), QStringLiteral("Bus No") },
+        { QStringLiteral("T_ADDR"), QStringLiteral("Unit No") } };
     d.upload = TfrmDrInterlockSet::InterlockUpload();
     return d;
 }
@@ -202,8 +203,8 @@ UploadDescriptor TfrmDrInterlockSet::InterlockUpload()
     upload.rightMain = 3;
     upload.rightSub = 1;
     // Either right enables Upload; the one granted decides.
-    upload.rightIndex = rightGranted(kUploadRightClear) && !rightGranted(kUploadRightUpdate) ? kUploadRightClear
-                                                                                              : kUploadRightUpdate;
+    upload.rightIndex
+        = rightGranted(kUploadRightClear) && !rightGranted(kUploadRightUpdate) ? kUploadRightClear : kUploadRightUpdate;
     upload.record = [](const SettingRow &row, const SettingTarget &, bool deleting) {
         SettingRow group = row;
         group.set(QStringLiteral("T_NAME"), QString::number(numberOf(row.text(QStringLiteral("T_NAME")))));
@@ -261,7 +262,8 @@ void TfrmDrInterlockSet::SetDoorInterlock(bool joining, const QString &doorName,
         return;
     doors.edit();
     doors.fieldByName(QStringLiteral("T_INTER")).setAsString(value);
-    doors.fieldByName(QStringLiteral("T_ILGM")).setAsString(value == kNoGroup ? QStringLiteral("N") : QStringLiteral("Y"));
+    doors.fieldByName(QStringLiteral("T_ILGM"))
+        .setAsString(value == kNoGroup ? QStringLiteral("N") : QStringLiteral("Y"));
     doors.post();
 }
 
@@ -274,7 +276,8 @@ void TfrmDrInterlockSet::btnCtlTagClick()
     try {
         if (!controllers.active() || !controllers.hasRecord())
             return;
-        const auto field = [&controllers](const char *f) { return controllers.fieldByName(QLatin1String(f)).asString(); };
+        const auto field
+            = [&controllers](const char *f) { return controllers.fieldByName(QLatin1String(f)).asString(); };
         name = field("T_NAME").trimmed();
         type = field("CTYPE");
         busText = field("T_BUSNO").trimmed();
@@ -287,8 +290,7 @@ void TfrmDrInterlockSet::btnCtlTagClick()
     const int unit = numberOf(unitText);
     bool fingerprint = false;
     Station *station = Station::current();
-    if (station && station->creationOrder().contains(QStringLiteral("communication object")) && bus <= 1
-        && unit <= 15)
+    if (station && station->creationOrder().contains(QStringLiteral("communication object")) && bus <= 1 && unit <= 15)
         fingerprint = station->comm().Controller(bus, unit).FingerprintModel;
     if (fingerprint) {
         // A fingerprint controller takes no interlock group.
@@ -337,8 +339,8 @@ void TfrmDrInterlockSet::bbnDoor1Click(int n)
     }
     bool taken = false;
     try {
-        taken = DoorInOtherGroup(door.bus, door.unit, door.name, door.number)
-            || DoorShownInSlots(door.number, door.name);
+        taken
+            = DoorInOtherGroup(door.bus, door.unit, door.name, door.number) || DoorShownInSlots(door.number, door.name);
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
         return;
@@ -402,8 +404,7 @@ void TfrmDrInterlockSet::ShowRecord()
     const int unit = m_pnlUnitNo->text().toInt();
     QString type;
     Station *station = Station::current();
-    if (station && station->creationOrder().contains(QStringLiteral("communication object")) && bus <= 1
-        && unit <= 15)
+    if (station && station->creationOrder().contains(QStringLiteral("communication object")) && bus <= 1 && unit <= 15)
         type = station->comm().Controller(bus, unit).CType;
     m_lblCModel->setText(type);
     for (int n = 1; n <= kDoors; ++n) {
@@ -522,15 +523,24 @@ void TfrmDrInterlockSet::AfterDelete(const QString &)
 
 void TfrmDrInterlockSet::SendToControllers(bool deleting)
 {
+    SettingRow row;
     try {
         StationTable &t = table();
-        if (!t.active() || !t.hasRecord() || t.fieldByName(QStringLiteral("T_CTRLTAG")).asString().trimmed().isEmpty()) {
-            ShowError(QStringLiteral("No active controller!"), this);
+        if (!t.active() || !t.hasRecord())
             return;
-        }
+        row = SettingRow::fromTable(t);
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
         return;
     }
-    SetupForm::SendToControllers(deleting);
+    // A group without controller has nowhere to go.
+    if (row.text(QStringLiteral("T_CTRLTAG")).trimmed().isEmpty()) {
+        ShowError(QStringLiteral("No active controller!"), this);
+        return;
+    }
+    // Clearing a group is an operation of its own.
+    UploadDescriptor upload = *descriptor().upload;
+    if (deleting)
+        upload.operation = DownloadOp::DeleteInterlockGroup;
+    ::SendToControllers(upload, row, deleting, sendDataForm(), this);
 }
