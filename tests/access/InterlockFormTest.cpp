@@ -299,6 +299,23 @@ TEST_F(InterlockFormTest, LinesOfAGroupForItsOwnControllerOnly)
                       "02" });
 }
 
+TEST_F(InterlockFormTest, EitherInterlockRightEnablesUpload)
+{
+    struct Case
+    {
+        int index; // the character from 1; 0 none
+        bool enabled;
+    };
+    for (const Case &c : { Case { 13, true }, { 14, true }, { 12, false }, { 0, false } }) {
+        QString rights(50, u'0');
+        if (c.index)
+            rights[c.index - 1] = u'7';
+        CurrentUser().item(3, 1) = rights;
+        form.reset();
+        EXPECT_EQ(open().bbnSend()->isEnabled(), c.enabled) << c.index;
+    }
+}
+
 TEST_F(InterlockFormTest, ListingPrintsTheFiveDoorBlocks)
 {
     putGroup({ { "T_NAME", "002" }, { "T_DESC", "Airlock" }, { "T_CTRLTAG", "LOBBY" }, { "T_BUSNO", "1" },
