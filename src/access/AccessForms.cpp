@@ -4,11 +4,13 @@
 #include "access/TR_DoorIndForm.h"
 #include "access/TR_DoorSetForm.h"
 #include "access/TR_DrAccForm.h"
+#include "access/TR_DrInterForm.h"
 #include "access/TR_FlrZoneForm.h"
 #include "access/TSelectDoorAccessForm.h"
 #include "access/TfrmDoor.h"
 #include "access/TfrmDrAccSet.h"
 #include "access/TfrmDrGloSet.h"
+#include "access/TfrmDrInterlockSet.h"
 #include "access/TfrmFlrZoneSet.h"
 #include "access/TfrmQInfoDoor.h"
 #include "access/TfrmSltAccData.h"
@@ -199,6 +201,14 @@ void RegisterAccessForms()
         form.exec();
         return true;
     });
+
+    // Interlock groups, opened by the hardware setting menu, which reloads
+    // the door names afterwards.
+    RegisterSetupForm(QStringLiteral("Kx7DRINTER.DBF"), [](QWidget *owner) { return new TfrmDrInterlockSet(owner); });
+    RegisterListingReport(QStringLiteral("Kx7DRINTER.DBF"),
+        { [](DbfQuery &qryWork, QObject *owner) { return new TR_DrInterForm(qryWork, owner); }, {} });
+    RegisterOpener(QStringLiteral("TfrmDrInterlockSet"),
+        [](QWidget *owner) { return OpenSetupForm(QStringLiteral("Kx7DRINTER.DBF"), owner); });
 
     // Floor zones: the floor zone list's Add New, its listing, the hardware
     // setting menu's button; and the hardware setting menu itself, after

@@ -1,0 +1,107 @@
+#pragma once
+// "Door Interlocking Group Setting": up to five doors of one controller that
+// its door interlocking opens one at a time, kept in Kx7DRINTER as groups
+// "001" to "010". Every member door is marked in the door table (T_INTER the
+// group, T_ILGM "Y"); a door already held by a group of its controller, or
+// shown twice in the form, is refused. A group goes to its own controller
+// only: download operation 50 sets it, 49 clears it.
+//
+// The door rows change only the form (DoorSlots) until Save, which compares
+// them with the rows as they stood when add or modify mode began
+// (SavedDoorSlots) to find the doors that joined or left the group. The
+// overlap check looks at every stored group, the one being modified too.
+
+#include "kit/SetupForm.h"
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+class TfrmDrInterlockSet : public SetupForm
+{
+    Q_OBJECT
+public:
+    static constexpr int kDoors = 5;
+
+    struct DoorSlot
+    {
+        int bus = 0;
+        int unit = 0;
+        int number = 0;
+        QString name; // blank: an empty slot
+        QString desc;
+        bool empty() const { return name.trimmed().isEmpty(); }
+    };
+    using Slots = std::array<DoorSlot, kDoors>;
+
+    explicit TfrmDrInterlockSet(QWidget *owner = nullptr);
+
+    QLineEdit *medName() const { return m_medName; }
+    QLineEdit *edtDesc() const { return m_edtDesc; }
+    QLineEdit *edtCtlTag() const { return m_edtCtlTag; }
+    QPushButton *bbnCtlTag() const { return m_bbnCtlTag; }
+    QLabel *lblCModel() const { return m_lblCModel; }
+    QLabel *pnlBusNo() const { return m_pnlBusNo; }
+    QLabel *pnlUnitNo() const { return m_pnlUnitNo; }
+    // Row n (1 to 5).
+    QPushButton *bbnDoor(int n) const { return m_bbnDoor.at(size_t(n - 1)); }
+    QLabel *pnlDoor(int n) const { return m_pnlDoor.at(size_t(n - 1)); }
+    QToolButton *spbClear(int n) const { return m_spbClear.at(size_t(n - 1)); }
+
+    Slots DoorSlots;
+    Slots SavedDoorSlots;
+
+    // The download of a group row to its controller: the group as two digits,
+    // then the code of each slot's door (its number + 1, "00" for an empty
+    // slot); deleting, the group only.
+    static UploadDescriptor InterlockUpload();
+
+    // A stored group of that bus and unit holds the door (name and number) in a slot.
+    static bool DoorInOtherGroup(int bus, int unit, const QString &doorName, int doorNumber);
+    // One of the door rows shows that name with that number.
+    bool DoorShownInSlots(int doorNumber, const QString &doorName) const;
+    // Marks the door of that name as a member of the group (joining) or as no member.
+    static void SetDoorInterlock(bool joining, const QString &doorName, const QString &group);
+
+public slots:
+    void btnCtlTagClick();
+    void bbnDoor1Click(int n);
+    void spbClear1Click(int n);
+    // The number padded to three digits; 100 or more: "Invalid data entry!" and "001".
+    void medNameExit();
+
+protected:
+    void ShowRecord() override;
+    void ClearEntry() override;
+    void SetEditModeExtras(bool editing, bool adding) override;
+    QString NormalizedKey() const override;
+    bool KeyInRange(const QString &key) const override;
+    bool SaveChecks(bool adding) override;
+    void WriteRecord(StationTable &table, bool adding) override;
+    void AfterDelete(const QString &key) override;
+    void SendToControllers(bool deleting) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The group row's fields and the door marks; the form pattern posts the row afterwards.
+    void SaveInterlockGroup(StationTable &table, bool adding);
+    void setRow(int n, const DoorSlot &door);
+    void setEntriesEnabled(bool enabled);
+
+    QLineEdit *m_medName;
+    QLineEdit *m_edtDesc;
+    QLineEdit *m_edtCtlTag;
+    QPushButton *m_bbnCtlTag;
+    QLabel *m_lblCModel;
+    QLabel *m_pnlBusNo;
+    QLabel *m_pnlUnitNo;
+    std::array<QPushButton *, kDoors> m_bbnDoor {};
+    std::array<QLabel *, kDoors> m_pnlDoor {};
+    std::array<QToolButton *, kDoors> m_spbClear {};
+    // Cancel shows again the row that was current before it.
+    QString m_cancelKey;
+    bool m_cancelling = false;
+};
