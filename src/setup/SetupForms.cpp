@@ -1,6 +1,7 @@
 #include "setup/SetupForms.h"
 
 #include "setup/ControllerForms.h"
+#include "setup/TEditTimeSetIntervalForm.h"
 #include "setup/TR_CmdAccForm.h"
 #include "setup/TR_DeptForm.h"
 #include "setup/TR_EvnRelayForm.h"
@@ -120,4 +121,5 @@ void RegisterSetupForms()
     RegisterTimeSettingForms();
     RegisterControllerForms();
     RegisterWorkShiftForms();
+    SetIntervalEditor(&TEditTimeSetIntervalForm::Edit);
 }
