@@ -21,6 +21,7 @@ class TfrmGTTimeSet : public GuardTourSetupForm
 public:
     explicit TfrmGTTimeSet(QWidget *owner = nullptr);
 
+    using SetupForm::bbnMod;
     // Window n (1 to 32).
     QLabel *pnlStart(int n) const { return m_pnlStart.at(size_t(n - 1)); }
     QLabel *pnlEnd(int n) const { return m_pnlEnd.at(size_t(n - 1)); }

@@ -34,6 +34,7 @@ public:
     {
         TPortalisDB &db = this->db();
         db.CreateControllerTable(db.ControllerTable, QStringLiteral("Kx7CTRLER"), true);
+        db.CreateSiteTable(db.SiteTable, QStringLiteral("Kx7SITE"), true);
         db.CreateDoorTable(db.DoorTable, QStringLiteral("Kx7DOOR"), true);
         db.CheckGTTimerTable();
         db.CheckGTRouteTable();

@@ -64,7 +64,7 @@ protected:
         for (int i = 0; i < list->count(); ++i)
             list->item(i)->setSelected(names.contains(list->item(i)->text()));
     }
-    QStringList shown() const
+    QStringList shown()
     {
         QStringList out;
         for (const auto &box : s.whole.messages().boxes())
@@ -139,7 +139,7 @@ TEST_F(GTRouteFormTest, AddingNeedsAControllerAndStoresTheDoorNumbers)
     s.boxes().answer(mrYes);
     form->bbnSend()->click();
     EXPECT_EQ(dialog.engine().OperationCode, DownloadOp::SendGTRoute);
-    EXPECT_EQ(dialog.engine().ControllerLines, QStringList { "CTRL-B      0003005010632" + QString(58, u'0') });
+    EXPECT_EQ(sender.sent, QStringList { "0/3 E7:005010632" + QString(58, u'0') }) << "its own controller only";
 }
 
 TEST_F(GTRouteFormTest, IncludeExcludeAndTheirRefusals)
@@ -183,8 +183,7 @@ TEST_F(GTRouteFormTest, IncludeExcludeAndTheirRefusals)
     EXPECT_EQ(selected->count(), 0);
     EXPECT_EQ(entries(existing), QStringList({ "B-0", "B-5", "B-31", "A-1" }));
     EXPECT_EQ(panel("pnlTotDoorSel"), "0");
-    button("spbExcAll")->click();
-    EXPECT_EQ(s.boxes().errors(), QStringList { "No record found!" });
+    EXPECT_FALSE(button("spbExcAll")->isEnabled()) << "nothing left to exclude";
 }
 
 TEST_F(GTRouteFormTest, ARenamedDoorIsRefusedAtSave)

@@ -43,7 +43,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return form;
     }
-    QStringList shown() const
+    QStringList shown()
     {
         QStringList out;
         for (const auto &box : s.whole.messages().boxes())
@@ -252,14 +252,18 @@ TEST_F(GTTimeSetFormTest, UploadToEveryReadyDoorControllerAndDeleteBeforeTheRowG
     auto results = whenModal<TViewResultStringForm>([](TViewResultStringForm &view) { view.accept(); });
     s.boxes().answer(mrYes);
     form->bbnSend()->click();
-    const QStringList lines = dialog.engine().ControllerLines;
-    ASSERT_EQ(lines.size(), 6) << shown().join(u'|').toStdString();
+    // Two commands a door controller, each a half of 132 characters.
+    const QStringList sent = sender.sent;
+    ASSERT_EQ(sent.size(), 6) << shown().join(u'|').toStdString();
     EXPECT_EQ(dialog.engine().OperationCode, DownloadOp::SendGTTimeSet);
+    const char *targets[] = { "0/2", "0/2", "0/3", "0/3", "1/1", "1/1" };
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(lines.at(i).size(), 16 + 132);
-        EXPECT_EQ(lines.at(i).mid(16, 4), (i % 2 ? "2004" : "1004"));
+        const QString data = sent.at(i).section(u':', 1);
+        EXPECT_TRUE(sent.at(i).startsWith(QLatin1String(targets[i]) + QStringLiteral(" E4:"))) << i;
+        EXPECT_EQ(data.size(), 132);
+        EXPECT_EQ(data.left(4), (i % 2 ? "2004" : "1004"));
     }
-    EXPECT_EQ(lines.at(0).mid(20, 8), "08000810");
+    EXPECT_EQ(sent.at(0).section(u':', 1).mid(4, 8), "08000810");
 
     // Delete with RequestUpload: operation 55 with the tag while the row is still there.
     Globals().RequestUpload = true;
@@ -270,13 +274,13 @@ TEST_F(GTTimeSetFormTest, UploadToEveryReadyDoorControllerAndDeleteBeforeTheRowG
             rowThereWhenAsked = s.rows(QStringLiteral("Kx7GTTIMER.DBF")).contains(QStringLiteral("004"));
     };
     s.boxes().answers({ mrYes, mrYes });
+    results = whenModal<TViewResultStringForm>([](TViewResultStringForm &view) { view.accept(); });
     form->bbnDel()->click();
     s.boxes().onBox = nullptr;
     Globals().RequestUpload = false;
     EXPECT_TRUE(rowThereWhenAsked);
     EXPECT_EQ(dialog.engine().OperationCode, DownloadOp::DeleteGTTimeSet);
-    EXPECT_EQ(dialog.engine().ControllerLines,
-        QStringList({ "CTRL-A      0002004", "CTRL-B      0003004", "CTRL-C      0101004" }));
+    EXPECT_EQ(sender.sent.mid(6), QStringList({ "0/2 E3:004", "0/3 E3:004", "1/1 E3:004" }));
     EXPECT_FALSE(s.rows(QStringLiteral("Kx7GTTIMER.DBF")).contains(QStringLiteral("004")));
 
     // Only lift and fingerprint controllers: nothing goes.
