@@ -4,6 +4,7 @@
 #include "access/AccessForms.h"
 #include "attendance/forms/AttendanceForms.h"
 #include "comm/commsys/TLoadCardHolderForm.h"
+#include "guardtour/GuardTourForms.h"
 #include "platform/TerminationSignals.h"
 #include "setup/SetupForms.h"
 #include "shell/PortalisApplication.h"
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     InstallLoadCardHolderForm();
     RegisterSetupForms();
     RegisterAccessForms();
+    RegisterGuardTourForms();
     RegisterShellForms();
     RegisterAttendanceForms();
 

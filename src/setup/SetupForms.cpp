@@ -1,6 +1,7 @@
 #include "setup/SetupForms.h"
 
 #include "setup/ControllerForms.h"
+#include "setup/TEditTimeSetIntervalForm.h"
 #include "setup/TR_CmdAccForm.h"
 #include "setup/TR_DeptForm.h"
 #include "setup/TR_EvnRelayForm.h"
@@ -128,4 +129,5 @@ void RegisterSetupForms()
         dialog.exec();
         return true;
     });
+    SetIntervalEditor(&TEditTimeSetIntervalForm::Edit);
 }

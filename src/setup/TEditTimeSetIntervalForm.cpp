@@ -1,5 +1,7 @@
 #include "setup/TEditTimeSetIntervalForm.h"
 
+#include "ui/FormRegistry.h"
+
 #include "store/MessageService.h"
 
 #include <QGridLayout>
@@ -93,4 +95,19 @@ void TEditTimeSetIntervalForm::bbnOKClick()
             setInterval(0, 0, 0, 0);
     }
     accept();
+}
+
+bool TEditTimeSetIntervalForm::Edit(
+    QWidget *owner, const QString &caption, bool validate, int tag, TimeInterval &interval)
+{
+    TEditTimeSetIntervalForm editor(owner);
+    editor.setWindowTitle(caption);
+    editor.ValidateInterval = validate;
+    editor.setProperty("tag", tag);
+    editor.setInterval(interval.startHour, interval.startMin, interval.endHour, interval.endMin);
+    if (editor.exec() != QDialog::Accepted)
+        return false;
+    interval = { editor.StartHour()->value(), editor.StartMin()->value(), editor.EndHour()->value(),
+        editor.EndMin()->value() };
+    return true;
 }

@@ -12,6 +12,8 @@
 
 #include "ui/PromptDialog.h"
 
+struct TimeInterval;
+
 class QPushButton;
 class QSpinBox;
 
@@ -33,6 +35,9 @@ public:
 
     // Sets the four values at once.
     void setInterval(int startHour, int startMin, int endHour, int endMin);
+
+    // The editor other subsystems open through the form registry (EditInterval).
+    static bool Edit(QWidget *owner, const QString &caption, bool validate, int tag, TimeInterval &interval);
 
 protected:
     // Records the tag the caller set.

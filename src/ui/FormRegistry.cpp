@@ -47,6 +47,12 @@ CardUserPicker &cardUserPicker()
     return picker;
 }
 
+IntervalEditor &intervalEditor()
+{
+    static IntervalEditor editor;
+    return editor;
+}
+
 ReportHeaderFiller &reportHeaderFiller()
 {
     static ReportHeaderFiller filler;
@@ -100,6 +106,17 @@ bool PickCardUser(QWidget *owner, const QString &indexName, int tag, QString &ca
 bool CardUserPickerInstalled()
 {
     return bool(cardUserPicker());
+}
+
+void SetIntervalEditor(IntervalEditor editor)
+{
+    intervalEditor() = std::move(editor);
+}
+
+bool EditInterval(QWidget *owner, const QString &caption, bool validate, int tag, TimeInterval &interval)
+{
+    const IntervalEditor &editor = intervalEditor();
+    return editor && editor(owner, caption, validate, tag, interval);
 }
 
 void RegisterListingReport(

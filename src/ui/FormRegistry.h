@@ -49,6 +49,25 @@ bool PickCardUser(QWidget *owner, const QString &indexName, int tag, QString &ca
 // Whether a card user picker is installed.
 bool CardUserPickerInstalled();
 
+// --- Interval editor (TEditTimeSetIntervalForm)
+
+// A time of day interval as the interval editor edits it.
+struct TimeInterval
+{
+    int startHour = 0;
+    int startMin = 0;
+    int endHour = 0;
+    int endMin = 0;
+};
+// Shows the interval editor modally with caption, its validation flag and
+// its tag set as given and interval loaded; on OK gives true and the
+// interval as the editor left it.
+using IntervalEditor
+    = std::function<bool(QWidget *owner, const QString &caption, bool validate, int tag, TimeInterval &interval)>;
+void SetIntervalEditor(IntervalEditor editor);
+// False, and nothing shown, while no editor is installed.
+bool EditInterval(QWidget *owner, const QString &caption, bool validate, int tag, TimeInterval &interval);
+
 // --- Listing reports (TfrmSelRepOpt)
 
 struct ListingReportMaker

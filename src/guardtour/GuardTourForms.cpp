@@ -1,0 +1,96 @@
+#include "guardtour/GuardTourForms.h"
+
+#include "dbase/DbfError.h"
+#include "guardtour/TR_GTRouteForm.h"
+#include "guardtour/TR_GTTimerForm.h"
+#include "guardtour/TfrmGTRouteSet.h"
+#include "guardtour/TfrmGTTimeSet.h"
+#include "guardtour/TfrmSltGTRtData.h"
+#include "guardtour/TfrmSltGTShData.h"
+#include "guardtour/TfrmSltGTTsData.h"
+#include "store/MessageService.h"
+#include "store/Station.h"
+#include "store/StationTable.h"
+#include "store/TPortalisDB.h"
+#include "ui/FormRegistry.h"
+#include "ui/OpenerRegistry.h"
+
+#include <memory>
+
+namespace {
+
+const QString kTimeSetFile = QStringLiteral("Kx7GTTIMER.DBF");
+const QString kRouteFile = QStringLiteral("Kx7GTROUTE.DBF");
+const QString kShiftFile = QStringLiteral("Kx7GTSHIFT.DBF");
+
+// The setup form of a table; a table the form found closed (opened from a
+// picker's Add New) is closed again when the form has closed.
+template<class Form> void registerSetupForm(const QString &file, StationTable TPortalisDB::*table)
+{
+    auto wasOpen = std::make_shared<bool>(true);
+    RegisterSetupForm(
+        file,
+        [wasOpen, table](QWidget *owner) {
+            *wasOpen = (PortalisDB().*table).active();
+            return new Form(owner);
+        },
+        [wasOpen, table] {
+            if (!*wasOpen)
+                (PortalisDB().*table).close();
+        });
+}
+
+// Shows the picker on start; on OK puts the data module's table on the row picked.
+template<class Picker>
+bool pick(QWidget *owner, const QString &start, StationTable TPortalisDB::*table, void (TPortalisDB::*open)())
+{
+    QString picked;
+    {
+        Picker picker(owner);
+        picker.StartValue = start;
+        picker.StartMatch = TfrmSelData::Match::Exact;
+        if (picker.exec() != QDialog::Accepted)
+            return false;
+        picked = picker.fieldValue(QStringLiteral("T_NAME"));
+    }
+    TPortalisDB &db = PortalisDB();
+    StationTable &t = db.*table;
+    try {
+        if (!t.active())
+            (db.*open)();
+        if (t.indexName().compare(QStringLiteral("I_NAME"), Qt::CaseInsensitive) != 0)
+            t.setIndex(QStringLiteral("I_NAME"));
+        return !picked.isEmpty() && t.findKey(picked);
+    } catch (const DbfError &error) {
+        ShowError(error.message(), owner);
+        return false;
+    }
+}
+
+template<class Picker>
+void registerPicker(const QString &key, StationTable TPortalisDB::*table, void (TPortalisDB::*open)())
+{
+    RegisterOpener(key, [table, open](QWidget *owner) { return pick<Picker>(owner, {}, table, open); });
+    RegisterItemOpener(
+        key, [table, open](QWidget *owner, const QString &start) { return pick<Picker>(owner, start, table, open); });
+}
+
+} // namespace
+
+void RegisterGuardTourForms()
+{
+    registerSetupForm<TfrmGTTimeSet>(kTimeSetFile, &TPortalisDB::GTTimerTable);
+    registerSetupForm<TfrmGTRouteSet>(kRouteFile, &TPortalisDB::GTRouteTable);
+    RegisterListingReport(
+        kTimeSetFile, { [](DbfQuery &qryWork, QObject *owner) { return new TR_GTTimerForm(qryWork, owner); }, {} });
+    RegisterListingReport(
+        kRouteFile, { [](DbfQuery &qryWork, QObject *owner) { return new TR_GTRouteForm(qryWork, owner); }, {} });
+    RegisterOpener(QStringLiteral("TfrmGTTimeSet"), [](QWidget *owner) { return OpenSetupForm(kTimeSetFile, owner); });
+    RegisterOpener(QStringLiteral("TfrmGTRouteSet"), [](QWidget *owner) { return OpenSetupForm(kRouteFile, owner); });
+    registerPicker<TfrmSltGTTsData>(
+        QStringLiteral("TfrmSltGTTsData"), &TPortalisDB::GTTimerTable, &TPortalisDB::OpenGTTimerTable);
+    registerPicker<TfrmSltGTRtData>(
+        QStringLiteral("TfrmSltGTRtData"), &TPortalisDB::GTRouteTable, &TPortalisDB::OpenGTRouteTable);
+    registerPicker<TfrmSltGTShData>(
+        QStringLiteral("TfrmSltGTShData"), &TPortalisDB::GTShiftTable, &TPortalisDB::OpenGTShiftTable);
+}

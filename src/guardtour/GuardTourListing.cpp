@@ -1,0 +1,33 @@
+#include "guardtour/GuardTourListing.h"
+
+#include "report/ReportBand.h"
+#include "report/ReportDBText.h"
+#include "report/ReportLabel.h"
+#include "report/ReportServices.h"
+
+QString StationLabelText(const QString &caption)
+{
+    const QString station = QStringLiteral("Station");
+    if (!caption.startsWith(station + u' '))
+        return ReportServices::current().translate(caption);
+    return ReportServices::current().translate(station) + caption.mid(station.size());
+}
+
+namespace GuardTourListing {
+
+ReportLabel *addLabel(ReportBand *band, const QString &caption, double left, double width, double top)
+{
+    auto *label = new ReportLabel(band, QString(), caption);
+    label->setGeometry(left, top, width, kLine);
+    label->setOnPrint([](ReportTextItem *, QString &value) { value = StationLabelText(value); });
+    return label;
+}
+
+ReportDBText *addField(ReportBand *band, const QString &field, double left, double width, double top)
+{
+    auto *text = new ReportDBText(band, field, field);
+    text->setGeometry(left, top, width, kLine);
+    return text;
+}
+
+} // namespace GuardTourListing

@@ -1,0 +1,440 @@
+#include "guardtour/TfrmGTRouteSet.h"
+
+#include "comm/commsys/TCommSys.h"
+#include "comm/download/CommandSender.h"
+#include "comm/download/SendDataEngine.h"
+#include "comm/download/TSendDataForm.h"
+#include "dbase/DbfError.h"
+#include "dbase/DbfTable.h"
+#include "store/MessageService.h"
+#include "store/Station.h"
+#include "store/StationTable.h"
+#include "store/TPortalisDB.h"
+#include "store/TableStructures.h"
+#include "store/TextUtils.h"
+#include "store/Translate.h"
+#include "ui/OpenerRegistry.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDoorFile = QStringLiteral("Kx7DOOR.DBF");
+
+SetupFormDescriptor routeDescriptor()
+{
+    SetupFormDescriptor d;
+    d.caption = QStringLiteral("Guard Tour Route Set Setting");
+    d.component = QStringLiteral("GTRouteSet");
+    d.table = &TPortalisDB::GTRouteTable;
+    d.open = &TPortalisDB::OpenGTRouteTable;
+    d.pack = &TPortalisDB::PackGTRouteTable;
+    return d;
+}
+
+QLabel *makePanel(QWidget *parent, const char *name, const QString &text)
+{
+    auto *panel = new QLabel(text, parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setMinimumWidth(40);
+    return panel;
+}
+
+QToolButton *makeToolButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    return button;
+}
+
+// A number field: its value when it is all digits, else 0.
+int numberOf(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && IsAllDigits(trimmed) ? trimmed.toInt() : 0;
+}
+
+struct DoorEntry
+{
+    QString name;
+    int bus = -1;
+    int unit = -1;
+    QString doorNo;
+};
+
+// The door table in its working order, read through a handle of its own so
+// that no form's position moves.
+QList<DoorEntry> doorEntries()
+{
+    DbfTable t;
+    const TableDef *def = FindTableDef(kDoorFile);
+    t.open(PortalisDB().SysDataPath(), kDoorFile, def ? def->indexes : DbfIndexDefs());
+    t.setIndex(QStringLiteral("I_FIELD"));
+    QList<DoorEntry> doors;
+    for (t.first(); !t.eof(); t.next()) {
+        DoorEntry door;
+        door.name = t.fieldByName(QStringLiteral("T_NAME")).asString();
+        door.bus = numberOf(t.fieldByName(QStringLiteral("T_BUSNO")).asString());
+        door.unit = numberOf(t.fieldByName(QStringLiteral("T_ADDR")).asString());
+        door.doorNo = t.fieldByName(QStringLiteral("T_DOORNO")).asString();
+        doors << door;
+    }
+    return doors;
+}
+
+// The type text of a communication slot; empty without a communication object.
+QString slotType(int bus, int unit)
+{
+    Station *station = Station::current();
+    if (!station || !station->creationOrder().contains(QStringLiteral("communication object")))
+        return QString();
+    return station->comm().Controller(bus, unit).CType;
+}
+
+} // namespace
+
+TfrmGTRouteSet::TfrmGTRouteSet(QWidget *owner)
+    : GuardTourSetupForm(routeDescriptor(), DownloadOp::SendGTRoute, DownloadOp::DeleteGTRoute, 34, owner)
+{
+    setObjectName(QStringLiteral("frmGTRouteSet"));
+    QWidget *page = tbsSetup();
+
+    auto *controller = new QGridLayout;
+    controller->addWidget(new QLabel(QStringLiteral("Controller"), page), 0, 0);
+    m_edtCtlTag = new QLineEdit(page);
+    m_edtCtlTag->setObjectName(QStringLiteral("edtCtlTag"));
+    m_edtCtlTag->setReadOnly(true);
+    controller->addWidget(m_edtCtlTag, 0, 1);
+    m_bbnCtlTag = new QPushButton(QStringLiteral("..."), page);
+    m_bbnCtlTag->setObjectName(QStringLiteral("bbnCtlTag"));
+    m_bbnCtlTag->setToolTip(QStringLiteral("Select Controller"));
+    m_bbnCtlTag->setAutoDefault(false);
+    m_bbnCtlTag->setEnabled(false);
+    controller->addWidget(m_bbnCtlTag, 0, 2);
+    m_lblCModel = new QLabel(Translate(QStringLiteral("N/A")), page);
+    m_lblCModel->setObjectName(QStringLiteral("lblCModel"));
+    controller->addWidget(m_lblCModel, 0, 3);
+    controller->addWidget(new QLabel(QStringLiteral("Bus No"), page), 1, 0);
+    m_pnlBusNo = makePanel(page, "pnlBusNo", QStringLiteral("0"));
+    controller->addWidget(m_pnlBusNo, 1, 1);
+    controller->addWidget(new QLabel(QStringLiteral("Unit No"), page), 2, 0);
+    m_pnlUnitNo = makePanel(page, "pnlUnitNo", QStringLiteral("0"));
+    controller->addWidget(m_pnlUnitNo, 2, 1);
+    m_spbDoor = makeToolButton(page, "spbDoor", QStringLiteral("D&oor List"));
+    controller->addWidget(m_spbDoor, 2, 3);
+    detailLayout()->addLayout(controller);
+
+    auto *lists = new QGridLayout;
+    lists->addWidget(new QLabel(QStringLiteral("Existing Station List:"), page), 0, 0);
+    m_pnlTotDoor = makePanel(page, "pnlTotDoor", QStringLiteral("0"));
+    lists->addWidget(m_pnlTotDoor, 0, 1);
+    lists->addWidget(new QLabel(QStringLiteral("Selected Station List:"), page), 0, 3);
+    m_pnlTotDoorSel = makePanel(page, "pnlTotDoorSel", QStringLiteral("0"));
+    lists->addWidget(m_pnlTotDoorSel, 0, 4);
+    m_lsbDoor = new QListWidget(page);
+    m_lsbDoor->setObjectName(QStringLiteral("lsbDoor"));
+    lists->addWidget(m_lsbDoor, 1, 0, 1, 2);
+    m_lsbDoorSel = new QListWidget(page);
+    m_lsbDoorSel->setObjectName(QStringLiteral("lsbDoorSel"));
+    lists->addWidget(m_lsbDoorSel, 1, 3, 1, 2);
+    auto *moves = new QVBoxLayout;
+    m_spbInc = makeToolButton(page, "spbInc", QStringLiteral("&Include"));
+    m_spbIncAll = makeToolButton(page, "spbIncAll", QStringLiteral("I&nclude All"));
+    m_spbExc = makeToolButton(page, "spbExc", QStringLiteral("&Exclude"));
+    m_spbExcAll = makeToolButton(page, "spbExcAll", QStringLiteral("E&xclude All"));
+    for (QToolButton *button : { m_spbInc, m_spbIncAll, m_spbExc, m_spbExcAll })
+        moves->addWidget(button);
+    moves->addStretch(1);
+    lists->addLayout(moves, 1, 2);
+    detailLayout()->addLayout(lists, 1);
+
+    connect(m_bbnCtlTag, &QPushButton::clicked, this, &TfrmGTRouteSet::bbnCtlTagClick);
+    connect(m_spbDoor, &QToolButton::clicked, this, &TfrmGTRouteSet::spbDoorClick);
+    connect(m_spbInc, &QToolButton::clicked, this, &TfrmGTRouteSet::spbIncClick);
+    connect(m_spbIncAll, &QToolButton::clicked, this, &TfrmGTRouteSet::spbIncAllClick);
+    connect(m_spbExc, &QToolButton::clicked, this, &TfrmGTRouteSet::spbExcClick);
+    connect(m_spbExcAll, &QToolButton::clicked, this, &TfrmGTRouteSet::spbExcAllClick);
+    setListButtons();
+}
+
+void TfrmGTRouteSet::FormShow()
+{
+    m_bus = 99;
+    m_unit = 99;
+    GuardTourSetupForm::FormShow();
+}
+
+void TfrmGTRouteSet::ShowRecord()
+{
+    GuardTourSetupForm::ShowRecord();
+    StationTable &t = table();
+    m_bus = numberOf(t.fieldByName(QStringLiteral("T_BUSNO")).asString());
+    m_unit = numberOf(t.fieldByName(QStringLiteral("T_UNITNO")).asString());
+    m_pnlBusNo->setText(QString::number(m_bus));
+    m_pnlUnitNo->setText(QString::number(m_unit));
+    m_edtCtlTag->setText(t.fieldByName(QStringLiteral("T_CTLTAG")).asString());
+    m_lblCModel->setText(slotType(m_bus, m_unit));
+    LoadDoorList();
+    LoadStationList();
+}
+
+void TfrmGTRouteSet::ClearEntry()
+{
+    GuardTourSetupForm::ClearEntry();
+    m_edtCtlTag->setText(Translate(QStringLiteral("N/A")));
+    m_lblCModel->setText(Translate(QStringLiteral("N/A")));
+    m_pnlBusNo->setText(QStringLiteral("0"));
+    m_pnlUnitNo->setText(QStringLiteral("0"));
+    m_lsbDoor->clear();
+    m_lsbDoorSel->clear();
+    showCounts();
+}
+
+void TfrmGTRouteSet::LoadDoorList()
+{
+    QStringList names;
+    try {
+        for (const DoorEntry &door : doorEntries())
+            if (door.bus == m_bus && door.unit == m_unit && !door.name.trimmed().isEmpty())
+                names << door.name;
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+    }
+    fill(m_lsbDoor, names);
+    showCounts();
+}
+
+void TfrmGTRouteSet::LoadStationList()
+{
+    QStringList names;
+    StationTable &t = table();
+    if (t.active() && t.hasRecord())
+        for (int n = 1; n <= kMaxStations; ++n) {
+            const QString name = t.fieldByName(QString::asprintf("T_DRNAME%02d", n)).asString();
+            if (!name.isEmpty())
+                names << name;
+        }
+    fill(m_lsbDoorSel, names);
+    showCounts();
+}
+
+void TfrmGTRouteSet::SetEditModeExtras(bool editing, bool adding)
+{
+    m_editing = editing;
+    m_bbnCtlTag->setEnabled(editing && adding);
+    m_spbDoor->setEnabled(editing);
+    const auto mode = editing ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+    m_lsbDoor->setSelectionMode(mode);
+    m_lsbDoorSel->setSelectionMode(mode);
+    setListButtons();
+}
+
+bool TfrmGTRouteSet::SaveChecks(bool adding)
+{
+    if (adding && m_lblCModel->text() == Translate(QStringLiteral("N/A"))) {
+        ShowError(QStringLiteral("Invalid data entry!"), this);
+        return false;
+    }
+    // A station is stored with its door's number; a door renamed or removed
+    // since it was listed would be stored as door 0, which is another door.
+    QStringList known;
+    try {
+        for (const DoorEntry &door : doorEntries())
+            known << door.name;
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+        return false;
+    }
+    for (const QString &name : entries(m_lsbDoorSel))
+        if (!known.contains(name.trimmed())) {
+            ShowMessageBox(ProductName(),
+                { QStringLiteral("Error :"),
+                    Translate(QStringLiteral("No record found!")) + QStringLiteral(" (%1)").arg(name) },
+                1, this);
+            return false;
+        }
+    return true;
+}
+
+void TfrmGTRouteSet::WriteRecord(StationTable &t, bool adding)
+{
+    GuardTourSetupForm::WriteRecord(t, adding);
+    const int bus = numberOf(m_pnlBusNo->text());
+    const int unit = numberOf(m_pnlUnitNo->text());
+    const int tag = numberOf(adding ? NormalizedKey() : t.fieldByName(QStringLiteral("T_NAME")).asString());
+    t.fieldByName(QStringLiteral("T_CTLTAG")).setAsString(m_edtCtlTag->text());
+    t.fieldByName(QStringLiteral("T_BUSNO")).setAsString(QString::number(bus));
+    t.fieldByName(QStringLiteral("T_UNITNO")).setAsString(QString::number(unit));
+    t.fieldByName(QStringLiteral("T_FIELD")).setAsString(QString::asprintf("%02d%02d%03d", bus, unit, tag));
+    const QStringList stations = entries(m_lsbDoorSel).mid(0, kMaxStations);
+    t.fieldByName(QStringLiteral("T_COUNT")).setAsString(QString::number(stations.size()));
+    QHash<QString, QString> doorNumbers;
+    for (const DoorEntry &door : doorEntries())
+        if (!doorNumbers.contains(door.name))
+            doorNumbers.insert(door.name, door.doorNo);
+    for (int n = 1; n <= kMaxStations; ++n) {
+        QString number = QStringLiteral("00");
+        QString name;
+        if (n <= stations.size()) {
+            name = stations.at(n - 1).trimmed();
+            number = QString::asprintf("%02d", numberOf(doorNumbers.value(name)));
+        }
+        t.fieldByName(QString::asprintf("T_DRNO%02d", n)).setAsString(number);
+        t.fieldByName(QString::asprintf("T_DRNAME%02d", n)).setAsString(name);
+    }
+}
+
+GuardTourLines TfrmGTRouteSet::UploadLinesFor(
+    const SettingRow &row, bool deleting, const QList<SettingRow> &controllers, const CommandSender &sender)
+{
+    return RouteLines(row, deleting, controllers, sender);
+}
+
+void TfrmGTRouteSet::bbnCtlTagClick()
+{
+    if (OpenRegistered(QStringLiteral("TfrmSltCtrData/Tag1"), this)) {
+        StationTable &c = PortalisDB().ControllerTable;
+        const int bus = numberOf(c.fieldByName(QStringLiteral("T_BUSNO")).asString().left(2));
+        const int unit = numberOf(c.fieldByName(QStringLiteral("T_ADDR")).asString().left(2));
+        if (sendDataForm().engine().Sender().FingerprintModel(bus, unit)) {
+            ShowError(QStringLiteral("Invalid data entry!"), this);
+        } else {
+            m_pnlBusNo->setText(QString::number(bus));
+            m_pnlUnitNo->setText(QString::number(unit));
+            m_edtCtlTag->setText(c.fieldByName(QStringLiteral("T_NAME")).asString());
+            m_lblCModel->setText(c.fieldByName(QStringLiteral("CTYPE")).asString());
+            m_bus = bus;
+            m_unit = unit;
+            LoadDoorList();
+        }
+    }
+    setListButtons();
+}
+
+void TfrmGTRouteSet::spbDoorClick()
+{
+    // The door list of the route's controller, for looking only.
+    OpenRegisteredFor(QStringLiteral("TfrmSltDrData/List"), this, m_edtCtlTag->text());
+}
+
+void TfrmGTRouteSet::spbIncClick()
+{
+    QStringList selected = entries(m_lsbDoorSel);
+    const QList<int> picked = chosen(m_lsbDoor);
+    const StationListOutcome out = IncludeStations(entries(m_lsbDoor), picked, selected);
+    const QString total = Translate(QStringLiteral("Total:")) + u' ' + QString::number(selected.size());
+    if (out.nothingChosen && !out.limitReached) {
+        ShowError(QStringLiteral("No item selected!"), this);
+        return;
+    }
+    fill(m_lsbDoorSel, selected);
+    if (!out.alreadyThere.isEmpty())
+        ShowMessageBox(
+            ProductName(), { QStringLiteral("Record already existed!"), recordLine(out.alreadyThere) }, 2, this);
+    if (out.limitReached)
+        ShowMessageBox(ProductName(), { QStringLiteral("Maximum record limit exceeded!"), total }, 1, this);
+    if (m_lsbDoor->count() > 0)
+        focusList(m_lsbDoor, picked.isEmpty() ? 0 : *std::min_element(picked.begin(), picked.end()));
+    else
+        focusList(m_lsbDoorSel);
+    showCounts();
+}
+
+void TfrmGTRouteSet::spbIncAllClick()
+{
+    QStringList selected;
+    IncludeAllStations(entries(m_lsbDoor), selected);
+    fill(m_lsbDoorSel, selected);
+    focusList(m_lsbDoorSel);
+    showCounts();
+}
+
+void TfrmGTRouteSet::spbExcClick()
+{
+    QStringList selected = entries(m_lsbDoorSel);
+    const QList<int> picked = chosen(m_lsbDoorSel);
+    if (ExcludeStations(picked, selected).nothingChosen) {
+        ShowError(QStringLiteral("No item selected!"), this);
+        return;
+    }
+    fill(m_lsbDoorSel, selected);
+    showCounts();
+    if (m_lsbDoorSel->count() > 0)
+        focusList(m_lsbDoorSel, *std::min_element(picked.begin(), picked.end()));
+    else
+        focusList(m_lsbDoor);
+}
+
+void TfrmGTRouteSet::spbExcAllClick()
+{
+    QStringList existing = entries(m_lsbDoor);
+    QStringList selected = entries(m_lsbDoorSel);
+    if (ExcludeAllStations(existing, selected).noRecord) {
+        ShowError(QStringLiteral("No record found!"), this);
+        return;
+    }
+    fill(m_lsbDoor, existing);
+    fill(m_lsbDoorSel, selected);
+    focusList(m_lsbDoor);
+    showCounts();
+}
+
+QStringList TfrmGTRouteSet::entries(const QListWidget *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
+
+QList<int> TfrmGTRouteSet::chosen(const QListWidget *list)
+{
+    QList<int> rows;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            rows << i;
+    return rows;
+}
+
+void TfrmGTRouteSet::fill(QListWidget *list, const QStringList &names)
+{
+    list->clear();
+    list->addItems(names);
+    if (list->count() > 0)
+        list->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+}
+
+void TfrmGTRouteSet::focusList(QListWidget *list, int index)
+{
+    if (list->count() == 0)
+        return;
+    list->setFocus();
+    list->setCurrentRow(std::min(index, list->count() - 1), QItemSelectionModel::ClearAndSelect);
+    setListButtons();
+}
+
+void TfrmGTRouteSet::setListButtons()
+{
+    m_spbInc->setEnabled(m_editing && m_lsbDoor->count() > 0);
+    m_spbIncAll->setEnabled(m_editing && m_lsbDoor->count() > 0);
+    m_spbExc->setEnabled(m_editing && m_lsbDoorSel->count() > 0);
+    m_spbExcAll->setEnabled(m_editing && m_lsbDoorSel->count() > 0);
+}
+
+void TfrmGTRouteSet::showCounts()
+{
+    m_pnlTotDoor->setText(QString::number(m_lsbDoor->count()));
+    m_pnlTotDoorSel->setText(QString::number(m_lsbDoorSel->count()));
+    setListButtons();
+}
