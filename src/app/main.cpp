@@ -3,6 +3,7 @@
 
 #include "access/AccessForms.h"
 #include "attendance/forms/AttendanceForms.h"
+#include "cards/CardForms.h"
 #include "comm/commsys/TLoadCardHolderForm.h"
 #include "platform/TerminationSignals.h"
 #include "setup/SetupForms.h"
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     InstallLoadCardHolderForm();
     RegisterSetupForms();
     RegisterAccessForms();
+    RegisterCardForms();
     RegisterShellForms();
     RegisterAttendanceForms();
 

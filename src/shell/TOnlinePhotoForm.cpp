@@ -1,7 +1,7 @@
 #include "shell/TOnlinePhotoForm.h"
 
 #include "dbase/DbfError.h"
-#include "shell/CardPhoto.h"
+#include "ui/CardPhoto.h"
 #include "store/Globals.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"

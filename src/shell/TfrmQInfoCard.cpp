@@ -3,7 +3,7 @@
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfError.h"
 #include "platform/Clock.h"
-#include "shell/CardPhoto.h"
+#include "ui/CardPhoto.h"
 #include "store/Globals.h"
 #include "store/LeaveBalance.h"
 #include "store/MessageService.h"
