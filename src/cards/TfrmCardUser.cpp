@@ -100,7 +100,7 @@ bool cardUploadGranted()
     return true;
 }
 
-SetupFormDescriptor descriptor()
+SetupFormDescriptor cardDescriptor()
 {
     SetupFormDescriptor d;
     d.caption = QStringLiteral("Card User Setting");
@@ -127,7 +127,7 @@ SetupFormDescriptor descriptor()
 } // namespace
 
 TfrmCardUser::TfrmCardUser(QWidget *owner)
-    : SetupForm(descriptor(), owner)
+    : SetupForm(cardDescriptor(), owner)
 {
     setObjectName(QStringLiteral("frmCardUser"));
 
@@ -365,7 +365,7 @@ void TfrmCardUser::updateTotals()
     StationTable &t = table();
     if (!t.active())
         return;
-    m_totals[m_pgcCardList->currentIndex()]->setText(QString::number(t.recordCount()));
+    m_totals[m_pgcCardList->currentIndex()]->setText(QString::number(grid()->model()->rowCount()));
 }
 
 void TfrmCardUser::applyTabFilter()

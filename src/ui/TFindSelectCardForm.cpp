@@ -158,7 +158,7 @@ void TFindSelectCardForm::openList()
     m_table->first();
     m_grid->setTable(m_table.get());
     m_grid->reload();
-    m_pnlTotRec->setText(QString::number(m_table->recordCount()));
+    m_pnlTotRec->setText(QString::number(m_grid->model()->rowCount()));
     rowChanged();
 }
 

@@ -367,7 +367,7 @@ TEST_F(CardUserFormTest, PhotosAreStoredAsBitmapsAndAResetRemovesTheFile)
         form.bbnAdd()->click();
         const QString path = CardPhotoPath(s.station(), card.rightJustified(10, u'0'));
         QImage saved;
-        ASSERT_TRUE(saved.load(path, "BMP")) << file;
+        ASSERT_TRUE(saved.load(path, "BMP")) << file.toStdString();
         EXPECT_EQ(saved.size(), source.size());
         EXPECT_EQ(saved.pixelColor(2, 2), QColor(10, 200, 30));
     }
