@@ -14,9 +14,9 @@
 #include "store/Translate.h"
 #include "ui/CardPhoto.h"
 #include "ui/OpenerRegistry.h"
+#include "ui/RadioGroup.h"
 #include "ui/TFindCardForm.h"
 #include "ui/TSltTagDescForm.h"
-#include "ui/RadioGroup.h"
 #include "ui/TableGrid.h"
 
 #include <QComboBox>
@@ -187,8 +187,8 @@ TfrmCardUser::TfrmCardUser(QWidget *owner)
     m_speDCMNo->setObjectName(QStringLiteral("speDCMNo"));
     m_speDCMNo->setRange(0, 255);
     setup->addRow(QStringLiteral("Dual-Card Match No"), m_speDCMNo);
-    m_cmbCardType = makeCombo("cmbCardType", { QStringLiteral("Card Only"), QStringLiteral("Card + Finger Print") },
-        tbsSetup());
+    m_cmbCardType
+        = makeCombo("cmbCardType", { QStringLiteral("Card Only"), QStringLiteral("Card + Finger Print") }, tbsSetup());
     setup->addRow(QStringLiteral("Card User Mode"), m_cmbCardType);
     m_cmbGTMode = makeCombo("cmbGTMode", noYes, tbsSetup());
     setup->addRow(QStringLiteral("Guard Tour User"), m_cmbGTMode);
@@ -383,15 +383,13 @@ void TfrmCardUser::applyTabFilter()
         t.setFilter([text](DbfTable &row) { return text(row, "T_ACTIVE") != u"Y"; });
         break;
     case 3:
-        t.setFilter([text, today](DbfTable &row) {
-            return text(row, "T_SDATE") <= today && text(row, "T_EDATE") >= today;
-        });
+        t.setFilter(
+            [text, today](DbfTable &row) { return text(row, "T_SDATE") <= today && text(row, "T_EDATE") >= today; });
         break;
     case 4:
         // A card not yet valid counts as expired.
-        t.setFilter([text, today](DbfTable &row) {
-            return text(row, "T_SDATE") > today || text(row, "T_EDATE") < today;
-        });
+        t.setFilter(
+            [text, today](DbfTable &row) { return text(row, "T_SDATE") > today || text(row, "T_EDATE") < today; });
         break;
     default:
         t.clearFilter();
@@ -537,7 +535,8 @@ bool TfrmCardUser::fingerIdRefused(bool adding)
     const QString fid = m_edtFPUID->text();
     bool taken = false;
     try {
-        taken = IsFingerIdTaken(station().portalisDB().SysDataPath(), fid.trimmed().isEmpty() ? QStringLiteral("00000") : fid,
+        taken = IsFingerIdTaken(station().portalisDB().SysDataPath(),
+            fid.trimmed().isEmpty() ? QStringLiteral("00000") : fid,
             adding ? QString() : m_medCardNo->text().trimmed());
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
@@ -548,8 +547,8 @@ bool TfrmCardUser::fingerIdRefused(bool adding)
         return true;
     }
     if (fid.trimmed().toInt() > MaxFingerId) {
-        ShowMessageBox(ProductName(), { QStringLiteral("Finger ID Number cannot large then 59999!"), QString() }, 1,
-            this);
+        ShowMessageBox(
+            ProductName(), { QStringLiteral("Finger ID Number cannot large then 59999!"), QString() }, 1, this);
         return true;
     }
     return false;

@@ -92,14 +92,14 @@ void SetCardUserPicker(CardUserPicker picker)
         cardUserPicker() = {};
         return;
     }
-    cardUserPicker() = [picker = std::move(picker)](
-                           QWidget *owner, const QString &indexName, int tag, PickedCardUser &picked) {
-        QString cardNo;
-        if (!picker(owner, indexName, tag, cardNo))
-            return false;
-        picked = PickedCardUser { cardNo, {}, {}, {} };
-        return true;
-    };
+    cardUserPicker()
+        = [picker = std::move(picker)](QWidget *owner, const QString &indexName, int tag, PickedCardUser &picked) {
+              QString cardNo;
+              if (!picker(owner, indexName, tag, cardNo))
+                  return false;
+              picked = PickedCardUser { cardNo, {}, {}, {} };
+              return true;
+          };
 }
 
 void SetCardUserRecordPicker(CardUserRecordPicker picker)

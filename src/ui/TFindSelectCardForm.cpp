@@ -15,8 +15,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -152,7 +152,9 @@ void TFindSelectCardForm::openList()
     m_table->setIndex(byName() ? kNameIndex : kCardIndex);
     // Guard tour and SMS users: the flag from "Y" upward.
     const int tag = property("tag").toInt();
-    const QString flagField = tag == 1 ? QStringLiteral("T_GTMODE") : tag == 2 ? QStringLiteral("T_SMSMODE") : QString();
+    const QString flagField = tag == 1 ? QStringLiteral("T_GTMODE")
+        : tag == 2                     ? QStringLiteral("T_SMSMODE")
+                                       : QString();
     if (!flagField.isEmpty())
         m_table->setFilter([flagField](DbfTable &t) { return t.fieldByName(flagField).asString() >= u"Y"; });
     m_table->first();
@@ -170,7 +172,7 @@ void TFindSelectCardForm::rowChanged()
         if (!row)
             return QString();
         return Translate(m_table->fieldByName(QLatin1String(field)).asString() == u"Y" ? QStringLiteral("Yes")
-                                                                                        : QStringLiteral("No"));
+                                                                                       : QStringLiteral("No"));
     };
     m_pnlEnFlag->setText(flag("T_ACTIVE"));
     m_pnlSMSFlag->setText(flag("T_SMSMODE"));

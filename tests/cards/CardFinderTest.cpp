@@ -24,8 +24,8 @@ class CardFinderTest : public ::testing::Test
 protected:
     CardFinderTest()
     {
-        s.addCard({ { "T_CARDNO", "0000000012" }, { "T_STAFFN", "Zed Wong" }, { "T_SMSMODE", "Y" },
-            { "T_ACTIVE", "Y" }, { "T_SDATE", "2024/01/01" }, { "T_EDATE", "2025/01/01" } });
+        s.addCard({ { "T_CARDNO", "0000000012" }, { "T_STAFFN", "Zed Wong" }, { "T_SMSMODE", "Y" }, { "T_ACTIVE", "Y" },
+            { "T_SDATE", "2024/01/01" }, { "T_EDATE", "2025/01/01" } });
         s.addCard({ { "T_CARDNO", "0000000030" }, { "T_STAFFN", "Amy Lim" }, { "T_GTMODE", "Y" } });
         s.addCard({ { "T_CARDNO", "0000000045" }, { "T_STAFFN", "Max Goh" }, { "T_SMSMODE", "N" } });
     }

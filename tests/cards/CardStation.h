@@ -31,6 +31,8 @@ public:
         TPortalisDB &db = this->db();
         db.CreateUserTable(db.UserTable, QStringLiteral("Kx7USER"), true);
         db.OpenUserTable();
+        db.CreateFingerTable(db.FingerIDTable, QStringLiteral("Kx7FINGER"), true);
+        db.CreateControllerTable(db.ControllerTable, QStringLiteral("Kx7CTRLER"), true);
         db.CheckParamTable();
         if (!db.ParamTable.isOpen())
             db.OpenParamTable();

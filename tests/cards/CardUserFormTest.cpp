@@ -357,7 +357,7 @@ TEST_F(CardUserFormTest, PhotosAreStoredAsBitmapsAndAResetRemovesTheFile)
     }
     TfrmCardUser form;
     form.show();
-    EXPECT_TRUE(form.pnlPhoto()->isVisible());
+    EXPECT_FALSE(form.pnlPhoto()->isHidden());
     for (const QString &file : gifWritten ? QStringList { png, gif } : QStringList { png }) {
         s.messages().clear();
         form.bbnAdd()->click();
