@@ -447,6 +447,19 @@ void TfrmCardUser::ClearEntry()
 void TfrmCardUser::ShowRecord()
 {
     StationTable &t = table();
+    // The view is opened again after a delete's pack: the tab's filter with it.
+    if (m_pgcCardList->currentIndex() != 0 && !t.isFiltered()) {
+        applyTabFilter();
+        grid()->reload();
+        grid()->followTable();
+        updateTotals();
+        if (!t.hasRecord()) {
+            ClearEntry();
+            return;
+        }
+    }
+    // Rows come and go by Save and Delete too.
+    updateTotals();
     m_showing = true;
     m_medCardNo->setText(PadString(true, 10, field(t, "T_CARDNO").trimmed(), u'0'));
     m_edtStaffN->setText(field(t, "T_STAFFN"));

@@ -206,6 +206,13 @@ TEST_F(CardUserFormTest, ListTabsFilterTheFormsOwnViewByTheClock)
         EXPECT_EQ(form.grid()->model()->rowCount(), c.total) << c.tab;
     }
     EXPECT_FALSE(s.db().UserTable.isFiltered());
+
+    // A delete on the Active tab leaves the tab filtered.
+    form.pgcCardList()->setCurrentIndex(1);
+    s.messages().answer(mrYes);
+    form.bbnDel()->click();
+    EXPECT_EQ(form.grid()->model()->rowCount(), 1);
+    EXPECT_EQ(form.edtTotal(1)->text(), u"1");
 }
 
 TEST_F(CardUserFormTest, FingerIdRulesAsATable)
