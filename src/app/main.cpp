@@ -3,6 +3,7 @@
 
 #include "access/AccessForms.h"
 #include "attendance/forms/AttendanceForms.h"
+#include "cards/CardForms.h"
 #include "comm/commsys/TLoadCardHolderForm.h"
 #include "guardtour/GuardTourForms.h"
 #include "platform/TerminationSignals.h"
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
     RegisterSetupForms();
     RegisterAccessForms();
     RegisterGuardTourForms();
+    RegisterCardForms();
     RegisterShellForms();
     RegisterAttendanceForms();
 

@@ -45,6 +45,8 @@ bool ready(const SettingTarget &target, const CommandSender &sender)
 
 bool UploadDescriptor::granted() const
 {
+    if (grantedBy)
+        return grantedBy();
     return rightMain > 0 && RightGranted(ItemRight(rightMain, rightSub, rightIndex));
 }
 

@@ -52,6 +52,9 @@ struct UploadDescriptor
     int rightSub = 0;
     int rightIndex = 0;
 
+    // Forms whose Upload needs more than the one right: the test that replaces it.
+    std::function<bool()> grantedBy;
+
     // Whether the current user's right enables Upload ("1".."9", "A".."F").
     bool granted() const;
 };

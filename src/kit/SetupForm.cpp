@@ -268,6 +268,8 @@ bool SetupForm::IsFixedRow() const
     return false;
 }
 
+void SetupForm::AfterSave(bool, const QString &) { }
+
 void SetupForm::AfterDelete(const QString &) { }
 
 // ---------------------------------------------------------------- modes
@@ -536,7 +538,6 @@ bool SetupForm::SaveRecord(bool adding, const QString &key)
         }
         WriteRecord(t, adding);
         t.post();
-        return true;
     } catch (const DbfError &error) {
         // Nothing half-written: the row being added or changed is dropped.
         if (t.active() && t.state() != DbfTable::Browse)
@@ -544,6 +545,13 @@ bool SetupForm::SaveRecord(bool adding, const QString &key)
         ShowError(error.message(), this);
         return false;
     }
+    try {
+        AfterSave(adding, key);
+    } catch (const DbfError &error) {
+        // The row is written; only what follows it failed.
+        ShowError(error.message(), this);
+    }
+    return true;
 }
 
 bool SetupForm::uploadGranted() const

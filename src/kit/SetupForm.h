@@ -173,6 +173,9 @@ protected:
     virtual void WriteRecord(StationTable &table, bool adding);
     // The current row is a fixed default row that may not be modified or deleted.
     virtual bool IsFixedRow() const;
+    // What follows a row written by Save (the table stands on it): the
+    // copies other parts of the station keep of it.
+    virtual void AfterSave(bool adding, const QString &key);
     // Other tables cleaned up after a row was deleted (before the pack).
     virtual void AfterDelete(const QString &key);
 

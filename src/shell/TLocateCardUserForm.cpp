@@ -1,10 +1,10 @@
 #include "shell/TLocateCardUserForm.h"
 
 #include "dbase/DbfError.h"
-#include "shell/CardPhoto.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
+#include "ui/CardPhoto.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,13 +1,13 @@
 #include "shell/TOnlinePhotoForm.h"
 
 #include "dbase/DbfError.h"
-#include "shell/CardPhoto.h"
 #include "store/Globals.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
 #include "store/Translate.h"
 #include "ui/ApplyLanguage.h"
+#include "ui/CardPhoto.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

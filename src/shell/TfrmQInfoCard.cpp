@@ -3,7 +3,6 @@
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfError.h"
 #include "platform/Clock.h"
-#include "shell/CardPhoto.h"
 #include "store/Globals.h"
 #include "store/LeaveBalance.h"
 #include "store/MessageService.h"
@@ -11,6 +10,7 @@
 #include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
 #include "store/Translate.h"
+#include "ui/CardPhoto.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/TfrmSelData.h"
 

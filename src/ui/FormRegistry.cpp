@@ -41,9 +41,9 @@ QHash<QString, ListingEntry> &listings()
     return entries;
 }
 
-CardUserPicker &cardUserPicker()
+CardUserRecordPicker &cardUserPicker()
 {
-    static CardUserPicker picker;
+    static CardUserRecordPicker picker;
     return picker;
 }
 
@@ -94,13 +94,39 @@ bool OpenSetupForm(const QString &tableName, QWidget *owner, const std::function
 
 void SetCardUserPicker(CardUserPicker picker)
 {
+    if (!picker) {
+        cardUserPicker() = {};
+        return;
+    }
+    cardUserPicker()
+        = [picker = std::move(picker)](QWidget *owner, const QString &indexName, int tag, PickedCardUser &picked) {
+              QString cardNo;
+              if (!picker(owner, indexName, tag, cardNo))
+                  return false;
+              picked = PickedCardUser { cardNo, {}, {}, {} };
+              return true;
+          };
+}
+
+void SetCardUserRecordPicker(CardUserRecordPicker picker)
+{
     cardUserPicker() = std::move(picker);
 }
 
 bool PickCardUser(QWidget *owner, const QString &indexName, int tag, QString &cardNo)
 {
-    const CardUserPicker &picker = cardUserPicker();
-    return picker && picker(owner, indexName, tag, cardNo);
+    PickedCardUser picked;
+    if (!PickCardUser(owner, indexName, tag, picked))
+        return false;
+    cardNo = picked.cardNo;
+    return true;
+}
+
+bool PickCardUser(QWidget *owner, const QString &indexName, int tag, PickedCardUser &picked)
+{
+    // A copy: the picker may install another while it runs.
+    const CardUserRecordPicker picker = cardUserPicker();
+    return picker && picker(owner, indexName, tag, picked);
 }
 
 bool CardUserPickerInstalled()

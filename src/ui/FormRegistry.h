@@ -39,13 +39,29 @@ bool OpenSetupForm(const QString &tableName, QWidget *owner, const std::function
 
 // --- Card user picker (TFindSelectCardForm)
 
+// The fields of the card user picked that callers read beside the card
+// number: name ranges list by T_STAFFN, the car park form takes the validity.
+struct PickedCardUser
+{
+    QString cardNo; // T_CARDNO
+    QString staffName; // T_STAFFN
+    QString startDate; // T_SDATE
+    QString endDate; // T_EDATE
+};
+
 // Shows the card user picker modally, listed by the index indexName
 // ("I_CARDNO") over the card users of kind tag (0: all). On OK gives true and
 // the chosen card user's T_CARDNO in cardNo; otherwise false.
 using CardUserPicker = std::function<bool(QWidget *owner, const QString &indexName, int tag, QString &cardNo)>;
+// The same, giving the picked row's fields.
+using CardUserRecordPicker
+    = std::function<bool(QWidget *owner, const QString &indexName, int tag, PickedCardUser &picked)>;
+// A picker that only gives the card number (test stand-ins); the other fields stay empty.
 void SetCardUserPicker(CardUserPicker picker);
+void SetCardUserRecordPicker(CardUserRecordPicker picker);
 // False, and nothing shown, while no picker is installed.
 bool PickCardUser(QWidget *owner, const QString &indexName, int tag, QString &cardNo);
+bool PickCardUser(QWidget *owner, const QString &indexName, int tag, PickedCardUser &picked);
 // Whether a card user picker is installed.
 bool CardUserPickerInstalled();
 

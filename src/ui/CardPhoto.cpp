@@ -1,4 +1,4 @@
-#include "shell/CardPhoto.h"
+#include "ui/CardPhoto.h"
 
 #include "store/Station.h"
 #include "store/TextUtils.h"
@@ -79,6 +79,15 @@ QString CardPhotoPath(Station &station, const QString &card)
     if (!IsAllDigits(card))
         return QString();
     return station.filePath(QStringLiteral("PHOTO/_C") + card + QStringLiteral(".CDC"));
+}
+
+bool LoadCardPhoto(Station &station, const QString &card, QImage &image)
+{
+    image = QImage();
+    const QString path = CardPhotoPath(station, card);
+    if (path.isEmpty() || !QFile::exists(path))
+        return false;
+    return image.load(path, "BMP");
 }
 
 bool LoadCardPhotoCopy(Station &station, const QString &card, const QString &copyName, QImage &image)

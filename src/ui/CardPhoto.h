@@ -14,6 +14,10 @@ class Station;
 // The photo file of card (as given); empty when card is not all digits.
 QString CardPhotoPath(Station &station, const QString &card);
 
+// Reads card's photo file into image, in memory; false (image null) when
+// there is no photo or it cannot be read as a bitmap.
+bool LoadCardPhoto(Station &station, const QString &card, QImage &image);
+
 // Deletes the copy copyName in the station folder, copies card's photo file
 // there when it exists and loads the copy into image. False (image null)
 // when there is no photo or the copy cannot be read as a bitmap.

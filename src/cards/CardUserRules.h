@@ -1,0 +1,45 @@
+#pragma once
+// The rules of the card user record that more than one form keeps: the
+// holder text the communication object keeps per card, the new card's dates,
+// the fingerprint user ID test and the fingerprint cells of one controller.
+
+#include <QDate>
+#include <QString>
+
+class DbfTable;
+
+// "%-35s%-12s%-12s%-12s%-12s%-10s%-8s" of name, job title, department and
+// four empty texts: 101 characters, the last 42 the communication object's.
+QString CardHolderText(const QString &name, const QString &title, const QString &department);
+
+// date moved by whole years; 29 February becomes 28 February in a year without one.
+QDate AddWholeYears(const QDate &date, int years);
+
+// Another card than ownCard holds the fingerprint user ID fid in the card
+// user table Kx7USER.DBF of folder: every row, read through a handle of its
+// own, so no form's tab or position matters. "00000" is no ID and is never
+// taken; IDs compare as texts ("123" is not "00123"). Adding: every row
+// counts (ownCard empty). Raises DbfError.
+bool IsFingerIdTaken(const QString &folder, const QString &fid, const QString &ownCard);
+
+// The highest fingerprint user ID a card may hold.
+constexpr int MaxFingerId = 59999;
+// The most fingerprint master users the form accepts.
+constexpr int FingerprintMasterLimit = 1000;
+
+// One card's fingerprint cells for one controller (Kx7FINGER).
+struct FingerCells
+{
+    QString userId = QStringLiteral("00000");
+    QString inTemplateId = QStringLiteral("0000");
+    QString outTemplateId = QStringLiteral("0000");
+    int inCount = 0;
+    int outCount = 0;
+    QChar inType = u'0';
+    QChar outType = u'0';
+};
+
+// Reads the cells of card for bus and unit from the fingerprint cell table
+// (open on I_CARDNO; its position moves). A card without a row reads as the
+// defaults. Raises DbfError.
+FingerCells ReadFingerCells(DbfTable &fingers, const QString &card, int bus, int unit);

@@ -1,0 +1,84 @@
+#pragma once
+// A whole station on a temporary folder for the card user forms: the card
+// user and fingerprint cell tables made, a few card users, the clock standing
+// on 2024/05/15, the card forms registered and every card upload right
+// granted (put back afterwards).
+
+#include "DialogTestSupport.h"
+#include "ScriptedMessageService.h"
+#include "WholeStation.h"
+
+#include "cards/CardForms.h"
+#include "platform/Clock.h"
+#include "store/Globals.h"
+#include "store/StationTable.h"
+#include "store/TPortalisDB.h"
+#include "ui/FormRegistry.h"
+
+#include <QMap>
+
+class CardStation
+{
+public:
+    using Row = QMap<QString, QString>;
+
+    CardStation()
+        : clock(QDateTime(QDate(2024, 5, 15), QTime(9, 0)))
+        , m_useClock(clock)
+        , m_rights1(CurrentUser().item(3, 1))
+        , m_rights2(CurrentUser().item(3, 2))
+    {
+        TPortalisDB &db = this->db();
+        db.CreateUserTable(db.UserTable, QStringLiteral("Kx7USER"), true);
+        db.OpenUserTable();
+        db.CreateFingerTable(db.FingerIDTable, QStringLiteral("Kx7FINGER"), true);
+        db.CreateControllerTable(db.ControllerTable, QStringLiteral("Kx7CTRLER"), true);
+        db.CheckParamTable();
+        if (!db.ParamTable.isOpen())
+            db.OpenParamTable();
+        RegisterCardForms();
+        CurrentUser().item(3, 1) = QString(50, u'F');
+        CurrentUser().item(3, 2) = QString(50, u'F');
+        Globals().RequestUpload = false;
+        Globals().FingerprintMasterCount = 0;
+        whole.messages().clear();
+    }
+    ~CardStation()
+    {
+        CurrentUser().item(3, 1) = m_rights1;
+        CurrentUser().item(3, 2) = m_rights2;
+        Globals().RequestUpload = true;
+        SetCardUserPicker({});
+    }
+
+    Station &station() { return whole.station(); }
+    TPortalisDB &db() { return whole.station().portalisDB(); }
+    ScriptedMessageService &messages() { return whole.messages(); }
+
+    void addCard(const Row &fields)
+    {
+        StationTable &t = db().UserTable;
+        t.append();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            t.fieldByName(it.key()).setAsString(it.value());
+        t.post();
+    }
+
+    void setParam(const QString &name, const QString &value)
+    {
+        StationTable &t = db().ParamTable;
+        t.first();
+        t.edit();
+        t.fieldByName(name).setAsString(value);
+        t.post();
+    }
+
+    FixedClock clock;
+    WholeStation whole;
+    ModalSafetyNet safetyNet;
+
+private:
+    ScopedClock m_useClock;
+    QString m_rights1;
+    QString m_rights2;
+};

@@ -1,0 +1,390 @@
+// The card user form on a temporary station: Add and Modify with their
+// refusals, the fields as stored, the leave balance, the date links, the list
+// tabs through the clock, the fingerprint user ID and master rules, the new
+// card's fingerprint cells, Delete and the photo file.
+
+#include "CardStation.h"
+
+#include "cards/CardUserRules.h"
+#include "cards/TfrmCardUser.h"
+#include "comm/commsys/TCommSys.h"
+#include "dbase/DbfTable.h"
+#include "ui/CardPhoto.h"
+#include "ui/TableGrid.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CardUserFormTest : public ::testing::Test
+{
+protected:
+    QString stored(const QString &card, const char *fieldName)
+    {
+        DbfTable t;
+        t.open(s.db().SysDataPath(), QStringLiteral("Kx7USER.DBF"), { { "I_CARDNO", "T_CARDNO", true } },
+            DbfTable::ReadOnly);
+        t.setIndex(QStringLiteral("I_CARDNO"));
+        if (!t.findKey(card))
+            return QStringLiteral("<none>");
+        return t.fieldByName(QLatin1String(fieldName)).asString();
+    }
+
+    int rows()
+    {
+        DbfTable t;
+        t.open(s.db().SysDataPath(), QStringLiteral("Kx7USER.DBF"), {}, DbfTable::ReadOnly);
+        return t.recordCount();
+    }
+
+    void addCard(TfrmCardUser &form, const QString &card, const std::function<void()> &fill = {})
+    {
+        form.bbnAdd()->click();
+        form.medCardNo()->setText(card);
+        if (fill)
+            fill();
+        form.bbnAdd()->click();
+    }
+
+    CardStation s;
+};
+
+TEST_F(CardUserFormTest, AddPadsTheCardAndASecondAddIsRefusedAndDropped)
+{
+    TfrmCardUser form;
+    form.show();
+    addCard(form, QStringLiteral("123"), [&] { form.edtStaffN()->setText(QStringLiteral("Ann Lee")); });
+    EXPECT_EQ(stored(QStringLiteral("0000000123"), "T_STAFFN"), u"Ann Lee");
+    EXPECT_EQ(stored(QStringLiteral("0000000123"), "T_LEXP").toDouble(), 0.0);
+    // The holder text in the communication object's card table.
+    QString holder;
+    ASSERT_TRUE(s.station().comm().FindCardHolder(QStringLiteral("0000000123"), holder));
+    EXPECT_TRUE(holder.startsWith(QStringLiteral("Ann Lee").leftJustified(35)));
+
+    s.messages().clear();
+    addCard(form, QStringLiteral("123"), [&] { form.edtStaffN()->setText(QStringLiteral("Typed")); });
+    ASSERT_EQ(s.messages().boxes().size(), 1u);
+    EXPECT_EQ(s.messages().boxes()[0].lines.Line1, u"Record already existed!");
+    EXPECT_EQ(s.messages().boxes()[0].lines.Line2, u"Record : (0000000123)");
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(form.edtStaffN()->text(), u"Ann Lee");
+    EXPECT_EQ(form.bbnAdd()->text(), u"&Add");
+}
+
+TEST_F(CardUserFormTest, ANewCardGetsItsDefaultsAndAllItsFingerprintCells)
+{
+    TfrmCardUser form;
+    form.show();
+    form.bbnAdd()->click();
+    EXPECT_EQ(form.dtpEDate()->date(), QDate(2025, 5, 15));
+    form.medCardNo()->setText(QStringLiteral("7"));
+    form.bbnAdd()->click();
+    const QString card = QStringLiteral("0000000007");
+    const struct
+    {
+        const char *field;
+        const char *value;
+    } defaults[] = { { "T_ACTIVE", "Y" }, { "T_ACCESS", "001" }, { "T_FLRACC", "001" }, { "T_SMSMODE", "N" },
+        { "T_DCMATCHNO", "000" }, { "T_CARDTYPE", "1" }, { "T_GTMODE", "N" }, { "T_GTSHIFTNO", "001" },
+        { "T_FPMAST", "N" }, { "T_DUALFPMAST", "N" }, { "T_SDATE", "2024/05/15" }, { "T_EDATE", "2025/05/15" },
+        { "T_RX7000_FPID", "00000" }, { "T_LEAVE", "0.00" }, { "T_LBAL", "0.00" } };
+    for (const auto &d : defaults)
+        EXPECT_EQ(stored(card, d.field), QLatin1String(d.value)) << d.field;
+
+    DbfTable fingers;
+    fingers.open(s.db().SysDataPath(), QStringLiteral("Kx7FINGER.DBF"), { { "I_CARDNO", "T_CARDNO", true } },
+        DbfTable::ReadOnly);
+    fingers.setIndex(QStringLiteral("I_CARDNO"));
+    ASSERT_TRUE(fingers.findKey(card));
+    for (int bus = 0; bus < 2; ++bus)
+        for (int unit = 0; unit < 16; ++unit) {
+            const QString cell = QString::asprintf("%02d%02d", bus, unit);
+            EXPECT_EQ(fingers.fieldByName(u'F' + cell).asString(), u"00000");
+            EXPECT_EQ(fingers.fieldByName(u'T' + cell).asString(), u"00000000");
+            EXPECT_EQ(fingers.fieldByName(u'E' + cell).asString(), u"0000");
+            EXPECT_EQ(fingers.fieldByName(u'R' + cell).asString(), u"00");
+        }
+    const FingerCells cells = ReadFingerCells(fingers, card, 1, 15);
+    EXPECT_EQ(cells.userId, u"00000");
+    EXPECT_EQ(cells.inCount, 0);
+}
+
+TEST_F(CardUserFormTest, LeaveIsStoredWithTheBalanceLessAnnualLeaveTaken)
+{
+    const struct
+    {
+        const char *leave;
+        const char *lFor;
+        const char *wantLeave;
+        const char *wantLFor;
+        const char *wantBal;
+    } cases[] = {
+        { "12.5", "3", "12.50", "3.00", "15.50" },
+        { "", "", "0.00", "0.00", "0.00" },
+        { ".", "2", "0.00", "2.00", "2.00" },
+    };
+    TfrmCardUser form;
+    form.show();
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString card = QString::number(++n);
+        addCard(form, card, [&] {
+            form.medLeave()->setText(QLatin1String(c.leave));
+            form.medLFor()->setText(QLatin1String(c.lFor));
+        });
+        const QString padded = card.rightJustified(10, u'0');
+        EXPECT_EQ(stored(padded, "T_LEAVE"), QLatin1String(c.wantLeave)) << n;
+        EXPECT_EQ(stored(padded, "T_LFOR"), QLatin1String(c.wantLFor)) << n;
+        EXPECT_EQ(stored(padded, "T_LBAL"), QLatin1String(c.wantBal)) << n;
+    }
+}
+
+TEST_F(CardUserFormTest, ASecondDecimalPointEmptiesTheLeaveEdit)
+{
+    TfrmCardUser form;
+    form.show();
+    form.bbnAdd()->click();
+    form.medLeave()->clear();
+    QTest::keyClicks(form.medLeave(), QStringLiteral("1.2.3"));
+    EXPECT_TRUE(s.messages().errors().contains(QStringLiteral("Invalid data entry!")));
+    EXPECT_EQ(form.medLeave()->text(), u"3");
+}
+
+TEST_F(CardUserFormTest, DatesSwapAndAgeAndBirthDateFollowEachOther)
+{
+    TfrmCardUser form;
+    form.show();
+    form.bbnAdd()->click();
+    form.dtpSDate()->setDate(QDate(2024, 5, 10));
+    EXPECT_EQ(form.dtpEDate()->date(), QDate(2024, 5, 10));
+    form.dtpEDate()->setDate(QDate(2024, 5, 1));
+    EXPECT_EQ(form.dtpSDate()->date(), QDate(2024, 5, 1));
+    EXPECT_EQ(form.dtpEDate()->date(), QDate(2024, 5, 10));
+
+    form.dtpDOB()->setDate(QDate(1980, 7, 4));
+    EXPECT_EQ(form.speAge()->value(), 44);
+    form.speAge()->setValue(30);
+    form.speAgeExit();
+    EXPECT_EQ(form.dtpDOB()->date(), QDate(1994, 7, 4));
+    form.dtpDOB()->setDate(QDate(1980, 2, 29));
+    form.speAge()->setValue(41);
+    form.speAgeExit();
+    EXPECT_EQ(form.dtpDOB()->date(), QDate(1983, 2, 28));
+    EXPECT_EQ(AddWholeYears(QDate(2024, 2, 29), 1), QDate(2025, 2, 28));
+}
+
+TEST_F(CardUserFormTest, ListTabsFilterTheFormsOwnViewByTheClock)
+{
+    s.addCard({ { "T_CARDNO", "0000000001" }, { "T_ACTIVE", "Y" }, { "T_SDATE", "2024/01/01" },
+        { "T_EDATE", "2024/12/31" } });
+    s.addCard({ { "T_CARDNO", "0000000002" }, { "T_ACTIVE", "N" }, { "T_SDATE", "2024/05/16" },
+        { "T_EDATE", "2024/12/31" } });
+    s.addCard({ { "T_CARDNO", "0000000003" }, { "T_ACTIVE", "Y" }, { "T_SDATE", "2023/01/01" },
+        { "T_EDATE", "2024/05/14" } });
+    TfrmCardUser form;
+    form.show();
+    const struct
+    {
+        int tab;
+        int total;
+    } cases[] = { { 1, 2 }, { 2, 1 }, { 3, 1 }, { 4, 2 }, { 0, 3 } };
+    for (const auto &c : cases) {
+        form.pgcCardList()->setCurrentIndex(c.tab);
+        EXPECT_EQ(form.edtTotal(c.tab)->text(), QString::number(c.total)) << c.tab;
+        EXPECT_EQ(form.grid()->model()->rowCount(), c.total) << c.tab;
+    }
+    EXPECT_FALSE(s.db().UserTable.isFiltered());
+
+    // A delete on the Active tab leaves the tab filtered.
+    form.pgcCardList()->setCurrentIndex(1);
+    s.messages().answer(mrYes);
+    form.bbnDel()->click();
+    EXPECT_EQ(form.grid()->model()->rowCount(), 1);
+    EXPECT_EQ(form.edtTotal(1)->text(), u"1");
+}
+
+TEST_F(CardUserFormTest, FingerIdRulesAsATable)
+{
+    s.addCard({ { "T_CARDNO", "0000000001" }, { "T_RX7000_FPID", "12345" }, { "T_ACTIVE", "N" } });
+    s.addCard({ { "T_CARDNO", "0000000002" }, { "T_RX7000_FPID", "00000" } });
+    const struct
+    {
+        const char *fid;
+        const char *message; // empty: accepted
+    } cases[] = {
+        { "00000", "" },
+        { "12345", "Finger ID Record already existed!" },
+        { "60000", "Finger ID Number cannot large then 59999!" },
+        { "59999", "" },
+        { "7", "" },
+        { "", "" },
+    };
+    TfrmCardUser form;
+    form.show();
+    // The Active tab hides the card holding 12345; it is still found.
+    form.pgcCardList()->setCurrentIndex(1);
+    int n = 10;
+    for (const auto &c : cases) {
+        s.messages().clear();
+        const QString card = QString::number(++n);
+        addCard(form, card, [&] { form.edtFPUID()->setText(QLatin1String(c.fid)); });
+        const bool accepted = QLatin1String(c.message).isEmpty();
+        EXPECT_EQ(stored(card.rightJustified(10, u'0'), "T_CARDNO") != u"<none>", accepted) << c.fid;
+        if (!accepted) {
+            ASSERT_EQ(s.messages().boxes().size(), 1u) << c.fid;
+            EXPECT_EQ(s.messages().boxes()[0].lines.Line1, QLatin1String(c.message));
+        }
+    }
+    EXPECT_EQ(stored(QStringLiteral("0000000016"), "T_RX7000_FPID"), u"00000");
+    EXPECT_TRUE(IsFingerIdTaken(s.db().SysDataPath(), QStringLiteral("12345"), QString()));
+    EXPECT_FALSE(IsFingerIdTaken(s.db().SysDataPath(), QStringLiteral("12345"), QStringLiteral("0000000001")));
+    EXPECT_FALSE(IsFingerIdTaken(s.db().SysDataPath(), QStringLiteral("012345"), QString()));
+}
+
+TEST_F(CardUserFormTest, ARefusedModifyStaysInModifyMode)
+{
+    s.addCard({ { "T_CARDNO", "0000000001" }, { "T_RX7000_FPID", "12345" } });
+    s.addCard({ { "T_CARDNO", "0000000002" }, { "T_STAFFN", "Bob" }, { "T_RX7000_FPID", "00000" } });
+    TfrmCardUser form;
+    form.show();
+    form.pgcCardList()->setCurrentIndex(0);
+    s.db().UserTable.first();
+    form.grid()->table()->last();
+    form.grid()->followTable();
+    form.bbnMod()->click();
+    ASSERT_EQ(form.medCardNo()->text(), u"0000000002");
+    form.edtStaffN()->setText(QStringLiteral("Typed"));
+    form.edtFPUID()->setText(QStringLiteral("12345"));
+    form.bbnMod()->click();
+    EXPECT_EQ(form.bbnMod()->text(), u"&Save");
+    EXPECT_EQ(form.edtStaffN()->text(), u"Typed");
+    EXPECT_EQ(stored(QStringLiteral("0000000002"), "T_STAFFN"), u"Bob");
+    form.edtFPUID()->setText(QStringLiteral("00000"));
+    form.bbnMod()->click();
+    EXPECT_EQ(stored(QStringLiteral("0000000002"), "T_STAFFN"), u"Typed");
+}
+
+TEST_F(CardUserFormTest, MasterLimitIsTestedWhenYesIsChosen)
+{
+    Globals().FingerprintMasterCount = 1000;
+    TfrmCardUser form;
+    form.show();
+    form.bbnAdd()->click();
+    form.cmbFPMaster()->setCurrentIndex(1);
+    emit form.cmbFPMaster()->activated(1);
+    ASSERT_FALSE(s.messages().boxes().empty());
+    EXPECT_EQ(s.messages().boxes().back().lines.Line1, u"Maximum Finger Print Master User limit exceeded!");
+    EXPECT_EQ(s.messages().boxes().back().lines.Line2, u"Total: 1000");
+    EXPECT_EQ(form.cmbFPMaster()->currentIndex(), 0);
+    form.bbnClose()->click();
+    EXPECT_EQ(Globals().FingerprintMasterCount, 1000);
+
+    Globals().FingerprintMasterCount = 5;
+    addCard(form, QStringLiteral("9"), [&] { form.cmbFPMaster()->setCurrentIndex(1); });
+    EXPECT_EQ(Globals().FingerprintMasterCount, 6);
+}
+
+TEST_F(CardUserFormTest, DeleteWithoutAReadyControllerRemovesEverythingOfTheCard)
+{
+    s.setParam(QStringLiteral("T_PHOTO"), QStringLiteral("N"));
+    TfrmCardUser form;
+    form.show();
+    addCard(form, QStringLiteral("55"), [&] { form.cmbFPMaster()->setCurrentIndex(1); });
+    const QString card = QStringLiteral("0000000055");
+    const QString photo = CardPhotoPath(s.station(), card);
+    QImage(4, 3, QImage::Format_RGB32).save(photo, "BMP");
+    ASSERT_EQ(Globals().FingerprintMasterCount, 1);
+
+    Globals().RequestUpload = true;
+    s.messages().clear();
+    s.messages().answers({ mrYes, mrYes });
+    form.bbnDel()->click();
+    EXPECT_TRUE(s.messages().errors().contains(QStringLiteral("No active controller!")));
+    EXPECT_EQ(stored(card, "T_CARDNO"), u"<none>");
+    QString holder;
+    EXPECT_FALSE(s.station().comm().FindCardHolder(card, holder));
+    EXPECT_FALSE(QFile::exists(photo));
+    EXPECT_EQ(Globals().FingerprintMasterCount, 0);
+    DbfTable fingers;
+    fingers.open(s.db().SysDataPath(), QStringLiteral("Kx7FINGER.DBF"), { { "I_CARDNO", "T_CARDNO", true } },
+        DbfTable::ReadOnly);
+    fingers.setIndex(QStringLiteral("I_CARDNO"));
+    EXPECT_FALSE(fingers.findKey(card));
+}
+
+TEST_F(CardUserFormTest, UploadNeedsEveryOneOfTheElevenRights)
+{
+    const struct
+    {
+        int sub;
+        int index;
+    } digits[] = { { 1, 24 }, { 1, 25 }, { 2, 1 }, { 2, 2 }, { 2, 6 }, { 2, 7 }, { 2, 8 }, { 2, 9 }, { 2, 10 },
+        { 2, 13 }, { 2, 14 } };
+    for (const auto &d : digits) {
+        QString &rights = CurrentUser().item(3, d.sub);
+        const QString kept = rights;
+        rights[d.index - 1] = u'0';
+        TfrmCardUser form;
+        form.show();
+        EXPECT_FALSE(form.bbnSend()->isEnabled()) << d.sub << "," << d.index;
+        rights = kept;
+    }
+    TfrmCardUser form;
+    form.show();
+    EXPECT_TRUE(form.bbnSend()->isEnabled());
+}
+
+TEST_F(CardUserFormTest, PhotosAreStoredAsBitmapsAndAResetRemovesTheFile)
+{
+    s.setParam(QStringLiteral("T_PHOTO"), QStringLiteral("Y"));
+    QTemporaryDir dir;
+    QImage source(6, 4, QImage::Format_RGB32);
+    source.fill(QColor(10, 200, 30));
+    const QString gif = dir.filePath(QStringLiteral("p.gif"));
+    const QString png = dir.filePath(QStringLiteral("p.bmp"));
+    ASSERT_TRUE(source.save(png, "BMP"));
+    const bool gifWritten = source.save(gif, "GIF");
+    const QString broken = dir.filePath(QStringLiteral("bad.jpg"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xFF\xD8\xFF\xE0 not a picture");
+    }
+    TfrmCardUser form;
+    form.show();
+    EXPECT_FALSE(form.pnlPhoto()->isHidden());
+    for (const QString &file : gifWritten ? QStringList { png, gif } : QStringList { png }) {
+        s.messages().clear();
+        form.bbnAdd()->click();
+        const QString card = QString::number(file.size());
+        form.medCardNo()->setText(card);
+        form.LoadPhotoFile(file);
+        form.bbnAdd()->click();
+        const QString path = CardPhotoPath(s.station(), card.rightJustified(10, u'0'));
+        QImage saved;
+        ASSERT_TRUE(saved.load(path, "BMP")) << file.toStdString();
+        EXPECT_EQ(saved.size(), source.size());
+        EXPECT_EQ(saved.pixelColor(2, 2), QColor(10, 200, 30));
+    }
+    s.messages().clear();
+    form.bbnAdd()->click();
+    form.LoadPhotoFile(broken);
+    ASSERT_EQ(s.messages().boxes().size(), 1u);
+    EXPECT_TRUE(s.messages().boxes()[0].lines.Line2.startsWith(QStringLiteral("Unable to load image!")));
+    EXPECT_TRUE(form.photo().isNull());
+    form.bbnClose()->click();
+}
+
+} // namespace
