@@ -46,35 +46,46 @@ void reloadDoorNames()
 
 // The door picker restricted to the doors of the controller named (blank:
 // every door). The controller's position and type text come from the
-// controller file; a name it does not hold shows nothing.
-bool pickDoorOfController(QWidget *owner, const QString &controller)
+// controller file; a name it does not hold shows nothing. As a list to look
+// at only, nothing is picked.
+bool pickDoorOfController(QWidget *owner, const QString &controller, bool listOnly)
 {
     const QString name = controller.trimmed();
-    if (name.isEmpty())
-        return TfrmSltDrData::PickDoor(owner);
     QString typeText;
     int bus = 0;
     int unit = 0;
-    try {
-        DbfTable controllers;
-        controllers.open(PortalisDB().SysDataPath(), QStringLiteral("Kx7CTRLER.DBF"), {}, DbfTable::ReadOnly);
-        for (controllers.first(); !controllers.eof(); controllers.next()) {
-            const auto field = [&controllers](const char *f) {
-                return controllers.fieldByName(QLatin1String(f)).asString().trimmed();
-            };
-            if (field("T_NAME") != name)
-                continue;
-            typeText = ControllerTypeText(field("T_TYPE"), field("T_DMODE"));
-            bus = field("T_BUSNO").toInt();
-            unit = field("T_ADDR").toInt();
-            break;
+    if (!name.isEmpty()) {
+        try {
+            DbfTable controllers;
+            controllers.open(PortalisDB().SysDataPath(), QStringLiteral("Kx7CTRLER.DBF"), {}, DbfTable::ReadOnly);
+            for (controllers.first(); !controllers.eof(); controllers.next()) {
+                const auto field = [&controllers](const char *f) {
+                    return controllers.fieldByName(QLatin1String(f)).asString().trimmed();
+                };
+                if (field("T_NAME") != name)
+                    continue;
+                typeText = ControllerTypeText(field("T_TYPE"), field("T_DMODE"));
+                bus = field("T_BUSNO").toInt();
+                unit = field("T_ADDR").toInt();
+                break;
+            }
+        } catch (const DbfError &error) {
+            ShowError(error.message(), owner);
+            return false;
         }
-    } catch (const DbfError &error) {
-        ShowError(error.message(), owner);
-        return false;
+        if (typeText.isEmpty())
+            return false;
     }
-    if (typeText.isEmpty())
-        return false;
+    if (listOnly) {
+        TfrmSltDrData list(owner);
+        list.PresetCtlTag = name;
+        list.PresetCModel = typeText;
+        list.PresetBusNo = bus;
+        list.PresetUnitNo = unit;
+        list.showAsListOnly();
+        list.exec();
+        return true;
+    }
     return TfrmSltDrData::PickDoor(owner, {}, name, typeText, bus, unit);
 }
 
@@ -190,7 +201,11 @@ void RegisterAccessForms()
     RegisterOpener(QStringLiteral("TfrmSltDrData"), [](QWidget *owner) { return TfrmSltDrData::PickDoor(owner); });
     RegisterItemOpener(QStringLiteral("TfrmSltDrData"),
         [](QWidget *owner, const QString &start) { return TfrmSltDrData::PickDoor(owner, start); });
-    RegisterItemOpener(QStringLiteral("TfrmSltDrData/Controller"), pickDoorOfController);
+    RegisterItemOpener(QStringLiteral("TfrmSltDrData/Controller"),
+        [](QWidget *owner, const QString &controller) { return pickDoorOfController(owner, controller, false); });
+    // The same list to look at only: OK hidden, Cancel turned into Close.
+    RegisterItemOpener(QStringLiteral("TfrmSltDrData/List"),
+        [](QWidget *owner, const QString &controller) { return pickDoorOfController(owner, controller, true); });
     // The tool bar button and the setting menus reload the system parameter
     // cache once the form has closed.
     RegisterOpener(QStringLiteral("sbDrGlob"), [](QWidget *owner) {

@@ -236,6 +236,19 @@ TEST_F(DoorPickerTest, TheOpenersLeaveDoorTableOnThePickedDoorUnfiltered)
     EXPECT_FALSE(OpenRegistered(QStringLiteral("TfrmSltDrData"), nullptr));
     EXPECT_FALSE(OpenRegisteredFor(QStringLiteral("TfrmSltDrData/Controller"), nullptr, QStringLiteral("NOSUCH")));
 
+    // To look at only: the controller's doors, no OK, Cancel reads Close.
+    QStringList looked;
+    bool listOnly = false;
+    onNextModal<TfrmSltDrData>([&](TfrmSltDrData &list) {
+        looked = listed(list);
+        auto *close = list.findChild<QPushButton *>(QStringLiteral("bbnCancel"));
+        listOnly = list.findChild<QPushButton *>(QStringLiteral("bbnOK"))->isHidden() && close->text() == "&Close";
+        close->click();
+    });
+    EXPECT_TRUE(OpenRegisteredFor(QStringLiteral("TfrmSltDrData/List"), nullptr, QStringLiteral("STD")));
+    EXPECT_EQ(looked, (QStringList { "STD-D0", "STD-D1", "STD-D3" }));
+    EXPECT_TRUE(listOnly);
+
     // After the picker, the door form from the menu lists every door.
     int rows = -1;
     onNextModal<TfrmDoor>([&](TfrmDoor &form) {
