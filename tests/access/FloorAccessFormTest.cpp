@@ -352,7 +352,7 @@ TEST_F(FloorAccessFormTest, DetailReportListsLiftPanelsPerLevelAndSummaryEveryLe
         "1\\s+001\\s+Full "
         "Access\\s+LIFT-A1\\s+LIFT\\s+00\\s+05\\s+00\\s+001\\s+LIFT-A2\\s+LIFT\\s+00\\s+05\\s+01\\s+001\\s+"
         "2\\s+002\\s+Upper "
-        "floors\\s+LIFT-A1\\s+LIFT\\s+00\\s+05\\s+00\\s+000\\s+LIFT-A2\\s+LIFT\\s+00\\s+05\\s+01\\s+003"));
+        "levels\\s+LIFT-A1\\s+LIFT\\s+00\\s+05\\s+00\\s+000\\s+LIFT-A2\\s+LIFT\\s+00\\s+05\\s+01\\s+003"));
     EXPECT_TRUE(lines.match(text).hasMatch()) << text.toStdString();
     EXPECT_FALSE(text.contains("No Access"));
     EXPECT_FALSE(text.contains("LIFT-A3"));
