@@ -5,16 +5,20 @@
 #include "access/TR_DoorSetForm.h"
 #include "access/TR_DrAccForm.h"
 #include "access/TR_DrInterForm.h"
+#include "access/TR_FlrAccForm.h"
+#include "access/TR_FlrAccLevelForm.h"
 #include "access/TR_FlrZoneForm.h"
 #include "access/TSelectDoorAccessForm.h"
 #include "access/TfrmDoor.h"
 #include "access/TfrmDrAccSet.h"
 #include "access/TfrmDrGloSet.h"
 #include "access/TfrmDrInterlockSet.h"
+#include "access/TfrmFlrAccSet.h"
 #include "access/TfrmFlrZoneSet.h"
 #include "access/TfrmQInfoDoor.h"
 #include "access/TfrmSltAccData.h"
 #include "access/TfrmSltDrData.h"
+#include "access/TfrmSltFaData.h"
 #include "access/TfrmSltFzData.h"
 #include "access/TfrmSysHardMenu.h"
 #include "comm/commsys/TCommSys.h"
@@ -185,6 +189,33 @@ void registerAccessLevelForms()
     RegisterItemOpener(QStringLiteral("TSelectDoorAccessForm"), pickWithDoors);
 }
 
+// The floor access level list opened on a level (none: the first); on OK the
+// data module's floor access table stands on the level picked.
+bool pickFloorAccess(QWidget *owner, const QString &start)
+{
+    QString picked;
+    {
+        // Freed before the table is opened: opening packs it, which needs the file to itself.
+        TfrmSltFaData picker(owner);
+        picker.StartValue = start;
+        picker.StartMatch = TfrmSelData::Match::Exact;
+        if (picker.exec() != QDialog::Accepted)
+            return false;
+        picked = picker.fieldValue(QStringLiteral("T_NAME"));
+    }
+    StationTable &t = PortalisDB().FlrAccTable;
+    try {
+        if (!t.active())
+            PortalisDB().OpenFlrAccTable();
+        if (t.indexName().compare(QStringLiteral("I_NAME"), Qt::CaseInsensitive) != 0)
+            t.setIndex(QStringLiteral("I_NAME"));
+        return !picked.isEmpty() && t.findKey(picked);
+    } catch (const DbfError &error) {
+        ShowError(error.message(), owner);
+        return false;
+    }
+}
+
 } // namespace
 
 void RegisterAccessForms()
@@ -234,6 +265,21 @@ void RegisterAccessForms()
     RegisterOpener(QStringLiteral("TfrmFlrZoneSet"),
         [](QWidget *owner) { return OpenSetupForm(QStringLiteral("Kx7FZONE.DBF"), owner); });
     RegisterItemOpener(QStringLiteral("TfrmSltFzData"), pickFloorZone);
+
+    // Floor access levels: the hardware setting menu's button, the floor
+    // access list's Add New, its two listings ("List By"), and the list for
+    // the card forms.
+    const QString floorAccessFile = QStringLiteral("Kx7FACC.DBF");
+    RegisterSetupForm(floorAccessFile, [](QWidget *owner) { return new TfrmFlrAccSet(owner); });
+    RegisterListingReport(floorAccessFile,
+        { [](DbfQuery &qryWork, QObject *owner) { return new TR_FlrAccLevelForm(qryWork, owner); }, {} },
+        { [](DbfQuery &, QObject *owner) { return new TR_FlrAccForm(owner); },
+            [](ReportForm *form) -> DbfTable * { return &static_cast<TR_FlrAccForm *>(form)->tblFAccess(); } });
+    RegisterOpener(QStringLiteral("TfrmFlrAccSet"),
+        [floorAccessFile](QWidget *owner) { return OpenSetupForm(floorAccessFile, owner); });
+    RegisterOpener(QStringLiteral("TfrmSltFaData"), [](QWidget *owner) { return pickFloorAccess(owner, {}); });
+    RegisterItemOpener(QStringLiteral("TfrmSltFaData"), pickFloorAccess);
+
     RegisterOpener(QStringLiteral("Hardware1"), [](QWidget *owner) {
         const auto menu = std::make_unique<TfrmSysHardMenu>(owner);
         return menu->exec() == QDialog::Accepted;

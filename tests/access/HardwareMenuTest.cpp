@@ -13,6 +13,7 @@
 #include "access/AccessForms.h"
 #include "access/TfrmDoor.h"
 #include "access/TfrmDrGloSet.h"
+#include "access/TfrmFlrAccSet.h"
 #include "access/TfrmFlrZoneSet.h"
 #include "access/TfrmSysHardMenu.h"
 #include "comm/commsys/TCommSys.h"
@@ -71,6 +72,7 @@ protected:
         db.CheckTimeSetTable();
         db.CheckTimeZoneTable();
         db.CheckFlrZoneTable();
+        db.CheckFlrAccTable();
         putRow(QStringLiteral("Kx7SITE.DBF"), { { "T_NAME", "HQ" }, { "T_TYPE", "L" } });
         putRow(QStringLiteral("Kx7CTRLER.DBF"),
             { { "T_NAME", "LOBBY" }, { "T_TYPE", "0" }, { "T_DMODE", "2" }, { "T_BUSNO", "0" }, { "T_ADDR", "3" },
@@ -237,6 +239,16 @@ TEST_F(HardwareMenuTest, EachCloseReloadsWhatItsFormFeeds)
             form.reject();
         });
         button("spbFlrZone")->click();
+        EXPECT_TRUE(shown);
+    }
+    // And the floor access form.
+    {
+        bool shown = false;
+        auto close = whenModal<TfrmFlrAccSet>([&](TfrmFlrAccSet &form) {
+            shown = true;
+            form.reject();
+        });
+        button("spbFlrAcc")->click();
         EXPECT_TRUE(shown);
     }
     EXPECT_TRUE(whole.messages().errors().isEmpty()) << whole.messages().errors().join(u'|').toStdString();

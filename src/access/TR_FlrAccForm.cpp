@@ -1,0 +1,188 @@
+#include "access/TR_FlrAccForm.h"
+
+#include "dbase/DbfTable.h"
+#include "report/Report.h"
+#include "store/Globals.h"
+#include "store/TPortalisDB.h"
+#include "store/TableStructures.h"
+#include "store/TextUtils.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+namespace {
+
+const QStringList kFields { QStringLiteral("T_NO"), QStringLiteral("T_NAME"), QStringLiteral("T_DESC"),
+    QStringLiteral("T_DRNAME"), QStringLiteral("T_CTRLTAG"), QStringLiteral("T_BUSNO"), QStringLiteral("T_UNITNO"),
+    QStringLiteral("T_DOORNO"), QStringLiteral("T_TZNAME") };
+
+QString two(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// The integer of a stored number, -1 when it is not all digits.
+int storedNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || !IsAllDigits(t))
+        return -1;
+    bool ok = false;
+    const int value = t.toInt(&ok);
+    return ok ? value : -1;
+}
+
+QString fieldText(DbfTable &table, const char *field)
+{
+    return table.fieldByName(QLatin1String(field)).asString();
+}
+
+} // namespace
+
+// The printed lines, gathered when the report starts: for each level the
+// filtered view lets through, its line, then the work table's lines of its
+// panels.
+class TR_FlrAccForm::Lines : public ReportDataSource
+{
+public:
+    explicit Lines(TR_FlrAccForm &form)
+        : m_form(form)
+        , m_rows(kFields)
+    { }
+
+    void first() override
+    {
+        gather();
+        m_rows.first();
+    }
+    void next() override { m_rows.next(); }
+    bool eof() const override { return m_rows.eof(); }
+    QStringList fieldNames() const override { return kFields; }
+    QString value(const QString &fieldName) const override { return m_rows.value(fieldName); }
+
+private:
+    void gather()
+    {
+        m_rows.clear();
+        QHash<QString, QList<QStringList>> panels;
+        StationTable &work = m_form.tblFlrAcc();
+        if (work.active())
+            for (work.first(); !work.eof(); work.next())
+                panels[fieldText(work, "T_NAME").trimmed()].append(QStringList { {}, {}, {},
+                    fieldText(work, "T_DRNAME"), fieldText(work, "T_CTRLTAG"), fieldText(work, "T_BUSNO"),
+                    fieldText(work, "T_UNITNO"), fieldText(work, "T_DOORNO"), fieldText(work, "T_TZNAME") });
+        DbfTable &levels = m_form.tblFAccess();
+        if (!levels.isOpen())
+            return;
+        int number = 0;
+        for (levels.first(); !levels.eof(); levels.next()) {
+            const QString name = fieldText(levels, "T_NAME");
+            m_rows.addRow({ QString::number(++number), name, fieldText(levels, "T_DESC") });
+            for (const QStringList &panel : panels.value(name.trimmed()))
+                m_rows.addRow(panel);
+        }
+        levels.first();
+    }
+
+    TR_FlrAccForm &m_form;
+    MemoryDataSource m_rows;
+};
+
+TR_FlrAccForm::TR_FlrAccForm(QObject *owner)
+    : ListingReport(QStringLiteral("Floor Accessibility Setting Report"), owner)
+    , m_tblFAccess(std::make_unique<DbfTable>())
+    , m_lines(std::make_unique<Lines>(*this))
+{
+    setObjectName(QStringLiteral("R_FlrAccForm"));
+    setRowNumbers(false);
+    addColumn(QStringLiteral("No."), QStringLiteral("T_NO"), 12);
+    addColumn(QStringLiteral("Tag Name"), QStringLiteral("T_NAME"), 20);
+    addColumn(QStringLiteral("Description"), QStringLiteral("T_DESC"));
+    addColumn(QStringLiteral("Panel Name"), QStringLiteral("T_DRNAME"), 30);
+    addColumn(QStringLiteral("Controller"), QStringLiteral("T_CTRLTAG"), 30);
+    addColumn(QStringLiteral("Bus No"), QStringLiteral("T_BUSNO"), 16, Qt::AlignHCenter);
+    addColumn(QStringLiteral("Unit No"), QStringLiteral("T_UNITNO"), 16, Qt::AlignHCenter);
+    addColumn(QStringLiteral("Door No"), QStringLiteral("T_DOORNO"), 16, Qt::AlignHCenter);
+    addColumn(QStringLiteral("Floor Zone"), QStringLiteral("T_TZNAME"), 22, Qt::AlignHCenter);
+
+    TPortalisDB &db = PortalisDB();
+    m_tblFAccess->open(db.SysDataPath(), QStringLiteral("Kx7FACC.DBF"),
+        FindTableDef(QStringLiteral("Kx7FACC.DBF"))->indexes, DbfTable::ReadOnly);
+    m_tblFAccess->setIndex(QStringLiteral("I_NAME"));
+    m_tblFAccess->first();
+    FillWorkTable();
+    QuickReport1()->setDataSet(m_lines.get());
+}
+
+TR_FlrAccForm::~TR_FlrAccForm()
+{
+    if (m_tblFAccess->isOpen())
+        m_tblFAccess->clearFilter();
+    m_tblFAccess->close();
+    m_tblFlrAcc.close();
+}
+
+void TR_FlrAccForm::FillWorkTable()
+{
+    TPortalisDB &db = PortalisDB();
+    db.CreateAccessReportTable(m_tblFlrAcc, QStringLiteral("Kx7REPORT"), true);
+    m_tblFlrAcc.setDatabasePath(db.SysDataPath());
+    m_tblFlrAcc.open();
+    m_tblFlrAcc.setIndexName(QStringLiteral("I_FIELD"));
+
+    // The lift controllers' addresses.
+    QSet<int> lifts;
+    DbfTable controllers;
+    controllers.open(db.SysDataPath(), QStringLiteral("Kx7CTRLER.DBF"), {}, DbfTable::ReadOnly);
+    for (controllers.first(); !controllers.eof(); controllers.next()) {
+        if (GetControllerTypeCode(fieldText(controllers, "T_TYPE").trimmed()) != QLatin1String("LF"))
+            continue;
+        const int bus = storedNumber(fieldText(controllers, "T_BUSNO").left(2));
+        const int unit = storedNumber(fieldText(controllers, "T_ADDR").left(2));
+        if (bus >= 0 && unit >= 0)
+            lifts.insert(bus * 100 + unit);
+    }
+
+    DbfTable doors;
+    doors.open(db.SysDataPath(), QStringLiteral("Kx7DOOR.DBF"), FindTableDef(QStringLiteral("Kx7DOOR.DBF"))->indexes,
+        DbfTable::ReadOnly);
+    doors.setIndex(QStringLiteral("I_FIELD"));
+    DbfTable &levels = *m_tblFAccess;
+    for (levels.first(); !levels.eof(); levels.next()) {
+        const QString name = fieldText(levels, "T_NAME");
+        const int level = storedNumber(name);
+        if (level < 0)
+            continue;
+        for (doors.first(); !doors.eof(); doors.next()) {
+            const QString busText = fieldText(doors, "T_BUSNO").trimmed();
+            const QString unitText = fieldText(doors, "T_ADDR").trimmed();
+            const QString doorText = fieldText(doors, "T_DOORNO").trimmed();
+            const int bus = storedNumber(busText);
+            const int unit = storedNumber(unitText);
+            const int door = storedNumber(doorText);
+            if (bus < 0 || unit < 0 || door < 0 || door > 1 || bus > 99 || unit > 99
+                || !lifts.contains(bus * 100 + unit))
+                continue;
+            const QString key
+                = QStringLiteral("%1").arg(level, 3, 10, QLatin1Char('0')) + two(bus) + two(unit) + two(door);
+            if (m_tblFlrAcc.findKey(key))
+                continue;
+            const QString column = QStringLiteral("C") + two(bus) + two(unit);
+            const QString zones = levels.hasField(column) ? levels.fieldByName(column).asString() : QString();
+            m_tblFlrAcc.append();
+            m_tblFlrAcc.fieldByName(QStringLiteral("T_FIELD")).setAsString(key);
+            m_tblFlrAcc.fieldByName(QStringLiteral("T_NAME")).setAsString(name);
+            m_tblFlrAcc.fieldByName(QStringLiteral("T_BUSNO")).setAsString(two(bus));
+            m_tblFlrAcc.fieldByName(QStringLiteral("T_UNITNO")).setAsString(two(unit));
+            m_tblFlrAcc.fieldByName(QStringLiteral("T_DOORNO")).setAsString(two(door));
+            m_tblFlrAcc.fieldByName(QStringLiteral("T_CTRLTAG")).setAsString(fieldText(doors, "T_CTRLTAG"));
+            m_tblFlrAcc.fieldByName(QStringLiteral("T_DRNAME")).setAsString(fieldText(doors, "T_NAME"));
+            m_tblFlrAcc.fieldByName(QStringLiteral("T_TZNAME")).setAsString(zones.mid(door * 3, 3));
+            m_tblFlrAcc.post();
+        }
+    }
+    levels.first();
+    // Printed in key order: level, then bus, unit and door.
+    m_tblFlrAcc.first();
+}
