@@ -36,6 +36,7 @@ SetupFormDescriptor routeDescriptor()
     d.table = &TPortalisDB::GTRouteTable;
     d.open = &TPortalisDB::OpenGTRouteTable;
     d.pack = &TPortalisDB::PackGTRouteTable;
+    d.blankKeyMessage = QStringLiteral("Invalid data entry!");
     return d;
 }
 

@@ -436,7 +436,7 @@ void SetupForm::bbnAddClick()
         // The checks stop at the first refusal, which has shown its box.
         const auto accepted = [&] {
             if (typed.isEmpty()) {
-                ShowError(QStringLiteral("Invalid blank data entry!"), this);
+                ShowError(m_descriptor.blankKeyMessage, this);
                 return false;
             }
             if (!KeyInRange(key)) {

@@ -75,6 +75,8 @@ struct SetupFormDescriptor
     // The first lines of the refusals of a fixed default row (IsFixedRow).
     QString fixedModifyMessage = QStringLiteral("Can not modify the default setting!");
     QString fixedDeleteMessage = QStringLiteral("Can not delete the default setting!");
+    // Save of a new row with its key left blank.
+    QString blankKeyMessage = QStringLiteral("Invalid blank data entry!");
     // The refusals are error boxes ("Error :" / the message) with no record line.
     bool fixedRowErrorBox = false;
     // A form that keeps its table through a view of its own, on this file of

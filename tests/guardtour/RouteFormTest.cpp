@@ -88,6 +88,13 @@ protected:
 TEST_F(GTRouteFormTest, AddingNeedsAControllerAndStoresTheDoorNumbers)
 {
     open();
+    // A blank tag is refused with the plain data entry message.
+    form->bbnAdd()->click();
+    form->medName()->setText(QString());
+    form->bbnAdd()->click();
+    EXPECT_EQ(s.boxes().errors(), QStringList { "Invalid data entry!" });
+    s.boxes().clear();
+
     form->bbnAdd()->click();
     EXPECT_TRUE(form->bbnCtlTag()->isEnabled());
     form->medName()->setText(QStringLiteral("005"));
