@@ -6,6 +6,7 @@
 #include "cards/CardForms.h"
 #include "comm/commsys/TLoadCardHolderForm.h"
 #include "guardtour/GuardTourForms.h"
+#include "logs/LogForms.h"
 #include "platform/TerminationSignals.h"
 #include "setup/SetupForms.h"
 #include "shell/PortalisApplication.h"
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
     RegisterCardForms();
     RegisterShellForms();
     RegisterAttendanceForms();
+    RegisterLogForms();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Portalis door access management station"));

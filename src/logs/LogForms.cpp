@@ -1,0 +1,5 @@
+#include "logs/LogForms.h"
+
+void RegisterLogForms()
+{
+}
