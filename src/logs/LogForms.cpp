@@ -1,5 +1,3 @@
 #include "logs/LogForms.h"
 
-void RegisterLogForms()
-{
-}
+void RegisterLogForms() { }
