@@ -59,7 +59,8 @@ TR_CarParkSetForm::TR_CarParkSetForm(DbfQuery &qryWork, QObject *owner)
     };
     for (const Labelled &v : values) {
         const double top = kFirstLine + v.row * kRow;
-        auto *label = new ReportLabel(band, QStringLiteral("lbl") + QLatin1String(v.field) + u'D', QLatin1String(v.label));
+        auto *label
+            = new ReportLabel(band, QStringLiteral("lbl") + QLatin1String(v.field) + u'D', QLatin1String(v.label));
         label->setGeometry(v.left, top, 26, kRow);
         PrintColonLabel(label);
         auto *field = new ReportDBText(band, QLatin1String(v.field) + u'D', QLatin1String(v.field));
@@ -73,7 +74,8 @@ TR_CarParkSetForm::TR_CarParkSetForm(DbfQuery &qryWork, QObject *owner)
     auto *total = new ReportLabel(m_summary, QStringLiteral("lblTotal"), QStringLiteral("Total :"));
     total->setFont(bold);
     PrintColonLabel(total);
-    auto *sum = new ReportAggregate(m_summary, QStringLiteral("SumAmount"), ReportAggregate::Sum, QStringLiteral("AMOUNT"));
+    auto *sum
+        = new ReportAggregate(m_summary, QStringLiteral("SumAmount"), ReportAggregate::Sum, QStringLiteral("AMOUNT"));
     sum->setDecimals(2);
     sum->setAlignment(amount->alignment());
     PrintMoney(sum);

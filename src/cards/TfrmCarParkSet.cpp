@@ -77,8 +77,8 @@ QDateEdit *makeDate(QWidget *parent, const char *name)
 QLineEdit *makeMoney(QWidget *parent, const char *name)
 {
     QLineEdit *edit = makeEdit(parent, name, 10);
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9 ]{0,7}\\.?[0-9 ]{0,2}")), edit));
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,7}\\.?[0-9 ]{0,2}")), edit));
     const auto zeros = [edit] {
         const QString shown = TfrmCarParkSet::ZeroBlanks(edit->text());
         if (shown == edit->text())
@@ -163,8 +163,8 @@ TfrmCarParkSet::TfrmCarParkSet(QWidget *owner)
 
     bindKeyField(QStringLiteral("T_FIELD"));
     // Modify puts the focus on the first of these: the bay station.
-    for (QLineEdit *edit : { m_edtBayStat, m_edtBayNo, m_medFee, m_medAmount, m_edtCoName, m_edtCarNo1, m_edtCarNo2,
-             m_edtInvNo })
+    for (QLineEdit *edit :
+        { m_edtBayStat, m_edtBayNo, m_medFee, m_medAmount, m_edtCoName, m_edtCarNo1, m_edtCarNo2, m_edtInvNo })
         addDetailControl(edit);
 
     connect(m_bbnSite, &QPushButton::clicked, this, &TfrmCarParkSet::bbnSiteClick);
@@ -214,8 +214,7 @@ void TfrmCarParkSet::ClearEntry()
 {
     pageControl()->setCurrentWidget(tbsSetup());
     m_edtSite->setText(Translate(QStringLiteral("Local")));
-    for (QLineEdit *edit :
-        { m_edtBayStat, m_edtBayNo, m_edtName, m_edtCoName, m_edtCarNo1, m_edtCarNo2, m_edtInvNo })
+    for (QLineEdit *edit : { m_edtBayStat, m_edtBayNo, m_edtName, m_edtCoName, m_edtCarNo1, m_edtCarNo2, m_edtInvNo })
         edit->clear();
     // An emptied money edit shows its mask's blanks, as zeros.
     m_medFee->setText(kDefaultMoney);
