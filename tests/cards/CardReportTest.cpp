@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -365,6 +366,39 @@ TEST_F(CardReportTest, ItemOpenerPresetsTheDialogFromTheCard)
     OpenRegisteredFor(QStringLiteral("TfrmSelRepCard"), nullptr, QStringLiteral("0000000300"));
     EXPECT_EQ(from, u"0000000300");
     EXPECT_EQ(cards, QStringList { "300" });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CardReportTest, OkPreviewsTheChosenLayoutOverTheSelectedCards)
+{
+    const struct
+    {
+        int report;
+        const char *title;
+    } cases[] = { { 0, "Card User Summary Report" }, { 1, "Card User Setting Report" },
+        { 2, "Card User Summary Report (Finger Print)" } };
+    for (const auto &c : cases) {
+        const QString path = m_out.filePath(QStringLiteral("ok.pdf"));
+        QFile::remove(path);
+        SetReportPreviewer([&](const ReportPages &pages, QWidget *) { pages.savePdf(path); });
+        {
+            TfrmSelRepCard dialog(s.db().qryWork);
+            child<QComboBox>(dialog, "cmbReport")->setCurrentIndex(c.report);
+            ASSERT_TRUE(dialog.PresetCard(QStringLiteral("0000000200")));
+            child<QPushButton>(dialog, "bbnOK")->click();
+        }
+        SetReportPreviewer({});
+        EXPECT_FALSE(s.db().qryWork.isOpen());
+        EXPECT_FALSE(s.db().UserTable.isFiltered());
+        const QString text = pdfPages(path).join(u'\f');
+        EXPECT_TRUE(text.contains(QLatin1String(c.title))) << c.report;
+        EXPECT_TRUE(text.contains("Adams")) << c.report;
+        for (const char *other : { "Young", "O'Neil", "Brown", "Chan" })
+            EXPECT_FALSE(text.contains(QLatin1String(other))) << c.report << other;
+    }
 }
 
 } // namespace
