@@ -454,3 +454,19 @@ TEST_F(QuickCardFormTest, PickersFillTheirControlsAndThoseNotInTheProgramStayDis
 }
 
 } // namespace
+
+TEST_F(QuickCardFormTest, ReportOpensTheCardReportsForThisCard)
+{
+    addCardUser(station(), { { "T_CARDNO", "0000000007" }, { "T_STAFFN", "Ann" } });
+    QStringList opened;
+    RegisterItemOpener(TfrmQInfoCard::CardReportKey, [&](QWidget *, const QString &card) {
+        opened << card;
+        return true;
+    });
+    auto form = open(QStringLiteral("0000000007"));
+    ASSERT_TRUE(form->bbnRep()->isEnabled());
+    form->bbnRep()->click();
+    EXPECT_EQ(opened, QStringList { "0000000007" });
+    form.reset();
+    RegisterItemOpener(TfrmQInfoCard::CardReportKey, {});
+}
