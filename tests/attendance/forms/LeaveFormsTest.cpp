@@ -30,8 +30,11 @@
 #include "store/TPortalisUtil.h"
 #include "store/TableStructures.h"
 #include "ui/OpenerRegistry.h"
+#include "ui/RadioGroup.h"
+#include "ui/TFindCardForm.h"
 #include "ui/TGetDateRangeForm.h"
 #include "ui/TableGrid.h"
+#include "ui/TableGridModel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -451,6 +454,51 @@ TEST_F(LeaveForms, MedicalFeeInputRules)
         EXPECT_EQ(form.medExpensesExit(), e.kept) << e.typed;
         EXPECT_EQ(fee->text(), QLatin1String(e.after));
     }
+}
+
+TEST_F(LeaveForms, ApplicationFindsByCardStaffCodeOrName)
+{
+    addUser(kAnn, "Ann", "OPS");
+    addUser(kBob, "Bob", "OPS");
+    addUser(kCid, "Cid", "OPS");
+    addLeave(kBob, "Bob", "OPS", kWed, "SL", "N", "Y", "N");
+    openTables();
+    ModalSafetyNet net;
+    TfrmLvApply form;
+    form.show();
+    const struct
+    {
+        int kind;
+        const char *typed;
+        QString shown;
+        bool found;
+    } cases[] = {
+        { 0, " 2", kBob, true }, // trimmed and padded with zeros
+        { 1, "S3", kCid, true }, { 2, "Ann", kAnn, true }, { 2, "Bz", kCid, false }, // the nearest row
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        onNextModal<TFindCardForm>([&c](TFindCardForm &find) {
+            find.CardDetailBox()->setItemIndex(c.kind);
+            QLineEdit *edits[] = { find.CardNo(), find.StaffCode(), find.Name() };
+            edits[c.kind]->setText(QLatin1String(c.typed));
+            find.accept();
+        });
+        form.bbnFind()->click();
+        EXPECT_EQ(child<QLineEdit>(form, "edtCardNo")->text(), c.shown);
+        EXPECT_EQ(boxes.errors().isEmpty(), c.found);
+        EXPECT_EQ(db().UserTable.indexName().toUpper(), "I_CARDNO") << "the index is put back";
+    }
+    // Bob's leave row shows once Bob is found.
+    onNextModal<TFindCardForm>([](TFindCardForm &find) {
+        find.CardDetailBox()->setItemIndex(0);
+        find.CardNo()->setText(QStringLiteral("2"));
+        find.accept();
+    });
+    form.bbnFind()->click();
+    EXPECT_EQ(form.bbnLvType()->text(), "SL");
+    EXPECT_EQ(form.dbgLvApply()->gridModel()->rowCount(), 1);
 }
 
 // ---------------------------------------------------------------- balance form
