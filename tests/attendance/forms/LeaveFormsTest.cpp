@@ -752,4 +752,38 @@ TEST_F(LeaveForms, MenuButtonsFollowTheirRightsDigits)
     EXPECT_TRUE(OpenerRegistered(QStringLiteral("StaffLeave1")));
 }
 
+TEST_F(LeaveForms, MenuWrapsTheApplicationAndKeepsTheBalanceForm)
+{
+    TPortalisDB &d = db();
+    d.CreateMenuTable(d.MenuTable, QStringLiteral("Kx7MENU"), true);
+    d.CreateMenuItemTable(d.MenuItemTable, QStringLiteral("Kx7MENUITEM"), true);
+    d.CreateTimeSetTable(d.TimeSetTable, QStringLiteral("Kx7TIMESET"), true);
+    d.CreateTimeZoneTable(d.TimeZoneTable, QStringLiteral("Kx7TIMEZONE"), true);
+    d.OpenCommonSettingTables();
+    openTables();
+    ModalSafetyNet net;
+    TfrmSLMMenu menu;
+    menu.show();
+    bool closedMeanwhile = false;
+    onNextModal<TfrmLvApply>([&](TfrmLvApply &form) {
+        closedMeanwhile = !d.TimeSetTable.active() && !d.MenuTable.active();
+        form.reject();
+    });
+    menu.button(QStringLiteral("spbLApply"))->click();
+    EXPECT_TRUE(closedMeanwhile) << "the common setting tables are closed while the form is open";
+    EXPECT_TRUE(d.TimeSetTable.active());
+    EXPECT_TRUE(d.MenuTable.active());
+
+    QWidget *shown = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        onNextModal<TCalculateLeaveBalanceForm>([&](TCalculateLeaveBalanceForm &form) {
+            shown = &form;
+            child<QPushButton>(form, "bbnClose")->click();
+        });
+        menu.button(QStringLiteral("spbReCom"))->click();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(station().leaveBalanceForm(), shown) << "the run-wide form, not freed";
+    }
+}
+
 } // namespace
