@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <map>
 #include <vector>
 
@@ -368,6 +370,20 @@ TEST_F(LeaveStation, BulkClearTakesOnlyTheCardsRowsAndGivesBack)
     DailyAttRecord rec;
     ASSERT_TRUE(findDay(kAnn, kWed, rec));
     EXPECT_EQ(rec.STATSTR, DayKind::Absent) << "the cleared day is evaluated again";
+
+    // Another dBase reader sees the packed leave table and the card users' figures.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"),
+            QStringLiteral("import sys, dbfread\n"
+                           "print(len(dbfread.DBF(sys.argv[1] + '/Kx7LEAVE.DBF')))\n"
+                           "for r in dbfread.DBF(sys.argv[1] + '/Kx7USER.DBF', char_decode_errors='strict'):\n"
+                           "    print('%s|%s|%g' % (r['T_CARDNO'], r['T_LBAL'], r['T_LEXP']))\n"),
+            sysData() });
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromLatin1(python.readAllStandardOutput()).trimmed().split(u'\n'),
+        QStringList({ "2", kAnn + "|9.0|0", kBob + "|7.7|40" }));
 
     // A range whose start is after its end clears nothing.
     EXPECT_TRUE(s.BulkClear(kAnn, kThu, kTue).isEmpty());
