@@ -16,6 +16,7 @@
 #include "attendance/forms/TR_LeaveForm.h"
 #include "attendance/forms/TR_LeaveSlipForm.h"
 #include "attendance/forms/TR_LeaveTypeForm.h"
+#include "attendance/forms/TSelectLeaveSlipForm.h"
 #include "attendance/forms/TfrmLvApply.h"
 #include "attendance/forms/TfrmLvBlkClr.h"
 #include "attendance/forms/TfrmLvTypeSet.h"
@@ -36,6 +37,7 @@
 #include "ui/TableGrid.h"
 #include "ui/TableGridModel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -708,6 +710,43 @@ TEST_F(LeaveReports, SlipListsEveryCardUserWithItsLeaveDays)
         << bobDays.toStdString();
     const QString cidDays = lines.mid(cid + 1).join(u'\n');
     EXPECT_FALSE(cidDays.contains("/2024")) << "a card user without leave prints no leave lines";
+}
+
+TEST_F(LeaveReports, SlipSelectionFollowsItsBoxes)
+{
+    addRow("Kx7DEPART.DBF", { { "T_NAME", "ADM" }, { "T_DESC", "Admin" } });
+    addRow("Kx7DEPART.DBF", { { "T_NAME", "OPS" }, { "T_DESC", "Operations" } });
+    TSelectLeaveSlipForm form;
+    form.show();
+    QDateEdit *start = child<QDateEdit>(form, "SDate");
+    EXPECT_EQ(start->date(), QDate(2024, 3, 5)) << "today";
+    EXPECT_FALSE(start->isEnabled());
+    LeaveSlipSelection s = form.selection();
+    ASSERT_TRUE(s.cards.has_value());
+    EXPECT_EQ(s.cards->first, kAnn) << "the grid's current card user";
+    EXPECT_EQ(s.cards->second, kAnn);
+    EXPECT_FALSE(s.department.has_value()) << "all departments: no condition";
+    EXPECT_TRUE(s.startDate.isEmpty());
+
+    child<QCheckBox>(form, "chbAllCard")->setChecked(true);
+    child<QCheckBox>(form, "chbAllDept")->setChecked(false);
+    child<QCheckBox>(form, "chbDate")->setChecked(true);
+    child<TableGrid>(form, "dbgDept")->selectRow(1);
+    s = form.selection();
+    EXPECT_FALSE(s.cards.has_value());
+    EXPECT_EQ(s.department.value_or(QString()), "OPS");
+    EXPECT_EQ(s.startDate, kTue);
+    EXPECT_EQ(s.endDate, kTue);
+
+    // One department, every day: Ann and Cid of OPS only.
+    s.startDate.clear();
+    s.endDate.clear();
+    TR_LeaveSlipForm slip;
+    slip.select(s);
+    const QString text = pdfText(slip, "ops.pdf");
+    EXPECT_TRUE(text.contains(kAnn));
+    EXPECT_TRUE(text.contains(kCid));
+    EXPECT_FALSE(text.contains(kBob));
 }
 
 TEST(SlipMoneyTest, TwoDecimals)
