@@ -3,6 +3,7 @@
 
 #include "access/AccessForms.h"
 #include "attendance/forms/AttendanceForms.h"
+#include "attendance/forms/TCalculateLeaveBalanceForm.h"
 #include "cards/CardForms.h"
 #include "comm/commsys/TLoadCardHolderForm.h"
 #include "guardtour/GuardTourForms.h"
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     StationOptions options;
     options.mainWindow = [&station] { return std::make_unique<TPortalisProMainForm>(station); };
     options.onlinePhotoForm = [&station] { return std::make_unique<TOnlinePhotoForm>(station); };
+    options.leaveBalanceForm = [] { return std::make_unique<TCalculateLeaveBalanceForm>(); };
     StationBuilder::Build(station, options);
 
     // SIGTERM and SIGINT end the run as a window close would.

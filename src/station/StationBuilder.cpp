@@ -61,6 +61,8 @@ void StationBuilder::Build(Station &station, const StationOptions &options)
     station.adopt(QStringLiteral("communication object"), station.m_comm, std::make_unique<TCommSys>(station));
     if (options.onlinePhotoForm)
         station.adopt(QStringLiteral("online photo window"), station.m_onlinePhotoForm, options.onlinePhotoForm());
+    if (options.leaveBalanceForm)
+        station.adopt(QStringLiteral("leave balance form"), station.m_leaveBalanceForm, options.leaveBalanceForm());
     station.adopt(
         QStringLiteral("transaction server"), station.m_transactionServer, std::make_unique<TTCPConnectionForm>());
     if (station.globals().TransactionServerEnabled) {

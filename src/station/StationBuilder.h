@@ -18,6 +18,9 @@ struct StationOptions
     // Makes the online photo window, right after the communication object;
     // none when empty.
     std::function<std::unique_ptr<QWidget>()> onlinePhotoForm;
+    // Makes the leave balance form, hidden, right after the online photo
+    // window; none when empty.
+    std::function<std::unique_ptr<QWidget>()> leaveBalanceForm;
 };
 
 class StationBuilder
@@ -26,7 +29,8 @@ public:
     // In this order: the main window, the data module (its tables stay
     // closed), the download dialog, the communication object (records "Sc";
     // its threads idle until polling is enabled), the online photo window
-    // when the options make one, the transaction server
+    // when the options make one, the leave balance form when they make one,
+    // the transaction server
     // window (asks whether the servers may run), the remote terminal server
     // when they may, the configuration caches and the time prompt. Once per
     // station.

@@ -21,6 +21,13 @@ std::optional<double> ParseLeaveDays(const QString &text)
     return days.toDouble();
 }
 
+double AnnualLeaveDays(const QString &isAnnual, const QString &full)
+{
+    if (isAnnual != u"Y")
+        return 0;
+    return full == u"Y" ? 1.0 : 0.5;
+}
+
 double AnnualLeaveTaken(const QString &folder, const QString &card)
 {
     const QString fileName = QStringLiteral("Kx7LEAVE.DBF");
@@ -31,10 +38,10 @@ double AnnualLeaveTaken(const QString &folder, const QString &card)
     const QString key = card.trimmed();
     double days = 0;
     for (leave.first(); !leave.eof(); leave.next()) {
-        if (leave.fieldByName(QStringLiteral("T_CARDNO")).asString().trimmed() != key
-            || leave.fieldByName(QStringLiteral("T_ISANN")).asString() != u"Y")
+        if (leave.fieldByName(QStringLiteral("T_CARDNO")).asString().trimmed() != key)
             continue;
-        days += leave.fieldByName(QStringLiteral("T_FULL")).asString() == u"Y" ? 1.0 : 0.5;
+        days += AnnualLeaveDays(leave.fieldByName(QStringLiteral("T_ISANN")).asString(),
+            leave.fieldByName(QStringLiteral("T_FULL")).asString());
     }
     return days;
 }
@@ -42,4 +49,10 @@ double AnnualLeaveTaken(const QString &folder, const QString &card)
 QString LeaveBalanceText(double entitlement, double broughtForward, double taken)
 {
     return QString::asprintf("%03.2f", entitlement + broughtForward - taken);
+}
+
+QString RecomputedLeaveBalanceText(double entitlement, double broughtForward, double taken)
+{
+    const double base = QString::asprintf("%03.1f", entitlement + broughtForward).toDouble();
+    return QString::asprintf("%03.1f", base - taken);
 }

@@ -17,10 +17,18 @@ std::optional<double> ParseLeaveDays(const QString &text);
 // "0" for an empty text.
 QString LeaveDaysText(const QString &text);
 
+// What one leave row takes from the balance: a row of an annual type
+// (isAnnual "Y") a full day (full "Y") 1, any other day 0.5; a row of
+// another type nothing. Both the card forms and the leave forms count so.
+double AnnualLeaveDays(const QString &isAnnual, const QString &full);
+
 // The annual leave days taken by card in the leave table Kx7LEAVE.DBF of
 // folder (none when the file is missing). Raises DbfError when the file
 // cannot be read.
 double AnnualLeaveTaken(const QString &folder, const QString &card);
 
-// T_LBAL as stored: entitlement + broughtForward - taken, "%03.2f".
+// T_LBAL as the card forms store it: entitlement + broughtForward - taken, "%03.2f".
 QString LeaveBalanceText(double entitlement, double broughtForward, double taken);
+// T_LBAL as the leave forms store it: entitlement + broughtForward brought to
+// one decimal first, then less taken, "%03.1f".
+QString RecomputedLeaveBalanceText(double entitlement, double broughtForward, double taken);

@@ -81,6 +81,16 @@ public:
     // The online photo window, made right after the communication object;
     // nullptr when the program made none (most tests).
     QWidget *onlinePhotoForm() const { return m_onlinePhotoForm; }
+    // The leave balance form, made right after the online photo window;
+    // nullptr when the program made none.
+    QWidget *leaveBalanceForm() const { return m_leaveBalanceForm; }
+    // The leave balance form made later, by the first that needs it, when
+    // the program made none; the station owns it from then on. A template so
+    // that the form is destroyed where its type is complete.
+    template<typename T> T &adoptLeaveBalanceForm(std::unique_ptr<T> form)
+    {
+        return adopt(QStringLiteral("leave balance form"), m_leaveBalanceForm, std::move(form));
+    }
     // The transaction server window; making it asked whether the servers may run.
     TTCPConnectionForm &transactionServer();
     // The remote terminal server; nullptr when the servers may not run.
@@ -127,6 +137,7 @@ private:
     TSendDataForm *m_sendDataForm = nullptr;
     TCommSys *m_comm = nullptr;
     QWidget *m_onlinePhotoForm = nullptr;
+    QWidget *m_leaveBalanceForm = nullptr;
     TTCPConnectionForm *m_transactionServer = nullptr;
     TRemoteModule *m_remoteModule = nullptr;
     TGetTimeForm *m_getTimeForm = nullptr;

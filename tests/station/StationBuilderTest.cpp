@@ -104,4 +104,27 @@ TEST(StationBuilderTest, TheOnlinePhotoWindowIsMadeRightAfterTheCommunicationObj
     whole.tearDown();
 }
 
+TEST(StationBuilderTest, TheLeaveBalanceFormIsMadeBetweenThePhotoWindowAndTheTransactionServer)
+{
+    FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0, 0)));
+    ScopedClock useClock(clock);
+    WholeStation::Options options;
+    options.makeOnlinePhotoForm = [](Station &) { return std::make_unique<QWidget>(); };
+    options.makeLeaveBalanceForm = [](Station &) {
+        auto form = std::make_unique<QWidget>();
+        form->setObjectName(QStringLiteral("CalculateLeaveBalanceForm"));
+        return form;
+    };
+    WholeStation whole(options);
+    const QStringList order = whole.station().creationOrder();
+    const qsizetype photo = order.indexOf(QStringLiteral("online photo window"));
+    ASSERT_GE(photo, 0);
+    ASSERT_LT(photo + 2, order.size());
+    EXPECT_EQ(order.at(photo + 1), QStringLiteral("leave balance form"));
+    EXPECT_EQ(order.at(photo + 2), QStringLiteral("transaction server"));
+    ASSERT_TRUE(whole.station().leaveBalanceForm());
+    EXPECT_FALSE(whole.station().leaveBalanceForm()->isVisible()) << "made hidden";
+    whole.tearDown();
+}
+
 } // namespace

@@ -35,6 +35,8 @@ public:
         std::function<std::unique_ptr<QWidget>(Station &)> makeMainWindow;
         // Makes the online photo window after the communication object (none when empty).
         std::function<std::unique_ptr<QWidget>(Station &)> makeOnlinePhotoForm;
+        // Makes the leave balance form after the online photo window (none when empty).
+        std::function<std::unique_ptr<QWidget>(Station &)> makeLeaveBalanceForm;
     };
 
     WholeStation()
@@ -57,6 +59,8 @@ public:
             };
         if (options.makeOnlinePhotoForm)
             build.onlinePhotoForm = [this, make = options.makeOnlinePhotoForm] { return make(*m_station); };
+        if (options.makeLeaveBalanceForm)
+            build.leaveBalanceForm = [this, make = options.makeLeaveBalanceForm] { return make(*m_station); };
         StationBuilder::Build(*m_station, build);
     }
 

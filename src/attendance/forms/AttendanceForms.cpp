@@ -1,5 +1,6 @@
 #include "attendance/forms/AttendanceForms.h"
 
+#include "attendance/forms/LeaveForms.h"
 #include "attendance/forms/TRebuildTimeAttendanceForm.h"
 #include "attendance/forms/TViewCardAttForm.h"
 #include "attendance/forms/TViewTimeAttForm.h"
@@ -29,4 +30,5 @@ void RegisterAttendanceForms()
     registerForm<TViewTimeAttForm>(QStringLiteral("TViewTimeAttForm"));
     registerForm<TViewTimeAttMasterForm>(QStringLiteral("TViewTimeAttMasterForm"));
     registerForm<TViewCardAttForm>(QStringLiteral("TViewCardAttForm"));
+    RegisterLeaveForms();
 }

@@ -1,0 +1,226 @@
+#include "attendance/LeaveService.h"
+
+#include "attendance/AttendanceEngine.h"
+#include "attendance/DailyAttRecord.h"
+#include "attendance/LeaveBalanceRecompute.h"
+#include "dbase/DbfTable.h"
+#include "platform/FileLookup.h"
+#include "store/Station.h"
+#include "store/TPortalisDB.h"
+#include "store/TableStructures.h"
+#include "store/TextUtils.h"
+
+namespace {
+
+const QString kCardIndex = QStringLiteral("I_CARDNO");
+const QString kDailyFile = QStringLiteral("Kx7DTIME.DBF");
+
+QString text(DbfTable &t, const char *field)
+{
+    return t.fieldByName(QLatin1String(field)).asString();
+}
+
+void setText(DbfTable &t, const char *field, const QString &value)
+{
+    t.fieldByName(QLatin1String(field)).setAsString(value);
+}
+
+QString yn(bool value)
+{
+    return value ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+QString paddedCard(const QString &cardNo)
+{
+    return QString::asprintf("%-10s", cardNo.toLatin1().constData());
+}
+
+} // namespace
+
+LeaveService::LeaveService(Station &station)
+    : m_station(station)
+{ }
+
+TPortalisDB &LeaveService::db()
+{
+    return m_station.portalisDB();
+}
+
+QString LeaveService::LeaveKey(const QString &cardNo, const QString &date)
+{
+    return paddedCard(cardNo) + date;
+}
+
+double LeaveService::FeeValue(const QString &fee)
+{
+    const QString value = ReplaceChar(fee, u' ', u'0').trimmed();
+    if (value.isEmpty())
+        return 0;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? number : 0;
+}
+
+void LeaveService::FilterLeaveByCard(const QString &cardNo)
+{
+    StationTable &leave = db().LeaveTable;
+    if (!leave.active())
+        db().OpenLeaveTable();
+    leave.setFilter([cardNo](DbfTable &t) { return text(t, "T_CARDNO") == cardNo; });
+    leave.first();
+}
+
+void LeaveService::LiftLeaveFilter()
+{
+    StationTable &leave = db().LeaveTable;
+    leave.close();
+    leave.clearFilter();
+    db().OpenLeaveTable();
+}
+
+bool LeaveService::LeaveExists(const QString &key)
+{
+    StationTable &leave = db().LeaveTable;
+    if (!leave.active())
+        db().OpenLeaveTable();
+    if (leave.indexName().compare(QStringLiteral("I_Name"), Qt::CaseInsensitive) != 0)
+        leave.setIndex(QStringLiteral("I_Name"));
+    // The key is looked for among all rows, not only those the filter shows.
+    DbfTable all;
+    all.open(leave.fileFolder(), leave.fileName(), leave.indexDefsForOpen(), DbfTable::ReadOnly);
+    all.setIndex(QStringLiteral("I_Name"));
+    return all.findKey(key);
+}
+
+void LeaveService::SaveLeave(bool insert, const LeaveEntry &entry)
+{
+    StationTable &users = db().UserTable;
+    StationTable &leave = db().LeaveTable;
+    const QString card = text(users, "T_CARDNO");
+    QString date = entry.date;
+    if (insert) {
+        leave.append();
+        setText(leave, "T_DATE", date);
+    } else {
+        leave.edit();
+        // A leave row keeps its day: another day is a delete and an add.
+        date = text(leave, "T_DATE");
+    }
+    setText(leave, "T_CARDNO", card);
+    setText(leave, "T_NAME", text(users, "T_STAFFN"));
+    setText(leave, "T_DEPT", text(users, "T_DEPART"));
+    setText(leave, "T_JOB", text(users, "T_TITLE"));
+    setText(leave, "T_TYPE", entry.type);
+    setText(leave, "T_ISANN", yn(entry.annual));
+    setText(leave, "T_PAID", yn(entry.paid));
+    setText(leave, "T_FULL", yn(entry.full));
+    setText(leave, "T_REMARK", entry.remark);
+    setText(leave, "T_PANELDOC", entry.clinic);
+    leave.fieldByName(QStringLiteral("T_EXP")).setAsFloat(FeeValue(entry.fee));
+    setText(leave, "T_INDEX", LeaveKey(card, date));
+    setText(leave, "T_INDEX2", date + paddedCard(card));
+    leave.post();
+}
+
+QString LeaveService::DeleteCurrentLeave()
+{
+    StationTable &leave = db().LeaveTable;
+    const QString index2 = text(leave, "T_INDEX2");
+    leave.remove();
+    db().PackLeaveTable();
+    return index2;
+}
+
+bool LeaveService::LocateCardUser(const QString &cardNo)
+{
+    StationTable &users = db().UserTable;
+    if (!users.active())
+        db().OpenUserTable();
+    const QString index = users.indexName();
+    if (index.compare(kCardIndex, Qt::CaseInsensitive) != 0)
+        users.setIndex(kCardIndex);
+    const bool found = users.findKey(cardNo);
+    if (index.compare(kCardIndex, Qt::CaseInsensitive) != 0)
+        users.setIndex(index);
+    return found;
+}
+
+void LeaveService::RecomputeBalance()
+{
+    StationTable &leave = db().LeaveTable;
+    if (!leave.active())
+        db().OpenLeaveTable();
+    RecomputeLeaveBalance(db().UserTable, leave);
+}
+
+void LeaveService::RecomputeFees()
+{
+    StationTable &users = db().UserTable;
+    StationTable &leave = db().LeaveTable;
+    if (!users.active() || !users.hasRecord())
+        return;
+    const QString card = text(users, "T_CARDNO");
+    double sum = 0;
+    if (leave.active())
+        for (leave.first(); !leave.eof() && leave.hasRecord(); leave.next())
+            if (text(leave, "T_CARDNO") == card)
+                sum += leave.fieldByName(QStringLiteral("T_EXP")).asFloat();
+    users.edit();
+    users.fieldByName(QStringLiteral("T_LEXP")).setAsFloat(sum);
+    users.post();
+}
+
+bool LeaveService::RebuildAttendanceDay(const QString &key)
+{
+    const QString folder = db().SysDataPath();
+    if (!FileLookup::exists(folder, kDailyFile))
+        return false;
+    DailyAttRecord rec;
+    {
+        DbfTable days;
+        days.open(folder, kDailyFile, FindTableDef(QStringLiteral("Kx7DTIME"))->indexes, DbfTable::ReadOnly);
+        days.setIndex(QStringLiteral("I_INDEX"));
+        if (!days.findKey(key))
+            return false;
+        rec.read(days);
+    }
+    AttendanceEngine engine(m_station);
+    return engine.RecalculateRecord(
+        rec.CARDNO, rec.DATEIN, rec.DATEOUT, rec.ATIMEIN, rec.ATIMEOUT, rec.REMARKS, rec.BTIMEOUT, rec.BTIMEIN);
+}
+
+QStringList LeaveService::BulkClear(const QString &cardNo, const QString &start, const QString &end)
+{
+    StationTable &leave = db().LeaveTable;
+    StationTable &users = db().UserTable;
+    if (!leave.active())
+        db().OpenLeaveTable();
+    leave.setIndex(QStringLiteral("I_Date"));
+    QStringList cleared;
+    leave.first();
+    while (!leave.eof() && leave.hasRecord()) {
+        const QString date = text(leave, "T_DATE");
+        if (date < start || date > end || text(leave, "T_CARDNO") != cardNo) {
+            leave.next();
+            continue;
+        }
+        if (LocateCardUser(cardNo)) {
+            const double fee = leave.fieldByName(QStringLiteral("T_EXP")).asFloat();
+            const double total = users.fieldByName(QStringLiteral("T_LEXP")).asFloat();
+            users.edit();
+            users.fieldByName(QStringLiteral("T_LEXP")).setAsFloat(fee > total ? 0 : total - fee);
+            users.post();
+        }
+        cleared << date;
+        // The walk goes on with the row that follows; past the last row eof() ends it.
+        leave.remove();
+    }
+    db().PackLeaveTable();
+    leave.setIndex(QStringLiteral("I_Date"));
+    if (LocateCardUser(cardNo)) {
+        RecomputeBalance();
+        for (const QString &date : std::as_const(cleared))
+            RebuildAttendanceDay(date + cardNo);
+    }
+    return cleared;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The leave of the card users, kept in Kx7LEAVE (the data module's
+// LeaveTable, one row per card user and day) and kept in step with what
+// depends on it: the card user's leave balance (T_LBAL) and total medical fee
+// (T_LEXP) in the card user table, and the daily attendance record of the
+// day, evaluated again by the attendance engine when the day has one. The
+// leave application and the bulk clear do their writing through here; it
+// works on the data module's UserTable and LeaveTable, which their grids show.
+//
+// Rows are keyed by T_INDEX, the card number "%-10s" followed by the date
+// "yyyy/mm/dd", and T_INDEX2, the date followed by the card number. T_TYPE
+// holds the leave type's name, or "N/A" untranslated when none was chosen.
+
+#include <QString>
+#include <QStringList>
+
+class Station;
+class TPortalisDB;
+
+// A leave day as the operator entered it.
+struct LeaveEntry
+{
+    QString date; // "yyyy/mm/dd"
+    QString type; // stored as given
+    bool annual = false;
+    bool paid = false;
+    bool full = false;
+    QString remark;
+    QString clinic;
+    QString fee; // the fee as typed: blanks read as "0", no text as 0
+};
+
+class LeaveService
+{
+public:
+    explicit LeaveService(Station &station);
+
+    // "%-10s" of the card followed by the date: T_INDEX.
+    static QString LeaveKey(const QString &cardNo, const QString &date);
+    // The fee text as stored: blanks turned into "0", trimmed; 0 when empty
+    // or no number.
+    static double FeeValue(const QString &fee);
+
+    // The leave table opened (when closed) and filtered to one card, or to
+    // every card again.
+    void FilterLeaveByCard(const QString &cardNo);
+    void LiftLeaveFilter();
+
+    // Whether the leave table holds the key (T_INDEX).
+    bool LeaveExists(const QString &key);
+    // Writes the entry for the card user UserTable stands on: appended with
+    // its date, or into the current leave row, whose day (T_DATE and both
+    // keys) stays. Posted.
+    void SaveLeave(bool insert, const LeaveEntry &entry);
+    // Deletes the current leave row and packs the table; gives its T_INDEX2.
+    QString DeleteCurrentLeave();
+
+    // UserTable put on the card user (index I_CARDNO, the index in use kept);
+    // false when there is none.
+    bool LocateCardUser(const QString &cardNo);
+    // The balance of the card user UserTable stands on, from the leave rows
+    // as LeaveTable stands.
+    void RecomputeBalance();
+    // T_LEXP of the card user UserTable stands on: the sum of T_EXP of that
+    // card's rows in LeaveTable.
+    void RecomputeFees();
+    // Evaluates the daily record of key (date "yyyy/mm/dd" followed by the
+    // ten-digit card number) again through the attendance engine; false, and
+    // nothing changed, when the day has no daily record.
+    bool RebuildAttendanceDay(const QString &key);
+
+    // Deletes every leave row of the card from start to end ("yyyy/mm/dd",
+    // both included): each row's fee comes off the card user's T_LEXP (not
+    // below 0), the table is packed, the balance recomputed and each cleared
+    // day that has a daily record evaluated again. Gives the cleared dates.
+    // LeaveTable is left on index I_Date.
+    QStringList BulkClear(const QString &cardNo, const QString &start, const QString &end);
+
+private:
+    TPortalisDB &db();
+
+    Station &m_station;
+};

@@ -1,0 +1,828 @@
+// The leave forms offscreen on a temporary station with real tables: leave
+// types with their picker and listing, the leave application, the balance
+// form, the bulk clear, the leave report and slip printed to PDF and read
+// back, and the leave menu's rights.
+
+#include "DialogTestSupport.h"
+#include "ReportTestSupport.h"
+#include "ScriptedMessageService.h"
+#include "TempStation.h"
+#include "attendance/AttendanceEngine.h"
+#include "attendance/DailyAttRecord.h"
+#include "attendance/LeaveReport.h"
+#include "attendance/forms/AttendanceForms.h"
+#include "attendance/forms/TCalculateLeaveBalanceForm.h"
+#include "attendance/forms/TLeaveReportForm.h"
+#include "attendance/forms/TR_LeaveForm.h"
+#include "attendance/forms/TR_LeaveSlipForm.h"
+#include "attendance/forms/TR_LeaveTypeForm.h"
+#include "attendance/forms/TSelectLeaveSlipForm.h"
+#include "attendance/forms/TfrmLvApply.h"
+#include "attendance/forms/TfrmLvBlkClr.h"
+#include "attendance/forms/TfrmLvTypeSet.h"
+#include "attendance/forms/TfrmSLMMenu.h"
+#include "attendance/forms/TfrmSltLvTypData.h"
+#include "dbase/DbfQuery.h"
+#include "dbase/DbfTable.h"
+#include "platform/Clock.h"
+#include "report/Report.h"
+#include "store/Globals.h"
+#include "store/TPortalisDB.h"
+#include "store/TPortalisUtil.h"
+#include "store/TableStructures.h"
+#include "ui/OpenerRegistry.h"
+#include "ui/RadioGroup.h"
+#include "ui/TFindCardForm.h"
+#include "ui/TGetDateRangeForm.h"
+#include "ui/TableGrid.h"
+#include "ui/TableGridModel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+const QString kAnn = QStringLiteral("0000000001");
+const QString kBob = QStringLiteral("0000000002");
+const QString kCid = QStringLiteral("0000000003");
+const QString kTue = QStringLiteral("2024/03/05");
+const QString kWed = QStringLiteral("2024/03/06");
+const QString kThu = QStringLiteral("2024/03/07");
+
+class LeaveForms : public ::testing::Test
+{
+protected:
+    LeaveForms()
+        : m_clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)))
+    {
+        Clock::setCurrent(&m_clock);
+        TPortalisDB &d = db();
+        d.CreateUserTable(d.UserTable, QStringLiteral("Kx7USER"), true);
+        d.CreateLeaveTable(d.LeaveTable, QStringLiteral("Kx7LEAVE"), true);
+        d.CreateLeaveTypeTable(d.LeaveTypeTable, QStringLiteral("Kx7LVTYPE"), true);
+        d.CreateDepartTable(d.DepartTable, QStringLiteral("Kx7DEPART"), true);
+        d.CreateShiftTable(d.TimeAttSettingListTable, QStringLiteral("Kx7SHIFT"), true);
+        d.CreateHoliday1Table(d.Holiday1Table, QStringLiteral("Kx7HOLIDAY1"), true);
+        d.CreateHoliday2Table(d.Holiday2Table, QStringLiteral("Kx7HOLIDAY2"), true);
+        d.CreateDailyTimeAttTable(false, d.TimeAttTable, QStringLiteral("Kx7DTIME"), true);
+        station().portalisUtil().Holiday1Cache(1);
+        station().portalisUtil().Holiday2Cache(1);
+        std::map<QString, QString> day = { { "T_NAME", "DAY" }, { "T_GRACE", "000" } };
+        for (const char *dd : { "SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT", "HL1", "HL2" }) {
+            const bool work = QByteArray("MON TUE WED THU FRI").contains(dd);
+            const QString t = QLatin1String(dd);
+            day["T_" + t + "S"] = work ? "08:00" : "00:00";
+            day["T_" + t + "E"] = work ? "17:00" : "00:00";
+            day["T_" + t + "MINT"] = "00:00";
+            day["T_MB" + t + "S"] = day["T_MB" + t + "E"] = day["T_MB" + t + "DEDT"] = "00:00";
+        }
+        addRow("Kx7SHIFT.DBF", day);
+        CurrentUser().item(4, 2) = QString(50, u'F');
+        CurrentUser().item(2, 2) = QString(50, u'F');
+        RegisterAttendanceForms();
+    }
+    ~LeaveForms() override { Clock::setCurrent(nullptr); }
+
+    Station &station() { return m_station.station(); }
+    TPortalisDB &db() { return station().portalisDB(); }
+    QString sysData() { return db().SysDataPath(); }
+
+    void addRow(const char *file, const std::map<QString, QString> &values)
+    {
+        DbfTable t;
+        t.open(sysData(), QLatin1String(file), FindTableDef(QLatin1String(file))->indexes);
+        t.append();
+        for (const auto &[name, value] : values)
+            t.fieldByName(name).setAsString(value);
+        t.post();
+    }
+
+    void addUser(const QString &card, const char *name, const char *dept, const char *leave = "10",
+        const char *lfor = "0", const char *lexp = "0")
+    {
+        addRow("Kx7USER.DBF",
+            { { "T_CARDNO", card }, { "T_STAFFN", name }, { "T_STAFFC", "S" + card.right(1) }, { "T_SHIFT", "DAY" },
+                { "T_DEPART", dept }, { "T_TITLE", "Clerk" }, { "T_LEAVE", leave }, { "T_LFOR", lfor },
+                { "T_LBAL", "0.0" }, { "T_LEXP", lexp } });
+    }
+
+    void addLeave(const QString &card, const char *name, const char *dept, const QString &date, const char *type,
+        const char *isAnn, const char *full, const char *paid, const char *fee = "0", const char *remark = "")
+    {
+        addRow("Kx7LEAVE.DBF",
+            { { "T_CARDNO", card }, { "T_NAME", name }, { "T_DEPT", dept }, { "T_JOB", "Clerk" }, { "T_DATE", date },
+                { "T_TYPE", type }, { "T_ISANN", isAnn }, { "T_FULL", full }, { "T_PAID", paid }, { "T_EXP", fee },
+                { "T_REMARK", remark }, { "T_INDEX", card + date }, { "T_INDEX2", date + card } });
+    }
+
+    std::map<QString, QString> row(const char *file, const char *index, const QString &key)
+    {
+        DbfTable t;
+        t.open(sysData(), QLatin1String(file), FindTableDef(QLatin1String(file))->indexes);
+        t.setIndex(QLatin1String(index));
+        std::map<QString, QString> out;
+        if (!t.findKey(key))
+            return out;
+        for (const DbfFieldDef &f : t.fieldDefs())
+            out[f.name] = t.fieldByName(f.name).asString();
+        return out;
+    }
+
+    QStringList column(const char *file, const char *index, const char *field)
+    {
+        DbfTable t;
+        t.open(sysData(), QLatin1String(file), FindTableDef(QLatin1String(file))->indexes);
+        t.setIndex(QLatin1String(index));
+        QStringList out;
+        for (t.first(); !t.eof() && t.hasRecord(); t.next())
+            out << t.fieldByName(QLatin1String(field)).asString();
+        return out;
+    }
+
+    QString pdfText(ReportForm &form, const char *name)
+    {
+        const QString path = m_out.filePath(QLatin1String(name));
+        EXPECT_TRUE(form.report()->exportToPdf(path));
+        return pdfPages(path).join(u'\f');
+    }
+
+    void openTables()
+    {
+        db().OpenUserTable();
+        db().OpenLeaveTable();
+        db().OpenLeaveTypeTable();
+    }
+
+    FixedClock m_clock;
+    TempStation m_station;
+    ScriptedMessageService boxes;
+    QTemporaryDir m_out;
+};
+
+template<class T> T *child(QWidget &w, const char *name)
+{
+    T *found = w.findChild<T *>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// ---------------------------------------------------------------- leave types
+
+TEST_F(LeaveForms, LeaveTypeSaveChecksNamesAsTheyWillBeStored)
+{
+    addRow("Kx7LVTYPE.DBF", { { "T_NAME", "AL" }, { "T_DESC", "Annual" }, { "T_LTYPE", "Y" } });
+    addRow("Kx7LVTYPE.DBF", { { "T_NAME", "ABCDEFGHIJKL" }, { "T_DESC", "Long" }, { "T_LTYPE", "N" } });
+    const struct
+    {
+        const char *name;
+        const char *typed;
+        const char *error; // nothing when stored
+    } cases[] = {
+        { "blank", "   ", "Invalid blank data entry!" },
+        { "duplicate", "AL", "Record already existed!" },
+        { "duplicate with leading blanks", "  AL", "Record already existed!" },
+        { "13 characters whose first 12 exist", "ABCDEFGHIJKLM", "Record already existed!" },
+        { "new, leading blanks kept", "  SL", nullptr },
+    };
+    openTables();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        TfrmLvTypeSet form;
+        form.show();
+        form.bbnAdd()->click();
+        form.edtName()->setText(QLatin1String(c.typed));
+        form.edtDesc()->setText(QStringLiteral("typed"));
+        form.cmbAnnualLv()->setCurrentIndex(1);
+        form.bbnAdd()->click();
+        if (c.error) {
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_TRUE(boxes.boxes()[0].text().contains(QLatin1String(c.error)))
+                << boxes.boxes()[0].text().toStdString();
+        } else {
+            EXPECT_TRUE(boxes.boxes().empty());
+        }
+        EXPECT_EQ(form.bbnAdd()->text(), "&Add");
+    }
+    EXPECT_EQ(column("Kx7LVTYPE.DBF", "I_NAME", "T_NAME"), QStringList({ "  SL", "ABCDEFGHIJKL", "AL" }));
+    EXPECT_EQ(row("Kx7LVTYPE.DBF", "I_NAME", "  SL")["T_LTYPE"], "Y");
+}
+
+TEST_F(LeaveForms, LeaveTypeModifyChangesDescriptionAndFlagAndDeleteKeepsLeaveRows)
+{
+    addRow("Kx7LVTYPE.DBF", { { "T_NAME", "AL" }, { "T_DESC", "Annual" }, { "T_LTYPE", "N" } });
+    addUser(kAnn, "Ann", "OPS");
+    addLeave(kAnn, "Ann", "OPS", kTue, "AL", "N", "Y", "Y");
+    openTables();
+    TfrmLvTypeSet form;
+    form.show();
+    form.bbnMod()->click();
+    EXPECT_TRUE(form.edtName()->isReadOnly());
+    form.edtDesc()->setText(QStringLiteral("Yearly"));
+    form.cmbAnnualLv()->setCurrentIndex(1);
+    form.bbnMod()->click();
+    auto type = row("Kx7LVTYPE.DBF", "I_NAME", "AL");
+    EXPECT_EQ(type["T_DESC"], "Yearly");
+    EXPECT_EQ(type["T_LTYPE"], "Y");
+
+    boxes.answer(mrYes);
+    form.bbnDel()->click();
+    EXPECT_TRUE(column("Kx7LVTYPE.DBF", "I_NAME", "T_NAME").isEmpty());
+    auto leave = row("Kx7LEAVE.DBF", "I_Name", kAnn + kTue);
+    EXPECT_EQ(leave["T_TYPE"], "AL");
+    EXPECT_EQ(leave["T_ISANN"], "N") << "the row keeps the flag it was entered with";
+}
+
+TEST_F(LeaveForms, PickerAddNewFollowsTheRightsDigitAndAnEmptyListHandsOverNothing)
+{
+    const struct
+    {
+        char digit;
+        bool enabled;
+    } cases[] = { { 'F', true }, { '1', true }, { '0', false }, { 'a', false } };
+    for (const auto &c : cases) {
+        CurrentUser().item(4, 2) = QString(1, QLatin1Char(c.digit)) + QString(49, u'F');
+        TfrmSltLvTypData picker;
+        picker.show();
+        EXPECT_EQ(picker.bbnAdd()->isEnabled(), c.enabled) << c.digit;
+    }
+    // With no leave types the leave application gets no name and "No".
+    ModalSafetyNet net;
+    addUser(kAnn, "Ann", "OPS");
+    openTables();
+    TfrmLvApply form;
+    form.show();
+    form.bbnAdd()->click();
+    onNextModal<TfrmSltLvTypData>([](TfrmSltLvTypData &picker) { child<QPushButton>(picker, "bbnOK")->click(); });
+    form.bbnLvType()->click();
+    EXPECT_EQ(form.bbnLvType()->text(), "");
+    EXPECT_EQ(form.pnlAnnualLvM()->text(), "No");
+}
+
+TEST_F(LeaveForms, LeaveTypeListingPrintsYesAndNo)
+{
+    addRow("Kx7LVTYPE.DBF", { { "T_NAME", "AL" }, { "T_DESC", "Annual leave" }, { "T_LTYPE", "Y" } });
+    addRow("Kx7LVTYPE.DBF", { { "T_NAME", "SL" }, { "T_DESC", "Sick leave" }, { "T_LTYPE", "N" } });
+    DbfQuery query;
+    query.select(sysData(), QStringLiteral("Kx7LVTYPE.DBF"), {}, { QStringLiteral("T_NAME") });
+    TR_LeaveTypeForm listing(query);
+    const QString text = pdfText(listing, "types.pdf");
+    EXPECT_TRUE(text.contains("Leave Type Setting Report"));
+    EXPECT_TRUE(text.contains("Annual Leave Mode"));
+    EXPECT_TRUE(QRegularExpression("AL\\s+Annual leave\\s+Yes").match(text).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(QRegularExpression("SL\\s+Sick leave\\s+No").match(text).hasMatch());
+}
+
+// ---------------------------------------------------------------- leave application
+
+TEST_F(LeaveForms, ApplicationAddModifyDeleteThroughTheButtons)
+{
+    addRow("Kx7LVTYPE.DBF", { { "T_NAME", "AL" }, { "T_DESC", "Annual" }, { "T_LTYPE", "Y" } });
+    addUser(kAnn, "Ann", "OPS", "  5.0", "");
+    addUser(kBob, "Bob", "OPS");
+    {
+        AttendanceEngine engine(station());
+        engine.CreateDailyRecords(kTue, kTue, kAnn, kAnn);
+    }
+    openTables();
+    auto form = std::make_unique<TfrmLvApply>();
+    form->show();
+    EXPECT_EQ(child<QLabel>(*form, "pnlLeave")->text(), "005.0") << "blanks show as 0";
+    EXPECT_EQ(child<QLabel>(*form, "pnlLFor")->text(), "0");
+    EXPECT_EQ(form->bbnLvType()->text(), "N/A");
+    EXPECT_EQ(form->medExpenses()->text(), "");
+
+    // Add a half day of annual leave on Tuesday with a fee.
+    const auto add = [&](const QDate &date, int day, const char *fee) {
+        form->bbnAdd()->click();
+        EXPECT_EQ(form->windowTitle(), "Leave Application Setting - Add");
+        form->dtpLvDate()->setDate(date);
+        onNextModal<TfrmSltLvTypData>([](TfrmSltLvTypData &p) { child<QPushButton>(p, "bbnOK")->click(); });
+        form->bbnLvType()->click();
+        form->cmbDayM()->setCurrentIndex(day);
+        form->cmbPaidM()->setCurrentIndex(1);
+        form->medExpenses()->setText(QLatin1String(fee));
+        form->bbnAdd()->click();
+    };
+    ModalSafetyNet net;
+    add(QDate(2024, 3, 5), 0, "12.5");
+    EXPECT_TRUE(boxes.boxes().empty());
+    auto user = row("Kx7USER.DBF", "I_CARDNO", kAnn);
+    EXPECT_EQ(user["T_LBAL"], "4.5");
+    EXPECT_EQ(user["T_LEXP"].toDouble(), 12.5);
+    auto leave = row("Kx7LEAVE.DBF", "I_Name", kAnn + kTue);
+    EXPECT_EQ(leave["T_TYPE"], "AL");
+    EXPECT_EQ(leave["T_ISANN"], "Y");
+    EXPECT_EQ(leave["T_FULL"], "N");
+    DailyAttRecord rec;
+    {
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7DTIME.DBF"), FindTableDef(QStringLiteral("Kx7DTIME"))->indexes);
+        t.setIndex(QStringLiteral("I_INDEX"));
+        ASSERT_TRUE(t.findKey(kTue + kAnn));
+        rec.read(t);
+    }
+    EXPECT_EQ(rec.STATSTR, DayKind::OnLeave);
+    EXPECT_EQ(rec.LEAVESTR, "(AL)+H/Day+Pd");
+
+    // The same day again is refused with its key.
+    add(QDate(2024, 3, 5), 1, "1");
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].lines.Line1, "Record already existed!");
+    EXPECT_EQ(boxes.boxes()[0].lines.Line2, "Record : (" + kAnn + kTue + ")");
+    boxes.clear();
+    add(QDate(2024, 3, 6), 1, "7");
+    EXPECT_EQ(row("Kx7USER.DBF", "I_CARDNO", kAnn)["T_LBAL"], "3.5");
+
+    // Modify Tuesday to a full day: the date stays, the rest is editable.
+    form->dbgLvApply()->selectRow(0);
+    form->bbnMod()->click();
+    EXPECT_FALSE(form->dtpLvDate()->isEnabled());
+    EXPECT_TRUE(form->cmbDayM()->isEnabled());
+    EXPECT_FALSE(form->medExpenses()->isReadOnly());
+    form->cmbDayM()->setCurrentIndex(1);
+    form->bbnMod()->click();
+    user = row("Kx7USER.DBF", "I_CARDNO", kAnn);
+    EXPECT_EQ(user["T_LBAL"], "3.0");
+    EXPECT_EQ(row("Kx7LEAVE.DBF", "I_Name", kAnn + kTue)["T_FULL"], "Y");
+
+    // Delete Tuesday: the balance and the fees give back, the day is absent again.
+    form->dbgLvApply()->selectRow(0);
+    boxes.answer(mrYes);
+    form->bbnDel()->click();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].lines.Line2, "Record : (" + kTue + kAnn + ")");
+    user = row("Kx7USER.DBF", "I_CARDNO", kAnn);
+    EXPECT_EQ(user["T_LBAL"], "4.0");
+    EXPECT_EQ(user["T_LEXP"].toDouble(), 7.0);
+    {
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7DTIME.DBF"), FindTableDef(QStringLiteral("Kx7DTIME"))->indexes);
+        t.setIndex(QStringLiteral("I_INDEX"));
+        ASSERT_TRUE(t.findKey(kTue + kAnn));
+        rec.read(t);
+    }
+    EXPECT_EQ(rec.STATSTR, DayKind::Absent);
+    EXPECT_EQ(row("Kx7USER.DBF", "I_CARDNO", kBob)["T_LBAL"], "0.0");
+
+    // Closing lifts the filter: every leave row is seen again.
+    EXPECT_TRUE(db().LeaveTable.isFiltered());
+    form.reset();
+    EXPECT_FALSE(db().LeaveTable.isFiltered());
+    EXPECT_TRUE(db().LeaveTable.active());
+}
+
+TEST_F(LeaveForms, ApplicationWithoutTypeStoresUntranslatedNA)
+{
+    addUser(kAnn, "Ann", "OPS");
+    openTables();
+    TfrmLvApply form;
+    form.show();
+    form.bbnAdd()->click();
+    form.bbnAdd()->click();
+    EXPECT_EQ(row("Kx7LEAVE.DBF", "I_Name", kAnn + kTue)["T_TYPE"], "N/A");
+    EXPECT_EQ(row("Kx7LEAVE.DBF", "I_Name", kAnn + kTue)["T_ISANN"], "N");
+}
+
+TEST_F(LeaveForms, ApplicationCancelRestoresCaptionsAndButtons)
+{
+    addUser(kAnn, "Ann", "OPS");
+    addLeave(kAnn, "Ann", "OPS", kTue, "AL", "Y", "Y", "Y");
+    openTables();
+    TfrmLvApply form;
+    form.show();
+    for (QPushButton *first : { form.bbnAdd(), form.bbnMod() }) {
+        first->click();
+        EXPECT_EQ(form.bbnClose()->text(), "&Cancel");
+        EXPECT_FALSE(form.bbnDel()->isVisible());
+        form.bbnClose()->click();
+        EXPECT_EQ(form.windowTitle(), "Leave Application Setting");
+        EXPECT_EQ(form.bbnClose()->text(), "&Close");
+        EXPECT_EQ(form.bbnAdd()->text(), "&Add");
+        EXPECT_EQ(form.bbnMod()->text(), "&Modify");
+        for (QPushButton *b :
+            { form.bbnAdd(), form.bbnMod(), form.bbnDel(), form.bbnRep(), form.bbnLvSlip(), form.bbnFind() })
+            EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+        EXPECT_EQ(form.bbnClose()->property("tag").toInt(), 0);
+        EXPECT_TRUE(form.dbgLvApply()->isEnabled());
+        EXPECT_FALSE(form.dtpLvDate()->isEnabled());
+    }
+    EXPECT_EQ(column("Kx7LEAVE.DBF", "I_Name", "T_DATE"), QStringList({ kTue }));
+}
+
+TEST_F(LeaveForms, MedicalFeeInputRules)
+{
+    addUser(kAnn, "Ann", "OPS");
+    openTables();
+    TfrmLvApply form;
+    form.show();
+    form.bbnAdd()->click();
+    QLineEdit *fee = form.medExpenses();
+    fee->setFocus();
+    QTest::keyClicks(fee, "1.5");
+    EXPECT_TRUE(boxes.boxes().empty());
+    // A point deleted and typed again is not a second point.
+    QTest::keyClick(fee, Qt::Key_Backspace);
+    QTest::keyClick(fee, Qt::Key_Backspace);
+    QTest::keyClicks(fee, ".2");
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(fee->text(), "1.2");
+    EXPECT_EQ(form.decimalPoints(), 1);
+    QTest::keyClicks(fee, ".");
+    ASSERT_EQ(boxes.errors(), QStringList({ "Invalid data entry!" }));
+    EXPECT_EQ(fee->text(), "");
+    EXPECT_EQ(form.decimalPoints(), 0);
+
+    const struct
+    {
+        const char *typed;
+        const char *after;
+        bool kept;
+    } exits[] = { { "12.50", "12.50", true }, { "", "0.00", false }, { "1a", "0.00", false }, { "-3", "0.00", false } };
+    for (const auto &e : exits) {
+        fee->setText(QLatin1String(e.typed));
+        EXPECT_EQ(form.medExpensesExit(), e.kept) << e.typed;
+        EXPECT_EQ(fee->text(), QLatin1String(e.after));
+    }
+}
+
+TEST_F(LeaveForms, ApplicationFindsByCardStaffCodeOrName)
+{
+    addUser(kAnn, "Ann", "OPS");
+    addUser(kBob, "Bob", "OPS");
+    addUser(kCid, "Cid", "OPS");
+    addLeave(kBob, "Bob", "OPS", kWed, "SL", "N", "Y", "N");
+    openTables();
+    ModalSafetyNet net;
+    TfrmLvApply form;
+    form.show();
+    const struct
+    {
+        int kind;
+        const char *typed;
+        QString shown;
+        bool found;
+    } cases[] = {
+        { 0, " 2", kBob, true }, // trimmed and padded with zeros
+        { 1, "S3", kCid, true }, { 2, "Ann", kAnn, true }, { 2, "Bz", kCid, false }, // the nearest row
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        onNextModal<TFindCardForm>([&c](TFindCardForm &find) {
+            find.CardDetailBox()->setItemIndex(c.kind);
+            QLineEdit *edits[] = { find.CardNo(), find.StaffCode(), find.Name() };
+            edits[c.kind]->setText(QLatin1String(c.typed));
+            find.accept();
+        });
+        form.bbnFind()->click();
+        EXPECT_EQ(child<QLineEdit>(form, "edtCardNo")->text(), c.shown);
+        EXPECT_EQ(boxes.errors().isEmpty(), c.found);
+        EXPECT_EQ(db().UserTable.indexName().toUpper(), "I_CARDNO") << "the index is put back";
+    }
+    // Bob's leave row shows once Bob is found.
+    onNextModal<TFindCardForm>([](TFindCardForm &find) {
+        find.CardDetailBox()->setItemIndex(0);
+        find.CardNo()->setText(QStringLiteral("2"));
+        find.accept();
+    });
+    form.bbnFind()->click();
+    EXPECT_EQ(form.bbnLvType()->text(), "SL");
+    EXPECT_EQ(form.dbgLvApply()->gridModel()->rowCount(), 1);
+}
+
+// ---------------------------------------------------------------- balance form
+
+TEST_F(LeaveForms, BalanceFormComputeAllWithNoCardUsersWritesNothing)
+{
+    openTables();
+    TCalculateLeaveBalanceForm form;
+    form.show();
+    boxes.answer(mrYes);
+    child<QPushButton>(form, "CalAll")->click();
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[1].lines.Line1, "Process completed!");
+    EXPECT_TRUE(column("Kx7USER.DBF", "I_CARDNO", "T_CARDNO").isEmpty());
+    EXPECT_EQ(form.mode(), 0);
+
+    // With card users every balance is computed; Close hides the form.
+    addUser(kAnn, "Ann", "OPS", "14", "2.5");
+    addUser(kBob, "Bob", "OPS", "3", "");
+    addLeave(kAnn, "Ann", "OPS", kTue, "AL", "Y", "N", "Y");
+    db().OpenUserTable();
+    boxes.answer(mrYes);
+    child<QPushButton>(form, "CalAll")->click();
+    EXPECT_EQ(row("Kx7USER.DBF", "I_CARDNO", kAnn)["T_LBAL"], "16.0");
+    EXPECT_EQ(row("Kx7USER.DBF", "I_CARDNO", kBob)["T_LBAL"], "3.0");
+    child<QPushButton>(form, "bbnClose")->click();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(LeaveForms, TheRunWideBalanceFormIsMadeOnceAndKept)
+{
+    TCalculateLeaveBalanceForm &first = TCalculateLeaveBalanceForm::instance();
+    EXPECT_EQ(station().leaveBalanceForm(), &first);
+    EXPECT_EQ(&TCalculateLeaveBalanceForm::instance(), &first);
+    EXPECT_TRUE(station().creationOrder().contains("leave balance form"));
+}
+
+// ---------------------------------------------------------------- bulk clear
+
+TEST_F(LeaveForms, BulkClearClearsTheSelectedRowsCardAndKeepsTheListOrder)
+{
+    addUser(kAnn, "Ann", "OPS", "10", "0", "100");
+    addUser(kBob, "Bob", "OPS", "10", "0", "50");
+    addLeave(kAnn, "Ann", "OPS", kTue, "AL", "Y", "Y", "Y", "30");
+    addLeave(kAnn, "Ann", "OPS", kWed, "AL", "Y", "N", "Y", "80");
+    addLeave(kBob, "Bob", "OPS", kTue, "AL", "Y", "Y", "Y", "50");
+    addLeave(kBob, "Bob", "OPS", kWed, "AL", "Y", "Y", "Y", "0");
+    openTables();
+    ModalSafetyNet net;
+    TfrmLvBlkClr form;
+    form.show();
+    form.cmbListBy()->setCurrentIndex(1); // date + card: Ann Tue, Bob Tue, Ann Wed, Bob Wed
+    form.dbgLvData()->selectRow(0);
+    EXPECT_EQ(form.edtCardNo()->text(), kAnn);
+    onNextModal<TGetDateRangeForm>([](TGetDateRangeForm &range) {
+        range.StartDate()->setDate(QDate(2024, 3, 1));
+        range.EndDate()->setDate(QDate(2024, 3, 31));
+        range.accept();
+    });
+    boxes.answer(mrYes);
+    form.bbnDelClick();
+    EXPECT_EQ(column("Kx7LEAVE.DBF", "I_Date", "T_CARDNO"), QStringList({ kBob, kBob }));
+    auto user = row("Kx7USER.DBF", "I_CARDNO", kAnn);
+    EXPECT_EQ(user["T_LEXP"].toDouble(), 0.0);
+    EXPECT_EQ(user["T_LBAL"], "10.0");
+    EXPECT_EQ(row("Kx7USER.DBF", "I_CARDNO", kBob)["T_LEXP"].toDouble(), 50.0);
+    EXPECT_EQ(form.cmbListBy()->currentIndex(), 1);
+    EXPECT_EQ(db().LeaveTable.indexName().toUpper(), "I_DATE");
+    EXPECT_EQ(form.dbgLvData()->gridModel()->rowCount(), 2);
+}
+
+// ---------------------------------------------------------------- reports
+
+class LeaveReports : public LeaveForms
+{
+protected:
+    LeaveReports()
+    {
+        addUser(kAnn, "Ann", "OPS", "10", "2", "12");
+        addUser(kBob, "O'Brien", "ADM", "8", "0", "");
+        addUser(kCid, "Cid", "OPS", "5", "1", "12.25");
+        addLeave(kAnn, "Ann", "OPS", kTue, "AL", "Y", "Y", "Y", "12", "cold");
+        addLeave(kAnn, "Ann", "OPS", kThu, "SL", "N", "N", "N", "12.5");
+        addLeave(kBob, "O'Brien", "ADM", kWed, "AL", "Y", "N", "Y", "");
+        addLeave(kBob, "O'Brien", "ADM", kThu, "SL", "N", "Y", "N", "12.25");
+    }
+};
+
+TEST_F(LeaveReports, CriteriaSelectTheWorkTableRows)
+{
+    using Range = std::pair<QString, QString>;
+    using C = LeaveReportCriteria;
+    const struct Case
+    {
+        const char *name;
+        QString start;
+        QString end;
+        std::function<void(C &)> set;
+        QStringList keys; // card + date, in print order
+    } cases[] = {
+        { "every day of the range", kTue, kThu, [](C &) {}, { kAnn + kTue, kAnn + kThu, kBob + kWed, kBob + kThu } },
+        { "one day", kWed, kWed, [](C &) {}, { kBob + kWed } },
+        { "cards", kTue, kThu,
+            [](C &c) {
+                c.cards = Range { kBob, kBob };
+            },
+            { kBob + kWed, kBob + kThu } },
+        { "a name with an apostrophe", kTue, kThu,
+            [](C &c) {
+                c.names = Range { "O'Brien", "O'Brien" };
+            },
+            { kBob + kWed, kBob + kThu } },
+        { "leave types", kTue, kThu,
+            [](C &c) {
+                c.types = Range { "SL", "SL" };
+            },
+            { kAnn + kThu, kBob + kThu } },
+        { "annual", kTue, kThu, [](C &c) { c.annual = true; }, { kAnn + kTue, kBob + kWed } },
+        { "department", kTue, kThu, [](C &c) { c.department = QStringLiteral("ADM"); }, { kBob + kWed, kBob + kThu } },
+        { "full days, paid", kTue, kThu,
+            [](C &c) {
+                c.fullDay = true;
+                c.paid = true;
+            },
+            { kAnn + kTue } },
+        { "half days, unpaid", kTue, kThu,
+            [](C &c) {
+                c.fullDay = false;
+                c.paid = false;
+            },
+            { kAnn + kThu } },
+        { "start after end", kThu, kTue, [](C &) {}, {} },
+    };
+    const auto criteria = [](const Case &c) {
+        C out;
+        out.startDate = c.start;
+        out.endDate = c.end;
+        c.set(out);
+        return out;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FillLeaveReport(db(), criteria(c)), c.keys.size());
+        EXPECT_EQ(column("Kx7LVREPORT.DBF", "I_Name", "T_INDEX"), c.keys);
+    }
+    // The last report is printed: names, dd/mm/yyyy dates and decoded flags.
+    FillLeaveReport(db(), criteria(cases[0]));
+    TR_LeaveForm report(db().LeaveReportTable);
+    const QString text = pdfText(report, "leave.pdf");
+    EXPECT_TRUE(text.contains("Leave Application Setting Report"));
+    EXPECT_TRUE(QRegularExpression("Ann\\s+0000000001\\s+05/03/2024\\s+OPS\\s+Clerk\\s+AL\\s+Yes\\s+Full Day")
+                    .match(text)
+                    .hasMatch())
+        << text.toStdString();
+    EXPECT_TRUE(QRegularExpression("O'Brien\\s+0000000002\\s+07/03/2024\\s+ADM\\s+Clerk\\s+SL\\s+No\\s+Full Day")
+                    .match(text)
+                    .hasMatch());
+    db().LeaveReportTable.close();
+}
+
+TEST_F(LeaveReports, ReportFormSaysNoRecordFoundWhenNothingPasses)
+{
+    openTables();
+    TLeaveReportForm form;
+    TLeaveReportForm::Preset p;
+    p.date = QDate(2024, 3, 7);
+    p.cardNo = kAnn;
+    p.staffName = QStringLiteral("Ann");
+    p.leaveType = QStringLiteral("AL");
+    form.preset(p);
+    form.show();
+    child<QDateEdit>(form, "EndDate")->setDate(QDate(2024, 3, 1));
+    child<QPushButton>(form, "bbnReport")->click();
+    EXPECT_EQ(boxes.errors(), QStringList({ "No record found!" }));
+}
+
+TEST_F(LeaveReports, SlipListsEveryCardUserWithItsLeaveDays)
+{
+    TR_LeaveSlipForm slip;
+    slip.select({});
+    const QString text = pdfText(slip, "slip.pdf");
+    EXPECT_TRUE(text.contains("Leave Application Slip"));
+    const QStringList lines = text.split(u'\n');
+    const auto lineOf = [&](const QString &what) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(what))
+                return i;
+        return -1;
+    };
+    const int ann = lineOf(kAnn), bob = lineOf(kBob), cid = lineOf(kCid);
+    ASSERT_GE(ann, 0);
+    ASSERT_GT(bob, ann);
+    ASSERT_GT(cid, bob);
+    // Money with two decimals: 12 12.00, 12.5 12.50, 12.25 12.25, empty 00.00.
+    EXPECT_TRUE(lines[ann].contains("12.00")) << lines[ann].toStdString();
+    EXPECT_TRUE(lines[bob].contains("00.00")) << lines[bob].toStdString();
+    EXPECT_TRUE(lines[cid].contains("12.25")) << lines[cid].toStdString();
+    const QString annDays = lines.mid(ann + 1, bob - ann - 1).join(u'\n');
+    EXPECT_TRUE(
+        QRegularExpression("05/03/2024\\s+AL\\s+Yes\\s+Full Day\\s+12.00\\s+cold\\s+Yes").match(annDays).hasMatch())
+        << annDays.toStdString();
+    EXPECT_TRUE(QRegularExpression("07/03/2024\\s+SL\\s+No\\s+Half Day\\s+12.50\\s+No").match(annDays).hasMatch());
+    EXPECT_LT(annDays.indexOf("05/03/2024"), annDays.indexOf("07/03/2024")) << "date order";
+    const QString bobDays = lines.mid(bob + 1, cid - bob - 1).join(u'\n');
+    EXPECT_TRUE(bobDays.contains("12.25"));
+    EXPECT_TRUE(QRegularExpression("06/03/2024\\s+AL\\s+Yes\\s+Half Day\\s+00.00").match(bobDays).hasMatch())
+        << bobDays.toStdString();
+    const QString cidDays = lines.mid(cid + 1).join(u'\n');
+    EXPECT_FALSE(cidDays.contains("/2024")) << "a card user without leave prints no leave lines";
+}
+
+TEST_F(LeaveReports, SlipSelectionFollowsItsBoxes)
+{
+    addRow("Kx7DEPART.DBF", { { "T_NAME", "ADM" }, { "T_DESC", "Admin" } });
+    addRow("Kx7DEPART.DBF", { { "T_NAME", "OPS" }, { "T_DESC", "Operations" } });
+    TSelectLeaveSlipForm form;
+    form.show();
+    QDateEdit *start = child<QDateEdit>(form, "SDate");
+    EXPECT_EQ(start->date(), QDate(2024, 3, 5)) << "today";
+    EXPECT_FALSE(start->isEnabled());
+    LeaveSlipSelection s = form.selection();
+    ASSERT_TRUE(s.cards.has_value());
+    EXPECT_EQ(s.cards->first, kAnn) << "the grid's current card user";
+    EXPECT_EQ(s.cards->second, kAnn);
+    EXPECT_FALSE(s.department.has_value()) << "all departments: no condition";
+    EXPECT_TRUE(s.startDate.isEmpty());
+
+    child<QCheckBox>(form, "chbAllCard")->setChecked(true);
+    child<QCheckBox>(form, "chbAllDept")->setChecked(false);
+    child<QCheckBox>(form, "chbDate")->setChecked(true);
+    child<TableGrid>(form, "dbgDept")->selectRow(1);
+    s = form.selection();
+    EXPECT_FALSE(s.cards.has_value());
+    EXPECT_EQ(s.department.value_or(QString()), "OPS");
+    EXPECT_EQ(s.startDate, kTue);
+    EXPECT_EQ(s.endDate, kTue);
+
+    // One department, every day: Ann and Cid of OPS only.
+    s.startDate.clear();
+    s.endDate.clear();
+    TR_LeaveSlipForm slip;
+    slip.select(s);
+    const QString text = pdfText(slip, "ops.pdf");
+    EXPECT_TRUE(text.contains(kAnn));
+    EXPECT_TRUE(text.contains(kCid));
+    EXPECT_FALSE(text.contains(kBob));
+}
+
+TEST(SlipMoneyTest, TwoDecimals)
+{
+    const struct
+    {
+        const char *value;
+        const char *printed;
+    } cases[] = { { "12", "12.00" }, { "12.5", "12.50" }, { "12.25", "12.25" }, { "", "00.00" }, { "0.125", "0.125" } };
+    for (const auto &c : cases)
+        EXPECT_EQ(SlipMoney(QLatin1String(c.value)), QLatin1String(c.printed)) << c.value;
+    EXPECT_EQ(SlipMoneyOfNumber(QStringLiteral("12.500000")), "12.50");
+    EXPECT_EQ(SlipMoneyOfNumber(QStringLiteral("12.000000")), "12.00");
+}
+
+// ---------------------------------------------------------------- menu
+
+TEST_F(LeaveForms, MenuButtonsFollowTheirRightsDigits)
+{
+    const char *const buttons[] = { "spbLType", "spbLApply", "spbBLClear", "spbReCom", "spbCardUser" };
+    const struct
+    {
+        const char *name;
+        QString leave; // items 1 to 4 of row (4, 2)
+        char card; // item 3 of row (2, 2)
+        bool enabled[5];
+    } cases[] = {
+        { "FFF0", QStringLiteral("FFF0"), 'F', { true, true, true, false, true } },
+        { "lower case a", QStringLiteral("aFFF"), 'a', { false, true, true, true, false } },
+        { "digits", QStringLiteral("1900"), '9', { true, true, false, false, true } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrentUser().item(4, 2) = c.leave + QString(46, u'0');
+        CurrentUser().item(2, 2) = QStringLiteral("FF") + QChar(QLatin1Char(c.card)) + QString(47, u'F');
+        TfrmSLMMenu menu;
+        menu.show();
+        EXPECT_EQ(menu.windowTitle(), "Leave Application Management Menu Options");
+        for (int b = 0; b < 5; ++b)
+            EXPECT_EQ(menu.button(QLatin1String(buttons[b]))->isEnabled(), c.enabled[b]) << buttons[b];
+    }
+    EXPECT_TRUE(OpenerRegistered(QStringLiteral("StaffLeave1")));
+}
+
+TEST_F(LeaveForms, MenuWrapsTheApplicationAndKeepsTheBalanceForm)
+{
+    TPortalisDB &d = db();
+    d.CreateMenuTable(d.MenuTable, QStringLiteral("Kx7MENU"), true);
+    d.CreateMenuItemTable(d.MenuItemTable, QStringLiteral("Kx7MENUITEM"), true);
+    d.CreateTimeSetTable(d.TimeSetTable, QStringLiteral("Kx7TIMESET"), true);
+    d.CreateTimeZoneTable(d.TimeZoneTable, QStringLiteral("Kx7TIMEZONE"), true);
+    d.OpenCommonSettingTables();
+    openTables();
+    ModalSafetyNet net;
+    TfrmSLMMenu menu;
+    menu.show();
+    bool closedMeanwhile = false;
+    onNextModal<TfrmLvApply>([&](TfrmLvApply &form) {
+        closedMeanwhile = !d.TimeSetTable.active() && !d.MenuTable.active();
+        form.reject();
+    });
+    menu.button(QStringLiteral("spbLApply"))->click();
+    EXPECT_TRUE(closedMeanwhile) << "the common setting tables are closed while the form is open";
+    EXPECT_TRUE(d.TimeSetTable.active());
+    EXPECT_TRUE(d.MenuTable.active());
+
+    QWidget *shown = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        onNextModal<TCalculateLeaveBalanceForm>([&](TCalculateLeaveBalanceForm &form) {
+            shown = &form;
+            child<QPushButton>(form, "bbnClose")->click();
+        });
+        menu.button(QStringLiteral("spbReCom"))->click();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(station().leaveBalanceForm(), shown) << "the run-wide form, not freed";
+    }
+}
+
+} // namespace
