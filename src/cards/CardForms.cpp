@@ -1,9 +1,13 @@
 #include "cards/CardForms.h"
 
+#include "cards/TfrmCardImport.h"
 #include "cards/TfrmCardUser.h"
+#include "cards/TfrmDtCardSetMenu.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/TFindSelectCardForm.h"
+
+#include <memory>
 
 namespace {
 
@@ -29,5 +33,16 @@ void RegisterCardForms()
     RegisterOpener(QStringLiteral("TFindSelectCardForm"), [](QWidget *owner) {
         PickedCardUser picked;
         return PickCardUser(owner, QStringLiteral("I_CARDNO"), 0, picked);
+    });
+    // The main menu's card user setting menu, and the card import for the
+    // data maintenance menu.
+    RegisterOpener(QStringLiteral("CardUserSetting1"), [](QWidget *owner) {
+        const auto menu = std::make_unique<TfrmDtCardSetMenu>(owner);
+        return menu->exec() == QDialog::Accepted;
+    });
+    RegisterOpener(QStringLiteral("TfrmCardImport"), [](QWidget *owner) {
+        TfrmCardImport form(owner);
+        form.exec();
+        return true;
     });
 }
