@@ -8,12 +8,10 @@
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
 #include "store/Translate.h"
-#include "ui/ApplyLanguage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
