@@ -1,10 +1,14 @@
 #include "cards/CardForms.h"
 
 #include "cards/CardReportForms.h"
+#include "cards/TfrmCardImport.h"
 #include "cards/TfrmCardUser.h"
+#include "cards/TfrmDtCardSetMenu.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/TFindSelectCardForm.h"
+
+#include <memory>
 
 namespace {
 
@@ -32,4 +36,15 @@ void RegisterCardForms()
         return PickCardUser(owner, QStringLiteral("I_CARDNO"), 0, picked);
     });
     RegisterCardReportForms();
+    // The main menu's card user setting menu, and the card import for the
+    // data maintenance menu.
+    RegisterOpener(QStringLiteral("CardUserSetting1"), [](QWidget *owner) {
+        const auto menu = std::make_unique<TfrmDtCardSetMenu>(owner);
+        return menu->exec() == QDialog::Accepted;
+    });
+    RegisterOpener(QStringLiteral("TfrmCardImport"), [](QWidget *owner) {
+        TfrmCardImport form(owner);
+        form.exec();
+        return true;
+    });
 }

@@ -1,26 +1,32 @@
 #include "cards/TfrmCardUser.h"
 
+#include "cards/BatchAddCards.h"
+#include "cards/CardFind.h"
 #include "cards/CardUserRules.h"
+#include "cards/TBatchAddCardForm.h"
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfError.h"
 #include "platform/Clock.h"
 #include "store/Globals.h"
+#include "store/InstallationSettings.h"
 #include "store/LeaveBalance.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
+#include "store/TPortalisUtil.h"
 #include "store/TextUtils.h"
 #include "store/Translate.h"
 #include "ui/CardPhoto.h"
 #include "ui/OpenerRegistry.h"
-#include "ui/RadioGroup.h"
-#include "ui/TFindCardForm.h"
+#include "ui/TProgressForm.h"
 #include "ui/TSltTagDescForm.h"
 #include "ui/TableGrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -29,10 +35,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -150,9 +158,10 @@ TfrmCardUser::TfrmCardUser(QWidget *owner)
     if (auto *layout = qobject_cast<QVBoxLayout *>(this->layout()))
         layout->insertWidget(1, m_pgcCardList);
 
-    m_bbnBatch = makeButton("bbnBatch", QStringLiteral("&Batch Add"), pnlTopBar());
-    // Batch add has its own dialog, not yet in the program.
-    m_bbnBatch->hide();
+    m_bbnBatch = makeButton("bbnBatch", QStringLiteral("&Batch Add"), bbnAdd()->parentWidget());
+    if (auto *buttons = qobject_cast<QBoxLayout *>(bbnAdd()->parentWidget()->layout()))
+        buttons->insertWidget(buttons->indexOf(bbnAdd()) + 1, m_bbnBatch);
+    connect(m_bbnBatch, &QPushButton::clicked, this, &TfrmCardUser::bbnBatchClick);
 
     // Find and Report are the card form's own.
     disconnect(bbnFind(), &QPushButton::clicked, nullptr, nullptr);
@@ -522,7 +531,7 @@ void TfrmCardUser::SetEditModeExtras(bool editing, bool adding)
 {
     Q_UNUSED(adding);
     m_pgcCardList->setEnabled(!editing);
-    m_bbnBatch->setVisible(false);
+    m_bbnBatch->setVisible(!editing);
     if (editing) {
         // Entering edit mode enables the fingerprint controls whatever the mode.
         for (QWidget *control : { static_cast<QWidget *>(m_edtFPUID), static_cast<QWidget *>(m_cmbFPMaster),
@@ -724,35 +733,78 @@ void TfrmCardUser::bbnFindCardClick()
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
-    TFindCardForm dialog(this);
-    dialog.setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Find")));
-    if (dialog.exec() != QDialog::Accepted) {
-        ShowRecord();
-        return;
-    }
-    const int choice = dialog.CardDetailBox()->itemIndex();
-    QString key = dialog.key();
-    const QString index = choice == 1 ? QStringLiteral("I_STAFFC")
-        : choice == 2                 ? QStringLiteral("I_STAFFN")
-                                      : QStringLiteral("I_CARDNO");
-    if (choice != 1 && choice != 2)
-        key = PadString(true, 10, key.trimmed(), u'0');
-    try {
-        const QString before = t.indexName();
-        t.setIndex(index);
-        if (!t.findKey(key)) {
-            ShowError(QStringLiteral("No record found!"), this);
-            if (!key.trimmed().isEmpty())
-                t.findNearest(key);
+    if (FindCardUser(t, BaseCaption, this)) {
+        try {
+            grid()->reload();
+        } catch (const DbfError &error) {
+            ShowError(error.message(), this);
         }
-        t.setIndex(before.isEmpty() ? QStringLiteral("I_CARDNO") : before);
-        grid()->reload();
+        grid()->followTable();
+    }
+    if (t.hasRecord())
+        ShowRecord();
+}
+
+void TfrmCardUser::bbnBatchClick()
+{
+    TBatchAddCardForm dialog(BaseCaption, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    BatchAddRequest request = dialog.request();
+    request.pin = DefaultCardPin();
+    request.today = Clock::current().today();
+
+    TProgressForm progress(this);
+    // A range may be large: the operator can stop it after any card.
+    auto *cancel = new QPushButton(Translate(QStringLiteral("&Cancel")), &progress);
+    cancel->setObjectName(QStringLiteral("bbnCancel"));
+    progress.layout()->addWidget(cancel);
+    progress.setFixedSize(400, 160);
+    bool cancelled = false;
+    connect(cancel, &QPushButton::clicked, &progress, [&cancelled] { cancelled = true; });
+    progress.ProgressBar()->setRange(0, 100);
+    progress.show();
+
+    const bool withComm = station().creationOrder().contains(QStringLiteral("communication object"));
+    const auto pause = BatchPause ? BatchPause : [](int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms) {
+            QApplication::processEvents(QEventLoop::AllEvents, ms);
+            QThread::msleep(5);
+        }
+    };
+    TPortalisDB &db = station().portalisDB();
+    try {
+        if (!db.DepartTable.isOpen())
+            db.OpenDepartTable();
+        if (!db.JobTable.isOpen())
+            db.OpenJobTable();
+        GenerateBatchCards(
+            request, table(), db.DepartTable, db.JobTable,
+            [&](const BatchAddStep &step) {
+                if (cancelled)
+                    return false;
+                progress.TopMsg()->setText(Translate(QStringLiteral("Auto-Generating Card ...")));
+                progress.ProgressBar()->setValue(step.counter);
+                progress.BottomMsg()->setText(step.key);
+                progress.repaint();
+                return true;
+            },
+            [&](const QString &key) {
+                StationTable &t = table();
+                if (withComm)
+                    station().comm().AddCardHolder(
+                        key, CardHolderText(field(t, "T_STAFFN"), field(t, "T_TITLE"), field(t, "T_DEPART")));
+                pause(100);
+                station().portalisUtil().InitCardFingerCells(key);
+            });
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
     }
-    grid()->followTable();
-    if (t.hasRecord())
-        ShowRecord();
+    progress.hide();
+    FormActivate();
+    updateTotals();
 }
 
 void TfrmCardUser::bbnRepCardClick()

@@ -14,6 +14,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -28,6 +30,10 @@ public:
     explicit TfrmCardUser(QWidget *owner = nullptr);
 
     QString PresetCardNo;
+    // The pause after each card of a batch add, the events processed
+    // meanwhile so that its progress window paints and its Cancel answers;
+    // tests give their own.
+    std::function<void(int ms)> BatchPause;
 
     QTabWidget *pgcCardList() const { return m_pgcCardList; }
     QLineEdit *edtTotal(int tab) const { return m_totals[tab]; }
@@ -76,6 +82,8 @@ public slots:
     void pgcCardListChange();
     void bbnModClick() override;
     void bbnFindCardClick();
+    // Batch add: the dialog, then one new card for every number of its range.
+    void bbnBatchClick();
     void bbnRepCardClick();
     void dtpSDateChange();
     void dtpEDateExit();

@@ -1,5 +1,6 @@
 #include "shell/ScheduledTasks.h"
 
+#include "comm/commsys/CardHolderLoader.h"
 #include "comm/commsys/TCommSys.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -172,7 +173,10 @@ bool ScheduledTasks::ImportCardFile(const QString &path)
     file.close();
     for (const QString &line : lines) {
         rec.cutLine(line);
-        util.ImportCardRecord(rec);
+        const CardImportResult result = util.ImportCardRecord(rec);
+        // Swipes of the card carry its holder's name from now on.
+        if (result == CardImportResult::Inserted || result == CardImportResult::Updated)
+            CardHolderLoader::StoreCardHolder(m_station.comm(), m_station.portalisDB().UserTable);
     }
     return !lines.isEmpty();
 }

@@ -15,7 +15,12 @@
 #include "store/TPortalisDB.h"
 #include "ui/FormRegistry.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
 #include <QMap>
+#include <QProcess>
 
 class CardStation
 {
@@ -71,6 +76,40 @@ public:
         t.edit();
         t.fieldByName(name).setAsString(value);
         t.post();
+    }
+
+    // Every row of a table file of SYSDATA as python3-dbfread reads it, each
+    // field as text (numbers as Python prints them).
+    QList<Row> readBack(const QString &file)
+    {
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import sys, json, dbfread\n"
+                               "rows = [{k: (v if isinstance(v, str) else str(v)) for k, v in r.items()}\n"
+                               "        for r in dbfread.DBF(sys.argv[1], char_decode_errors='strict')]\n"
+                               "print(json.dumps(rows))\n"),
+                db().SysDataPath() + u'/' + file });
+        EXPECT_TRUE(python.waitForFinished(60000));
+        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        QList<Row> rows;
+        for (const QJsonValue &value : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+            Row row;
+            const QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it)
+                row.insert(it.key(), it.value().toString());
+            rows << row;
+        }
+        return rows;
+    }
+
+    // The row of card in a table read back, empty when there is none.
+    Row readBackCard(const QString &file, const QString &card)
+    {
+        for (const Row &row : readBack(file))
+            if (row.value(QStringLiteral("T_CARDNO")) == card)
+                return row;
+        return {};
     }
 
     FixedClock clock;

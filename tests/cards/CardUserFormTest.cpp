@@ -10,6 +10,8 @@
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfTable.h"
 #include "ui/CardPhoto.h"
+#include "ui/RadioGroup.h"
+#include "ui/TFindCardForm.h"
 #include "ui/TableGrid.h"
 
 #include <QComboBox>
@@ -18,7 +20,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -385,6 +389,191 @@ TEST_F(CardUserFormTest, PhotosAreStoredAsBitmapsAndAResetRemovesTheFile)
     EXPECT_TRUE(s.messages().boxes()[0].lines.Line2.startsWith(QStringLiteral("Unable to load image!")));
     EXPECT_TRUE(form.photo().isNull());
     form.bbnClose()->click();
+}
+
+TEST_F(CardUserFormTest, FieldsStoredAreShownAndSavedBackUnchanged)
+{
+    s.setParam(QStringLiteral("T_USERDEF1"), QStringLiteral("Locker"));
+    s.setParam(QStringLiteral("T_USERDEF2"), QStringLiteral("Car Park"));
+    const CardStation::Row fields { { "T_CARDNO", "0000000077" }, { "T_STAFFN", "Lee Mei Ling" },
+        { "T_SDATE", "2024/02/01" }, { "T_EDATE", "2026/01/31" }, { "T_ACTIVE", "N" }, { "T_ACCESS", "015" },
+        { "T_FLRACC", "003" }, { "T_SMSMODE", "Y" }, { "T_DCMATCHNO", "012" }, { "T_CARDTYPE", "0" },
+        { "T_GTMODE", "Y" }, { "T_GTSHIFTNO", "004" }, { "T_STAFFC", "EMP-77" }, { "T_DEPART", "Sales" },
+        { "T_TITLE", "Clerk" }, { "T_SHIFT", "Night" }, { "T_OT", "Y" }, { "T_LEAVE", "14.00" }, { "T_LFOR", "2.50" },
+        { "T_LBAL", "16.50" }, { "T_USER1", "L-12" }, { "T_USER2", "B2-07" }, { "T_VEH", "WXY 123" },
+        { "T_STAFFIC", "800101-14" }, { "T_STAFFDOB", "1980/01/01" }, { "T_STAFFAGE", "44" },
+        { "T_STAFFADD", "1 Jalan Satu, Kuala Lumpur" }, { "T_STAFFTEL", "03-1234567" }, { "T_FPMAST", "Y" },
+        { "T_DUALFPMAST", "Y" }, { "T_RX7000_FPID", "00123" }, { "T_PIN", "4321" } };
+    s.addCard(fields);
+    {
+        StationTable &t = s.db().UserTable;
+        t.first();
+        t.edit();
+        t.fieldByName(QStringLiteral("T_LEXP")).setAsString(QStringLiteral("3"));
+        t.post();
+    }
+    Globals().FingerprintMasterCount = 1;
+    TfrmCardUser form;
+    form.show();
+    // Shown.
+    EXPECT_EQ(form.medCardNo()->text(), u"0000000077");
+    EXPECT_EQ(form.edtStaffN()->text(), u"Lee Mei Ling");
+    EXPECT_EQ(form.dtpSDate()->date(), QDate(2024, 2, 1));
+    EXPECT_EQ(form.dtpEDate()->date(), QDate(2026, 1, 31));
+    EXPECT_EQ(form.cmbEFlag()->currentIndex(), 0);
+    EXPECT_EQ(form.bbnDAccess()->text(), u"015");
+    EXPECT_EQ(form.bbnFAccess()->text(), u"003");
+    EXPECT_EQ(form.cmbSMSEFlag()->currentIndex(), 1);
+    EXPECT_EQ(form.speDCMNo()->value(), 12);
+    EXPECT_EQ(form.cmbCardType()->currentIndex(), 0);
+    EXPECT_EQ(form.cmbGTMode()->currentIndex(), 1);
+    EXPECT_EQ(form.bbnGTShiftNo()->text(), u"004");
+    EXPECT_EQ(form.edtStaffC()->text(), u"EMP-77");
+    EXPECT_EQ(form.edtDept()->text(), u"Sales");
+    EXPECT_EQ(form.edtJob()->text(), u"Clerk");
+    EXPECT_EQ(form.edtWShiftNo()->text(), u"Night");
+    EXPECT_EQ(form.cmbOT()->currentIndex(), 1);
+    EXPECT_EQ(form.medLeave()->text(), u"14.00");
+    EXPECT_EQ(form.medLFor()->text(), u"2.50");
+    EXPECT_EQ(form.pnlLBal()->text(), u"16.50");
+    EXPECT_EQ(form.edtUser1()->text(), u"L-12");
+    EXPECT_EQ(form.edtUser2()->text(), u"B2-07");
+    EXPECT_EQ(form.edtVeh()->text(), u"WXY 123");
+    EXPECT_EQ(form.edtStaffIC()->text(), u"800101-14");
+    EXPECT_EQ(form.dtpDOB()->date(), QDate(1980, 1, 1));
+    EXPECT_EQ(form.speAge()->value(), 44);
+    EXPECT_EQ(form.edtAddress()->text(), u"1 Jalan Satu, Kuala Lumpur");
+    EXPECT_EQ(form.edtTel()->text(), u"03-1234567");
+    EXPECT_EQ(form.cmbFPMaster()->currentIndex(), 1);
+    EXPECT_EQ(form.cmbFPDualType()->currentIndex(), 1);
+    EXPECT_EQ(form.edtFPUID()->text(), u"00123");
+
+    // Saved unchanged: an independent reader finds every field as it was.
+    form.bbnMod()->click();
+    form.bbnMod()->click();
+    EXPECT_TRUE(s.messages().boxes().empty());
+    const CardStation::Row back = s.readBackCard(QStringLiteral("Kx7USER.DBF"), QStringLiteral("0000000077"));
+    // The file keeps field names of up to ten characters.
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        EXPECT_EQ(back.value(it.key().left(10)), it.value()) << it.key().toStdString();
+    EXPECT_EQ(back.value(QStringLiteral("T_LEXP")).toDouble(), 3.0);
+    EXPECT_EQ(Globals().FingerprintMasterCount, 1);
+}
+
+TEST_F(CardUserFormTest, FindByStaffCodeAndNameAndAMissStandsOnTheNearestRow)
+{
+    s.addCard({ { "T_CARDNO", "0000000001" }, { "T_STAFFC", "EMP03" }, { "T_STAFFN", "Cara Tan" } });
+    s.addCard({ { "T_CARDNO", "0000000002" }, { "T_STAFFC", "EMP01" }, { "T_STAFFN", "Abu Bakar" } });
+    s.addCard({ { "T_CARDNO", "0000000003" }, { "T_STAFFC", "EMP07" }, { "T_STAFFN", "Ben Ong" } });
+    const struct
+    {
+        int choice; // 0 card, 1 staff code, 2 name
+        const char *typed;
+        const char *card; // the row shown afterwards
+        bool found;
+    } cases[] = {
+        { 0, "3", "0000000003", true },
+        { 1, "EMP01", "0000000002", true },
+        { 2, "Ben Ong", "0000000003", true },
+        { 1, "EMP02", "0000000001", false }, // nearest: EMP03
+        { 2, "Bz", "0000000001", false }, // nearest: Cara Tan
+        { 0, "0000000000", "0000000001", false },
+    };
+    TfrmCardUser form;
+    form.show();
+    for (const auto &c : cases) {
+        s.messages().clear();
+        auto find = whenModal<TFindCardForm>([&c](TFindCardForm &dialog) {
+            dialog.CardDetailBox()->setItemIndex(c.choice);
+            dialog.CardDetailBoxClick();
+            QLineEdit *edit = c.choice == 0 ? dialog.CardNo() : c.choice == 1 ? dialog.StaffCode() : dialog.Name();
+            edit->setText(QLatin1String(c.typed));
+            dialog.accept();
+        });
+        form.bbnFind()->click();
+        EXPECT_EQ(form.medCardNo()->text(), QLatin1String(c.card)) << c.typed;
+        EXPECT_EQ(s.messages().errors().contains(QStringLiteral("No record found!")), !c.found) << c.typed;
+        EXPECT_EQ(form.grid()->table()->fieldByName(QStringLiteral("T_CARDNO")).asString(), QLatin1String(c.card))
+            << c.typed;
+        // The card order stays for the grid.
+        EXPECT_EQ(form.grid()->model()->index(0, 0).data().toString(), u"0000000001");
+    }
+}
+
+TEST_F(CardUserFormTest, JpegBitmapAndGifPhotosAreSavedAsBitmapsOfTheirSize)
+{
+    s.setParam(QStringLiteral("T_PHOTO"), QStringLiteral("Y"));
+    QTemporaryDir dir;
+    // Two colour halves, so that a picture turned or mirrored does not pass.
+    QImage source(24, 16, QImage::Format_RGB32);
+    source.fill(QColor(20, 60, 200));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 12; ++x)
+            source.setPixelColor(x, y, QColor(230, 200, 20));
+    const QString bmp = dir.filePath(QStringLiteral("p.bmp"));
+    ASSERT_TRUE(source.save(bmp, "BMP"));
+    const struct
+    {
+        const char *name;
+        const char *reference; // the pixels expected: the JPEG as ImageMagick decodes it
+        int tolerance; // between two JPEG decoders
+    } fixtures[] = { { "p.bmp", "p.bmp", 0 }, { "p.jpg", "p-jpg.bmp", 8 }, { "p.gif", "p.bmp", 0 } };
+    const auto convert = [&](const char *from, const char *to, const QString &format = QString()) {
+        return QProcess::execute(QStringLiteral("/usr/bin/convert"),
+            { dir.filePath(QLatin1String(from)), format + dir.filePath(QLatin1String(to)) });
+    };
+    ASSERT_EQ(convert("p.bmp", "p.jpg"), 0);
+    ASSERT_EQ(convert("p.bmp", "p.gif"), 0);
+    ASSERT_EQ(convert("p.jpg", "p-jpg.bmp", QStringLiteral("BMP3:")), 0);
+
+    TfrmCardUser form;
+    form.show();
+    int n = 100;
+    for (const auto &f : fixtures) {
+        s.messages().clear();
+        const QString card = QString::number(++n).rightJustified(10, u'0');
+        addCard(form, card, [&] { form.LoadPhotoFile(dir.filePath(QLatin1String(f.name))); });
+        EXPECT_TRUE(s.messages().boxes().empty()) << f.name;
+        const QString path = CardPhotoPath(s.station(), card);
+        QProcess identify;
+        identify.start(
+            QStringLiteral("/usr/bin/identify"), { QStringLiteral("-format"), QStringLiteral("%m %w %h"), path });
+        ASSERT_TRUE(identify.waitForFinished(30000));
+        // A Windows bitmap (ImageMagick names the version: BMP3 for the usual one) of the picture's size.
+        const QString seen = QString::fromLatin1(identify.readAllStandardOutput()).trimmed();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^BMP[0-9]? 24 16$")).match(seen).hasMatch())
+            << f.name << ": " << seen.toStdString();
+        QImage saved;
+        ASSERT_TRUE(saved.load(path, "BMP")) << f.name;
+        ASSERT_EQ(saved.size(), source.size());
+        QImage reference;
+        ASSERT_TRUE(reference.load(dir.filePath(QLatin1String(f.reference)), "BMP")) << f.reference;
+        int worst = 0;
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x) {
+                const QColor a = reference.pixelColor(x, y);
+                const QColor b = saved.pixelColor(x, y);
+                worst = std::max({ worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                    std::abs(a.blue() - b.blue()) });
+            }
+        EXPECT_LE(worst, f.tolerance) << f.name;
+    }
+
+    // A damaged JPEG: the box, no photo, and the form goes on to save the card without one.
+    const QString broken = dir.filePath(QStringLiteral("bad.jpg"));
+    {
+        QFile whole(dir.filePath(QStringLiteral("p.jpg")));
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        QFile cut(broken);
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(whole.read(whole.size() / 3));
+    }
+    s.messages().clear();
+    addCard(form, QStringLiteral("999"), [&] { form.LoadPhotoFile(broken); });
+    ASSERT_EQ(s.messages().boxes().size(), 1u);
+    EXPECT_TRUE(s.messages().boxes()[0].lines.Line2.startsWith(QStringLiteral("Unable to load image!")));
+    EXPECT_EQ(stored(QStringLiteral("0000000999"), "T_CARDNO"), u"0000000999");
+    EXPECT_FALSE(QFile::exists(CardPhotoPath(s.station(), QStringLiteral("0000000999"))));
 }
 
 } // namespace

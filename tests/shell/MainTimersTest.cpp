@@ -5,6 +5,7 @@
 
 #include "StartupStation.h"
 
+#include "comm/commsys/TCommSys.h"
 #include "shell/DoorControllerLists.h"
 #include "shell/FloorPlanView.h"
 #include "shell/ScheduledTasks.h"
@@ -386,6 +387,10 @@ TEST_F(MainTimersTest, TheImportFileItsExtensionAndWhatFails)
         EXPECT_EQ(datesOnDisk().section(u'|', 2, 2), "20240305") << "written after a failure too";
     }
     EXPECT_EQ(usersOnDisk(), QStringList({ "0000000301|S301|NG", "0000000302|S302|HO" }));
+    // Swipes of an imported card carry its holder's name at once.
+    QString holder;
+    ASSERT_TRUE(station().comm().FindCardHolder(QStringLiteral("0000000302"), holder));
+    EXPECT_TRUE(holder.startsWith(QStringLiteral("HO").leftJustified(35))) << holder.toStdString();
 
     // A short line fills the first fields; a width of 0 takes nothing.
     ASSERT_TRUE(window().ImportCardFile(writeFile(QStringLiteral("short.txt"), "0000000401S401")));

@@ -1,5 +1,6 @@
 #include "comm/commsys/CardHolderLoader.h"
 
+#include "comm/commsys/TCommSys.h"
 #include "comm/commsys/TKitMemDB.h"
 #include "dbase/DbfTable.h"
 #include "platform/Clock.h"
@@ -32,6 +33,20 @@ QString CardHolderLoader::HolderText(const QString &name, const QString &title, 
     const QString none = QStringLiteral("N/A");
     return fixed(name, 35) + fixed(title, 12) + fixed(department, 12) + fixed(none, 12) + fixed(none, 12)
         + fixed(none, 10) + fixed(none, 8);
+}
+
+bool CardHolderLoader::StoreCardHolder(TCommSys &comm, DbfTable &users)
+{
+    const QString card = users.fieldByName(QStringLiteral("T_CARDNO")).asString().trimmed();
+    if (card.isEmpty())
+        return false;
+    const QString text = HolderText(users.fieldByName(QStringLiteral("T_STAFFN")).asString(),
+        users.fieldByName(QStringLiteral("T_TITLE")).asString(),
+        users.fieldByName(QStringLiteral("T_DEPART")).asString());
+    QString stored;
+    if (comm.FindCardHolder(card, stored))
+        return comm.UpdateCardHolder(card, text);
+    return comm.AddCardHolder(card, text);
 }
 
 QString CardHolderLoader::StaffAge(const QString &dateOfBirth)

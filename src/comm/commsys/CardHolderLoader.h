@@ -13,6 +13,7 @@
 
 class DbfTable;
 class QWidget;
+class TCommSys;
 class TKitMemDB;
 
 class CardHolderLoader
@@ -40,6 +41,13 @@ public:
 
     // The holder text of a card user before any transaction.
     static QString HolderText(const QString &name, const QString &title, const QString &department);
+    // Hands the card user users stands on to the communication object's card
+    // table, as the import of card files does after each card it inserts or
+    // updates, so that swipes carry the holder's name before the next start:
+    // a card already there gets its holder part replaced (its last
+    // transaction stays), a new one is added with HolderText. False when the
+    // row has no card number or the table is full. Engine errors are raised.
+    static bool StoreCardHolder(TCommSys &comm, DbfTable &users);
     // T_STAFFAGE for a date of birth "yyyy/mm/dd" (unreadable parts are
     // today's): the years between it and today, three digits; empty when the
     // birth year is still to come or the date names no day.

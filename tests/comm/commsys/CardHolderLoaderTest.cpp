@@ -157,3 +157,30 @@ TEST_F(CardHolderLoaderTest, TheWindowShowsTheCount)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CardHolderLoaderTest, AStoredHolderIsAddedOrGetsItsHolderPartReplaced)
+{
+    PortalisDB().OpenUserTable();
+    StationTable &users = PortalisDB().UserTable;
+    users.setIndex(QStringLiteral("I_CARDNO"));
+    ASSERT_TRUE(users.findKey(QStringLiteral("0000000003")));
+    ASSERT_TRUE(CardHolderLoader::StoreCardHolder(*comm, users));
+    EXPECT_EQ(holderText(QStringLiteral("0000000003")), CardHolderLoader::HolderText("Cid", "Title", "Dept"));
+
+    // A holder that has a last transaction keeps it.
+    const QString swiped = CardHolderLoader::HolderText("Cid", "Title", "Dept").left(59)
+        + QStringLiteral("2024/03/05").leftJustified(12) + QStringLiteral("09:00").leftJustified(12)
+        + QStringLiteral("Front").leftJustified(10) + QStringLiteral("Ca").leftJustified(8);
+    ASSERT_TRUE(comm->DeleteCardHolder(QStringLiteral("0000000003")));
+    ASSERT_TRUE(comm->AddCardHolder(QStringLiteral("0000000003"), swiped));
+    users.edit();
+    users.fieldByName(QStringLiteral("T_STAFFN")).setAsString(QStringLiteral("Cid Renamed"));
+    users.post();
+    ASSERT_TRUE(CardHolderLoader::StoreCardHolder(*comm, users));
+    EXPECT_EQ(holderText(QStringLiteral("0000000003")),
+        CardHolderLoader::HolderText("Cid Renamed", "Title", "Dept").left(59) + swiped.mid(59));
+}
+
+} // namespace
