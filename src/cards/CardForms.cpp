@@ -1,5 +1,6 @@
 #include "cards/CardForms.h"
 
+#include "cards/CardReportForms.h"
 #include "cards/TfrmCardUser.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
@@ -30,4 +31,5 @@ void RegisterCardForms()
         PickedCardUser picked;
         return PickCardUser(owner, QStringLiteral("I_CARDNO"), 0, picked);
     });
+    RegisterCardReportForms();
 }

@@ -635,8 +635,8 @@ void TfrmQInfoCard::bbnRepClick()
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
-    OpenRegisteredFor(
-        CardReportKey, this, Translate(BaseCaption) + QStringLiteral(" - ") + Translate(QStringLiteral("Report")));
+    // The report options open preset from this card, captioned after this dialog.
+    OpenRegisteredFor(CardReportKey, this, field(t, "T_CARDNO"));
 }
 
 void TfrmQInfoCard::bbnSendClick()
