@@ -1,8 +1,12 @@
 #include "logs/LogForms.h"
 
+#include "logs/TExportForm.h"
 #include "logs/TLogRptForm.h"
 #include "logs/TLogViewerForm.h"
 #include "ui/OpenerRegistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
 
 #include <memory>
 
@@ -22,4 +26,14 @@ void RegisterLogForms()
 {
     registerForm<TLogRptForm>(QStringLiteral("TLogRptForm"));
     registerForm<TLogViewerForm>(QStringLiteral("TLogViewerForm"));
+    registerForm<TExportForm>(QStringLiteral("TExportForm"));
+    // The main window's daily scheduled export.
+    RegisterOpener(QStringLiteral("TExportForm.AutoExport"), [](QWidget *owner) {
+        auto form = std::make_unique<TExportForm>(owner);
+        form->AutoExport = true;
+        form->cmbTrnType()->setCurrentIndex(0);
+        form->chbIncDoor()->setChecked(false);
+        form->chbFPTrans()->setChecked(true);
+        return form->exec() == QDialog::Accepted;
+    });
 }

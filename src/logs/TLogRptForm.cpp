@@ -20,6 +20,7 @@
 #include "ui/ApplyLanguage.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
+#include "ui/ReportSelection.h"
 #include "ui/TSelectTransactionTypeForm.h"
 
 #include <QApplication>
@@ -63,14 +64,8 @@ QSpinBox *spin(QWidget *parent, const char *name, int max, int value)
 
 QCheckBox *dontCare(QWidget *parent, const char *name, const QList<QWidget *> &controls)
 {
-    auto *box = named(new QCheckBox(QStringLiteral("Don't Care"), parent), name);
-    box->setChecked(true);
-    for (QWidget *w : controls)
-        w->setEnabled(false);
-    QObject::connect(box, &QCheckBox::toggled, box, [controls](bool on) {
-        for (QWidget *w : controls)
-            w->setEnabled(!on);
-    });
+    QCheckBox *box = MakeDontCareBox(parent, name, 0);
+    BindDontCare(box, controls);
     return box;
 }
 
@@ -118,8 +113,8 @@ TLogRptForm::TLogRptForm(QWidget *owner)
 
     auto *criteria = new QGroupBox(QStringLiteral("Detail"), this);
     auto *grid = new QGridLayout(criteria);
-    m_startCard = button(criteria, "bbnStartCard", QStringLiteral("0000000000"));
-    m_endCard = button(criteria, "bbnEndCard", QStringLiteral("0000000000"));
+    m_startCard = MakeCardBoundButton(criteria, "bbnStartCard", 0, false);
+    m_endCard = MakeCardBoundButton(criteria, "bbnEndCard", 0, true);
     m_allCard = dontCare(criteria, "AllCardBox", { m_startCard, m_endCard });
     m_startName = button(criteria, "bbnStartName", QStringLiteral("Unlisted User"));
     m_endName = button(criteria, "bbnEndName", QStringLiteral("Unlisted User"));
@@ -159,10 +154,12 @@ TLogRptForm::TLogRptForm(QWidget *owner)
     auto *sortLabel = named(new QLabel(QStringLiteral("Sort By:"), criteria), "lblSortBy");
     sortLabel->hide();
 
-    connect(m_startCard, &QPushButton::clicked, this, &TLogRptForm::bbnStartCardClick);
-    connect(m_endCard, &QPushButton::clicked, this, &TLogRptForm::bbnEndCardClick);
-    connect(m_startName, &QPushButton::clicked, this, &TLogRptForm::bbnStartNameClick);
-    connect(m_endName, &QPushButton::clicked, this, &TLogRptForm::bbnEndNameClick);
+    m_cards = new ReportRange(ReportRange::CardNo, m_startCard, m_endCard, this);
+    m_cards->connectPicker(m_startCard, true);
+    m_cards->connectPicker(m_endCard, false);
+    m_names = new ReportRange(ReportRange::StaffName, m_startName, m_endName, this);
+    m_names->connectPicker(m_startName, true);
+    m_names->connectPicker(m_endName, false);
     connect(trnType, &QPushButton::clicked, this, &TLogRptForm::bbnTrnTypeClick);
     connect(depart, &QPushButton::clicked, this, &TLogRptForm::bbnDepartClick);
     connect(title, &QPushButton::clicked, this, &TLogRptForm::bbnTitleClick);
@@ -282,11 +279,11 @@ bool TLogRptForm::prepareFilter()
     }
     m_filter.setWindow(m_shh->value(), m_smm->value(), m_ehh->value(), m_emm->value());
     m_filter.cardRangeOn = !m_allCard->isChecked();
-    m_filter.cardFrom = m_startCard->text();
-    m_filter.cardTo = m_endCard->text();
+    m_filter.cardFrom = m_cards->from();
+    m_filter.cardTo = m_cards->to();
     m_filter.nameRangeOn = !m_allName->isChecked();
-    m_filter.nameFrom = m_startName->text();
-    m_filter.nameTo = m_endName->text();
+    m_filter.nameFrom = m_names->from();
+    m_filter.nameTo = m_names->to();
     m_filter.typeFilterOn = !m_allTypes->isChecked();
     m_filter.departments.on = !m_allDepart->isChecked();
     m_filter.jobs.on = !m_allJob->isChecked();
@@ -498,43 +495,4 @@ void TLogRptForm::bbnControllerClick()
 void TLogRptForm::bbnDoorClick()
 {
     editNameList(m_filter.doors, QStringLiteral("Door List"));
-}
-
-void TLogRptForm::pickRange(QPushButton *from, QPushButton *to, bool isFrom, bool byName)
-{
-    PickedCardUser picked;
-    if (!PickCardUser(this, byName ? QStringLiteral("I_STAFFN") : QStringLiteral("I_CARDNO"), 0, picked))
-        return;
-    const QString value = byName ? picked.staffName : picked.cardNo;
-    if (isFrom) {
-        from->setText(value);
-        to->setText(value);
-        return;
-    }
-    to->setText(value);
-    if (from->text() > to->text()) {
-        const QString low = to->text();
-        to->setText(from->text());
-        from->setText(low);
-    }
-}
-
-void TLogRptForm::bbnStartCardClick()
-{
-    pickRange(m_startCard, m_endCard, true, false);
-}
-
-void TLogRptForm::bbnEndCardClick()
-{
-    pickRange(m_startCard, m_endCard, false, false);
-}
-
-void TLogRptForm::bbnStartNameClick()
-{
-    pickRange(m_startName, m_endName, true, true);
-}
-
-void TLogRptForm::bbnEndNameClick()
-{
-    pickRange(m_startName, m_endName, false, true);
 }

@@ -20,6 +20,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QWidget;
+class ReportRange;
 
 class TLogRptForm : public QDialog
 {
@@ -48,10 +49,6 @@ public slots:
     void bbnTitleClick();
     void bbnControllerClick();
     void bbnDoorClick();
-    void bbnStartCardClick();
-    void bbnEndCardClick();
-    void bbnStartNameClick();
-    void bbnEndNameClick();
     // A spin edit left empty: "Invalid blank data entry!" and its default back.
     void spinEditExit(QSpinBox *edit);
 
@@ -62,7 +59,6 @@ protected:
 private:
     void loadNameLists();
     void editNameList(TransLogFilter::NameList &list, const QString &caption);
-    void pickRange(QPushButton *from, QPushButton *to, bool isFrom, bool byName);
     // Validates the window and takes the boxes into the filter; false (with
     // the box shown and the focus moved) when To is before From.
     bool prepareFilter();
@@ -73,6 +69,8 @@ private:
     QListWidget *m_files;
     QSpinBox *m_shh, *m_smm, *m_ehh, *m_emm;
     QPushButton *m_startCard, *m_endCard, *m_startName, *m_endName;
+    ReportRange *m_cards;
+    ReportRange *m_names;
     QCheckBox *m_allCard, *m_allName, *m_allTypes, *m_allDepart, *m_allJob, *m_allCtrl, *m_allDoor;
     QPushButton *m_report, *m_export, *m_close;
     QWidget *m_progressPanel;
