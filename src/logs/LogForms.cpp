@@ -1,5 +1,6 @@
 #include "logs/LogForms.h"
 
+#include "logs/TDisRptForm.h"
 #include "logs/TExportForm.h"
 #include "logs/TLogRptForm.h"
 #include "logs/TLogViewerForm.h"
@@ -27,6 +28,7 @@ void RegisterLogForms()
     registerForm<TLogRptForm>(QStringLiteral("TLogRptForm"));
     registerForm<TLogViewerForm>(QStringLiteral("TLogViewerForm"));
     registerForm<TExportForm>(QStringLiteral("TExportForm"));
+    registerForm<TDisRptForm>(QStringLiteral("TDisRptForm"));
     // The main window's daily scheduled export.
     RegisterOpener(QStringLiteral("TExportForm.AutoExport"), [](QWidget *owner) {
         auto form = std::make_unique<TExportForm>(owner);
