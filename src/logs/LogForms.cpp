@@ -4,6 +4,7 @@
 #include "logs/TExportForm.h"
 #include "logs/TLogRptForm.h"
 #include "logs/TLogViewerForm.h"
+#include "logs/TTrackingReportForm.h"
 #include "ui/OpenerRegistry.h"
 
 #include <QCheckBox>
@@ -29,6 +30,7 @@ void RegisterLogForms()
     registerForm<TLogViewerForm>(QStringLiteral("TLogViewerForm"));
     registerForm<TExportForm>(QStringLiteral("TExportForm"));
     registerForm<TDisRptForm>(QStringLiteral("TDisRptForm"));
+    registerForm<TTrackingReportForm>(QStringLiteral("TTrackingReportForm"));
     // The main window's daily scheduled export.
     RegisterOpener(QStringLiteral("TExportForm.AutoExport"), [](QWidget *owner) {
         auto form = std::make_unique<TExportForm>(owner);

@@ -199,3 +199,77 @@ TEST_F(TrackingRebuildTest, TodayIsRefused)
 }
 
 } // namespace
+
+#include "DialogTestSupport.h"
+#include "ReportTestSupport.h"
+#include "ScriptedMessageService.h"
+#include "logs/TTrackingReportForm.h"
+#include "report/Report.h"
+#include "report/ReportPages.h"
+#include "ui/RadioGroup.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace {
+
+class TrackingFormTest : public ::testing::Test
+{
+protected:
+    TempStation m_station;
+    ScriptedMessageService m_messages;
+    ModalSafetyNet m_net;
+};
+
+TEST_F(TrackingFormTest, ResultWindowPerOptionAndTheDatedReport)
+{
+    writeTrackFile(m_station.path(QStringLiteral("LOGDATA")), QStringLiteral("TK20050915.DBF"),
+        { trackRow("0000000123", "08:00:00", "Ca"), trackRow("0000000001", "08:30:00", "Ia") });
+    TTrackingReportForm form;
+    form.show();
+    form.PrintDate()->setDate(QDate(2005, 9, 15));
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("track.pdf"));
+    SetReportPreviewer([&](const ReportPages &pages, QWidget *) { pages.savePdf(pdf); });
+    QString caption, firstTitle;
+    int rows = 0;
+    {
+        auto watch = whenModal<TViVoTrackForm>([&](TViVoTrackForm &w) {
+            caption = w.windowTitle();
+            rows = w.DBGrid1()->rowCount();
+            firstTitle = w.DBGrid1()->horizontalHeaderItem(2)->text();
+            w.bbnReportClick();
+            w.accept();
+        });
+        form.PrepareButtonClick();
+    }
+    SetReportPreviewer({});
+    EXPECT_EQ(caption, QStringLiteral("Card User Tracking - First /Last Transaction"));
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(firstTitle, QStringLiteral("First Time"));
+    const QString text = pdfPages(pdf).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Card User Tracking - First /Last Transaction (15/09/2005)")))
+        << text.toStdString();
+
+    form.findChild<RadioGroup *>(QStringLiteral("QueryType"))->setItemIndex(2);
+    form.QueryTypeClick();
+    EXPECT_FALSE(form.findChild<QCheckBox *>(QStringLiteral("AnyFirstTransBox"))->isEnabled());
+    {
+        auto watch = whenModal<TViVoTrackForm>([&](TViVoTrackForm &w) {
+            caption = w.windowTitle();
+            firstTitle = w.DBGrid1()->horizontalHeaderItem(3)->text();
+            w.accept();
+        });
+        form.PrepareButtonClick();
+    }
+    EXPECT_EQ(caption, QStringLiteral("Card User Tracking - First Valid In /Last Valid Out"));
+    EXPECT_EQ(firstTitle, QStringLiteral("Last Time(OUT)"));
+
+    form.PrintDate()->setDate(QDate(2005, 9, 16));
+    form.PrepareButtonClick();
+    EXPECT_TRUE(m_messages.boxes().empty()) << "no tracking file: nothing shown";
+}
+
+} // namespace
