@@ -11,6 +11,9 @@
 
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -190,6 +193,44 @@ TEST_F(TrackingRebuildTest, EmptyOrMissingFileIsRefilledFromTheDayFile)
         EXPECT_EQ(v("FITIME") + v("FITRCODE"), QStringLiteral("08:00:00Ca")) << empty;
         EXPECT_EQ(v("LOTIME") + v("LOTRCODE"), QStringLiteral("17:00:00Cb")) << empty;
     }
+}
+
+TEST_F(TrackingRebuildTest, WriteFailureLeavesTheFilesAsTheyWere)
+{
+    QList<Fields> rows;
+    for (int i = 0; i < 200; ++i)
+        rows << trackRow(QString::asprintf("%010d", i).toLatin1().constData(), "08:00:00", "Ca");
+    writeTrackFile(logData(), QStringLiteral("TK20050915.DBF"), rows.mid(0, 5));
+    ASSERT_TRUE(rebuilder().rebuild(QDate(2005, 9, 15)));
+    const QString oldCopy = QDir(oldData()).filePath(QStringLiteral("TK20050915.DBF"));
+    QFile earlier(oldCopy);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray earlierOld = earlier.readAll();
+    earlier.close();
+
+    const QString path = writeTrackFile(logData(), QStringLiteral("TK20050915.DBF"), rows);
+    QFile day(path);
+    ASSERT_TRUE(day.open(QIODevice::ReadOnly));
+    const QByteArray before = day.readAll();
+    day.close();
+
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = saved;
+    limit.rlim_cur = rlim_t(before.size() / 2);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    TrackingRebuild r = rebuilder();
+    const bool ok = r.rebuild(QDate(2005, 9, 15));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+
+    EXPECT_FALSE(ok);
+    ASSERT_TRUE(day.open(QIODevice::ReadOnly));
+    EXPECT_EQ(day.readAll(), before);
+    QFile after(oldCopy);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), earlierOld);
 }
 
 TEST_F(TrackingRebuildTest, TodayIsRefused)
