@@ -9,6 +9,7 @@
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
 #include "logs/DayFileChooser.h"
+#include "logs/TCheckItemForm.h"
 #include "logs/TLogRptForm.h"
 #include "logs/TLogViewerForm.h"
 #include "platform/Clock.h"
@@ -16,6 +17,7 @@
 #include "report/ReportPages.h"
 #include "store/Globals.h"
 #include "ui/OpenerRegistry.h"
+#include "ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,6 +91,50 @@ TEST_F(LogForms, ReportOfTwoDaysInDateAndTimeOrderSkipsTheFileTheEngineCannotInd
     select(form.SourceFileListBox(), { "TR20050913.DBF" });
     form.bbnReportClick();
     EXPECT_EQ(m_messages.errors(), QStringList({ "No file found!" }));
+}
+
+TEST_F(LogForms, DepartmentListIsTickedThroughTheDataList)
+{
+    for (const char *name : { "IT", "HR" }) {
+        DbfTable t;
+        t.open(m_station.station().portalisDB().SysDataPath(), QStringLiteral("Kx7DEPART.DBF"));
+        t.append();
+        t.fieldByName(QStringLiteral("T_NAME")).setAsString(QLatin1String(name));
+        t.post();
+    }
+    TLogRptForm form;
+    form.show();
+    ASSERT_EQ(form.filter().departments.usedCount(), 2);
+    form.findChild<QCheckBox *>(QStringLiteral("DepartSelectAll"))->setChecked(false);
+    QString caption;
+    {
+        auto watch = whenModal<TCheckItemForm>([&](TCheckItemForm &d) {
+            caption = d.windowTitle();
+            d.rdgSelAll()->setItemIndex(1);
+            d.rdgSelAllClick();
+            d.CheckListBox()->item(0)->setCheckState(Qt::Unchecked);
+            d.accept();
+        });
+        form.bbnDepartClick();
+    }
+    EXPECT_EQ(caption, QStringLiteral("Department List"));
+    QStringList ticked;
+    for (const auto &e : form.filter().departments.entries)
+        if (e.ticked)
+            ticked << e.name;
+    EXPECT_EQ(ticked.size(), 1);
+    {
+        auto watch = whenModal<TCheckItemForm>([&](TCheckItemForm &d) {
+            d.rdgSelAll()->setItemIndex(0);
+            d.rdgSelAllClick();
+            d.reject();
+        });
+        form.bbnDepartClick();
+    }
+    int stillTicked = 0;
+    for (const auto &e : form.filter().departments.entries)
+        stillTicked += e.ticked ? 1 : 0;
+    EXPECT_EQ(stillTicked, 1) << "Cancel keeps the ticks";
 }
 
 TEST_F(LogForms, ToBeforeFromIsRefusedWithTheFocusOnFrom)
