@@ -11,9 +11,12 @@
 #include "logs/TDisRptForm.h"
 #include "report/Report.h"
 #include "report/ReportPages.h"
+#include "store/TPortalisDB.h"
+#include "ui/OpenerRegistry.h"
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -133,6 +136,50 @@ TEST_F(DisRptFormTest, MessagesAndTheReportWithItsDetailCount)
     EXPECT_TRUE(text.contains(QStringLiteral("Detail Count : 1")));
     EXPECT_TRUE(text.contains(QStringLiteral("15/09/2005")));
     EXPECT_TRUE(text.contains(QStringLiteral("17:00:00")));
+}
+
+TEST_F(DisRptFormTest, DoorChosenThroughThePickerFiltersTheReport)
+{
+    TPortalisDB &db = m_station.station().portalisDB();
+    db.CreateDoorTable(db.DoorTable, QStringLiteral("Kx7DOOR"), true);
+    for (const char *name : { "DOOR-A", "DOOR-B" }) {
+        DbfTable t;
+        t.open(db.SysDataPath(), QStringLiteral("Kx7DOOR.DBF"));
+        t.append();
+        t.fieldByName(QStringLiteral("T_NAME")).setAsString(QLatin1String(name));
+        t.post();
+    }
+    db.DoorTable.setDatabasePath(db.SysDataPath());
+    db.DoorTable.setTableName(QStringLiteral("Kx7DOOR.DBF"));
+    db.DoorTable.open();
+    // A stand-in for the door picker: it leaves the door table on DOOR-B.
+    RegisterOpener(QStringLiteral("TfrmSltDrData"), [&db](QWidget *) {
+        for (db.DoorTable.first(); !db.DoorTable.eof(); db.DoorTable.next())
+            if (db.DoorTable.fieldByName(QStringLiteral("T_NAME")).asString() == QLatin1String("DOOR-B"))
+                return true;
+        return false;
+    });
+    writeDayFile(m_station.path(QStringLiteral("LOGDATA")), QStringLiteral("TR20050915.DBF"),
+        { rec("08:00:00", "Ca", "0000000001", "2005/09/15", "DOOR-A"),
+            rec("09:00:00", "Ca", "0000000002", "2005/09/15", "DOOR-B") });
+    TDisRptForm form;
+    form.show();
+    auto *door = form.findChild<QPushButton *>(QStringLiteral("bbnDrTag"));
+    EXPECT_EQ(door->text(), QStringLiteral("DOOR-A")) << "the first door at show";
+    form.findChild<QCheckBox *>(QStringLiteral("DoorNoSelectAll"))->setChecked(false);
+    form.bbnDrTagClick();
+    UnregisterOpener(QStringLiteral("TfrmSltDrData"));
+    EXPECT_EQ(door->text(), QStringLiteral("DOOR-B"));
+    form.SourceFileListBox()->item(0)->setSelected(true);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("dist.pdf"));
+    SetReportPreviewer([&](const ReportPages &pages, QWidget *) { pages.savePdf(pdf); });
+    form.bbnReportClick();
+    SetReportPreviewer({});
+    const QString text = pdfPages(pdf).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("0000000002")));
+    EXPECT_FALSE(text.contains(QStringLiteral("0000000001")));
+    db.DoorTable.close();
 }
 
 } // namespace
