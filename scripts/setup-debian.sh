@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-pdf-dev libjpeg-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good pulseaudio
   xvfb xauth imagemagick poppler-utils fonts-dejavu-core socat
-  python3-dbfread python3-dbf libshp-dev clang-format
+  python3-dbfread python3-dbf libshp-dev pxlib-dev clang-format
 )
 
 missing=()

@@ -833,6 +833,13 @@ TableDef AccessReportTableDef()
     return makeDef("Kx7REPORT", kAccessReportRows, { { "I_NAME", "T_NAME" }, { "I_FIELD", "T_FIELD", true } });
 }
 
+TableDef CardDistTableDef()
+{
+    static const Rows rows = { { "DATE", 10 }, { "TIME", 8 }, { "CONTNAME", 12 }, { "DRNAME", 12 }, { "CARDNO", 10 },
+        { "NAME", 35 }, { "DEPT", 12 }, { "JOB", 12 }, { "STATUS", 1 }, { "IFIELD1", 20 }, { "IFIELD2", 30 } };
+    return makeDef("Kx7REPORT", rows, { { "I_FIELD1", "IFIELD1", true }, { "I_FIELD2", "IFIELD2" } });
+}
+
 TableDef CardFPSummaryTableDef()
 {
     return makeDef("Kx7REPORT", kCardFPSummaryRows, { { "I_FIELD", "T_FIELD", true }, { "I_CARDNO", "T_CARDNO" } });

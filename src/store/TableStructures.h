@@ -63,6 +63,9 @@ TableDef DailyTimeAttTableDef(const QString &name, bool reportLayout);
 // fingerprint summary (named "Kx7REPORT").
 TableDef AccessReportTableDef();
 TableDef CardFPSummaryTableDef();
+// The Kx7REPORT layout of the card user distribution report: one row per day
+// and card (I_FIELD1 unique on date + card, I_FIELD2 on date + time + card).
+TableDef CardDistTableDef();
 
 // Makes folder/name.DBF from def. withIndexes true (the station's own
 // tables): a production index file of that name (.MDX, any spelling) is

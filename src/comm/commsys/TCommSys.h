@@ -202,6 +202,12 @@ public:
     // another user can have one to itself; the next transaction opens them
     // again.
     void ReleaseDayFiles();
+    // Runs work under the transaction lock with the day files released, so
+    // that a tool may replace a day or tracking file whole (its rebuild) while
+    // no transaction is stored; a transaction that arrives meanwhile waits and
+    // then goes to the file work left. Exceptions of work pass through, the
+    // lock released.
+    void RunWithDayFilesReleased(const std::function<void()> &work);
 
     // The queue of live lines.
     OnlineLineQueue OnlineTransBuffer;

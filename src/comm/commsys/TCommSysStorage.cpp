@@ -213,6 +213,14 @@ void TCommSys::ReleaseDayFiles()
     closeDayFiles();
 }
 
+void TCommSys::RunWithDayFilesReleased(const std::function<void()> &work)
+{
+    lockTransactions();
+    const std::unique_lock guard(m_transLock, std::adopt_lock);
+    closeDayFiles();
+    work();
+}
+
 void TCommSys::closeDayFiles()
 {
     // Each file is let go of, flushed or not; a flush that fails is written

@@ -1,0 +1,51 @@
+#include "logs/DayFileChooser.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+
+DayFileChooser::DayFileChooser(QComboBox *drive, QListWidget *folders, QListWidget *files, QObject *parent)
+    : QObject(parent)
+    , m_drive(drive)
+    , m_folders(folders)
+    , m_files(files)
+{
+    if (m_drive)
+        m_drive->addItem(QDir::rootPath());
+    connect(m_folders, &QListWidget::itemDoubleClicked, this,
+        [this](QListWidgetItem *item) { setFolder(QDir::cleanPath(QDir(m_folder).filePath(item->text()))); });
+}
+
+void DayFileChooser::setFolder(const QString &folder)
+{
+    m_folder = folder;
+    refresh();
+}
+
+void DayFileChooser::refresh()
+{
+    const QDir dir(m_folder);
+    m_folders->clear();
+    m_folders->addItems(dir.entryList(QDir::Dirs | QDir::NoDot, QDir::Name));
+    m_files->clear();
+    QStringList names;
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
+        if (name.startsWith(QLatin1String("tr"), Qt::CaseInsensitive)
+            && name.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive))
+            names << name;
+    m_files->addItems(names);
+}
+
+QStringList DayFileChooser::selectedPaths() const
+{
+    QStringList out;
+    for (int i = 0; i < m_files->count(); ++i)
+        if (m_files->item(i)->isSelected())
+            out << path(m_files->item(i)->text());
+    return out;
+}
+
+QString DayFileChooser::path(const QString &fileName) const
+{
+    return QDir(m_folder).filePath(fileName);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The folder and file lists of the transaction forms: a folder list that
+// walks the disk (double click enters a folder) and the day files of the
+// folder shown, matched without regard to case ("tr*.dbf"), in name order.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QListWidget;
+
+class DayFileChooser : public QObject
+{
+    Q_OBJECT
+public:
+    DayFileChooser(QComboBox *drive, QListWidget *folders, QListWidget *files, QObject *parent);
+
+    void setFolder(const QString &folder);
+    const QString &folder() const { return m_folder; }
+    void refresh();
+    // Full paths of the selected files, in list order.
+    QStringList selectedPaths() const;
+    QString path(const QString &fileName) const;
+
+private:
+    QComboBox *m_drive;
+    QListWidget *m_folders;
+    QListWidget *m_files;
+    QString m_folder;
+};

@@ -1,0 +1,100 @@
+#pragma once
+// "Card User Tracking Report": when each card user (or one) was first and
+// last seen on a day, from that day's tracking file (TrackingQuery), shown in
+// TViVoTrackForm and printed from there (TR_TrackingForm); its Re-build
+// button rebuilds the day's tracking file (TrackingRebuild).
+// TSelectTrackingTransForm is the list of the 34 tracked types.
+
+#include "logs/TrackingQuery.h"
+#include "report/ListingReport.h"
+#include "report/MemoryDataSource.h"
+#include "ui/PromptDialog.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QDateEdit;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+class RadioGroup;
+
+class TSelectTrackingTransForm : public PromptDialog
+{
+    Q_OBJECT
+public:
+    explicit TSelectTrackingTransForm(QWidget *owner = nullptr);
+    QListWidget *TransCheckList() const { return m_list; }
+    RadioGroup *rdgSelAll() const { return m_rdgSelAll; }
+    // The codes of the ticked items, in item order.
+    QStringList tickedCodes() const;
+
+private:
+    QListWidget *m_list;
+    RadioGroup *m_rdgSelAll;
+};
+
+class TR_TrackingForm : public ListingReport
+{
+    Q_OBJECT
+public:
+    // title: the result window's caption (translated) + " (dd/mm/yyyy)".
+    TR_TrackingForm(const QString &title, const QList<TrackingQuery::Row> &rows, TrackingQuery::Option option,
+        QObject *owner = nullptr);
+
+private:
+    MemoryDataSource m_rows;
+};
+
+class TViVoTrackForm : public QDialog
+{
+    Q_OBJECT
+public:
+    TViVoTrackForm(const QList<TrackingQuery::Row> &rows, TrackingQuery::Option option, const QDate &date,
+        QWidget *owner = nullptr);
+    QTableWidget *DBGrid1() const { return m_grid; }
+    const QString &dateText() const { return m_date; }
+
+public slots:
+    void bbnReportClick();
+
+private:
+    QList<TrackingQuery::Row> m_rows;
+    TrackingQuery::Option m_option;
+    QString m_date;
+    QTableWidget *m_grid;
+};
+
+class TTrackingReportForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TTrackingReportForm(QWidget *owner = nullptr);
+    ~TTrackingReportForm() override;
+
+    TrackingQuery &query() { return m_query; }
+    QDateEdit *PrintDate() const { return m_date; }
+
+public slots:
+    void PrepareButtonClick();
+    void bbnRebuildClick();
+    void bbnCardNoClick();
+    void QueryTypeClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void editWindow(QPushButton *button, TrackingQuery::Window &window, const QString &which);
+    void editCodes(QPushButton *button, TrackingQuery::CodeList &list, const QString &which);
+    void showCard(const QString &cardNo);
+
+    TrackingQuery m_query;
+    QDateEdit *m_date;
+    QPushButton *m_cardNo;
+    QCheckBox *m_viewAll;
+    QLineEdit *m_staffN, *m_staffC, *m_depart, *m_title;
+    RadioGroup *m_queryType;
+    QCheckBox *m_anyFirstTime, *m_anyLastTime, *m_anyFirstTrans, *m_anyLastTrans;
+};

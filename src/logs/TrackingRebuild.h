@@ -1,0 +1,42 @@
+#pragma once
+// The rebuild of a past day's tracking file (TK<yyyymmdd>.DBF): a file that
+// holds rows comes back with the first row of each card (record order); an
+// empty or missing one is refilled by replaying that day's transaction file
+// (TR<yyyymmdd>.DBF) through the storage's tracking update. The file as it
+// was is kept in OLDDATA.
+//
+// As for the day file rebuild, no copy is lost: the new old copy and the new
+// tracking file are written under temporary names and replace the earlier
+// ones only when complete, inside the caller's guard (the communication
+// object's transaction lock with its day files released). The replay runs
+// outside the guard, since each tracking update takes that lock itself.
+
+#include "logs/DayFileRebuild.h"
+#include "logs/TransLogRecord.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+class TrackingRebuild
+{
+public:
+    using Replay = std::function<void(const QString &trackingName, const TransLogRecord &record)>;
+
+    TrackingRebuild(const QString &logFolder, const QString &oldFolder, DayFileRebuild::Guard guard, Replay replay);
+
+    // False, with the reason in error(), for today (or a later day) or a failure.
+    bool rebuild(const QDate &day);
+    const QString &error() const { return m_error; }
+
+private:
+    // True when the tracking file held rows and was rebuilt from them.
+    bool rebuildFromOldCopy(const QString &trackingName);
+
+    QString m_logFolder;
+    QString m_oldFolder;
+    DayFileRebuild::Guard m_guard;
+    Replay m_replay;
+    QString m_error;
+};

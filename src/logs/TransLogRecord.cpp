@@ -1,0 +1,65 @@
+#include "logs/TransLogRecord.h"
+
+#include "dbase/DbfTable.h"
+
+namespace {
+
+QString *member(TransLogRecord &r, int index)
+{
+    QString *fields[] = { &r.SITENM, &r.DATE, &r.TIME, &r.TRANS_CODE, &r.TRANS_DESC, &r.BUSNO, &r.UNITNO, &r.READERNO,
+        &r.CONTNAME, &r.DRNAME, &r.CARDNO, &r.NAME, &r.DEPT, &r.JOB, &r.IFIELD };
+    return fields[index];
+}
+
+} // namespace
+
+const QStringList &TransLogRecord::fieldNames()
+{
+    static const QStringList names = { QStringLiteral("SITENM"), QStringLiteral("DATE"), QStringLiteral("TIME"),
+        QStringLiteral("TRANS_CODE"), QStringLiteral("TRANS_DESC"), QStringLiteral("BUSNO"), QStringLiteral("UNITNO"),
+        QStringLiteral("READERNO"), QStringLiteral("CONTNAME"), QStringLiteral("DRNAME"), QStringLiteral("CARDNO"),
+        QStringLiteral("NAME"), QStringLiteral("DEPT"), QStringLiteral("JOB"), QStringLiteral("IFIELD") };
+    return names;
+}
+
+const QStringList &TransLogRecord::exportFieldNames()
+{
+    static const QStringList names = fieldNames().mid(1);
+    return names;
+}
+
+QStringList TransLogRecord::values() const
+{
+    QStringList out;
+    auto &self = const_cast<TransLogRecord &>(*this);
+    for (int i = 0; i < fieldNames().size(); ++i)
+        out << *member(self, i);
+    return out;
+}
+
+QStringList TransLogRecord::exportValues() const
+{
+    return values().mid(1);
+}
+
+QString TransLogRecord::value(const QString &fieldName) const
+{
+    const int i = fieldNames().indexOf(fieldName.toUpper());
+    return i < 0 ? QString() : *member(const_cast<TransLogRecord &>(*this), i);
+}
+
+TransLogRecord TransLogRecord::read(DbfTable &table)
+{
+    TransLogRecord r;
+    for (int i = 0; i < fieldNames().size(); ++i)
+        if (table.hasField(fieldNames().at(i)))
+            *member(r, i) = table.fieldByName(fieldNames().at(i)).asString();
+    return r;
+}
+
+void TransLogRecord::write(DbfTable &table) const
+{
+    auto &self = const_cast<TransLogRecord &>(*this);
+    for (int i = 0; i < fieldNames().size(); ++i)
+        table.fieldByName(fieldNames().at(i)).setAsString(*member(self, i));
+}

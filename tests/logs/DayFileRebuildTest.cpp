@@ -1,0 +1,168 @@
+// The rebuild of past day files: one record per key, ten-digit card numbers,
+// the old copy kept, and no copy lost when a write fails.
+
+#include "logs/DayFileRebuild.h"
+#include "LogFixtures.h"
+#include "platform/Clock.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+class DayFileRebuildTest : public ::testing::Test
+{
+protected:
+    QString day() const { return m_dir.filePath(QStringLiteral("LOGDATA")); }
+    QString old() const { return m_dir.filePath(QStringLiteral("OLDDATA")); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(DayFileRebuildTest, FirstRecordPerKeyAndTenDigitCards)
+{
+    TransLogRecord first = sampleRecord();
+    first.NAME = QStringLiteral("FIRST");
+    first.CARDNO = QStringLiteral("123");
+    TransLogRecord second = sampleRecord();
+    second.NAME = QStringLiteral("SECOND");
+    TransLogRecord other = sampleRecord("09:00:00");
+    other.IFIELD = QStringLiteral("2005/09/1509:00:00Ca000305");
+    const QString path = writeDayFile(day(), QStringLiteral("TR20050915.DBF"), { first, second, other });
+    const QByteArray before = fileHash(path);
+
+    DayFileRebuild rebuild(day(), old());
+    ASSERT_TRUE(rebuild.rebuild(QStringLiteral("TR20050915.DBF"))) << rebuild.error().toStdString();
+    const QList<TransLogRecord> rows = readDayFile(path);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).NAME, QStringLiteral("FIRST"));
+    EXPECT_EQ(rows.at(0).CARDNO, QStringLiteral("0000000123"));
+    EXPECT_EQ(rows.at(1).CARDNO, QStringLiteral("0000000123"));
+    EXPECT_EQ(fileHash(QDir(old()).filePath(QStringLiteral("TR20050915.DBF"))), before);
+    EXPECT_FALSE(QFileInfo::exists(QDir(day()).filePath(QStringLiteral("_TR20050915.DBF"))));
+}
+
+TEST_F(DayFileRebuildTest, NamesThatAreNotPastDayFilesFail)
+{
+    writeDayFile(day(), QStringLiteral("TR20050915.DBF"), { sampleRecord() });
+    const QString today = QStringLiteral("TR") + Clock::current().today().toString(QStringLiteral("yyyyMMdd"));
+    writeDayFile(day(), today + QStringLiteral(".DBF"), { sampleRecord() });
+    DayFileRebuild rebuild(day(), old());
+    struct Case
+    {
+        QString name;
+        bool ok;
+    };
+    const Case cases[] = {
+        { QStringLiteral("TR20050915.DBF"), true }, { today + QStringLiteral(".DBF"), false },
+        { QStringLiteral("Kx7USER.DBF"), false }, { QStringLiteral("TR20050917.DBF"), false }, // missing
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(rebuild.rebuild(c.name), c.ok) << c.name.toStdString();
+}
+
+TEST_F(DayFileRebuildTest, EmptyFileAndTwoRebuildsKeepTheSecondOldCopy)
+{
+    const QString path = writeDayFile(day(), QStringLiteral("TR20050915.DBF"), {});
+    DayFileRebuild rebuild(day(), old());
+    ASSERT_TRUE(rebuild.rebuild(QStringLiteral("TR20050915.DBF")));
+    EXPECT_TRUE(readDayFile(path).isEmpty());
+
+    writeDayFile(day(), QStringLiteral("TR20050915.DBF"), { sampleRecord() });
+    const QByteArray second = fileHash(path);
+    ASSERT_TRUE(rebuild.rebuild(QStringLiteral("TR20050915.DBF")));
+    EXPECT_EQ(fileHash(QDir(old()).filePath(QStringLiteral("TR20050915.DBF"))), second);
+    EXPECT_EQ(QDir(old()).entryList(QDir::Files), QStringList({ "TR20050915.DBF" }));
+}
+
+TEST_F(DayFileRebuildTest, WriteFailureLeavesTheDayFileAndTheEarlierOldCopy)
+{
+    QList<TransLogRecord> many;
+    for (int i = 0; i < 400; ++i) {
+        TransLogRecord r = sampleRecord();
+        r.IFIELD = QStringLiteral("2005/09/15%1").arg(i, 8, 10, QLatin1Char('0'));
+        many << r;
+    }
+    const QString path = writeDayFile(day(), QStringLiteral("TR20050915.DBF"), many.mid(0, 10));
+    DayFileRebuild rebuild(day(), old());
+    ASSERT_TRUE(rebuild.rebuild(QStringLiteral("TR20050915.DBF")));
+    const QByteArray earlierOld = fileHash(QDir(old()).filePath(QStringLiteral("TR20050915.DBF")));
+
+    writeDayFile(day(), QStringLiteral("TR20050915.DBF"), many);
+    const QByteArray before = fileHash(path);
+    const qint64 size = QFileInfo(path).size();
+
+    // Files may not grow past half the day file: the copy fails part way.
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = saved;
+    limit.rlim_cur = rlim_t(size / 2);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool ok = rebuild.rebuild(QStringLiteral("TR20050915.DBF"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(fileHash(path), before);
+    EXPECT_EQ(fileHash(QDir(old()).filePath(QStringLiteral("TR20050915.DBF"))), earlierOld);
+    EXPECT_FALSE(QFileInfo::exists(QDir(old()).filePath(QStringLiteral("_TR20050915.DBF"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(day()).filePath(QStringLiteral("_TR20050915.DBF"))));
+}
+
+} // namespace
+
+#include "TempStation.h"
+#include "comm/commsys/TCommSys.h"
+
+#include <thread>
+
+namespace {
+
+TEST(DayFileRebuildWithStorage, TransactionStoredMeanwhileEndsInTheRebuiltFile)
+{
+    TempStation ts;
+    ts.makeCommTables();
+    auto comm = std::make_unique<TCommSys>(ts.station());
+    const QString logData = ts.path(QStringLiteral("LOGDATA"));
+    TransLogRecord r = sampleRecord();
+    r.CARDNO = QStringLiteral("123");
+    const QString path = writeDayFile(logData, QStringLiteral("TR20050915.DBF"), { r });
+
+    std::thread late;
+    DayFileRebuild rebuild(logData, ts.path(QStringLiteral("OLDDATA")), [&](const std::function<void()> &work) {
+        comm->RunWithDayFilesReleased([&] {
+            // A controller back from an outage delivers a record of that day now.
+            late = std::thread([&] {
+                comm->LogTransaction(QStringLiteral("Cb"), QStringLiteral("2005/09/15"), QStringLiteral("10:00:00"),
+                    QStringLiteral("0000000456"), QStringLiteral("0000"), QStringLiteral("00"), QStringLiteral("03"),
+                    QStringLiteral("05"));
+            });
+            work();
+        });
+    });
+    ASSERT_TRUE(rebuild.rebuild(QStringLiteral("TR20050915.DBF"))) << rebuild.error().toStdString();
+    late.join();
+    comm.reset();
+
+    QStringList cards;
+    for (const TransLogRecord &row : readDayFile(path))
+        if (row.DATE == QLatin1String("2005/09/15"))
+            cards << row.CARDNO;
+    EXPECT_EQ(cards, QStringList({ "0000000123", "0000000456" }));
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+// The transaction log report form and the log preview form, offscreen on a
+// temporary station: the report read back from its PDF, the boxes of the
+// refused runs, the today prompt, the rebuild run and the exports.
+
+#include "logs/LogForms.h"
+#include "DialogTestSupport.h"
+#include "LogFixtures.h"
+#include "ReportTestSupport.h"
+#include "ScriptedMessageService.h"
+#include "TempStation.h"
+#include "logs/DayFileChooser.h"
+#include "logs/TCheckItemForm.h"
+#include "logs/TLogRptForm.h"
+#include "logs/TLogViewerForm.h"
+#include "platform/Clock.h"
+#include "report/Report.h"
+#include "report/ReportPages.h"
+#include "store/Globals.h"
+#include "ui/OpenerRegistry.h"
+#include "ui/RadioGroup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LogForms : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TPortalisDB &db = m_station.station().portalisDB();
+        db.CreateDepartTable(db.DepartTable, QStringLiteral("Kx7DEPART"), true);
+        db.CreateJobTable(db.JobTable, QStringLiteral("Kx7JOB"), true);
+        db.CreateControllerTable(db.ControllerTable, QStringLiteral("Kx7CTRLER"), true);
+        db.CreateDoorTable(db.DoorTable, QStringLiteral("Kx7DOOR"), true);
+        RegisterLogForms();
+    }
+    QString logData() { return m_station.path(QStringLiteral("LOGDATA")); }
+
+    static void select(QListWidget *list, const QStringList &names)
+    {
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setSelected(names.contains(list->item(i)->text()));
+    }
+
+    TempStation m_station;
+    ScriptedMessageService m_messages;
+    ModalSafetyNet m_net;
+};
+
+TEST_F(LogForms, OpenersAreRegistered)
+{
+    EXPECT_TRUE(OpenerRegistered(QStringLiteral("TLogRptForm")));
+    EXPECT_TRUE(OpenerRegistered(QStringLiteral("TLogViewerForm")));
+}
+
+TEST_F(LogForms, ReportOfTwoDaysInDateAndTimeOrderSkipsTheFileTheEngineCannotIndex)
+{
+    writeDayFile(logData(), QStringLiteral("TR20050915.DBF"), { sampleRecord("17:00:00"), sampleRecord("08:00:01") });
+    writeDayFile(logData(), QStringLiteral("TR20050914.DBF"), { sampleRecord("09:30:00", "2005/09/14") });
+    DbfTable::create(
+        QDir(logData()).filePath(QStringLiteral("TR20050913.DBF")), { DbfFieldDef::text(QStringLiteral("DATE"), 10) });
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("log.pdf"));
+    SetReportPreviewer([&](const ReportPages &pages, QWidget *) { pages.savePdf(pdf); });
+
+    TLogRptForm form;
+    form.ReportPauseMs = 0;
+    form.show();
+    select(form.SourceFileListBox(), { "TR20050913.DBF", "TR20050914.DBF", "TR20050915.DBF" });
+    form.bbnReportClick();
+    SetReportPreviewer({});
+    EXPECT_TRUE(m_messages.errors().isEmpty()) << m_messages.errors().join(u'|').toStdString();
+    const QString text = pdfPages(pdf).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Transaction Log Report")));
+    EXPECT_TRUE(text.contains(QStringLiteral("(Ca):Valid Card Entry")));
+    const qsizetype a = text.indexOf(QStringLiteral("14/09/2005")), b = text.indexOf(QStringLiteral("08:00:01")),
+                    c = text.indexOf(QStringLiteral("17:00:00"));
+    EXPECT_TRUE(a >= 0 && b > a && c > b) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("15/09/2005")));
+
+    select(form.SourceFileListBox(), { "TR20050913.DBF" });
+    form.bbnReportClick();
+    EXPECT_EQ(m_messages.errors(), QStringList({ "No file found!" }));
+}
+
+TEST_F(LogForms, DepartmentListIsTickedThroughTheDataList)
+{
+    for (const char *name : { "IT", "HR" }) {
+        DbfTable t;
+        t.open(m_station.station().portalisDB().SysDataPath(), QStringLiteral("Kx7DEPART.DBF"));
+        t.append();
+        t.fieldByName(QStringLiteral("T_NAME")).setAsString(QLatin1String(name));
+        t.post();
+    }
+    TLogRptForm form;
+    form.show();
+    ASSERT_EQ(form.filter().departments.usedCount(), 2);
+    form.findChild<QCheckBox *>(QStringLiteral("DepartSelectAll"))->setChecked(false);
+    QString caption;
+    {
+        auto watch = whenModal<TCheckItemForm>([&](TCheckItemForm &d) {
+            caption = d.windowTitle();
+            d.rdgSelAll()->setItemIndex(1);
+            d.rdgSelAllClick();
+            d.CheckListBox()->item(0)->setCheckState(Qt::Unchecked);
+            d.accept();
+        });
+        form.bbnDepartClick();
+    }
+    EXPECT_EQ(caption, QStringLiteral("Department List"));
+    QStringList ticked;
+    for (const auto &e : form.filter().departments.entries)
+        if (e.ticked)
+            ticked << e.name;
+    EXPECT_EQ(ticked.size(), 1);
+    {
+        auto watch = whenModal<TCheckItemForm>([&](TCheckItemForm &d) {
+            d.rdgSelAll()->setItemIndex(0);
+            d.rdgSelAllClick();
+            d.reject();
+        });
+        form.bbnDepartClick();
+    }
+    int stillTicked = 0;
+    for (const auto &e : form.filter().departments.entries)
+        stillTicked += e.ticked ? 1 : 0;
+    EXPECT_EQ(stillTicked, 1) << "Cancel keeps the ticks";
+}
+
+TEST_F(LogForms, ToBeforeFromIsRefusedWithTheFocusOnFrom)
+{
+    writeDayFile(logData(), QStringLiteral("TR20050915.DBF"), { sampleRecord() });
+    TLogRptForm form;
+    form.show();
+    form.activateWindow();
+    auto *shh = form.findChild<QSpinBox *>(QStringLiteral("SHH"));
+    auto *ehh = form.findChild<QSpinBox *>(QStringLiteral("EHH"));
+    shh->setValue(8);
+    ehh->setValue(7);
+    select(form.SourceFileListBox(), { "TR20050915.DBF" });
+    form.bbnReportClick();
+    EXPECT_EQ(m_messages.errors(), QStringList({ "Invalid data entry!" }));
+    EXPECT_TRUE(shh->hasFocus() || QApplication::focusWidget() == nullptr || form.focusWidget() == shh);
+}
+
+TEST_F(LogForms, TodaysFileAnsweredNoIsDeselected)
+{
+    const QString today
+        = QStringLiteral("TR") + Clock::current().today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".DBF");
+    writeDayFile(logData(), today, { sampleRecord() });
+    TLogRptForm form;
+    form.show();
+    QListWidget *list = form.SourceFileListBox();
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    list->item(0)->setSelected(true);
+    m_messages.answer(mrNo);
+    form.SourceFileListBoxClick();
+    EXPECT_FALSE(list->item(0)->isSelected());
+    ASSERT_FALSE(m_messages.boxes().empty());
+    EXPECT_EQ(m_messages.boxes().back().lines.Line1, QStringLiteral("Current transaction log is selected."));
+    EXPECT_TRUE(form.findChild<QPushButton *>(QStringLiteral("bbnExportLog"))->isEnabled());
+}
+
+TEST_F(LogForms, CsvExportChecksTheExtensionAndWritesTheFile)
+{
+    writeDayFile(logData(), QStringLiteral("TR20050915.DBF"), { sampleRecord() });
+    m_station.station().globals().ExpoFileHeader = false;
+    TLogRptForm form;
+    form.show();
+    QListWidget *list = form.SourceFileListBox();
+    list->setCurrentRow(0);
+    select(list, { "TR20050915.DBF" });
+    form.SourceFileListBoxClick();
+    QTemporaryDir out;
+    {
+        auto watch = whenModal<QFileDialog>([&](QFileDialog &d) {
+            d.selectFile(out.filePath(QStringLiteral("x.TXT")));
+            static_cast<QDialog &>(d).accept();
+        });
+        form.bbnExportLogClick();
+    }
+    EXPECT_EQ(m_messages.errors(), QStringList({ "Invalid file extension!" }));
+    const QString csv = out.filePath(QStringLiteral("x.CSV"));
+    {
+        auto watch = whenModal<QFileDialog>([&](QFileDialog &d) {
+            d.selectFile(csv);
+            static_cast<QDialog &>(d).accept();
+        });
+        form.bbnExportLogClick();
+    }
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(),
+        QByteArray("\"2005/09/15\",\"08:00:01\",\"Ca\",\"Valid Card Entry\",\"00\",\"03\",\"05\",\"CTRL1\","
+                   "\"DOOR-A\",\"0000000123\",\"ALI\",\"IT\",\"ENG\",\"2005/09/1508:00:01Ca000305\"\r\n"));
+    EXPECT_EQ(m_messages.boxes().back().lines.Line1, QStringLiteral("Process completed!"));
+}
+
+TEST_F(LogForms, RebuildStopsAtTodaysFileAfterTheOlderOnes)
+{
+    TransLogRecord r = sampleRecord();
+    r.CARDNO = QStringLiteral("123");
+    writeDayFile(logData(), QStringLiteral("TR20050914.DBF"), { r });
+    writeDayFile(logData(), QStringLiteral("TR20050915.DBF"), { r });
+    const QString today
+        = QStringLiteral("TR") + Clock::current().today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".DBF");
+    writeDayFile(logData(), today, { r });
+    TLogRptForm form;
+    form.show();
+    select(form.SourceFileListBox(), { "TR20050914.DBF", "TR20050915.DBF", today });
+    form.bbnRebuildClick();
+    EXPECT_EQ(m_messages.errors(), QStringList({ "Process failed!" }));
+    for (const char *name : { "TR20050914.DBF", "TR20050915.DBF" })
+        EXPECT_EQ(
+            readDayFile(QDir(logData()).filePath(QLatin1String(name))).at(0).CARDNO, QStringLiteral("0000000123"));
+    EXPECT_EQ(readDayFile(QDir(logData()).filePath(today)).at(0).CARDNO, QStringLiteral("123"));
+
+    m_messages.clear();
+    select(form.SourceFileListBox(), { "TR20050914.DBF" });
+    form.bbnRebuildClick();
+    EXPECT_TRUE(m_messages.errors().isEmpty());
+    EXPECT_EQ(m_messages.boxes().back().lines.Line1, QStringLiteral("Process completed!"));
+}
+
+TEST_F(LogForms, PreviewKeepsExportOffForAnEmptyFileAndExportsText)
+{
+    writeDayFile(logData(), QStringLiteral("TR20050914.DBF"), {});
+    writeDayFile(logData(), QStringLiteral("TR20050915.DBF"), { sampleRecord() });
+    TLogViewerForm form;
+    form.show();
+    auto *exportButton = form.findChild<QPushButton *>(QStringLiteral("bbnExport"));
+    form.bbnRebuildClick();
+    EXPECT_EQ(m_messages.errors(), QStringList({ "No log file being selected!" }));
+    form.FileListBox1()->setCurrentRow(0);
+    form.bbnRebuildClick();
+    EXPECT_FALSE(exportButton->isEnabled());
+    form.FileListBox1()->setCurrentRow(1);
+    form.bbnRebuildClick();
+    ASSERT_TRUE(exportButton->isEnabled());
+    EXPECT_EQ(form.findChild<QLineEdit *>(QStringLiteral("dbeBusNo"))->text(), QStringLiteral("00"));
+    EXPECT_EQ(form.findChild<QLineEdit *>(QStringLiteral("dbeDoorName"))->text(), QStringLiteral("DOOR-A"));
+
+    auto *format = form.findChild<QComboBox *>(QStringLiteral("cmbEType"));
+    format->setCurrentIndex(1);
+    QTemporaryDir out;
+    const QString txt = out.filePath(QStringLiteral("TREXPORT.TXT"));
+    {
+        auto watch = whenModal<QFileDialog>([&](QFileDialog &d) {
+            d.selectFile(txt);
+            static_cast<QDialog &>(d).accept();
+        });
+        form.bbnExportClick();
+    }
+    QFile f(txt);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("2005/09/1508:00:01Ca*Valid Card Entry"));
+
+    m_messages.clear();
+    format->setEditText(QStringLiteral("*.XLS"));
+    form.bbnExportClick();
+    EXPECT_EQ(m_messages.errors(), QStringList({ "Invalid file extension!?" }));
+}
+
+} // namespace

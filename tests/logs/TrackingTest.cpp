@@ -1,0 +1,316 @@
+// The tracking report's selection over a tracking file and the tracking
+// file rebuild, with the replay through the communication object's tracking
+// update for an empty or missing file.
+
+#include "LogFixtures.h"
+#include "TempStation.h"
+#include "comm/commsys/TCommSys.h"
+#include "logs/TrackingQuery.h"
+#include "logs/TrackingRebuild.h"
+#include "platform/Clock.h"
+
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using Fields = std::map<QString, QString>;
+
+QString writeTrackFile(const QString &folder, const QString &name, const QList<Fields> &rows)
+{
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(name);
+    DbfTable::create(path, TrackLogTableDef(QStringLiteral("TK")).fields);
+    DbfTable t;
+    t.open(folder, name);
+    for (const Fields &row : rows) {
+        t.append();
+        for (const auto &[f, v] : row)
+            t.fieldByName(f).setAsString(v);
+        t.post();
+    }
+    t.close();
+    return path;
+}
+
+Fields trackRow(const char *card, const char *firstTime, const char *firstCode, const char *lastTime = "17:00:00",
+    const char *lastCode = "Cb")
+{
+    Fields f = { { "CARDNO", QLatin1String(card) }, { "NAME", QStringLiteral("N") + QLatin1String(card).right(2) } };
+    for (const char *p : { "FA", "FV", "FI" }) {
+        f[QLatin1String(p) + "TIME"] = QLatin1String(firstTime);
+        f[QLatin1String(p) + "TRCODE"] = QLatin1String(firstCode);
+    }
+    for (const char *p : { "LA", "LV", "LO" }) {
+        f[QLatin1String(p) + "TIME"] = QLatin1String(lastTime);
+        f[QLatin1String(p) + "TRCODE"] = QLatin1String(lastCode);
+    }
+    return f;
+}
+
+QStringList cards(const QList<TrackingQuery::Row> &rows)
+{
+    QStringList out;
+    for (const auto &r : rows)
+        out << r.value(QStringLiteral("CARDNO"));
+    return out;
+}
+
+struct QueryCase
+{
+    const char *what;
+    std::function<void(TrackingQuery &)> set;
+    QStringList expected;
+};
+
+TEST(TrackingQuery, SelectionAsATable)
+{
+    QTemporaryDir dir;
+    const QString path = writeTrackFile(dir.path(), QStringLiteral("TK20050915.DBF"),
+        { trackRow("0000000123", "08:00:00", "Ca"), trackRow("0000000001", "08:30:00", "Ia"),
+            trackRow("0000000050", "09:15:00", "Cm") });
+    const QueryCase cases[] = {
+        { "every box ticked", [](TrackingQuery &) {}, { "0000000001", "0000000050", "0000000123" } },
+        { "first window 08:00-08:00",
+            [](TrackingQuery &q) {
+                q.first = { 8, 0, 8, 0, true };
+            },
+            { "0000000123" } },
+        { "first window 08:01-09:00",
+            [](TrackingQuery &q) {
+                q.first = { 8, 1, 9, 0, true };
+            },
+            { "0000000001" } },
+        { "first types Ca + Ia",
+            [](TrackingQuery &q) {
+                q.firstCodes = { true, { "Ca", "Ia" } };
+            },
+            { "0000000001", "0000000123" } },
+        { "empty list passes",
+            [](TrackingQuery &q) {
+                q.firstCodes = { true, {} };
+            },
+            { "0000000001", "0000000050", "0000000123" } },
+        { "card 123 padded",
+            [](TrackingQuery &q) {
+                q.allCards = false;
+                q.card = QStringLiteral("123");
+            },
+            { "0000000123" } },
+        { "option 2 keeps an unticked type filter",
+            [](TrackingQuery &q) {
+                q.firstCodes = { true, { "Cm" } };
+                q.option = TrackingQuery::ValidInOut;
+            },
+            { "0000000050" } },
+    };
+    for (const QueryCase &c : cases) {
+        TrackingQuery q;
+        c.set(q);
+        EXPECT_EQ(cards(q.select(path)), c.expected) << c.what;
+    }
+    EXPECT_EQ(TrackingQuery::trackingTypes().size(), 34);
+    EXPECT_EQ(TrackingQuery::firstPrefix(TrackingQuery::ValidInOut), QStringLiteral("FI"));
+    EXPECT_EQ(TrackingQuery::lastPrefix(TrackingQuery::ValidTransaction), QStringLiteral("LV"));
+}
+
+class TrackingRebuildTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_station.makeCommTables();
+        m_comm = std::make_unique<TCommSys>(m_station.station());
+    }
+    QString logData() { return m_station.path(QStringLiteral("LOGDATA")); }
+    QString oldData() { return m_station.path(QStringLiteral("OLDDATA")); }
+    TrackingRebuild rebuilder()
+    {
+        TCommSys *comm = m_comm.get();
+        return TrackingRebuild(
+            logData(), oldData(), [comm](const std::function<void()> &work) { comm->RunWithDayFilesReleased(work); },
+            [comm](const QString &name, const TransLogRecord &r) {
+                comm->UpdateDailyTracking(
+                    name, r.TIME, r.CONTNAME, r.DRNAME, r.TRANS_DESC, r.TRANS_CODE, r.JOB, r.DEPT, r.NAME, r.CARDNO);
+            });
+    }
+    TempStation m_station;
+    std::unique_ptr<TCommSys> m_comm;
+};
+
+TEST_F(TrackingRebuildTest, TwoRowsOfOneCardKeepTheFirst)
+{
+    Fields second = trackRow("0000000123", "09:00:00", "Cb");
+    const QString path = writeTrackFile(logData(), QStringLiteral("TK20050915.DBF"),
+        { trackRow("0000000123", "08:00:00", "Ca"), second, trackRow("0000000002", "10:00:00", "Ca") });
+    TrackingRebuild r = rebuilder();
+    ASSERT_TRUE(r.rebuild(QDate(2005, 9, 15))) << r.error().toStdString();
+    DbfTable t;
+    t.open(logData(), QStringLiteral("TK20050915.DBF"));
+    QStringList rows;
+    for (t.first(); !t.eof(); t.next())
+        rows << t.fieldByName(QStringLiteral("CARDNO")).asString() + u' '
+                + t.fieldByName(QStringLiteral("FATIME")).asString();
+    EXPECT_EQ(rows, QStringList({ "0000000123 08:00:00", "0000000002 10:00:00" }));
+    EXPECT_TRUE(QFileInfo::exists(QDir(oldData()).filePath(QStringLiteral("TK20050915.DBF"))));
+}
+
+TEST_F(TrackingRebuildTest, EmptyOrMissingFileIsRefilledFromTheDayFile)
+{
+    auto rec = [](const char *time, const char *code) {
+        TransLogRecord r = sampleRecord(time);
+        r.TRANS_CODE = QLatin1String(code);
+        r.TRANS_DESC = QLatin1String(code);
+        return r;
+    };
+    writeDayFile(logData(), QStringLiteral("TR20050915.DBF"),
+        { rec("07:00:00", "Aj"), rec("08:00:00", "Ca"), rec("12:00:00", "Cb"), rec("13:00:00", "Ca"),
+            rec("17:00:00", "Cb"), rec("18:00:00", "Aj"), rec("19:00:00", "Ed") });
+    for (bool empty : { true, false }) {
+        QFile::remove(QDir(logData()).filePath(QStringLiteral("TK20050915.DBF")));
+        if (empty)
+            writeTrackFile(logData(), QStringLiteral("TK20050915.DBF"), {});
+        TrackingRebuild r = rebuilder();
+        ASSERT_TRUE(r.rebuild(QDate(2005, 9, 15))) << r.error().toStdString();
+        m_comm->ReleaseDayFiles();
+        DbfTable t;
+        t.open(logData(), QStringLiteral("TK20050915.DBF"));
+        ASSERT_EQ(t.recordCount(), 1) << empty;
+        t.first();
+        auto v = [&](const char *f) { return t.fieldByName(QLatin1String(f)).asString(); };
+        // Worked out by hand: any tracked code for FA/LA, the door-opening
+        // codes for FV/LV, entries for FI and exits for LO.
+        EXPECT_EQ(v("FATIME") + v("FATRCODE"), QStringLiteral("07:00:00Aj")) << empty;
+        EXPECT_EQ(v("LATIME") + v("LATRCODE"), QStringLiteral("18:00:00Aj")) << empty;
+        EXPECT_EQ(v("FVTIME") + v("FVTRCODE"), QStringLiteral("08:00:00Ca")) << empty;
+        EXPECT_EQ(v("LVTIME") + v("LVTRCODE"), QStringLiteral("17:00:00Cb")) << empty;
+        EXPECT_EQ(v("FITIME") + v("FITRCODE"), QStringLiteral("08:00:00Ca")) << empty;
+        EXPECT_EQ(v("LOTIME") + v("LOTRCODE"), QStringLiteral("17:00:00Cb")) << empty;
+    }
+}
+
+TEST_F(TrackingRebuildTest, WriteFailureLeavesTheFilesAsTheyWere)
+{
+    QList<Fields> rows;
+    for (int i = 0; i < 200; ++i)
+        rows << trackRow(QString::asprintf("%010d", i).toLatin1().constData(), "08:00:00", "Ca");
+    writeTrackFile(logData(), QStringLiteral("TK20050915.DBF"), rows.mid(0, 5));
+    ASSERT_TRUE(rebuilder().rebuild(QDate(2005, 9, 15)));
+    const QString oldCopy = QDir(oldData()).filePath(QStringLiteral("TK20050915.DBF"));
+    QFile earlier(oldCopy);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray earlierOld = earlier.readAll();
+    earlier.close();
+
+    const QString path = writeTrackFile(logData(), QStringLiteral("TK20050915.DBF"), rows);
+    QFile day(path);
+    ASSERT_TRUE(day.open(QIODevice::ReadOnly));
+    const QByteArray before = day.readAll();
+    day.close();
+
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = saved;
+    limit.rlim_cur = rlim_t(before.size() / 2);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    TrackingRebuild r = rebuilder();
+    const bool ok = r.rebuild(QDate(2005, 9, 15));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+
+    EXPECT_FALSE(ok);
+    ASSERT_TRUE(day.open(QIODevice::ReadOnly));
+    EXPECT_EQ(day.readAll(), before);
+    QFile after(oldCopy);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), earlierOld);
+}
+
+TEST_F(TrackingRebuildTest, TodayIsRefused)
+{
+    TrackingRebuild r = rebuilder();
+    EXPECT_FALSE(r.rebuild(Clock::current().today()));
+}
+
+} // namespace
+
+#include "DialogTestSupport.h"
+#include "ReportTestSupport.h"
+#include "ScriptedMessageService.h"
+#include "logs/TTrackingReportForm.h"
+#include "report/Report.h"
+#include "report/ReportPages.h"
+#include "ui/RadioGroup.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace {
+
+class TrackingFormTest : public ::testing::Test
+{
+protected:
+    TempStation m_station;
+    ScriptedMessageService m_messages;
+    ModalSafetyNet m_net;
+};
+
+TEST_F(TrackingFormTest, ResultWindowPerOptionAndTheDatedReport)
+{
+    writeTrackFile(m_station.path(QStringLiteral("LOGDATA")), QStringLiteral("TK20050915.DBF"),
+        { trackRow("0000000123", "08:00:00", "Ca"), trackRow("0000000001", "08:30:00", "Ia") });
+    TTrackingReportForm form;
+    form.show();
+    form.PrintDate()->setDate(QDate(2005, 9, 15));
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("track.pdf"));
+    SetReportPreviewer([&](const ReportPages &pages, QWidget *) { pages.savePdf(pdf); });
+    QString caption, firstTitle;
+    int rows = 0;
+    {
+        auto watch = whenModal<TViVoTrackForm>([&](TViVoTrackForm &w) {
+            caption = w.windowTitle();
+            rows = w.DBGrid1()->rowCount();
+            firstTitle = w.DBGrid1()->horizontalHeaderItem(2)->text();
+            w.bbnReportClick();
+            w.accept();
+        });
+        form.PrepareButtonClick();
+    }
+    SetReportPreviewer({});
+    EXPECT_EQ(caption, QStringLiteral("Card User Tracking - First /Last Transaction"));
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(firstTitle, QStringLiteral("First Time"));
+    const QString text = pdfPages(pdf).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Card User Tracking - First /Last Transaction (15/09/2005)")))
+        << text.toStdString();
+
+    form.findChild<RadioGroup *>(QStringLiteral("QueryType"))->setItemIndex(2);
+    form.QueryTypeClick();
+    EXPECT_FALSE(form.findChild<QCheckBox *>(QStringLiteral("AnyFirstTransBox"))->isEnabled());
+    {
+        auto watch = whenModal<TViVoTrackForm>([&](TViVoTrackForm &w) {
+            caption = w.windowTitle();
+            firstTitle = w.DBGrid1()->horizontalHeaderItem(3)->text();
+            w.accept();
+        });
+        form.PrepareButtonClick();
+    }
+    EXPECT_EQ(caption, QStringLiteral("Card User Tracking - First Valid In /Last Valid Out"));
+    EXPECT_EQ(firstTitle, QStringLiteral("Last Time(OUT)"));
+
+    form.PrintDate()->setDate(QDate(2005, 9, 16));
+    form.PrepareButtonClick();
+    EXPECT_TRUE(m_messages.boxes().empty()) << "no tracking file: nothing shown";
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+// The report run over day files and the CSV file of one day file.
+
+#include "logs/TransLogReport.h"
+#include "LogFixtures.h"
+#include "logs/TransLogFilter.h"
+#include "store/ExportText.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TransLogReport, FilesTheEngineCannotIndexAreLeftOut)
+{
+    QTemporaryDir dir;
+    const QString a = writeDayFile(dir.path(), QStringLiteral("TR20050915.DBF"), { sampleRecord() });
+    // A day file name over a table without IFIELD: the engine cannot make its index.
+    const QString b = dir.filePath(QStringLiteral("TR20050916.DBF"));
+    DbfTable::create(
+        b, { DbfFieldDef::text(QStringLiteral("DATE"), 10), DbfFieldDef::text(QStringLiteral("TIME"), 8) });
+    EXPECT_TRUE(TransLogReport::opensWithIndexes(a));
+    EXPECT_FALSE(TransLogReport::opensWithIndexes(b));
+
+    TransLogFilter filter;
+    QStringList announced;
+    EXPECT_EQ(TransLogReport::fillWorkTable({ a, b }, filter, dir.path(),
+                  [&](int, const QString &path) { announced << QFileInfo(path).fileName(); }),
+        1);
+    EXPECT_EQ(announced, QStringList({ "TR20050915.DBF", "TR20050916.DBF" }));
+    EXPECT_EQ(TransLogReport::fillWorkTable({ b }, filter, dir.path()), 0);
+}
+
+TEST(TransLogReport, WorkTableHoldsTheListedRowsUnderTheirSortKey)
+{
+    QTemporaryDir dir;
+    const QString day1 = writeDayFile(dir.path(), QStringLiteral("TR20050915.DBF"),
+        { sampleRecord("17:00:00"), sampleRecord("08:00:01"), sampleRecord("06:00:00") });
+    const QString day2
+        = writeDayFile(dir.path(), QStringLiteral("TR20050914.DBF"), { sampleRecord("09:00:00", "2005/09/14") });
+    TransLogFilter filter;
+    filter.setWindow(7, 0, 23, 59);
+    ASSERT_EQ(TransLogReport::fillWorkTable({ day1, day2 }, filter, dir.path()), 2);
+
+    DbfTable work;
+    work.open(dir.path(), QStringLiteral("Kx7REPORT.DBF"), TransLogTableDef(QStringLiteral("Kx7REPORT")).indexes);
+    work.setIndex(QStringLiteral("I_FIELD"));
+    QStringList keys;
+    for (work.first(); !work.eof(); work.next()) {
+        keys << work.fieldByName(QStringLiteral("IFIELD")).asString();
+        EXPECT_TRUE(work.fieldByName(QStringLiteral("SITENM")).asString().isEmpty());
+    }
+    EXPECT_EQ(keys, QStringList({ "2005/09/1409:00:00", "2005/09/1508:00:01", "2005/09/1517:00:00" }));
+}
+
+TEST(TransLogReport, CsvLineOfTheSampleRecord)
+{
+    const QStringList lines = TransLogReport::csvLines({ sampleRecord() }, false);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.at(0),
+        QStringLiteral("\"2005/09/15\",\"08:00:01\",\"Ca\",\"Valid Card Entry\",\"00\",\"03\",\"05\",\"CTRL1\","
+                       "\"DOOR-A\",\"0000000123\",\"ALI\",\"IT\",\"ENG\",\"2005/09/1508:00:01Ca000305\""));
+    const QStringList withHeader = TransLogReport::csvLines({ sampleRecord() }, true);
+    ASSERT_EQ(withHeader.size(), 3);
+    EXPECT_EQ(withHeader.at(0),
+        QStringLiteral("\"DATE\",\"TIME\",\"TRANS_CODE\",\"TRANS_DESC\",\"BUSNO\",\"UNITNO\",\"READERNO\","
+                       "\"CONTNAME\",\"DRNAME\",\"CARDNO\",\"NAME\",\"DEPT\",\"JOB\",\"IFIELD\""));
+    EXPECT_TRUE(withHeader.at(1).isEmpty());
+    EXPECT_EQ(withHeader.at(2), lines.at(0));
+}
+
+TEST(TransLogReport, NameWithADoubleQuoteReadsBackThroughPythonCsv)
+{
+    QTemporaryDir dir;
+    TransLogRecord r = sampleRecord();
+    r.NAME = QStringLiteral("ALI \"BIG\" O'NEIL");
+    const QString path = dir.filePath(QStringLiteral("out.CSV"));
+    ExportText::writeFile(path, TransLogReport::csvLines({ r }, true));
+    const QString out
+        = runPython(QStringLiteral("import csv,sys\n"
+                                   "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='cp1252')))\n"
+                                   "print(rows[0][10]); print(rows[2][10]); print(len(rows[2]))"),
+            { path });
+    EXPECT_EQ(out, QStringLiteral("NAME\nALI \"BIG\" O'NEIL\n14\n"));
+}
+
+} // namespace
