@@ -5,6 +5,7 @@
 #include "guardtour/TR_GTScheduleForm.h"
 #include "guardtour/TR_GTShiftForm.h"
 #include "guardtour/TR_GTTimerForm.h"
+#include "guardtour/TfrmGTMMenu.h"
 #include "guardtour/TfrmGTRouteSet.h"
 #include "guardtour/TfrmGTSchedSet.h"
 #include "guardtour/TfrmGTShiftSet.h"
@@ -101,6 +102,11 @@ void RegisterGuardTourForms()
         QStringLiteral("TfrmGTSchedSet"), [](QWidget *owner) { return OpenSetupForm(kScheduleFile, owner); });
     RegisterOpener(QStringLiteral("TfrmGTTimeSet"), [](QWidget *owner) { return OpenSetupForm(kTimeSetFile, owner); });
     RegisterOpener(QStringLiteral("TfrmGTRouteSet"), [](QWidget *owner) { return OpenSetupForm(kRouteFile, owner); });
+    RegisterOpener(QStringLiteral("GuardTour1"), [](QWidget *owner) {
+        const auto menu = std::make_unique<TfrmGTMMenu>(owner);
+        menu->exec();
+        return true;
+    });
     registerPicker<TfrmSltGTTsData>(
         QStringLiteral("TfrmSltGTTsData"), &TPortalisDB::GTTimerTable, &TPortalisDB::OpenGTTimerTable);
     registerPicker<TfrmSltGTRtData>(

@@ -14,10 +14,11 @@ inline QStringList DbfReadBack(const QString &path, const QStringList &fields)
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
         { QStringLiteral("-c"),
-            QStringLiteral("import sys, dbfread\n"
-                           "fields = sys.argv[2].split(',')\n"
-                           "for r in dbfread.DBF(sys.argv[1], char_decode_errors='strict'):\n"
-                           "    print('|'.join(str(r[f[:10]] if r[f[:10]] is not None else '').rstrip() for f in fields))\n"),
+            QStringLiteral(
+                "import sys, dbfread\n"
+                "fields = sys.argv[2].split(',')\n"
+                "for r in dbfread.DBF(sys.argv[1], char_decode_errors='strict'):\n"
+                "    print('|'.join(str(r[f[:10]] if r[f[:10]] is not None else '').rstrip() for f in fields))\n"),
             path, fields.join(u',') });
     EXPECT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
