@@ -40,10 +40,11 @@ protected:
         CurrentUser().item(5, 3) = QString(50, u'F');
         s.putRow(QStringLiteral("Kx7GTTIMER.DBF"),
             { { "T_NAME", "001" }, { "T_START01", "0800" }, { "T_END01", "0815" }, { "T_START02", "0820" },
-                { "T_END02", "0835" } });
+                { "T_END02", "0835" }, { "T_START03", "0840" }, { "T_END03", "0855" } });
         s.putRow(QStringLiteral("Kx7GTROUTE.DBF"),
             { { "T_NAME", "002" }, { "T_CTLTAG", "CTRL-B" }, { "T_BUSNO", "0" }, { "T_UNITNO", "3" },
-                { "T_DRNO01", "05" }, { "T_DRNAME01", "LOBBY" }, { "T_DRNO02", "07" }, { "T_DRNAME02", "STORE" } });
+                { "T_DRNO01", "05" }, { "T_DRNAME01", "LOBBY" }, { "T_DRNO02", "07" }, { "T_DRNAME02", "STORE" },
+                { "T_DRNO03", "09" }, { "T_DRNAME03", "ROOF" } });
         s.putRow(QStringLiteral("Kx7GTSHIFT.DBF"),
             { { "T_NAME", "003" }, { "T_DESC", "Morning Patrol" }, { "T_TSNO", "001" }, { "T_RTNO", "002" },
                 { "T_MODE", "0" } });
@@ -127,12 +128,21 @@ TEST_F(GTLogFormTest, RebuildNeedsAFileAndFillsBothTables)
     }
     rebuild();
     EXPECT_EQ(rows(s.db().GTSumTable), 1);
-    EXPECT_EQ(rows(s.db().GTLogTable), 2);
+    EXPECT_EQ(rows(s.db().GTLogTable), 3);
+    {
+        s.boxes().clear();
+        TfrmGtLogRpt form;
+        form.show();
+        form.findChild<QPushButton *>(QStringLiteral("bbnRebuild"))->click();
+        EXPECT_EQ(s.boxes().errors(), QStringList { "No file selected!" });
+    }
+    EXPECT_EQ(rows(s.db().GTSumTable), 1) << "the last rebuild stays";
+    EXPECT_EQ(rows(s.db().GTLogTable), 3);
 
     TfrmGtTranView view;
     view.show();
     EXPECT_EQ(view.dbgGTSum()->gridModel()->rowCount(), 1);
-    EXPECT_EQ(view.dbgGTLog()->gridModel()->rowCount(), 2);
+    EXPECT_EQ(view.dbgGTLog()->gridModel()->rowCount(), 3);
     EXPECT_EQ(view.pgcView()->tabText(1), "&Detail");
 }
 
@@ -231,7 +241,9 @@ TEST_F(GTLogFormTest, ReportsPrintTheCodesAsTexts)
             { "Guard Tour Transaction Summary Report", "Holiday", "Morning Patrol",
                 "A/B-Station Not-Checked, E/C-Early Station Checked,", "S/C-Station Checked, L/C-Late Station Checked,",
                 "D/A-Duress Alarm" } },
-        { 1, { "Guard Tour Transaction Log Report", "Checked", "Absent", "-N/A-", "08:25:00", "Holiday", "LOBBY" } },
+        { 1,
+            { "Guard Tour Transaction Log Report", "Checked", "Absent", "-N/A-", "00:00:00", "08:25:00", "Holiday",
+                "LOBBY" } },
         { 2,
             { "Guard Tour Transaction Analysis Report", "Morning Patrol", "Checked", "Absent", "(1)", "(0)", "-N/A-",
                 "D/A-Duress Alarm" } },
@@ -246,6 +258,7 @@ TEST_F(GTLogFormTest, ReportsPrintTheCodesAsTexts)
     const QString analysis = saved.at(2);
     EXPECT_LT(analysis.indexOf(QStringLiteral("Morning Patrol")), analysis.indexOf(QStringLiteral("LOBBY")));
     EXPECT_LT(analysis.indexOf(QStringLiteral("LOBBY")), analysis.indexOf(QStringLiteral("STORE")));
+    EXPECT_LT(analysis.indexOf(QStringLiteral("STORE")), analysis.indexOf(QStringLiteral("ROOF")));
 }
 
 } // namespace
