@@ -166,6 +166,10 @@ void GuardTourLogBuilder::InitSummaryTable(const QStringList &files)
         const auto row = schedules.constFind(schedule);
         if (row == schedules.constEnd())
             continue; // a day without its schedule row gets no rows
+        for (int n = 0; n < row->size(); ++n) {
+            const QString &shift = row->at(n);
+            progress(u':' + shift + u'-' + shifts.value(shift).value(0), n + 1, kSlots, GuardTourGauge::Red);
+        }
         for (const QString &shift : *row) {
             if (shift.trimmed().isEmpty() || shift == QLatin1String("000"))
                 continue;
