@@ -2,8 +2,13 @@
 
 #include "dbase/DbfError.h"
 #include "guardtour/TR_GTRouteForm.h"
+#include "guardtour/TR_GTScheduleForm.h"
+#include "guardtour/TR_GTShiftForm.h"
 #include "guardtour/TR_GTTimerForm.h"
+#include "guardtour/TfrmGTMMenu.h"
 #include "guardtour/TfrmGTRouteSet.h"
+#include "guardtour/TfrmGTSchedSet.h"
+#include "guardtour/TfrmGTShiftSet.h"
 #include "guardtour/TfrmGTTimeSet.h"
 #include "guardtour/TfrmSltGTRtData.h"
 #include "guardtour/TfrmSltGTShData.h"
@@ -22,6 +27,7 @@ namespace {
 const QString kTimeSetFile = QStringLiteral("Kx7GTTIMER.DBF");
 const QString kRouteFile = QStringLiteral("Kx7GTROUTE.DBF");
 const QString kShiftFile = QStringLiteral("Kx7GTSHIFT.DBF");
+const QString kScheduleFile = QStringLiteral("Kx7GTSCHED.DBF");
 
 // The setup form of a table; a table the form found closed (opened from a
 // picker's Add New) is closed again when the form has closed.
@@ -81,12 +87,26 @@ void RegisterGuardTourForms()
 {
     registerSetupForm<TfrmGTTimeSet>(kTimeSetFile, &TPortalisDB::GTTimerTable);
     registerSetupForm<TfrmGTRouteSet>(kRouteFile, &TPortalisDB::GTRouteTable);
+    registerSetupForm<TfrmGTShiftSet>(kShiftFile, &TPortalisDB::GTShiftTable);
+    registerSetupForm<TfrmGTSchedSet>(kScheduleFile, &TPortalisDB::GTSchedTable);
     RegisterListingReport(
         kTimeSetFile, { [](DbfQuery &qryWork, QObject *owner) { return new TR_GTTimerForm(qryWork, owner); }, {} });
     RegisterListingReport(
         kRouteFile, { [](DbfQuery &qryWork, QObject *owner) { return new TR_GTRouteForm(qryWork, owner); }, {} });
+    RegisterListingReport(
+        kShiftFile, { [](DbfQuery &qryWork, QObject *owner) { return new TR_GTShiftForm(qryWork, owner); }, {} });
+    RegisterListingReport(
+        kScheduleFile, { [](DbfQuery &qryWork, QObject *owner) { return new TR_GTScheduleForm(qryWork, owner); }, {} });
+    RegisterOpener(QStringLiteral("TfrmGTShiftSet"), [](QWidget *owner) { return OpenSetupForm(kShiftFile, owner); });
+    RegisterOpener(
+        QStringLiteral("TfrmGTSchedSet"), [](QWidget *owner) { return OpenSetupForm(kScheduleFile, owner); });
     RegisterOpener(QStringLiteral("TfrmGTTimeSet"), [](QWidget *owner) { return OpenSetupForm(kTimeSetFile, owner); });
     RegisterOpener(QStringLiteral("TfrmGTRouteSet"), [](QWidget *owner) { return OpenSetupForm(kRouteFile, owner); });
+    RegisterOpener(QStringLiteral("GuardTour1"), [](QWidget *owner) {
+        const auto menu = std::make_unique<TfrmGTMMenu>(owner);
+        menu->exec();
+        return true;
+    });
     registerPicker<TfrmSltGTTsData>(
         QStringLiteral("TfrmSltGTTsData"), &TPortalisDB::GTTimerTable, &TPortalisDB::OpenGTTimerTable);
     registerPicker<TfrmSltGTRtData>(

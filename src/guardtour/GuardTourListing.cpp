@@ -7,10 +7,10 @@
 
 QString StationLabelText(const QString &caption)
 {
-    const QString station = QStringLiteral("Station");
-    if (!caption.startsWith(station + u' '))
-        return ReportServices::current().translate(caption);
-    return ReportServices::current().translate(station) + caption.mid(station.size());
+    for (const QString word : { QStringLiteral("Station"), QStringLiteral("Shift") })
+        if (caption.startsWith(word + QStringLiteral(" #")))
+            return ReportServices::current().translate(word) + caption.mid(word.size());
+    return ReportServices::current().translate(caption);
 }
 
 namespace GuardTourListing {

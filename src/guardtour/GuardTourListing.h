@@ -1,7 +1,8 @@
 #pragma once
 // What the four guard tour listings share: a station label ("Station #1" to
-// "Station #32") prints as the translated "Station" followed by the rest of
-// its caption from the blank on; the other fixed labels print translated.
+// "Station #32") or shift label ("Shift #1" to "Shift #50") prints as the
+// translated "Station" or "Shift" followed by the rest of its caption from the
+// blank on; the other fixed labels print translated.
 
 #include <QString>
 

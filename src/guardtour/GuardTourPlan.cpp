@@ -87,10 +87,10 @@ int StationCount(int totalTime, int pointToPoint, int current)
     return current;
 }
 
-StationListOutcome IncludeStations(const QStringList &existing, QList<int> chosen, QStringList &selected)
+StationListOutcome IncludeStations(const QStringList &existing, QList<int> chosen, QStringList &selected, int limit)
 {
     StationListOutcome out;
-    if (selected.size() >= kMaxStations) {
+    if (selected.size() >= limit) {
         out.limitReached = true;
         return out;
     }
@@ -108,7 +108,7 @@ StationListOutcome IncludeStations(const QStringList &existing, QList<int> chose
                 out.alreadyThere = name;
             continue;
         }
-        if (selected.size() >= kMaxStations) {
+        if (selected.size() >= limit) {
             out.limitReached = true;
             break;
         }
@@ -117,9 +117,9 @@ StationListOutcome IncludeStations(const QStringList &existing, QList<int> chose
     return out;
 }
 
-StationListOutcome IncludeAllStations(const QStringList &existing, QStringList &selected)
+StationListOutcome IncludeAllStations(const QStringList &existing, QStringList &selected, int limit)
 {
-    selected = existing.mid(0, kMaxStations);
+    selected = existing.mid(0, limit);
     return {};
 }
 
@@ -202,5 +202,67 @@ GuardTourLines RouteLines(
     for (const SettingTarget &target : doorControllers(controllers, sender))
         if (target.bus == bus && target.unit == unit)
             out.lines << target.line(record.record);
+    return out;
+}
+
+int ShiftModeEntry(const QString &stored)
+{
+    return stored == QLatin1String("1") ? 1 : 0;
+}
+
+QString ShiftModeText(const QString &stored)
+{
+    if (stored == QLatin1String("0"))
+        return QStringLiteral("Sequential");
+    if (stored == QLatin1String("1"))
+        return QStringLiteral("Random");
+    return QStringLiteral("N/A");
+}
+
+ScheduleShifts ScheduleShiftSlots(const QStringList &selected)
+{
+    ScheduleShifts out;
+    out.count = int(selected.size());
+    for (int n = 0; n < kMaxScheduleShifts; ++n) {
+        int number = 0;
+        if (n < selected.size()) {
+            bool ok = false;
+            number = selected.at(n).left(3).trimmed().toInt(&ok);
+            if (!ok || number < 0)
+                number = 0;
+        }
+        out.tags << QString::asprintf("%03d", number);
+    }
+    return out;
+}
+
+GuardTourLines ShiftLines(
+    const SettingRow &shift, bool deleting, const QList<SettingRow> &controllers, const CommandSender &sender)
+{
+    GuardTourLines out;
+    RecordResult record { PaddedTag(shift.text(QStringLiteral("T_NAME"))), QString() };
+    if (!deleting) {
+        record = gtShiftRecord(shift);
+        if (!record.ok()) {
+            out.errors << record.error;
+            return out;
+        }
+    }
+    for (const SettingTarget &target : doorControllers(controllers, sender))
+        out.lines << target.line(record.record);
+    return out;
+}
+
+GuardTourLines ScheduleLines(
+    const SettingRow &schedule, const QList<SettingRow> &controllers, const CommandSender &sender)
+{
+    GuardTourLines out;
+    const RecordResult record = gtScheduleRecord(schedule);
+    if (!record.ok()) {
+        out.errors << record.error;
+        return out;
+    }
+    for (const SettingTarget &target : doorControllers(controllers, sender))
+        out.lines << target.line(record.record);
     return out;
 }

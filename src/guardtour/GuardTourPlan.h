@@ -2,8 +2,8 @@
 // The plain rules of the guard tour setup forms: the windows the quick setup
 // makes of a start time, a travelling time and a number of stations; the
 // recalculation of the quick setup dialog; the station list operations of
-// the route form (which the schedule form reuses); the download lines of a
-// time set and of a route.
+// the route form (which the schedule form reuses with its own limit); the
+// download lines of a time set, a route, a shift and a schedule.
 
 #include "comm/download/SettingRecords.h"
 
@@ -43,10 +43,11 @@ struct StationListOutcome
 };
 
 // Appends the chosen entries of existing (indexes, in list order) to
-// selected; entries already there are passed over, appending stops at 32.
-StationListOutcome IncludeStations(const QStringList &existing, QList<int> chosen, QStringList &selected);
-// Selected becomes the first 32 entries of existing.
-StationListOutcome IncludeAllStations(const QStringList &existing, QStringList &selected);
+// selected; entries already there are passed over, appending stops at limit.
+StationListOutcome IncludeStations(
+    const QStringList &existing, QList<int> chosen, QStringList &selected, int limit = kMaxStations);
+// Selected becomes the first limit entries of existing.
+StationListOutcome IncludeAllStations(const QStringList &existing, QStringList &selected, int limit = kMaxStations);
 // Removes the chosen entries of selected.
 StationListOutcome ExcludeStations(QList<int> chosen, QStringList &selected);
 // Hands back to existing the selected entries it lacks, then empties selected.
@@ -54,6 +55,23 @@ StationListOutcome ExcludeAllStations(QStringList &existing, QStringList &select
 
 // The tag of a row: trimmed, left-padded with "0" to three characters.
 QString PaddedTag(const QString &text);
+
+// A shift's patrol mode: entry 0 "Sequential" or 1 "Random" of the mode box;
+// a stored mode that is not "0" or "1" shows entry 0.
+int ShiftModeEntry(const QString &stored);
+// The listing's text of a stored mode: "Sequential", "Random", else "N/A" (untranslated).
+QString ShiftModeText(const QString &stored);
+
+// The shifts of one schedule (at most 50): T_COUNT and T_SHIFT01..T_SHIFT50,
+// each "%03d" of the number in the first three characters of an entry, "000"
+// after the count.
+constexpr int kMaxScheduleShifts = 50;
+struct ScheduleShifts
+{
+    int count = 0;
+    QStringList tags; // 50 tags
+};
+ScheduleShifts ScheduleShiftSlots(const QStringList &selected);
 
 struct GuardTourLines
 {
@@ -69,3 +87,10 @@ GuardTourLines TimeSetLines(
 // own controller only, when it is ready and neither lift nor fingerprint.
 GuardTourLines RouteLines(
     const SettingRow &route, bool deleting, const QList<SettingRow> &controllers, const CommandSender &sender);
+// Operation 64 (tag, mode, time set, route) or, deleting, 63 (the tag) for
+// every ready controller that is neither lift nor fingerprint.
+GuardTourLines ShiftLines(
+    const SettingRow &shift, bool deleting, const QList<SettingRow> &controllers, const CommandSender &sender);
+// Operation 68 (day type, count, 50 shifts) for the same controllers.
+GuardTourLines ScheduleLines(
+    const SettingRow &schedule, const QList<SettingRow> &controllers, const CommandSender &sender);

@@ -107,6 +107,8 @@ void SetupForm::buildTopBar()
     m_bbnFind = makeButton(operBar, "bbnFind", "&Find");
     for (QPushButton *button : { m_bbnClose, m_bbnAdd, m_bbnMod, m_bbnDel, m_bbnRep, m_bbnFind })
         buttons->addWidget(button);
+    m_bbnAdd->setVisible(!m_descriptor.modifyOnly);
+    m_bbnDel->setVisible(!m_descriptor.modifyOnly);
     if (m_descriptor.upload) {
         m_bbnSend = makeButton(operBar, "bbnSend", "&Upload");
         buttons->addWidget(m_bbnSend);
@@ -324,6 +326,8 @@ void SetupForm::ShowBrowseButtons(bool visible)
     for (QPushButton *button : { m_bbnDel, m_bbnRep, m_bbnFind, m_bbnSend })
         if (button)
             button->setVisible(visible);
+    if (m_descriptor.modifyOnly)
+        m_bbnDel->setVisible(false);
 }
 
 void SetupForm::toBrowse()
@@ -332,7 +336,7 @@ void SetupForm::toBrowse()
     setButton(m_bbnClose, "&Close", 0);
     setButton(m_bbnAdd, "&Add", 0);
     setButton(m_bbnMod, "&Modify", 0);
-    m_bbnAdd->setVisible(true);
+    m_bbnAdd->setVisible(!m_descriptor.modifyOnly);
     m_bbnMod->setVisible(true);
     ShowBrowseButtons(true);
 }
@@ -416,6 +420,8 @@ void SetupForm::bbnCloseClick()
 
 void SetupForm::bbnAddClick()
 {
+    if (m_descriptor.modifyOnly)
+        return;
     switch (tagOf(m_bbnAdd)) {
     case 0: {
         setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Add")));
@@ -594,6 +600,8 @@ void SetupForm::SendToControllers(bool deleting)
 
 void SetupForm::bbnDelClick()
 {
+    if (m_descriptor.modifyOnly)
+        return;
     if (m_descriptor.quietDeleteWhenEmpty && tableEmpty())
         return;
     if (refuseEmpty())

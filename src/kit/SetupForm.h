@@ -97,6 +97,8 @@ struct SetupFormDescriptor
     // (key and description; empty: "Tag Name" and "Description").
     bool findWhenEmpty = false;
     QStringList findChoices;
+    // Fixed rows only modified: no Add and no Delete button.
+    bool modifyOnly = false;
 };
 
 class SetupForm : public PromptDialog

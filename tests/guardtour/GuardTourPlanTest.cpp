@@ -180,4 +180,65 @@ TEST(GuardTourPlanTest, RouteLinesGoToTheRoutesOwnControllerOnly)
     EXPECT_TRUE(RouteLines(fixed, false, kControllers, sender).lines.isEmpty()) << "the fixed route";
 }
 
+TEST(GuardTourPlanTest, ShiftAndScheduleRecords)
+{
+    const struct
+    {
+        const char *name, *timeSet, *route, *mode, *record;
+    } shifts[] = {
+        { "007", "003", "012", "0", "0070003012" }, { "001", "000", "000", "0", "0010000000" }, // saved without picks
+        { "009", "004", "002", "1", "0091004002" }, // Random
+        { "010", "004", "002", "5", "0100004002" }, // a stray mode goes as Sequential
+    };
+    const ScriptedSender sender = fingerprintAndLift();
+    for (const auto &c : shifts) {
+        SCOPED_TRACE(c.name);
+        const SettingRow shift { { "T_NAME", c.name }, { "T_TSNO", c.timeSet }, { "T_RTNO", c.route },
+            { "T_MODE", c.mode } };
+        const GuardTourLines out = ShiftLines(shift, false, kControllers, sender);
+        EXPECT_EQ(out.lines,
+            QStringList({ "CTRL-A      0002" + QLatin1String(c.record), "CTRL-B      0003" + QLatin1String(c.record),
+                "CTRL-C      0101" + QLatin1String(c.record) }));
+        EXPECT_EQ(
+            ShiftLines(shift, true, kControllers, sender).lines.first(), "CTRL-A      0002" + QLatin1String(c.name));
+    }
+
+    const struct
+    {
+        const char *stored;
+        int entry;
+        const char *printed;
+    } modes[] = { { "0", 0, "Sequential" }, { "1", 1, "Random" }, { "5", 0, "N/A" }, { "", 0, "N/A" } };
+    for (const auto &m : modes) {
+        EXPECT_EQ(ShiftModeEntry(QLatin1String(m.stored)), m.entry) << m.stored;
+        EXPECT_EQ(ShiftModeText(QLatin1String(m.stored)), QLatin1String(m.printed)) << m.stored;
+    }
+
+    const ScheduleShifts monday = ScheduleShiftSlots({ "002", "010" });
+    EXPECT_EQ(monday.count, 2);
+    EXPECT_EQ(monday.tags.mid(0, 3), QStringList({ "002", "010", "000" }));
+    EXPECT_EQ(monday.tags.size(), 50);
+    SettingRow schedule { { "T_NAME", "2" }, { "T_COUNT", "2" } };
+    for (int n = 1; n <= 50; ++n)
+        schedule.set(QString::asprintf("T_SHIFT%02d", n), monday.tags.at(n - 1));
+    const GuardTourLines out = ScheduleLines(schedule, kControllers, sender);
+    ASSERT_EQ(out.lines.size(), 3);
+    EXPECT_EQ(out.lines.first(), "CTRL-A      0002" + QStringLiteral("202002010") + QString(48 * 3, u'0'));
+    EXPECT_EQ(out.lines.first().size(), 16 + 153);
+
+    ScriptedSender others = fingerprintAndLift();
+    others.notReady = { { 0, 2 }, { 0, 3 }, { 1, 1 } };
+    EXPECT_TRUE(ScheduleLines(schedule, kControllers, others).lines.isEmpty());
+
+    // The schedule lists stop at 50.
+    QStringList sixty;
+    for (int i = 1; i <= 60; ++i)
+        sixty << QString::asprintf("%03d", i);
+    QStringList selected;
+    IncludeAllStations(sixty, selected, kMaxScheduleShifts);
+    EXPECT_EQ(selected.size(), 50);
+    EXPECT_TRUE(IncludeStations(sixty, { 55 }, selected, kMaxScheduleShifts).limitReached);
+    EXPECT_EQ(selected.size(), 50);
+}
+
 } // namespace

@@ -39,6 +39,7 @@ public:
         db.CheckGTTimerTable();
         db.CheckGTRouteTable();
         db.CheckGTShiftTable();
+        db.CheckGTSchedTable();
         for (const Row &c : { Row { { "T_NAME", "CTRL-A" }, { "T_TYPE", "0" }, { "T_DMODE", "3" }, { "T_BUSNO", "0" },
                                   { "T_ADDR", "2" } },
                  Row { { "T_NAME", "CTRL-B" }, { "T_TYPE", "0" }, { "T_DMODE", "3" }, { "T_BUSNO", "0" },
@@ -66,6 +67,8 @@ public:
         QString rights(50, u'0');
         rights[31] = u'F'; // Update GT Time Set
         rights[33] = u'F'; // Update GT Route Set
+        rights[35] = u'F'; // Update GT Shift Set
+        rights[37] = u'F'; // Update GT Schedule
         CurrentUser().item(3, 1) = rights;
         CurrentUser().item(4, 3) = QString(50, u'1');
         Globals().RequestUpload = false;

@@ -12,11 +12,15 @@
 #include "comm/download/TSendDataForm.h"
 #include "dbase/DbfTable.h"
 #include "guardtour/TfrmGTRouteSet.h"
+#include "guardtour/TfrmGTSchedSet.h"
+#include "guardtour/TfrmGTShiftSet.h"
 #include "guardtour/TfrmGTTimeSet.h"
 #include "ui/TViewResultStringForm.h"
 #include "ui/TableGrid.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -118,6 +122,51 @@ TEST_F(GuardTourUploadSimTest, TimeSetsAndRoutesReachTheirControllers)
     EXPECT_TRUE(unitB->setting("gt route", "005").isEmpty()) << "the controller forgot route 005";
     EXPECT_FALSE(unitB->setting("gt route", "006").isEmpty()) << "route 006 stays";
     EXPECT_TRUE(unitB->recordFaults().isEmpty()) << unitB->recordFaults().join('|').toStdString();
+}
+
+TEST_F(GuardTourUploadSimTest, ShiftsAndSchedulesReachEveryDoorController)
+{
+    startPolling();
+    s.db().CheckGTSchedTable();
+    ModalSafetyNet net;
+    const auto resultWindow
+        = [] { return whenModal<TViewResultStringForm>([](TViewResultStringForm &view) { view.accept(); }); };
+    {
+        TfrmGTShiftSet form;
+        form.show();
+        for (const char *tag : { "007", "010" }) {
+            form.bbnAdd()->click();
+            form.medName()->setText(QLatin1String(tag));
+            form.cmbMode()->setCurrentIndex(1);
+            s.boxes().answer(mrYes);
+            auto results = resultWindow();
+            form.bbnAdd()->click(); // Save, then Yes to the upload question
+        }
+        EXPECT_TRUE(s.boxes().errors().isEmpty()) << s.boxes().errors().join(u'|').toStdString();
+        for (sim::Controller *c : { unitA, unitB })
+            EXPECT_EQ(c->setting("gt shift", "007"), "0071000000");
+        ASSERT_TRUE(form.table().findKey(QStringLiteral("010")));
+        emit form.grid()->rowMoved();
+        s.boxes().answers({ mrYes, mrYes });
+        auto results = resultWindow();
+        form.bbnDel()->click();
+        EXPECT_TRUE(unitB->setting("gt shift", "010").isEmpty()) << "the controller forgot shift 010";
+        EXPECT_FALSE(unitB->setting("gt shift", "007").isEmpty());
+    }
+    TfrmGTSchedSet form;
+    form.show();
+    ASSERT_TRUE(form.table().findKey(QStringLiteral("2")));
+    emit form.grid()->rowMoved();
+    form.bbnMod()->click();
+    form.findChild<QToolButton *>(QStringLiteral("spbIncAll"))->click();
+    s.boxes().answer(mrYes);
+    auto results = resultWindow();
+    form.bbnMod()->click(); // Save, then Yes
+    EXPECT_TRUE(s.boxes().errors().isEmpty()) << s.boxes().errors().join(u'|').toStdString();
+    for (sim::Controller *c : { unitA, unitB }) {
+        EXPECT_EQ(c->setting("gt schedule", "2"), "201007" + QByteArray(147, '0'));
+        EXPECT_TRUE(c->recordFaults().isEmpty()) << c->recordFaults().join('|').toStdString();
+    }
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// What the three guard tour log reports share: the summary columns, the
+// checkpoint columns (and their headings "Schedule", "Transaction" and "Duress
+// Alarm" over two columns each), codes printed as their texts
+// (GuardTourLogTexts.h), headings trimmed and translated, and the legend of
+// the count columns at the end.
+
+#include <QList>
+
+class ListingReport;
+class Report;
+class ReportDBText;
+
+namespace GuardTourLogListing {
+
+constexpr double kLine = 5;
+
+struct LogColumn
+{
+    const char *title;
+    const char *field;
+    double width; // millimetres; 0 takes what the others leave
+    enum Text { AsStored, Day, Status, Duress, Bracketed } text = AsStored;
+};
+
+const QList<LogColumn> &SummaryColumns();
+const QList<LogColumn> &CheckpointColumns();
+
+void printAs(ReportDBText *field, LogColumn::Text text);
+void addColumns(ListingReport &report, const QList<LogColumn> &columns);
+void translateTitles(ListingReport &report);
+// The column groups over the checkpoint columns that start at column first.
+void addLogGroups(ListingReport &report, int first);
+void addLegend(Report *report);
+
+} // namespace GuardTourLogListing

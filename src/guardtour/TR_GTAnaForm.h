@@ -1,0 +1,23 @@
+#pragma once
+// "Guard Tour Transaction Analysis Report": every row of the guard tour
+// summary in key order (T_FIELD1) with the checkpoint headings again under it
+// and its checkpoints below, in the order the builder wrote them, the duress
+// count in brackets. It reads Kx7GTSUM and Kx7GTLOG through tables of its own.
+
+#include "dbase/DbfTable.h"
+#include "report/ListingReport.h"
+#include "store/TableDataSource.h"
+
+class TR_GTAnaForm : public ListingReport
+{
+    Q_OBJECT
+public:
+    explicit TR_GTAnaForm(QObject *owner = nullptr);
+    ~TR_GTAnaForm() override;
+
+private:
+    DbfTable m_summary;
+    DbfTable m_log;
+    TableDataSource m_summaryRows;
+    TableDataSource m_logRows;
+};

@@ -1,0 +1,264 @@
+// The guard tour log form, its view, its three reports and the guard tour
+// menu offscreen on a temporary station: a rebuild over a LOGDATA fixture,
+// no file chosen, both grids, the reports saved as PDF through the preview
+// and read back, the menu's rights, its empty reports and what it does
+// around the door, global door and card forms.
+
+#include "GuardTourStation.h"
+#include "ReportTestSupport.h"
+
+#include "guardtour/TfrmGTMMenu.h"
+#include "guardtour/TfrmGtLogRpt.h"
+#include "guardtour/TfrmGtTranView.h"
+#include "report/Report.h"
+#include "report/ReportPages.h"
+#include "ui/TableGrid.h"
+#include "ui/TableGridModel.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+class GTLogFormTest : public ::testing::Test
+{
+protected:
+    GTLogFormTest()
+        : m_rights53(CurrentUser().item(5, 3))
+    {
+        TPortalisDB &db = s.db();
+        db.CheckGTSchedTable();
+        db.CheckGTSumTable();
+        db.CheckGTLogTable();
+        db.CheckHoliday1Table();
+        db.CheckHoliday2Table();
+        db.CheckUserTable();
+        db.CheckParamTable();
+        CurrentUser().item(5, 3) = QString(50, u'F');
+        s.putRow(QStringLiteral("Kx7GTTIMER.DBF"),
+            { { "T_NAME", "001" }, { "T_START01", "0800" }, { "T_END01", "0815" }, { "T_START02", "0820" },
+                { "T_END02", "0835" }, { "T_START03", "0840" }, { "T_END03", "0855" } });
+        s.putRow(QStringLiteral("Kx7GTROUTE.DBF"),
+            { { "T_NAME", "002" }, { "T_CTLTAG", "CTRL-B" }, { "T_BUSNO", "0" }, { "T_UNITNO", "3" },
+                { "T_DRNO01", "05" }, { "T_DRNAME01", "LOBBY" }, { "T_DRNO02", "07" }, { "T_DRNAME02", "STORE" },
+                { "T_DRNO03", "09" }, { "T_DRNAME03", "ROOF" } });
+        s.putRow(QStringLiteral("Kx7GTSHIFT.DBF"),
+            { { "T_NAME", "003" }, { "T_DESC", "Morning Patrol" }, { "T_TSNO", "001" }, { "T_RTNO", "002" },
+                { "T_MODE", "0" } });
+        // 15 September is a holiday: schedule 0 runs shift 003.
+        editRow(QStringLiteral("Kx7GTSCHED.DBF"), QStringLiteral("0"), { { "T_SHIFT01", "003" } });
+        s.putRow(QStringLiteral("Kx7HOLIDAY1.DBF"), { { "T_DATE", "09/15" }, { "T_DESC", "Festival" } });
+        s.putRow(QStringLiteral("Kx7USER.DBF"),
+            { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Guard One" }, { "T_GTMODE", "Y" },
+                { "T_GTSHIFTNO", "003" } });
+        logData = s.station().filePath(QStringLiteral("LOGDATA"));
+        QDir().mkpath(logData);
+        CreateStationTable(TransLogTableDef(QStringLiteral("TR20050915")), logData, QStringLiteral("TR20050915"), true);
+        DbfTable day;
+        day.open(logData, QStringLiteral("TR20050915.DBF"), TransLogTableDef(QStringLiteral("TR20050915")).indexes);
+        const char *scans[][4] = { { "08:05:00", "Fa", "05", "0000000001" }, { "08:25:00", "Al", "07", "0000000001" } };
+        for (const auto &scan : scans) {
+            day.append();
+            day.fieldByName(QStringLiteral("DATE")).setAsString(QStringLiteral("2005/09/15"));
+            day.fieldByName(QStringLiteral("TIME")).setAsString(QLatin1String(scan[0]));
+            day.fieldByName(QStringLiteral("TRANS_CODE")).setAsString(QLatin1String(scan[1]));
+            day.fieldByName(QStringLiteral("BUSNO")).setAsString(QStringLiteral("00"));
+            day.fieldByName(QStringLiteral("UNITNO")).setAsString(QStringLiteral("03"));
+            day.fieldByName(QStringLiteral("READERNO")).setAsString(QLatin1String(scan[2]));
+            day.fieldByName(QStringLiteral("CARDNO")).setAsString(QLatin1String(scan[3]));
+            day.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("Guard One"));
+            day.fieldByName(QStringLiteral("IFIELD"))
+                .setAsString(QStringLiteral("2005/09/15") + scan[0] + scan[1] + QStringLiteral(" 0003") + scan[2]);
+            day.post();
+        }
+        s.boxes().clear();
+    }
+    ~GTLogFormTest() override
+    {
+        CurrentUser().item(5, 3) = m_rights53;
+        SetReportPreviewer({});
+    }
+
+    void editRow(const QString &file, const QString &key, const GuardTourStation::Row &fields)
+    {
+        DbfTable t;
+        t.open(s.db().SysDataPath(), file, FindTableDef(file)->indexes);
+        t.setIndex(QStringLiteral("I_NAME"));
+        ASSERT_TRUE(t.findKey(key));
+        t.edit();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            t.fieldByName(it.key()).setAsString(it.value());
+        t.post();
+    }
+    void rebuild()
+    {
+        TfrmGtLogRpt form;
+        form.show();
+        form.setFolder(logData);
+        const auto found = form.flbSource()->findItems(QStringLiteral("TR20050915.DBF"), Qt::MatchFixedString);
+        ASSERT_EQ(found.size(), 1);
+        found.first()->setSelected(true);
+        form.findChild<QPushButton *>(QStringLiteral("bbnRebuild"))->click();
+    }
+    int rows(StationTable &t)
+    {
+        if (!t.active())
+            t.open();
+        return t.recordCount();
+    }
+
+    GuardTourStation s;
+    QString logData;
+    QString m_rights53;
+};
+
+TEST_F(GTLogFormTest, RebuildNeedsAFileAndFillsBothTables)
+{
+    {
+        TfrmGtLogRpt form;
+        form.show();
+        EXPECT_EQ(QDir(form.folder()), QDir(logData)) << "starts at LOGDATA";
+        EXPECT_EQ(form.flbSource()->findItems(QStringLiteral("TR20050915.DBF"), Qt::MatchFixedString).size(), 1);
+        form.findChild<QPushButton *>(QStringLiteral("bbnRebuild"))->click();
+        EXPECT_EQ(s.boxes().errors(), QStringList { "No file selected!" });
+        EXPECT_EQ(rows(s.db().GTSumTable), 0) << "the tables stay as they were";
+    }
+    rebuild();
+    EXPECT_EQ(rows(s.db().GTSumTable), 1);
+    EXPECT_EQ(rows(s.db().GTLogTable), 3);
+    {
+        s.boxes().clear();
+        TfrmGtLogRpt form;
+        form.show();
+        form.findChild<QPushButton *>(QStringLiteral("bbnRebuild"))->click();
+        EXPECT_EQ(s.boxes().errors(), QStringList { "No file selected!" });
+    }
+    EXPECT_EQ(rows(s.db().GTSumTable), 1) << "the last rebuild stays";
+    EXPECT_EQ(rows(s.db().GTLogTable), 3);
+
+    TfrmGtTranView view;
+    view.show();
+    EXPECT_EQ(view.dbgGTSum()->gridModel()->rowCount(), 1);
+    EXPECT_EQ(view.dbgGTLog()->gridModel()->rowCount(), 3);
+    EXPECT_EQ(view.pgcView()->tabText(1), "&Detail");
+}
+
+TEST_F(GTLogFormTest, MenuRightsAndEmptyReports)
+{
+    const struct
+    {
+        const char *rights;
+        bool rebuild, summary, detail, analysis;
+    } cases[] = { { "F000", true, false, false, false }, { "0FFF", false, true, true, true },
+        { "aF1A", false, true, true, true }, { "Faaa", true, false, false, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rights);
+        CurrentUser().item(5, 3) = QString(QLatin1String(c.rights)).leftJustified(50, u'0');
+        TfrmGTMMenu menu;
+        menu.show();
+        EXPECT_EQ(menu.pages()->currentIndex(), 0);
+        EXPECT_EQ(menu.button(QStringLiteral("spbGTLReb"))->isEnabled(), c.rebuild);
+        EXPECT_EQ(menu.button(QStringLiteral("spbRGTSum"))->isEnabled(), c.summary);
+        EXPECT_EQ(menu.button(QStringLiteral("spbRGTDet"))->isEnabled(), c.detail);
+        EXPECT_EQ(menu.button(QStringLiteral("spbRGTAna"))->isEnabled(), c.analysis);
+    }
+    CurrentUser().item(5, 3) = QString(50, u'F');
+    TfrmGTMMenu menu;
+    menu.show();
+    for (const char *name : { "spbRGTSum", "spbRGTDet", "spbRGTAna" })
+        menu.button(QLatin1String(name))->click();
+    EXPECT_EQ(s.boxes().errors(), QStringList({ "No record found!", "No record found!", "No record found!" }));
+}
+
+TEST_F(GTLogFormTest, MenuRunsTheAfterCloseSteps)
+{
+    QStringList opened;
+    bool cardTableClosed = false;
+    RegisterOpener(QStringLiteral("TfrmDoor"), [&](QWidget *) {
+        opened << QStringLiteral("door");
+        // A door renamed while the form is open: the menu reloads the names after it.
+        DbfTable doors;
+        doors.open(s.db().SysDataPath(), QStringLiteral("Kx7DOOR.DBF"), FindTableDef("Kx7DOOR.DBF")->indexes);
+        doors.setIndex(QStringLiteral("I_NAME"));
+        if (doors.findKey(QStringLiteral("B-5"))) {
+            doors.edit();
+            doors.fieldByName(QStringLiteral("T_NAME")).setAsString(QStringLiteral("B-FIVE"));
+            doors.post();
+        }
+        return true;
+    });
+    RegisterOpener(QStringLiteral("sbDrGlob"), [&](QWidget *) {
+        opened << QStringLiteral("global door");
+        return true;
+    });
+    RegisterOpener(QStringLiteral("TfrmCardUser"), [&](QWidget *) {
+        opened << QStringLiteral("card");
+        cardTableClosed = !s.db().CardDispTable.active();
+        return true;
+    });
+    CurrentUser().item(1, 3) = QString(50, u'F');
+    CurrentUser().item(2, 2) = QString(50, u'F');
+    s.db().CardDispTable.open();
+    TfrmGTMMenu menu;
+    menu.show();
+    for (const char *name : { "spbDoor", "spbDrGlob", "spbCardUser" })
+        menu.button(QLatin1String(name))->click();
+    EXPECT_EQ(opened, QStringList({ "door", "global door", "card" }));
+    EXPECT_EQ(s.station().comm().DoorName(0, 3, 5).Name.trimmed(), "B-FIVE");
+    EXPECT_TRUE(cardTableClosed);
+    EXPECT_TRUE(s.db().CardDispTable.active());
+    EXPECT_TRUE(s.boxes().errors().isEmpty()) << s.boxes().errors().join(u'|').toStdString();
+    UnregisterOpener(QStringLiteral("TfrmDoor"));
+    UnregisterOpener(QStringLiteral("sbDrGlob"));
+    UnregisterOpener(QStringLiteral("TfrmCardUser"));
+}
+
+TEST_F(GTLogFormTest, ReportsPrintTheCodesAsTexts)
+{
+    rebuild();
+    ScriptedReportServices services;
+    QTemporaryDir out;
+    QStringList saved;
+    SetReportPreviewer([&](const ReportPages &pages, QWidget *) {
+        const QString path = out.filePath(QStringLiteral("report%1.pdf").arg(saved.size()));
+        ASSERT_TRUE(pages.savePdf(path));
+        saved << pdfPages(path).join(u'\f');
+    });
+    TfrmGTMMenu menu;
+    menu.show();
+    for (const char *name : { "spbRGTSum", "spbRGTDet", "spbRGTAna" })
+        menu.button(QLatin1String(name))->click();
+    ASSERT_EQ(saved.size(), 3) << s.boxes().errors().join(u'|').toStdString();
+    const struct
+    {
+        int report;
+        std::vector<const char *> expected;
+    } cases[] = {
+        { 0,
+            { "Guard Tour Transaction Summary Report", "Holiday", "Morning Patrol",
+                "A/B-Station Not-Checked, E/C-Early Station Checked,", "S/C-Station Checked, L/C-Late Station Checked,",
+                "D/A-Duress Alarm" } },
+        { 1,
+            { "Guard Tour Transaction Log Report", "Checked", "Absent", "-N/A-", "00:00:00", "08:25:00", "Holiday",
+                "LOBBY" } },
+        { 2,
+            { "Guard Tour Transaction Analysis Report", "Morning Patrol", "Checked", "Absent", "(1)", "(0)", "-N/A-",
+                "D/A-Duress Alarm" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.report);
+        for (const char *expected : c.expected)
+            EXPECT_TRUE(saved.at(c.report).contains(QLatin1String(expected))) << expected << "\n"
+                                                                              << saved.at(c.report).toStdString();
+    }
+    // The checkpoints stand under their summary row.
+    const QString analysis = saved.at(2);
+    EXPECT_LT(analysis.indexOf(QStringLiteral("Morning Patrol")), analysis.indexOf(QStringLiteral("LOBBY")));
+    EXPECT_LT(analysis.indexOf(QStringLiteral("LOBBY")), analysis.indexOf(QStringLiteral("STORE")));
+    EXPECT_LT(analysis.indexOf(QStringLiteral("STORE")), analysis.indexOf(QStringLiteral("ROOF")));
+}
+
+} // namespace
