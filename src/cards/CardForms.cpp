@@ -1,6 +1,8 @@
 #include "cards/CardForms.h"
 
+#include "cards/TR_SMSLogForm.h"
 #include "cards/TfrmCardUser.h"
+#include "cards/TfrmSMSSet.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/TFindSelectCardForm.h"
@@ -30,4 +32,9 @@ void RegisterCardForms()
         PickedCardUser picked;
         return PickCardUser(owner, QStringLiteral("I_CARDNO"), 0, picked);
     });
+    RegisterSetupForm(QStringLiteral("Kx7SMS.DBF"), [](QWidget *owner) { return new TfrmSMSSet(owner); });
+    RegisterListingReport(QStringLiteral("Kx7SMS.DBF"),
+        { [](DbfQuery &qryWork, QObject *owner) { return new TR_SMSLogForm(qryWork, owner); }, {} });
+    RegisterOpener(QStringLiteral("SMSMessage1"),
+        [](QWidget *owner) { return OpenSetupForm(QStringLiteral("Kx7SMS.DBF"), owner); });
 }
