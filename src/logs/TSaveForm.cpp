@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStorageInfo>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,6 +53,8 @@ TSaveForm::TSaveForm(QWidget *owner)
     auto *from = new QGroupBox(QStringLiteral("From"), this);
     from->setObjectName(QStringLiteral("grbFrom"));
     m_sourcePath = pathLabel("SourcePathLabel", from);
+    m_sourceDrive = new QComboBox(from);
+    m_sourceDrive->setObjectName(QStringLiteral("SourceDriveComboBox"));
     m_sourceDirs = new QListWidget(from);
     m_sourceDirs->setObjectName(QStringLiteral("SourceDirectoryListBox"));
     m_sourceFilter = new QComboBox(from);
@@ -62,7 +65,8 @@ TSaveForm::TSaveForm(QWidget *owner)
     m_sourceFiles->setObjectName(QStringLiteral("SourceFileListBox"));
     m_sourceFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto *fromLayout = new QGridLayout(from);
-    fromLayout->addWidget(m_sourcePath, 0, 0, 1, 2);
+    fromLayout->addWidget(m_sourceDrive, 0, 0);
+    fromLayout->addWidget(m_sourcePath, 0, 1);
     fromLayout->addWidget(m_sourceDirs, 1, 0);
     fromLayout->addWidget(m_sourceFiles, 1, 1);
     fromLayout->addWidget(m_sourceFilter, 2, 1);
@@ -70,10 +74,14 @@ TSaveForm::TSaveForm(QWidget *owner)
     auto *to = new QGroupBox(QStringLiteral("To"), this);
     to->setObjectName(QStringLiteral("grbTo"));
     m_targetPath = pathLabel("TargetPathLabel", to);
+    m_targetDrive = new QComboBox(to);
+    m_targetDrive->setObjectName(QStringLiteral("TargetDriveComboBox"));
+    m_targetDrive->setToolTip(QStringLiteral("Destination Drive"));
     m_targetDirs = new QListWidget(to);
     m_targetDirs->setObjectName(QStringLiteral("TargetDirectoryListBox"));
     m_targetDirs->setToolTip(QStringLiteral("Destination Folder List"));
     auto *toLayout = new QVBoxLayout(to);
+    toLayout->addWidget(m_targetDrive);
     toLayout->addWidget(m_targetPath);
     toLayout->addWidget(m_targetDirs);
 
@@ -111,6 +119,10 @@ TSaveForm::TSaveForm(QWidget *owner)
     connect(m_targetDirs, &QListWidget::itemDoubleClicked, this,
         [this](QListWidgetItem *item) { enterFolder(m_targetDirs, false, item->text()); });
     connect(m_sourceFilter, &QComboBox::currentIndexChanged, this, &TSaveForm::fillFiles);
+    connect(m_sourceDrive, &QComboBox::activated, this,
+        [this](int index) { setSourceFolder(m_sourceDrive->itemData(index).toString()); });
+    connect(m_targetDrive, &QComboBox::activated, this,
+        [this](int index) { setTargetFolder(m_targetDrive->itemData(index).toString()); });
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -133,6 +145,7 @@ void TSaveForm::setSourceFolder(const QString &folder)
 {
     m_sourceFolder = QDir::cleanPath(folder);
     m_sourcePath->setText(QDir::toNativeSeparators(m_sourceFolder));
+    fillDrives(m_sourceDrive, m_sourceFolder);
     fillFolders(m_sourceDirs, m_sourceFolder);
     fillFiles();
 }
@@ -141,7 +154,22 @@ void TSaveForm::setTargetFolder(const QString &folder)
 {
     m_targetFolder = QDir::cleanPath(folder);
     m_targetPath->setText(QDir::toNativeSeparators(m_targetFolder));
+    fillDrives(m_targetDrive, m_targetFolder);
     fillFolders(m_targetDirs, m_targetFolder);
+}
+
+void TSaveForm::fillDrives(QComboBox *drives, const QString &folder)
+{
+    const QSignalBlocker quiet(drives);
+    drives->clear();
+    const QString own = QStorageInfo(folder).rootPath();
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady())
+            continue;
+        drives->addItem(QDir::toNativeSeparators(volume.rootPath()), volume.rootPath());
+        if (volume.rootPath() == own)
+            drives->setCurrentIndex(drives->count() - 1);
+    }
 }
 
 void TSaveForm::fillFolders(QListWidget *list, const QString &folder)

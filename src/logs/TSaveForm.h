@@ -33,6 +33,8 @@ public:
     void setTargetFolder(const QString &folder);
     BackupCopier &copier() { return m_copier; }
 
+    QComboBox *SourceDriveComboBox() const { return m_sourceDrive; }
+    QComboBox *TargetDriveComboBox() const { return m_targetDrive; }
     QListWidget *SourceDirectoryListBox() const { return m_sourceDirs; }
     QComboBox *SourceFilterComboBox() const { return m_sourceFilter; }
     QListWidget *SourceFileListBox() const { return m_sourceFiles; }
@@ -51,6 +53,8 @@ public slots:
 
 private:
     void fillFolders(QListWidget *list, const QString &folder);
+    // The mounted file systems, the one holding folder chosen.
+    static void fillDrives(QComboBox *drives, const QString &folder);
     void fillFiles();
     void enterFolder(QListWidget *list, bool source, const QString &item);
 
@@ -59,6 +63,8 @@ private:
     QString m_targetFolder;
     QLabel *m_sourcePath;
     QLabel *m_targetPath;
+    QComboBox *m_sourceDrive;
+    QComboBox *m_targetDrive;
     QListWidget *m_sourceDirs;
     QComboBox *m_sourceFilter;
     QListWidget *m_sourceFiles;
