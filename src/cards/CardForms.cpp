@@ -1,9 +1,11 @@
 #include "cards/CardForms.h"
 
 #include "cards/CardReportForms.h"
+#include "cards/TR_SMSLogForm.h"
 #include "cards/TfrmCardImport.h"
 #include "cards/TfrmCardUser.h"
 #include "cards/TfrmDtCardSetMenu.h"
+#include "cards/TfrmSMSSet.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/TFindSelectCardForm.h"
@@ -47,4 +49,9 @@ void RegisterCardForms()
         form.exec();
         return true;
     });
+    RegisterSetupForm(QStringLiteral("Kx7SMS.DBF"), [](QWidget *owner) { return new TfrmSMSSet(owner); });
+    RegisterListingReport(QStringLiteral("Kx7SMS.DBF"),
+        { [](DbfQuery &qryWork, QObject *owner) { return new TR_SMSLogForm(qryWork, owner); }, {} });
+    RegisterOpener(QStringLiteral("SMSMessage1"),
+        [](QWidget *owner) { return OpenSetupForm(QStringLiteral("Kx7SMS.DBF"), owner); });
 }

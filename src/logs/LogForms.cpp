@@ -24,6 +24,22 @@ template<class Form> void registerForm(const QString &key)
 
 } // namespace
 
+#include "logs/TDBExporterForm.h"
+#include "logs/TSaveForm.h"
+#include "logs/TSavedReportForm.h"
+#include "logs/TfrmRpTranMenu.h"
+#include "logs/TfrmTsDataManMenu.h"
+
+namespace {
+
+template<class Form> bool openModal(QWidget *owner)
+{
+    Form form(owner);
+    return form.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
 void RegisterLogForms()
 {
     registerForm<TLogRptForm>(QStringLiteral("TLogRptForm"));
@@ -40,4 +56,14 @@ void RegisterLogForms()
         form->chbFPTrans()->setChecked(true);
         return form->exec() == QDialog::Accepted;
     });
+    RegisterOpener(QStringLiteral("TransactionLog1"), openModal<TfrmRpTranMenu>);
+    RegisterOpener(QStringLiteral("DataFilesMaintenance1"), openModal<TfrmTsDataManMenu>);
+    RegisterOpener(QStringLiteral("LoadSavedReport1"), [](QWidget *owner) {
+        TSavedReportForm form;
+        form.ShowPreview(owner);
+        return true;
+    });
+    // The main window's tool button holds the station still around it.
+    RegisterOpener(QStringLiteral("TSaveForm"), openModal<TSaveForm>);
+    RegisterOpener(QStringLiteral("TDBExporterForm"), openModal<TDBExporterForm>);
 }

@@ -4,6 +4,7 @@
 #include "comm/download/TSendDataForm.h"
 #include "comm/reload/TfrmTransmitParam.h"
 #include "comm/remote/TTCPConnectionForm.h"
+#include "kit/StationSuspend.h"
 #include "shell/HelpViewer.h"
 #include "shell/KeyHandler.h"
 #include "shell/TAboutForm.h"
@@ -371,27 +372,11 @@ void MainMenu::retrieveControllerVersion()
 
 void MainMenu::backupRestore()
 {
-    if (AskYesNo(ProductName(),
-            { QStringLiteral("Warning :"),
-                QStringLiteral("Confirm to suspend the background data retrieving process?") },
-            0, &m_window)
-        != mrYes)
+    if (!RunWithStationSuspended(
+            m_window.station(), &m_window, [this] { OpenRegistered(QStringLiteral("TSaveForm"), &m_window); }))
         return;
-    Station &station = m_window.station();
-    TPortalisDB &db = station.portalisDB();
-    {
-        // The restore replaces table files the poll threads write: they wait
-        // at their pause point until every table is open again.
-        PollPause::Guard hold(station.comm().pollPause());
-        const auto reopen = qScopeGuard([&] {
-            QDir::setCurrent(station.folder());
-            db.OpenDatabaseFiles();
-            reopenCardDisplay();
-        });
-        db.CloseDatabaseFiles(true);
-        db.CardDispTable.close();
-        OpenRegistered(QStringLiteral("TSaveForm"), &m_window);
-    }
+    reopenCardDisplay();
+    TPortalisDB &db = m_window.station().portalisDB();
     bool photo = false;
     if (db.ParamTable.isOpen()) {
         db.ParamTable.first();

@@ -1,0 +1,193 @@
+#include "logs/BackupCopy.h"
+
+#include "dbase/DbfError.h"
+#include "dbase/DbfTable.h"
+#include "store/Globals.h"
+#include "store/MessageService.h"
+#include "store/SystemSound.h"
+#include "store/Translate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kExclamation = QStringLiteral("SystemExclamation");
+
+bool isTable(const QString &path)
+{
+    return path.endsWith(QStringLiteral(".DBF"), Qt::CaseInsensitive);
+}
+
+QString named(const char *message, const QString &path)
+{
+    return Translate(QLatin1String(message)) + QStringLiteral(" (") + path + u')';
+}
+
+quint32 le(const uchar *p, int bytes)
+{
+    quint32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        const QByteArray ba = fa.read(64 * 1024);
+        if (ba.isEmpty() || fb.read(ba.size()) != ba)
+            return false;
+    }
+    return fb.atEnd();
+}
+
+} // namespace
+
+QString CopyPath(const QString &folder, const QString &fileName)
+{
+    return folder.endsWith(u'/') ? folder + fileName : folder + u'/' + fileName;
+}
+
+BackupCopier::BackupCopier(QWidget *owner)
+    : m_owner(owner)
+    , m_freeSpace([](const QString &folder) { return QStorageInfo(folder).bytesAvailable(); })
+{ }
+
+QString BackupCopier::TemporaryPath(const QString &target)
+{
+    const QFileInfo info(target);
+    return CopyPath(info.path(), QStringLiteral(".~") + info.fileName() + QStringLiteral(".tmp"));
+}
+
+bool BackupCopier::TableReadable(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(12);
+    if (header.size() < 12)
+        return false;
+    const auto *h = reinterpret_cast<const uchar *>(header.constData());
+    const qint64 count = le(h + 4, 4);
+    const qint64 headerLength = le(h + 8, 2);
+    const qint64 recordLength = le(h + 10, 2);
+    // A table cut short holds fewer whole records than its header counts.
+    if (recordLength < 1 || file.size() < headerLength + count * recordLength)
+        return false;
+    file.close();
+    try {
+        const QFileInfo info(path);
+        DbfTable table;
+        table.open(info.path(), info.fileName(), {}, DbfTable::ReadOnly);
+        return table.recordCount() == count;
+    } catch (const DbfError &) {
+        return false;
+    }
+}
+
+void BackupCopier::error(const QString &message)
+{
+    ShowMessageBox(ProductName(), { QStringLiteral("Error :"), message }, 1, m_owner);
+}
+
+bool BackupCopier::Copy2File(const QString &source, const QString &target, bool &stop)
+{
+    const QString sourcePath = QDir::cleanPath(QFileInfo(source).absoluteFilePath());
+    const QString targetPath = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+    if (sourcePath == targetPath
+        || (QFileInfo::exists(targetPath)
+            && QFileInfo(sourcePath).canonicalFilePath() == QFileInfo(targetPath).canonicalFilePath())) {
+        error(QStringLiteral("Similar source and target selection!"));
+        return false;
+    }
+    if (QFileInfo::exists(target) && !stop) {
+        PlaySystemSound(kExclamation);
+        if (AskYesNo(ProductName(),
+                { named("Target file already existed!", source), QStringLiteral("Continue to overwrite?") }, 3, m_owner)
+            != mrYes) {
+            stop = true;
+            return false;
+        }
+    }
+    if (m_progress)
+        m_progress(0, 0);
+
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly) || (isTable(source) && !TableReadable(source))) {
+        error(named("Unable to open for read!", source));
+        return false;
+    }
+    const qint64 size = in.size();
+    in.close();
+    const QString folder = QFileInfo(target).absolutePath();
+    if (m_freeSpace && m_freeSpace(folder) < size) {
+        error(QStringLiteral("Disk full!"));
+        return false;
+    }
+
+    const QString temporary = TemporaryPath(target);
+    if (!writeCopy(source, temporary, target, size)) {
+        QFile::remove(temporary);
+        return false;
+    }
+    // Only a copy that reads back as its source replaces the target.
+    if (!sameBytes(source, temporary) || (isTable(target) && !TableReadable(temporary))
+        || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temporary);
+        error(named("Unable to open for write!", target));
+        return false;
+    }
+    if (m_progress)
+        m_progress(size, size);
+    return true;
+}
+
+bool BackupCopier::writeCopy(const QString &source, const QString &temporary, const QString &target, qint64 size)
+{
+    QFile in(source);
+    QFile out(temporary);
+    if (!in.open(QIODevice::ReadOnly)) {
+        error(named("Unable to open for read!", source));
+        return false;
+    }
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        PlaySystemSound(kExclamation);
+        error(named("Unable to open for write!", target));
+        return false;
+    }
+    qint64 done = 0;
+    const auto failed = [&] {
+        error(named("Unable to open for write!", target));
+        return false;
+    };
+    char block[BlockSize];
+    for (;;) {
+        const qint64 got = in.read(block, BlockSize);
+        if (got < 0) {
+            error(named("Unable to open for read!", source));
+            return false;
+        }
+        if (got == 0)
+            break;
+        if (out.write(block, got) != got || !out.flush())
+            return failed();
+        done += got;
+        if (m_progress)
+            m_progress(done, size);
+    }
+    if (!out.flush() || ::fsync(out.handle()) != 0)
+        return failed();
+    out.close();
+    return out.error() == QFileDevice::NoError || failed();
+}

@@ -1,0 +1,71 @@
+#include "logs/DayFileErase.h"
+
+#include "platform/FileLookup.h"
+#include "store/Translate.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString dayText(int year, int month, int day)
+{
+    return QStringLiteral("%1%2%3")
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(day, 2, 10, QLatin1Char('0'));
+}
+
+// "yyyymmdd" as the walk writes it again: year, month and day as numbers.
+QString normalised(const QString &day)
+{
+    return dayText(day.mid(0, 4).toInt(), day.mid(4, 2).toInt(), day.mid(6, 2).toInt());
+}
+
+} // namespace
+
+QStringList WalkEraseDays(const QString &start, const QString &end)
+{
+    int year = start.mid(0, 4).toInt();
+    int month = start.mid(4, 2).toInt();
+    int day = start.mid(6, 2).toInt();
+    const QString last = normalised(end);
+    QStringList days;
+    for (QString current = dayText(year, month, day); current <= last; current = dayText(year, month, day)) {
+        days << current;
+        if (++day > 31) {
+            day = 1;
+            if (++month > 12) {
+                month = 1;
+                ++year;
+            }
+        }
+    }
+    return days;
+}
+
+int EraseDayFiles(
+    const QString &folder, const QString &start, const QString &end, const QString &today, const EraseStatus &status)
+{
+    int deleted = 0;
+    for (const QString &day : WalkEraseDays(start, end)) {
+        if (day != today) {
+            for (const char *name : { "TR%1.DBF", "TR%1.MDX", "TK%1.DBF", "TK%1.MDX" }) {
+                const QString wanted = QLatin1String(name).arg(day);
+                const QString found = FileLookup::resolve(folder, wanted);
+                if (QFileInfo(found).isFile()) {
+                    if (status)
+                        status(Translate(QStringLiteral("Erasing")) + u' ' + found);
+                    if (QFile::remove(found))
+                        ++deleted;
+                } else if (status) {
+                    status(
+                        Translate(QStringLiteral("Searching")) + QStringLiteral(" [") + folder + u'/' + wanted + u']');
+                }
+            }
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    return deleted;
+}

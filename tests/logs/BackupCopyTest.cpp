@@ -1,0 +1,252 @@
+// Copy2File and the backup form's batch on temporary folders: the checks in
+// their order, and that a failure anywhere leaves the old target as it was
+// and no temporary file behind.
+
+#include "DialogTestSupport.h"
+#include "ScriptedMessageService.h"
+
+#include "dbase/DbfFieldDef.h"
+#include "dbase/DbfTable.h"
+#include "logs/BackupCopy.h"
+#include "logs/TSaveForm.h"
+#include "store/SystemSound.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray pattern(int size, char seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(seed + i % 97);
+    return bytes;
+}
+
+// A department-shaped table of rows at path.
+void makeTable(const QString &path, int rows)
+{
+    DbfTable::create(
+        path, { DbfFieldDef::text(QStringLiteral("T_NAME"), 12), DbfFieldDef::text(QStringLiteral("T_DESC"), 30) });
+    DbfTable t;
+    t.open(QFileInfo(path).path(), QFileInfo(path).fileName());
+    for (int i = 0; i < rows; ++i) {
+        t.append();
+        t.fieldByName(QStringLiteral("T_NAME")).setAsString(QStringLiteral("R%1").arg(i));
+        t.post();
+    }
+}
+
+class BackupCopyTest : public ::testing::Test
+{
+protected:
+    BackupCopyTest()
+    {
+        QDir().mkpath(from());
+        QDir().mkpath(to());
+        SetSystemSoundPlayer([this](const QString &name) { sounds << name; });
+    }
+    ~BackupCopyTest() override { SetSystemSoundPlayer({}); }
+
+    QString from() const { return m_dir.filePath(QStringLiteral("station")); }
+    QString to() const { return m_dir.filePath(QStringLiteral("station/BACKUP")); }
+    QString src(const char *name) const { return CopyPath(from(), QLatin1String(name)); }
+    QString dst(const char *name) const { return CopyPath(to(), QLatin1String(name)); }
+    // Files left in the target folder, temporary ones included.
+    QStringList targetFiles() const { return QDir(to()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    QTemporaryDir m_dir;
+    ScriptedMessageService boxes;
+    QStringList sounds;
+};
+
+TEST_F(BackupCopyTest, Copy2FileChecksInOrderAndKeepsTheTargetOnEveryFailure)
+{
+    const QByteArray old = pattern(300, 'a');
+    const struct Case
+    {
+        const char *name;
+        QByteArray source; // "<none>": no source file
+        bool targetExists;
+        qint64 freeSpace;
+        bool copied;
+        QString line2; // the error box's second line; empty: none
+    } cases[] = {
+        { "new file", pattern(5000, 'x'), false, 1 << 30, true, {} },
+        { "empty file", QByteArray(), false, 1 << 30, true, {} },
+        { "over an old one", pattern(7000, 'y'), true, 1 << 30, true, {} },
+        { "disk full for a new file", pattern(5000, 'z'), false, 4999, false, QStringLiteral("Disk full!") },
+        { "disk full over an old one", pattern(5000, 'z'), true, 4999, false, QStringLiteral("Disk full!") },
+        { "source missing", "<none>", false, 1 << 30, false, QStringLiteral("Unable to open for read! (%1)") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        const QString source = CopyPath(from(), QLatin1String(c.name));
+        const QString target = CopyPath(to(), QLatin1String(c.name));
+        if (c.source != "<none>")
+            writeFile(source, c.source);
+        if (c.targetExists)
+            writeFile(target, old);
+        if (c.targetExists)
+            boxes.answer(mrYes);
+        BackupCopier copier;
+        copier.setFreeSpace([&](const QString &folder) {
+            EXPECT_EQ(QDir(folder), QDir(to()));
+            return c.freeSpace;
+        });
+        bool stop = false;
+        EXPECT_EQ(copier.Copy2File(source, target, stop), c.copied);
+        EXPECT_FALSE(stop);
+        const QByteArray expected = c.copied ? c.source : (c.targetExists ? old : QByteArray("<missing>"));
+        EXPECT_EQ(readAll(target), expected);
+        EXPECT_FALSE(QFile::exists(BackupCopier::TemporaryPath(target))) << "no temporary file left";
+        const QString line2 = c.line2.contains(u'%') ? c.line2.arg(source) : c.line2;
+        EXPECT_EQ(boxes.errors(), c.line2.isEmpty() ? QStringList() : QStringList { line2 });
+    }
+}
+
+TEST_F(BackupCopyTest, WriteFailurePartWayLeavesTheOldTargetByteForByte)
+{
+    const QByteArray old = pattern(300, 'a');
+    writeFile(src("KX7USER.MDX"), pattern(200000, 'n'));
+    writeFile(dst("KX7USER.MDX"), old);
+    boxes.answer(mrYes);
+    // A file-size limit makes the copy's writes fail part way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    bool stop = false;
+    BackupCopier copier;
+    const bool copied = copier.Copy2File(src("KX7USER.MDX"), dst("KX7USER.MDX"), stop);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(readAll(dst("KX7USER.MDX")), old);
+    EXPECT_EQ(targetFiles(), QStringList { "KX7USER.MDX" });
+    EXPECT_EQ(boxes.errors(), QStringList { "Unable to open for write! (" + dst("KX7USER.MDX") + ")" });
+    EXPECT_EQ(sounds, QStringList { "SystemExclamation" }) << "the overwrite question's sound";
+}
+
+TEST_F(BackupCopyTest, ADamagedTableNeverReplacesAGoodOne)
+{
+    makeTable(src("Kx7DEPART.DBF"), 20);
+    makeTable(dst("Kx7DEPART.DBF"), 3);
+    const QByteArray good = readAll(dst("Kx7DEPART.DBF"));
+    ASSERT_TRUE(BackupCopier::TableReadable(src("Kx7DEPART.DBF")));
+    // Cut in the middle of its records, as an interrupted copy leaves it.
+    QFile::resize(src("Kx7DEPART.DBF"), QFileInfo(src("Kx7DEPART.DBF")).size() - 100);
+    EXPECT_FALSE(BackupCopier::TableReadable(src("Kx7DEPART.DBF")));
+    boxes.answer(mrYes);
+    bool stop = false;
+    BackupCopier copier;
+    EXPECT_FALSE(copier.Copy2File(src("Kx7DEPART.DBF"), dst("Kx7DEPART.DBF"), stop));
+    EXPECT_EQ(readAll(dst("Kx7DEPART.DBF")), good);
+    EXPECT_EQ(boxes.errors(), QStringList { "Unable to open for read! (" + src("Kx7DEPART.DBF") + ")" });
+
+    // A whole table goes over and opens with its rows.
+    makeTable(src("Kx7JOB.DBF"), 7);
+    EXPECT_TRUE(copier.Copy2File(src("Kx7JOB.DBF"), dst("Kx7JOB.DBF"), stop));
+    DbfTable t;
+    t.open(to(), QStringLiteral("Kx7JOB.DBF"), {}, DbfTable::ReadOnly);
+    EXPECT_EQ(t.recordCount(), 7);
+}
+
+class SaveFormTest : public BackupCopyTest
+{
+protected:
+    SaveFormTest()
+    {
+        for (const char *name : { "A.DBT", "B.DBT", "C.DBT" })
+            writeFile(src(name), QByteArray(name) + " new");
+        form.setSourceFolder(from());
+        form.setTargetFolder(to());
+        form.copier().setFreeSpace([](const QString &) { return qint64(1) << 40; });
+        form.SourceFilterComboBox()->setCurrentIndex(2); // "*.dbt"
+    }
+    TSaveForm form;
+};
+
+TEST_F(SaveFormTest, StartsOnTheStationFolderAndListsByTypeInAnyCase)
+{
+    EXPECT_EQ(form.SourceFilterComboBox()->count(), 10);
+    writeFile(src("tr20240101.dbf"), "x");
+    writeFile(src("TK20240101.DBF"), "x");
+    form.SourceFilterComboBox()->setCurrentIndex(6); // "Tr*.*"
+    ASSERT_EQ(form.SourceFileListBox()->count(), 1);
+    EXPECT_EQ(form.SourceFileListBox()->item(0)->text(), "tr20240101.dbf");
+    form.SourceFilterComboBox()->setCurrentIndex(2);
+    EXPECT_EQ(form.SourceFileListBox()->count(), 3);
+}
+
+TEST_F(SaveFormTest, BatchCases)
+{
+    const struct
+    {
+        const char *name;
+        bool sameFolders;
+        QStringList selected;
+        QStringList existing; // already in the target, "old"
+        std::vector<int> answers;
+        QStringList errors;
+        QStringList copied; // holding "new" afterwards
+    } cases[] = {
+        { "nothing selected", false, {}, {}, {}, { "No file selected!" }, {} },
+        { "same folders", true, { "A.DBT", "C.DBT" }, {}, {},
+            { "Similar source and target selection!", "Similar source and target selection!" }, {} },
+        { "second exists, No", false, { "A.DBT", "B.DBT", "C.DBT" }, { "B.DBT" }, { mrNo }, {}, { "A.DBT" } },
+        { "second exists, Yes", false, { "A.DBT", "B.DBT", "C.DBT" }, { "B.DBT" }, { mrYes }, {},
+            { "A.DBT", "B.DBT", "C.DBT" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &f : QDir(to()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(CopyPath(to(), f));
+        for (const QString &f : c.existing)
+            writeFile(CopyPath(to(), f), "old");
+        form.setTargetFolder(c.sameFolders ? from() : to());
+        form.selectFiles(c.selected);
+        boxes.clear();
+        for (int a : c.answers)
+            boxes.answer(a);
+        form.bbnCopy()->click();
+        EXPECT_EQ(boxes.errors(), c.errors);
+        for (const char *name : { "A.DBT", "B.DBT", "C.DBT" }) {
+            const QByteArray now = readAll(dst(name));
+            const QByteArray expected = c.copied.contains(QLatin1String(name)) ? QByteArray(name) + " new"
+                : c.existing.contains(QLatin1String(name))                     ? QByteArray("old")
+                                                                               : QByteArray("<missing>");
+            EXPECT_EQ(now, expected) << name;
+        }
+        EXPECT_EQ(readAll(src("A.DBT")), "A.DBT new") << "the source is never touched";
+        EXPECT_TRUE(form.bbnCopy()->isEnabled());
+        EXPECT_FALSE(form.ProgressBar()->isVisible());
+    }
+}
+
+} // namespace
