@@ -1,9 +1,14 @@
 #include "attendance/forms/AttendanceForms.h"
 
+#include "attendance/forms/TMasterTimeAttMonthlyReportForm.h"
+#include "attendance/forms/TMonthlyTimeAttForm.h"
 #include "attendance/forms/TRebuildTimeAttendanceForm.h"
+#include "attendance/forms/TSpecialMonthlyForm.h"
+#include "attendance/forms/TTimeAttMonthlyReportForm.h"
 #include "attendance/forms/TViewCardAttForm.h"
 #include "attendance/forms/TViewTimeAttForm.h"
 #include "attendance/forms/TViewTimeAttMasterForm.h"
+#include "attendance/forms/TViewTimeAttMonthlyMasterForm.h"
 #include "ui/OpenerRegistry.h"
 
 #include <memory>
@@ -29,4 +34,9 @@ void RegisterAttendanceForms()
     registerForm<TViewTimeAttForm>(QStringLiteral("TViewTimeAttForm"));
     registerForm<TViewTimeAttMasterForm>(QStringLiteral("TViewTimeAttMasterForm"));
     registerForm<TViewCardAttForm>(QStringLiteral("TViewCardAttForm"));
+    registerForm<TMonthlyTimeAttForm>(QStringLiteral("TMonthlyTimeAttForm"));
+    registerForm<TViewTimeAttMonthlyMasterForm>(QStringLiteral("TViewTimeAttMonthlyMasterForm"));
+    registerForm<TTimeAttMonthlyReportForm>(QStringLiteral("TTimeAttMonthlyReportForm"));
+    registerForm<TSpecialMonthlyForm>(QStringLiteral("TSpecialMonthlyForm"));
+    registerForm<TMasterTimeAttMonthlyReportForm>(QStringLiteral("TMasterTimeAttMonthlyReportForm"));
 }
