@@ -5,10 +5,12 @@
 #include "attendance/forms/TRebuildTimeAttendanceForm.h"
 #include "attendance/forms/TSpecialMonthlyForm.h"
 #include "attendance/forms/TTimeAttMonthlyReportForm.h"
+#include "attendance/forms/TTimeAttendanceForm.h"
 #include "attendance/forms/TViewCardAttForm.h"
 #include "attendance/forms/TViewTimeAttForm.h"
 #include "attendance/forms/TViewTimeAttMasterForm.h"
 #include "attendance/forms/TViewTimeAttMonthlyMasterForm.h"
+#include "attendance/forms/TfrmTAMMenu.h"
 #include "ui/OpenerRegistry.h"
 
 #include <memory>
@@ -39,4 +41,10 @@ void RegisterAttendanceForms()
     registerForm<TTimeAttMonthlyReportForm>(QStringLiteral("TTimeAttMonthlyReportForm"));
     registerForm<TSpecialMonthlyForm>(QStringLiteral("TSpecialMonthlyForm"));
     registerForm<TMasterTimeAttMonthlyReportForm>(QStringLiteral("TMasterTimeAttMonthlyReportForm"));
+    registerForm<TTimeAttendanceForm>(QStringLiteral("TTimeAttendanceForm"));
+    registerForm<TTimeAttendanceAnalysisForm>(QStringLiteral("TTimeAttendanceAnalysisForm"));
+    registerForm<TTimeAttendanceMasterForm>(QStringLiteral("TTimeAttendanceMasterForm"));
+    registerForm<TTimeAttendanceLunchForm>(QStringLiteral("TTimeAttendanceLunchForm"));
+    registerForm<TfrmTimeAttSpec>(QStringLiteral("TfrmTimeAttSpec"));
+    RegisterTimeAttendanceMenu();
 }

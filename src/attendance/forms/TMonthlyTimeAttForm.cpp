@@ -260,13 +260,13 @@ void TMonthlyTimeAttForm::RebuildMonth(int month, int year)
     ShowButtons(false);
     progress(Translate(QStringLiteral("Please wait ...")));
     m_grid->setTable(nullptr);
-    int users = 0;
+    const QString rebuilding = Translate(QStringLiteral("Rebuilding"));
     MonthlyAtt::RebuildMonth(
         m_db, month, year,
-        [this, &users](const QString &text) {
+        [this, rebuilding](const QString &text) {
             progress(text);
             // Once per card user the window takes its pending messages.
-            if (text.contains(QStringLiteral("-")) && !text.contains(QLatin1Char('[')) && ++users)
+            if (!rebuilding.isEmpty() && text.startsWith(rebuilding))
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         },
         [](const QString &word) { return Translate(word); });
