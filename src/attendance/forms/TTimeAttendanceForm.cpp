@@ -295,10 +295,6 @@ void TTimeAttendanceForm::bbtnReportClick()
         // Every row of the source, whatever a viewer shows.
         const QString file = m_member == Member::History ? QStringLiteral("Kx7XTIME") : QStringLiteral("Kx7DTIME");
         DbfTable source;
-        if (m_member == Member::History) {
-            db.CloseDailyHistoryTable();
-            db.OpenDailyHistoryTable();
-        }
         const TableDef *def = FindTableDef(file);
         source.open(
             db.SysDataPath(), file + QStringLiteral(".DBF"), def ? def->indexes : DbfIndexDefs(), DbfTable::ReadOnly);
