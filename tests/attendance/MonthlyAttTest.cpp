@@ -163,6 +163,18 @@ TEST_F(MonthlyRollUp, FourDaysOfOneCard)
     expectZeroExcept(stored.at(QStringLiteral("2024/03 0000000008")), {});
 }
 
+TEST_F(MonthlyRollUp, EmptyMonthGivesZerosForEveryCardUser)
+{
+    addDay(QStringLiteral("0000000007"), "2024/05/31", "111111111000000", { { "WORKEDH", "09:00" } });
+    MonthlyAtt::RebuildMonth(db(), 6, 2024);
+    const auto stored = rows();
+    ASSERT_EQ(stored.size(), 2u);
+    for (const auto &[key, row] : stored) {
+        EXPECT_TRUE(key.startsWith(QStringLiteral("2024/06 ")));
+        expectZeroExcept(row, {});
+    }
+}
+
 TEST_F(MonthlyRollUp, ShortStatusCountsZeroWhereItEnds)
 {
     addDay(QStringLiteral("0000000007"), "2024/03/04", "0010");

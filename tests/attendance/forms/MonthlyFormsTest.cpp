@@ -13,6 +13,7 @@
 #include "attendance/forms/TMonthlyTimeAttForm.h"
 #include "attendance/forms/TRequestMonthForm.h"
 #include "attendance/forms/TSpecialMonthlyForm.h"
+#include "attendance/forms/TTAttClearForm.h"
 #include "attendance/forms/TTimeAttMonthlyReportForm.h"
 #include "attendance/forms/TViewTimeAttMonthlyMasterForm.h"
 #include "dbase/DbfTable.h"
@@ -22,10 +23,12 @@
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
 #include "ui/FormRegistry.h"
+#include "ui/RadioGroup.h"
 #include "ui/TableGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -278,6 +281,39 @@ TEST_F(MonthlyForms, ExportFilesAndTheirErrors)
     EXPECT_EQ(m_boxes.errors(),
         QStringList({ QStringLiteral("Invalid file extension!"), QStringLiteral("Invalid file extension!?") }));
     EXPECT_FALSE(QFile::exists(wrong));
+}
+
+TEST_F(MonthlyForms, ClearByMonthsAndClearAll)
+{
+    for (const char *month : { "2024/02", "2024/03", "2024/06", "2024/07" })
+        addMonth("Kx7MTIME.DBF", QLatin1String(month), "0000000001", "Amy", "S9", "OPS");
+    TMonthlyTimeAttForm form;
+    form.show();
+    QString caption;
+    onNextModal<TTAttClearForm>([&caption](TTAttClearForm &d) {
+        caption = d.windowTitle();
+        EXPECT_EQ(d.startDateTimePicker()->date(), QDate(2024, 3, 15));
+        d.RadioGroup1()->setItemIndex(1);
+        d.RadioGroup1Click();
+        d.startDateTimePicker()->setDate(QDate(2024, 6, 30));
+        d.endDateTimePicker()->setDate(QDate(2024, 3, 1));
+        d.BitBtn1()->click();
+    });
+    form.bbtnClearClick();
+    EXPECT_EQ(caption, QStringLiteral("Monthly Time Attendance Setting - Clear"));
+    QStringList left;
+    {
+        DbfTable t;
+        t.open(db().SysDataPath(), QStringLiteral("Kx7MTIME.DBF"));
+        for (t.first(); !t.eof() && t.hasRecord(); t.next())
+            left << t.fieldByName(QStringLiteral("CMONTH")).asString();
+    }
+    EXPECT_EQ(left, QStringList({ "2024/02", "2024/07" }));
+
+    onNextModal<TTAttClearForm>([](TTAttClearForm &d) { d.BitBtn1()->click(); });
+    form.bbtnClearClick();
+    EXPECT_EQ(count("Kx7MTIME.DBF"), 0);
+    EXPECT_TRUE(m_boxes.boxes().empty()) << "no further question";
 }
 
 TEST_F(MonthlyForms, HistoryViewerSelectionsAndClear)
