@@ -1,10 +1,13 @@
 // The golden month: a station with a month of day files (tests/data/
 // attendance/golden/station.txt), rebuilt once per line of runs.txt, each
 // run's Kx7DTIME compared row by row and field by field with the rows
-// worked out by hand in expected/<run>.txt.
+// worked out by hand in expected/<run>.txt. A run with a file monthly/
+// <run>.txt is then rolled up by month and its Kx7MTIME compared with the
+// rows worked out by hand there.
 
 #include "TempStation.h"
 #include "attendance/AttendanceEngine.h"
+#include "attendance/MonthlyAtt.h"
 #include "dbase/DbfTable.h"
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
@@ -274,26 +277,47 @@ protected:
         return rows;
     }
 
+    void rebuild(const QString &name)
+    {
+        GoldenRun run;
+        for (const GoldenRun &r : readRuns())
+            if (r.name == name)
+                run = r;
+        ASSERT_FALSE(run.name.isEmpty());
+        AttendanceEngine engine(m_station.station());
+        run.options.attendanceDoors = engine.AttendanceDoorList();
+        engine.setOptions(run.options);
+        engine.Rebuild();
+    }
+
     TempStation m_station;
     std::map<QString, Row> m_users;
 };
+
+class GoldenMonthly : public GoldenMonth
+{ };
+
+// The runs with a monthly file.
+std::vector<QString> monthlyRunNames()
+{
+    std::vector<QString> names;
+    for (const QString &name : runNames())
+        if (QFile::exists(goldenPath(QStringLiteral("monthly/") + name + QStringLiteral(".txt"))))
+            names.push_back(name);
+    return names;
+}
+
+const QStringList kMonthlyCounts
+    = { "EICOUNT", "EOCOUNT", "LICOUNT", "LOCOUNT", "ICCOUNT", "ABCOUNT", "LVCOUNT", "NWCOUNT", "OTCOUNT" };
+const QStringList kMonthlyTimes
+    = { "EITIME", "EOTIME", "LITIME", "LOTIME", "TOTALWH", "TOTALOT", "TOTALLIH", "TOTALMLO", "TOTALMLI" };
 
 } // namespace
 
 TEST_P(GoldenMonth, Rebuild)
 {
-    GoldenRun run;
-    for (const GoldenRun &r : readRuns())
-        if (r.name == GetParam())
-            run = r;
-    ASSERT_FALSE(run.name.isEmpty());
-
-    AttendanceEngine engine(m_station.station());
-    run.options.attendanceDoors = engine.AttendanceDoorList();
-    engine.setOptions(run.options);
-    engine.Rebuild();
-
-    const std::map<RowKey, Row> expected = expectedRows(run.name);
+    rebuild(GetParam());
+    const std::map<RowKey, Row> expected = expectedRows(GetParam());
     const std::map<RowKey, Row> stored = storedRows();
     for (const auto &[key, row] : expected) {
         const auto it = stored.find(key);
@@ -312,4 +336,50 @@ TEST_P(GoldenMonth, Rebuild)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, GoldenMonth, ::testing::ValuesIn(runNames()),
+    [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
+
+TEST_P(GoldenMonthly, RollUp)
+{
+    rebuild(GetParam());
+    MonthlyAtt::RebuildMonth(db(), 2, 2024);
+
+    std::map<QString, Row> expected;
+    for (const QString &line : lines(QStringLiteral("monthly/") + GetParam() + QStringLiteral(".txt"))) {
+        const auto [kind, rest] = split(line);
+        const auto [card, fields] = split(rest);
+        const Row &user = m_users.at(card);
+        Row row = { { "CMONTH", "2024/02" }, { "CARDNO", card }, { "NAME", user.at("NAME") },
+            { "STAFF", user.at("STAFFNO") }, { "DEPT", user.at("DEPT") }, { "SHIFT", user.at("SHIFT") },
+            { "JOB", QString() } };
+        for (const QString &f : kMonthlyCounts)
+            row[f] = QStringLiteral("00");
+        for (const QString &f : kMonthlyTimes)
+            row[f] = QStringLiteral("000:00");
+        for (const QString &pair : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const qsizetype eq = pair.indexOf(QLatin1Char('='));
+            ASSERT_TRUE(row.count(pair.left(eq))) << qPrintable(pair);
+            row[pair.left(eq)] = pair.mid(eq + 1);
+        }
+        expected[card] = row;
+    }
+
+    DbfTable t;
+    t.open(db().SysDataPath(), QStringLiteral("Kx7MTIME.DBF"));
+    std::set<QString> seen;
+    for (t.first(); !t.eof() && t.hasRecord(); t.next()) {
+        const QString card = t.fieldByName(QStringLiteral("CARDNO")).asString();
+        const auto it = expected.find(card);
+        if (it == expected.end()) {
+            ADD_FAILURE() << "a row not expected: " << qPrintable(card);
+            continue;
+        }
+        EXPECT_TRUE(seen.insert(card).second) << "card twice: " << qPrintable(card);
+        for (const auto &[field, value] : it->second)
+            EXPECT_EQ(t.fieldByName(field).asString(), value)
+                << "card " << qPrintable(card) << " field " << qPrintable(field);
+    }
+    EXPECT_EQ(seen.size(), expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, GoldenMonthly, ::testing::ValuesIn(monthlyRunNames()),
     [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });

@@ -1,0 +1,142 @@
+#include "attendance/forms/AttendanceLayout.h"
+
+#include "report/Report.h"
+#include "report/ReportDBText.h"
+#include "report/ReportImage.h"
+#include "report/ReportLabel.h"
+#include "report/ReportSysData.h"
+#include "store/Translate.h"
+
+#include <QFont>
+#include <QPageSize>
+
+#include <stdexcept>
+
+AttendanceLayout::AttendanceLayout(const QString &title, QObject *parent)
+    : ReportForm(parent)
+{
+    Report *r = report();
+    r->setReportTitle(Translate(title));
+    r->setPageSize(QPageSize(QPageSize::Letter));
+    r->setOrientation(QPageLayout::Landscape);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(6.5);
+    r->setFont(font);
+
+    m_titleBand = r->addBand(ReportBand::Title, 24, QStringLiteral("TitleBand1"));
+    auto *appl = new ReportLabel(m_titleBand, QStringLiteral("ApplTitle"));
+    appl->setGeometry(30, 0, 160, 5);
+    auto *company = new ReportLabel(m_titleBand, QStringLiteral("CompanyName"));
+    company->setGeometry(30, 5, 160, 5);
+    auto *logo = new ReportImage(m_titleBand, QStringLiteral("LogoImage"));
+    logo->setGeometry(0, 0, 25, 15);
+    m_title = new ReportLabel(m_titleBand, QStringLiteral("QRLTitle"), Translate(title));
+    QFont big = font;
+    big.setPointSizeF(11);
+    big.setBold(true);
+    m_title->setFont(big);
+    m_title->setGeometry(30, 11, 170, 7);
+    auto *printed = new ReportSysData(m_titleBand, QStringLiteral("QRSysData1"), ReportSysData::DateTime);
+    printed->setGeometry(200, 19, 59, 4);
+    printed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    m_footer = r->addBand(ReportBand::PageFooter, 6, QStringLiteral("PageFooterBand1"));
+    m_footer->setLastPageOnly(true);
+    auto *page = new ReportSysData(
+        m_footer, QStringLiteral("QRSysData2"), ReportSysData::PageNumber, Translate(QStringLiteral("Page #")));
+    page->setGeometry(220, 1, 39, 4);
+    page->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void AttendanceLayout::setTitle(const QString &title)
+{
+    m_title->setCaption(title);
+}
+
+QString AttendanceLayout::Bracketed(const QString &time)
+{
+    return QLatin1Char('(') + time.trimmed() + QLatin1Char(')');
+}
+
+QString AttendanceLayout::DayMonthYear(const QString &d)
+{
+    if (d.trimmed().isEmpty())
+        return QString();
+    return d.mid(8, 2) + QLatin1Char('/') + d.mid(5, 2) + QLatin1Char('/') + d.left(4);
+}
+
+QString AttendanceLayout::Caption(const QString &caption)
+{
+    const QString colon = QStringLiteral(" :");
+    if (caption.endsWith(colon))
+        return Translate(caption.chopped(2)) + colon;
+    return Translate(caption);
+}
+
+QColor AttendanceLayout::CountColour(const QString &count, const QColor &above)
+{
+    bool ok = false;
+    const int value = count.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(QStringLiteral("'%1' is not a valid integer value").arg(count).toStdString());
+    return value > 0 ? above : QColor(Qt::black);
+}
+
+QColor AttendanceLayout::StatusColour(const QString &status)
+{
+    const QString s = status.trimmed();
+    const auto at = [&](int position) { return position <= s.size() ? s.at(position - 1) : QLatin1Char('\0'); };
+    const QChar one = QLatin1Char('1');
+    if ((at(2) == one || at(3) == one || at(5) == one || at(6) == one) && at(9) == QLatin1Char('0'))
+        return Qt::red;
+    if (at(7) == one || at(9) == one)
+        return Qt::blue;
+    return Qt::black;
+}
+
+ReportLabel *AttendanceLayout::label(ReportBand *band, const QString &caption, double x, double y, double w, double h)
+{
+    auto *item = new ReportLabel(band, QString(), Caption(caption));
+    item->setGeometry(x, y, w, h);
+    return item;
+}
+
+ReportDBText *AttendanceLayout::field(ReportBand *band, const QString &name, double x, double y, double w, double h)
+{
+    auto *item = new ReportDBText(band, QStringLiteral("QRDB") + name, name);
+    item->setGeometry(x, y, w, h);
+    return item;
+}
+
+void AttendanceLayout::bracket(ReportDBText *item)
+{
+    item->setOnPrint([](ReportTextItem *, QString &value) { value = Bracketed(value); });
+}
+
+void AttendanceLayout::asDate(ReportDBText *item)
+{
+    item->setOnPrint([](ReportTextItem *, QString &value) { value = DayMonthYear(value); });
+}
+
+void AttendanceLayout::trimmedTranslated(ReportDBText *item)
+{
+    item->setOnPrint([](ReportTextItem *, QString &value) { value = Translate(value.trimmed()); });
+}
+
+void AttendanceLayout::countColoured(ReportDBText *item, const QColor &above)
+{
+    item->setOnPrint([this, above](ReportTextItem *sender, QString &value) {
+        sender->setFontColor(m_colourMode && !value.isEmpty() ? CountColour(value, above) : QColor(Qt::black));
+    });
+}
+
+void AttendanceLayout::statusColoured(ReportDBText *item)
+{
+    item->setOnPrint([this](ReportTextItem *sender, QString &value) {
+        sender->setFontColor(Qt::black);
+        if (value.isEmpty())
+            value = QStringLiteral("-");
+        if (m_colourMode)
+            sender->setFontColor(StatusColour(report()->fieldValue(QStringLiteral("STATUS"))));
+    });
+}

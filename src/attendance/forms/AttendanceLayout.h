@@ -1,0 +1,68 @@
+#pragma once
+// The look every attendance report layout shares: landscape letter paper; a
+// title band with the program's title, the company and its logo, the report
+// title and the print date and time (first page only); "Page #" on the last
+// page only; captions through the translator (a caption ending in " :" keeps
+// those two characters after translation); times in brackets, daily dates as
+// dd/mm/yyyy; and the colour rules of the counts and the daily status.
+//
+// A layout class builds its bands on these helpers; the form that prints it
+// sets the colour mode, fills the header and previews it.
+
+#include "report/ReportForm.h"
+
+#include <QColor>
+#include <QString>
+
+class ReportBand;
+class ReportDBText;
+class ReportLabel;
+class ReportTextItem;
+
+class AttendanceLayout : public ReportForm
+{
+    Q_OBJECT
+public:
+    AttendanceLayout(const QString &title, QObject *parent = nullptr);
+
+    // The report title printed in the title band.
+    ReportLabel *lblTitle() const { return m_title; }
+    void setTitle(const QString &title);
+
+    bool colourMode() const { return m_colourMode; }
+    void setColourMode(bool on) { m_colourMode = on; }
+
+    ReportBand *titleBand() const { return m_titleBand; }
+    ReportBand *pageFooter() const { return m_footer; }
+
+    // The print rules, for the layouts and their tests.
+    static QString Bracketed(const QString &time);
+    static QString DayMonthYear(const QString &yyyymmdd);
+    // A caption through the translator; " :" at its end is kept.
+    static QString Caption(const QString &caption);
+    // The monthly counts: red (or blue) when greater than zero, else black.
+    // A count that is not a number raises std::invalid_argument.
+    static QColor CountColour(const QString &count, const QColor &above);
+    // The daily status text: red when Early Out, Late In, Incomplete or
+    // Absent is set off leave, else blue on a non-working day or on leave,
+    // else black.
+    static QColor StatusColour(const QString &status);
+
+protected:
+    ReportLabel *label(ReportBand *band, const QString &caption, double x, double y, double w, double h = 4);
+    ReportDBText *field(ReportBand *band, const QString &name, double x, double y, double w, double h = 4);
+    // Print handlers.
+    void bracket(ReportDBText *item);
+    void asDate(ReportDBText *item);
+    void trimmedTranslated(ReportDBText *item);
+    // Coloured by CountColour in colour mode, else black.
+    void countColoured(ReportDBText *item, const QColor &above);
+    // STATSTR: "-" when empty, coloured by the row's STATUS in colour mode.
+    void statusColoured(ReportDBText *item);
+
+private:
+    ReportBand *m_titleBand;
+    ReportBand *m_footer;
+    ReportLabel *m_title;
+    bool m_colourMode = false;
+};

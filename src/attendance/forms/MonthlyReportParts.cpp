@@ -1,0 +1,58 @@
+#include "attendance/forms/MonthlyReportParts.h"
+
+#include "attendance/forms/MonthlyLayouts.h"
+#include "dbase/DbfTable.h"
+#include "store/ReportHeader.h"
+#include "store/TPortalisDB.h"
+#include "store/TableStructures.h"
+#include "ui/FormRegistry.h"
+#include "ui/RangeFields.h"
+#include "ui/TSltTagDescForm.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace MonthlyReportParts {
+
+QString FirstDepartment()
+{
+    TPortalisDB &db = PortalisDB();
+    DbfTable departs;
+    try {
+        departs.open(db.SysDataPath(), QStringLiteral("Kx7DEPART.DBF"), {}, DbfTable::ReadOnly);
+    } catch (const std::exception &) {
+        return QString();
+    }
+    departs.first();
+    return departs.hasRecord() ? departs.fieldByName(QStringLiteral("T_NAME")).asString().trimmed() : QString();
+}
+
+void PickDepartment(QPushButton *button, QWidget *owner)
+{
+    if (const std::optional<QString> name
+        = TSltTagDescForm::Pick(TSltTagDescForm::List::Departments, button->text(), owner))
+        button->setText(*name);
+}
+
+void PickCard(QPushButton *from, QPushButton *to, bool fromButton, QWidget *owner)
+{
+    QString card;
+    if (!PickCardUser(owner, QStringLiteral("I_CARDNO"), 0, card))
+        return;
+    if (fromButton) {
+        from->setText(card);
+        to->setText(card);
+    } else {
+        to->setText(card);
+        OrderBitBtnTexts(from, to);
+    }
+}
+
+void Print(MonthlyLayout &layout, bool colourMode, QWidget *owner)
+{
+    layout.setColourMode(colourMode);
+    SetReportHeader(layout);
+    layout.Preview(owner);
+}
+
+} // namespace MonthlyReportParts

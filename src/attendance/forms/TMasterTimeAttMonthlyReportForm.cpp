@@ -1,0 +1,218 @@
+#include "attendance/forms/TMasterTimeAttMonthlyReportForm.h"
+
+#include "attendance/MonthlyAtt.h"
+#include "attendance/forms/MonthlyLayouts.h"
+#include "attendance/forms/MonthlyReportParts.h"
+#include "platform/Clock.h"
+#include "report/ReportLabel.h"
+#include "store/MessageService.h"
+#include "store/Station.h"
+#include "store/TPortalisDB.h"
+#include "store/TableDataSource.h"
+#include "store/TableStructures.h"
+#include "store/Translate.h"
+#include "ui/ApplyLanguage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <memory>
+
+TMasterTimeAttMonthlyReportForm::TMasterTimeAttMonthlyReportForm(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("TMasterTimeAttMonthlyReportForm"));
+    setWindowTitle(QStringLiteral("Monthly Time Attendance History Report"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *detail = new QGroupBox(QStringLiteral("Detail"), this);
+    auto *form = new QFormLayout(detail);
+    auto *yearRow = new QHBoxLayout;
+    m_yy = new QSpinBox(detail);
+    m_yy->setObjectName(QStringLiteral("YY"));
+    m_yy->setRange(1900, 2099);
+    m_yy->setEnabled(false);
+    m_yy->installEventFilter(this);
+    m_allYears = new QCheckBox(QStringLiteral("Don't Care"), detail);
+    m_allYears->setObjectName(QStringLiteral("IgnoreChecked"));
+    m_allYears->setChecked(true);
+    yearRow->addWidget(m_yy, 1);
+    yearRow->addWidget(m_allYears);
+    form->addRow(QStringLiteral("Transaction Date"), yearRow);
+    auto *deptRow = new QHBoxLayout;
+    m_dept = new QPushButton(detail);
+    m_dept->setObjectName(QStringLiteral("spbDept"));
+    m_dept->setEnabled(false);
+    m_allDepts = new QCheckBox(QStringLiteral("Don't Care"), detail);
+    m_allDepts->setObjectName(QStringLiteral("DepartSelectAll"));
+    m_allDepts->setChecked(true);
+    deptRow->addWidget(m_dept, 1);
+    deptRow->addWidget(m_allDepts);
+    form->addRow(QStringLiteral("Department"), deptRow);
+    m_sortBy = new QComboBox(detail);
+    m_sortBy->setObjectName(QStringLiteral("cmbSortBy"));
+    m_sortBy->addItems(MonthlyAtt::HistorySortItems());
+    form->addRow(QStringLiteral("Sort By:"), m_sortBy);
+    m_color = new QCheckBox(QStringLiteral("with Colour Mode"), detail);
+    m_color->setObjectName(QStringLiteral("cbxColor"));
+    m_staffC = new QCheckBox(QStringLiteral("with Staff Code"), detail);
+    m_staffC->setObjectName(QStringLiteral("chbStaffC"));
+    form->addRow(m_color);
+    form->addRow(m_staffC);
+    layout->addWidget(detail);
+
+    auto *cards = new QGroupBox(QStringLiteral("Card Selection"), this);
+    auto *cardRow = new QHBoxLayout(cards);
+    m_from = new QPushButton(QStringLiteral("0000000000"), cards);
+    m_from->setObjectName(QStringLiteral("bbnStartCard"));
+    m_from->setProperty("tag", 0);
+    m_to = new QPushButton(QStringLiteral("9999999999"), cards);
+    m_to->setObjectName(QStringLiteral("bbnEndCard"));
+    m_to->setProperty("tag", 1);
+    m_allCards = new QCheckBox(QStringLiteral("Don't Care"), cards);
+    m_allCards->setObjectName(QStringLiteral("CardNoSelectAll"));
+    m_allCards->setChecked(true);
+    m_from->setEnabled(false);
+    m_to->setEnabled(false);
+    cardRow->addWidget(new QLabel(QStringLiteral("From"), cards));
+    cardRow->addWidget(m_from);
+    cardRow->addWidget(new QLabel(QStringLiteral("To"), cards));
+    cardRow->addWidget(m_to);
+    cardRow->addWidget(m_allCards);
+    layout->addWidget(cards);
+
+    auto *buttons = new QHBoxLayout;
+    m_report = new QPushButton(QStringLiteral("&Report"), this);
+    m_report->setObjectName(QStringLiteral("bbtnReport"));
+    auto *close = new QPushButton(QStringLiteral("&Close"), this);
+    close->setObjectName(QStringLiteral("bbtnClose"));
+    buttons->addStretch();
+    buttons->addWidget(m_report);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("pnlProgress"));
+    auto *panelRow = new QHBoxLayout(m_panel);
+    panelRow->addWidget(new QLabel(QStringLiteral("Please wait ..."), m_panel));
+    m_gauge = new QProgressBar(m_panel);
+    m_gauge->setObjectName(QStringLiteral("Gauge1"));
+    panelRow->addWidget(m_gauge, 1);
+    m_panel->hide();
+    layout->addWidget(m_panel);
+
+    connect(m_allYears, &QCheckBox::clicked, this, &TMasterTimeAttMonthlyReportForm::IgnoreCheckedClick);
+    connect(m_allDepts, &QCheckBox::clicked, this, &TMasterTimeAttMonthlyReportForm::DepartSelectAllClick);
+    connect(m_allCards, &QCheckBox::clicked, this, &TMasterTimeAttMonthlyReportForm::CardNoSelectAllClick);
+    connect(m_dept, &QPushButton::clicked, this, &TMasterTimeAttMonthlyReportForm::spbDeptClick);
+    connect(m_from, &QPushButton::clicked, this, [this] { bbnStartCardClick(m_from); });
+    connect(m_to, &QPushButton::clicked, this, [this] { bbnStartCardClick(m_to); });
+    connect(m_report, &QPushButton::clicked, this, &TMasterTimeAttMonthlyReportForm::bbtnReportClick);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TMasterTimeAttMonthlyReportForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_yy->setValue(Clock::current().today().year());
+    m_dept->setText(MonthlyReportParts::FirstDepartment());
+    m_sortBy->setCurrentIndex(0);
+    m_panel->hide();
+    ApplyLanguage(this);
+}
+
+bool TMasterTimeAttMonthlyReportForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_yy && event->type() == QEvent::FocusOut)
+        YYExit();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TMasterTimeAttMonthlyReportForm::IgnoreCheckedClick()
+{
+    m_yy->setEnabled(!m_allYears->isChecked());
+}
+
+void TMasterTimeAttMonthlyReportForm::DepartSelectAllClick()
+{
+    m_dept->setEnabled(!m_allDepts->isChecked());
+}
+
+void TMasterTimeAttMonthlyReportForm::CardNoSelectAllClick()
+{
+    m_from->setEnabled(!m_allCards->isChecked());
+    m_to->setEnabled(!m_allCards->isChecked());
+}
+
+void TMasterTimeAttMonthlyReportForm::YYExit()
+{
+    if (!m_yy->text().trimmed().isEmpty())
+        return;
+    ShowError(QStringLiteral("Invalid blank data entry!"), this);
+    m_yy->setValue(Clock::current().today().year());
+}
+
+void TMasterTimeAttMonthlyReportForm::bbnStartCardClick(QPushButton *button)
+{
+    MonthlyReportParts::PickCard(m_from, m_to, button->property("tag").toInt() == 0, this);
+}
+
+void TMasterTimeAttMonthlyReportForm::spbDeptClick()
+{
+    MonthlyReportParts::PickDepartment(m_dept, this);
+}
+
+void TMasterTimeAttMonthlyReportForm::bbtnReportClick()
+{
+    TPortalisDB &db = Station::current()->portalisDB();
+    {
+        // Every history row, whatever a viewer shows.
+        DbfTable history;
+        const TableDef *def = FindTableDef(QStringLiteral("Kx7ZTIME"));
+        history.open(
+            db.SysDataPath(), QStringLiteral("Kx7ZTIME.DBF"), def ? def->indexes : DbfIndexDefs(), DbfTable::ReadOnly);
+        history.setIndex(QStringLiteral("I_DATE"));
+        m_panel->show();
+        m_gauge->setMaximum(history.recordCount());
+        MonthlyAtt::RowTests tests;
+        tests.allCards = m_allCards->isChecked();
+        tests.fromCard = m_from->text();
+        tests.toCard = m_to->text();
+        tests.allYears = m_allYears->isChecked();
+        tests.year = m_yy->value();
+        tests.allDepts = m_allDepts->isChecked();
+        tests.dept = m_dept->text();
+        tests.trimDept = false;
+        MonthlyAtt::CopyToReport(db, history, tests, [this](int done) { m_gauge->setValue(done); });
+    }
+    StationTable &rows = db.TimeAttMonthlyReportTable;
+    rows.close();
+    rows.setDatabasePath(db.SysDataPath());
+    rows.setTableName(QStringLiteral("Kx7MTRPT.DBF"));
+    rows.setIndexName(MonthlyAtt::SortIndex(m_sortBy->currentText()));
+    rows.open();
+    {
+        TableDataSource source(rows);
+        std::unique_ptr<MonthlyLayout> layout;
+        if (m_staffC->isChecked())
+            layout = std::make_unique<TR_MTHRptForm>();
+        else
+            layout = std::make_unique<TR_MTHRpsForm>();
+        layout->setRows(&source);
+        if (!m_allYears->isChecked())
+            layout->setTitle(Translate(QStringLiteral("Monthly Time Attendance History Report"))
+                + QStringLiteral(" (%1)").arg(m_yy->value(), 4, 10, QLatin1Char('0')));
+        MonthlyReportParts::Print(*layout, m_color->isChecked(), this);
+    }
+    rows.close();
+    m_panel->hide();
+}
