@@ -6,6 +6,8 @@
 #include "ui/OpenerRegistry.h"
 #include "ui/TFindSelectCardForm.h"
 
+#include <QCheckBox>
+
 namespace {
 
 const QString kUserFile = QStringLiteral("Kx7USER.DBF");

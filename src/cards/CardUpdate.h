@@ -69,7 +69,8 @@ public:
         QString to = QStringLiteral("9999999999");
     };
 
-    CardUpdate(TPortalisDB &db, SendDataEngine &engine, ShowDialog showDialog, Wait wait = {}, QWidget *owner = nullptr);
+    CardUpdate(
+        TPortalisDB &db, SendDataEngine &engine, ShowDialog showDialog, Wait wait = {}, QWidget *owner = nullptr);
 
     // Whether command k goes to a controller of this kind.
     static bool Suits(int k, bool lift, bool fingerprint);

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,8 +85,7 @@ private:
         try {
             AppendLog(QStringLiteral("Portalisv5.Log"),
                 QStringLiteral("Card status update: %1 %2").arg(lines.Line1, lines.Line2).simplified());
-        } catch (const AppendLogError &) {
-        }
+        } catch (const AppendLogError &) { }
     }
 };
 
@@ -141,7 +141,7 @@ TfrmUpdCard::TfrmUpdCard(QWidget *owner, TSendDataForm *sendData)
     auto *range = new QGroupBox(QStringLiteral("Card Selection"), this);
     range->setObjectName(QStringLiteral("grbCardSelection"));
     auto *rangeRow = new QHBoxLayout(range);
-    auto cardBox = [this, range, rangeRow](const char *label, const char *edit, const char *picker, const char *text,
+    auto cardBox = [range, rangeRow](const char *label, const char *edit, const char *picker, const char *text,
                        QLineEdit *&line, QToolButton *&button) {
         rangeRow->addWidget(new QLabel(QLatin1String(label), range));
         line = new QLineEdit(QLatin1String(text), range);
@@ -180,8 +180,8 @@ TfrmUpdCard::TfrmUpdCard(QWidget *owner, TSendDataForm *sendData)
             button->setObjectName(QLatin1String(b.name));
             button->setText(QLatin1String(b.caption));
             button->setAutoRaise(true);
-            button->setGeometry(8 + (i / 4) * (ButtonWidth + 8), 8 + (i % 4) * (ButtonHeight + 4), ButtonWidth,
-                ButtonHeight);
+            button->setGeometry(
+                8 + (i / 4) * (ButtonWidth + 8), 8 + (i % 4) * (ButtonHeight + 4), ButtonWidth, ButtonHeight);
             button->setProperty("k", b.k);
             connect(button, &QToolButton::clicked, this, [this, k = b.k] { CommandClick(k); });
             m_buttons[b.k - 1] = button;
@@ -363,7 +363,8 @@ void TfrmUpdCard::CommandClick(int k)
         m_update->Press(k, items(), cards());
     } catch (const std::exception &e) {
         ShowMessageBox(ProductName(),
-            { QStringLiteral("Error : ") + QString::fromLocal8Bit(e.what()), QStringLiteral("Report to System Support!") },
+            { QStringLiteral("Error : ") + QString::fromLocal8Bit(e.what()),
+                QStringLiteral("Report to System Support!") },
             1, this);
     }
 }

@@ -65,8 +65,8 @@ TEST_F(CardUpdateFormTest, InstallAllCardsClearsEachControllerFirstAndLeavesOutM
     f->commandButton(Cmd::InsCard)->click();
 
     EXPECT_EQ(brief(),
-        (QStringList { "0/2 CA", "0/2 CB 0000000001", "0/2 CB 0000000002", "0/3 CA", "0/3 CB 0000000001",
-            "0/3 CB 0000000002" }));
+        (QStringList {
+            "0/2 CA", "0/2 CB 0000000001", "0/2 CB 0000000002", "0/3 CA", "0/3 CB 0000000001", "0/3 CB 0000000002" }));
     for (const QString &record : s.sent("CB"))
         EXPECT_EQ(record.section(u':', 1).size(), 29) << record.toStdString();
     EXPECT_EQ(s.boxTexts(), (QStringList(2, QStringLiteral("Error :|No record found! (009)"))))
@@ -294,8 +294,8 @@ TEST_F(CardUpdateFormTest, SynchronizationDeletesWhatNoFingerprintCardUserHolds)
 {
     s.addUser(QStringLiteral("0000000011"), { { "T_CARDTYPE", "1" } });
     s.addUser(QStringLiteral("0000000012")); // card only
-    s.sender.replies = { { "3", "3" }, { "20001", "00010000000011" }, { "20002", "00020000000012" },
-        { "20003", "00030000000099" } };
+    s.sender.replies
+        = { { "3", "3" }, { "20001", "00010000000011" }, { "20002", "00020000000012" }, { "20003", "00030000000099" } };
     s.messages().answer(mrYes);
     auto f = form({ "FP-1" });
     f->commandButton(Cmd::SynFPDB)->click();
@@ -303,7 +303,8 @@ TEST_F(CardUpdateFormTest, SynchronizationDeletesWhatNoFingerprintCardUserHolds)
         (QStringList { "1/2 CR:3", "1/2 CR:20001", "1/2 CR:20002", "1/2 CR:20003", "1/2 CT:00000000012",
             "1/2 CT:00000000099", "1/2 CC:0000000012", "1/2 CC:0000000099" }));
     ASSERT_EQ(s.boxTexts().size(), 1);
-    EXPECT_EQ(s.boxTexts().at(0), QStringLiteral("Confirm to synchronize Finger Print User-Template records?|Continue?"));
+    EXPECT_EQ(
+        s.boxTexts().at(0), QStringLiteral("Confirm to synchronize Finger Print User-Template records?|Continue?"));
 
     DbfTable work;
     work.open(s.db().SysDataPath(), QStringLiteral("Kx7FPWORK.DBF"));
@@ -345,8 +346,7 @@ TEST_F(CardUpdateFormTest, RangeSynchronizationAsksForTheRangesUserIds)
     s.db().SetFingerCells(0, QStringLiteral("0000000011"), QStringLiteral("00007"));
     s.db().SetFingerCells(0, QStringLiteral("0000000012"), QStringLiteral("00009"));
     s.db().SetFingerCells(0, QStringLiteral("0000000013"), QStringLiteral("00030"));
-    s.sender.replies = { { "20007", "00070000000011" }, { "20008", "00080000000055" },
-        { "20009", "00090000000012" } };
+    s.sender.replies = { { "20007", "00070000000011" }, { "20008", "00080000000055" }, { "20009", "00090000000012" } };
     s.messages().answer(mrYes);
     auto f = form({ "FP-1" });
     f->SetSingleCard(QStringLiteral("0000000011"));
@@ -392,8 +392,8 @@ TEST_F(CardUpdateFormTest, AutomaticRunUpdatesEveryCardStatusAndClosesItself)
         EXPECT_TRUE(s.boxTexts().isEmpty()) << s.boxTexts().join(u'/').toStdString();
         QStringList expected;
         if (!c.noCards) // FP-2 (1/3) keeps six-digit cards
-            expected = QStringList { "0/2 CG 0000000001", "0/3 CG 0000000001", "0/5 CG 0000000001",
-                "1/2 CG 0000000001", "1/3 CG 0000010000" };
+            expected = QStringList { "0/2 CG 0000000001", "0/3 CG 0000000001", "0/5 CG 0000000001", "1/2 CG 0000000001",
+                "1/3 CG 0000010000" };
         if (c.silentController)
             expected.removeAll(QStringLiteral("0/3 CG 0000000001"));
         EXPECT_EQ(brief(), expected);

@@ -14,6 +14,7 @@
 #include "store/TableStructures.h"
 
 #include <QFile>
+#include <QHash>
 
 // Replies of the fingerprint reads: the data after the status, per command
 // data ("3" the count, "2xxxx" the card of a fingerprint user ID).
@@ -40,8 +41,8 @@ public:
         struct
         {
             const char *name, *bus, *unit;
-        } controllers[] = { { "CTRL-A", "0", "2" }, { "CTRL-B", "0", "3" }, { "FP-1", "1", "2" },
-            { "FP-2", "1", "3" }, { "LIFT-1", "0", "5" } };
+        } controllers[] = { { "CTRL-A", "0", "2" }, { "CTRL-B", "0", "3" }, { "FP-1", "1", "2" }, { "FP-2", "1", "3" },
+            { "LIFT-1", "0", "5" } };
         for (const auto &c : controllers)
             addRow(QStringLiteral("Kx7CTRLER.DBF"),
                 { { "T_NAME", c.name }, { "T_TYPE", "0" }, { "T_BUSNO", c.bus }, { "T_ADDR", c.unit } });

@@ -55,8 +55,7 @@ QString fingerprintMaster(const SettingRow &user, const SettingTarget &target)
 }
 
 // The card, then what the caller writes; the card's own refusal when it has one.
-template<typename Fill>
-RecordResult afterCard(const SettingRow &user, const QString &lead, Fill fill)
+template<typename Fill> RecordResult afterCard(const SettingRow &user, const QString &lead, Fill fill)
 {
     const RecordResult card = updateCardNumber(user);
     if (!card.ok())
@@ -133,9 +132,8 @@ RecordResult cardStatusRecord(const SettingRow &user, const SettingTarget &targe
 
 RecordResult cardPinRecord(const SettingRow &user)
 {
-    return afterCard(user, QString(), [&](RecordWriter &w) {
-        blanksAsZeros(w, QStringLiteral("T_PIN"), user.text(QStringLiteral("T_PIN")), 4);
-    });
+    return afterCard(user, QString(),
+        [&](RecordWriter &w) { blanksAsZeros(w, QStringLiteral("T_PIN"), user.text(QStringLiteral("T_PIN")), 4); });
 }
 
 RecordResult cardDoorLevelRecord(const SettingRow &user)
@@ -161,12 +159,12 @@ RecordResult cardDualCardRecord(const SettingRow &user)
 
 RecordResult fpUserIdReadLine(const SettingRow &user)
 {
-    return afterCard(user, kZero, [](RecordWriter &) { });
+    return afterCard(user, kZero, [](RecordWriter &) {});
 }
 
 RecordResult fpTemplateIdReadLine(const SettingRow &user, bool outReader)
 {
-    return afterCard(user, outReader ? QStringLiteral("4") : kOne, [](RecordWriter &) { });
+    return afterCard(user, outReader ? QStringLiteral("4") : kOne, [](RecordWriter &) {});
 }
 
 RecordResult fpUserIdRestoreLine(const SettingRow &user)
@@ -191,7 +189,7 @@ RecordResult fpTemplateIdRestoreLine(const SettingRow &user, bool outReader, int
 
 RecordResult fpTemplateDeleteLine(const SettingRow &user)
 {
-    return afterCard(user, kZero, [](RecordWriter &) { });
+    return afterCard(user, kZero, [](RecordWriter &) {});
 }
 
 QString fpCardQueryLine(int userId)

@@ -2,8 +2,8 @@
 // user on a door, a fingerprint and a lift controller, and their acceptance
 // by the simulated controller; and the fingerprint lines.
 
-#include "comm/download/SettingRecords.h"
 #include "SimRecords.h"
+#include "comm/download/SettingRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +116,7 @@ const RecordCase kRecordCases[] = {
         "0012345678"
         "01010"
         "1" },
-    { "card type 2 goes as 1", { { "T_CARDTYPE", "2" }, { "T_DUALFPMAST", "N" } }, Kind::Fingerprint,
-        Record::Install,
+    { "card type 2 goes as 1", { { "T_CARDTYPE", "2" }, { "T_DUALFPMAST", "N" } }, Kind::Fingerprint, Record::Install,
         "0012345678"
         "005"
         "000"
@@ -134,10 +133,12 @@ const RecordCase kRecordCases[] = {
         "0"
         "007"
         "00000" },
-    { "empty PIN", { { "T_PIN", "" } }, Kind::Door, Record::Pin, "0012345678"
-                                                                  "0000" },
-    { "PIN", {}, Kind::Door, Record::Pin, "0012345678"
-                                          "1234" },
+    { "empty PIN", { { "T_PIN", "" } }, Kind::Door, Record::Pin,
+        "0012345678"
+        "0000" },
+    { "PIN", {}, Kind::Door, Record::Pin,
+        "0012345678"
+        "1234" },
     { "dual-card match", { { "T_DCMATCHNO", "12" } }, Kind::Door, Record::Install,
         "0012345678"
         "005"
@@ -149,8 +150,9 @@ const RecordCase kRecordCases[] = {
     { "dual-card status", { { "T_DCMATCHNO", "012" } }, Kind::Door, Record::Status,
         "0012345678"
         "00001" },
-    { "dual-card record", { { "T_DCMATCHNO", "12" } }, Kind::Door, Record::DualCard, "0012345678"
-                                                                                      "012" },
+    { "dual-card record", { { "T_DCMATCHNO", "12" } }, Kind::Door, Record::DualCard,
+        "0012345678"
+        "012" },
     { "match and shift not numbers go as zeros", { { "T_DCMATCHNO", "A1" }, { "T_GTSHIFTNO", "X" } }, Kind::Door,
         Record::Install,
         "0012345678"
@@ -159,18 +161,21 @@ const RecordCase kRecordCases[] = {
         "0000"
         "1000"
         "00042" },
-    { "door level", { { "T_ACCESS", "9" } }, Kind::Door, Record::DoorLevel, "0012345678"
-                                                                            "009" },
-    { "door level not a number", { { "T_ACCESS", "AB" } }, Kind::Door, Record::DoorLevel, "0012345678"
-                                                                                          "000" },
-    { "floor level", {}, Kind::Lift, Record::FloorLevel, "0012345678"
-                                                         "03" },
+    { "door level", { { "T_ACCESS", "9" } }, Kind::Door, Record::DoorLevel,
+        "0012345678"
+        "009" },
+    { "door level not a number", { { "T_ACCESS", "AB" } }, Kind::Door, Record::DoorLevel,
+        "0012345678"
+        "000" },
+    { "floor level", {}, Kind::Lift, Record::FloorLevel,
+        "0012345678"
+        "03" },
     { "three-digit floor level refused", { { "T_FLRACC", "100" } }, Kind::Lift, Record::Install, "T_FLRACC", true },
-    { "three-digit floor record refused", { { "T_FLRACC", "100" } }, Kind::Lift, Record::FloorLevel, "T_FLRACC",
-        true },
+    { "three-digit floor record refused", { { "T_FLRACC", "100" } }, Kind::Lift, Record::FloorLevel, "T_FLRACC", true },
     { "letters in the PIN refused", { { "T_PIN", "12A4" } }, Kind::Door, Record::Pin, "T_PIN", true },
-    { "short card padded", { { "T_CARDNO", "       123" } }, Kind::Door, Record::DoorLevel, "0000000123"
-                                                                                             "005" },
+    { "short card padded", { { "T_CARDNO", "       123" } }, Kind::Door, Record::DoorLevel,
+        "0000000123"
+        "005" },
 };
 
 TEST(CardUpdateRecordsTest, RecordsOfOneCardUser)
