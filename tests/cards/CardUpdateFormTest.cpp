@@ -153,8 +153,9 @@ TEST_F(CardUpdateFormTest, CommandsGoOnlyToTheControllersTheySuit)
         EXPECT_EQ(brief(), c.sent);
         if (c.sent.isEmpty())
             EXPECT_EQ(s.boxTexts(), QStringList { "Warning :|Nothing to send.." });
+        if (c.k == Cmd::UpdSMSBox && !c.sent.isEmpty())
+            EXPECT_EQ(s.sent("CM").value(0), QStringLiteral("0/2 CM:000000000111Hello there"));
     }
-    EXPECT_EQ(s.sent("CM").value(0), QStringLiteral("0/2 CM:000000000111Hello there"));
 }
 
 TEST_F(CardUpdateFormTest, EachButtonShowsByItsRight)
@@ -356,7 +357,7 @@ TEST_F(CardUpdateFormTest, RangeSynchronizationAsksForTheRangesUserIds)
         (QStringList { "1/2 CR:20007", "1/2 CR:20008", "1/2 CR:20009", "1/2 CT:00000000055", "1/2 CC:0000000055" }));
 }
 
-// The scheduled card expiry: every controller, every card, no rights, no box
+// The scheduled card expiry, controllers in the list's name order: every controller, every card, no rights, no box
 // waited for; the form closes itself and tells how the downloads went.
 TEST_F(CardUpdateFormTest, AutomaticRunUpdatesEveryCardStatusAndClosesItself)
 {
@@ -392,8 +393,8 @@ TEST_F(CardUpdateFormTest, AutomaticRunUpdatesEveryCardStatusAndClosesItself)
         EXPECT_TRUE(s.boxTexts().isEmpty()) << s.boxTexts().join(u'/').toStdString();
         QStringList expected;
         if (!c.noCards) // FP-2 (1/3) keeps six-digit cards
-            expected = QStringList { "0/2 CG 0000000001", "0/3 CG 0000000001", "0/5 CG 0000000001", "1/2 CG 0000000001",
-                "1/3 CG 0000010000" };
+            expected = QStringList { "0/2 CG 0000000001", "0/3 CG 0000000001", "1/2 CG 0000000001", "1/3 CG 0000010000",
+                "0/5 CG 0000000001" };
         if (c.silentController)
             expected.removeAll(QStringLiteral("0/3 CG 0000000001"));
         EXPECT_EQ(brief(), expected);

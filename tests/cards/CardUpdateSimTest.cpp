@@ -11,6 +11,7 @@
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfTable.h"
 #include "store/TableStructures.h"
+#include "ui/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
