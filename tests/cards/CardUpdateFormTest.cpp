@@ -279,6 +279,21 @@ TEST_F(CardUpdateFormTest, FingerprintCommandLines)
     EXPECT_TRUE(s.boxTexts().isEmpty());
 }
 
+TEST_F(CardUpdateFormTest, TemplateIdPressThatFailsShowsTheSupportBox)
+{
+    s.addUser(QStringLiteral("0000000011"), { { "T_CARDTYPE", "1" } });
+    ASSERT_TRUE(QFile::remove(s.db().SysDataPath() + QStringLiteral("/Kx7FINGER.DBF")));
+    auto f = form({ "FP-1" });
+    auto watch = whenModal<TfrmSltTIDType>([](TfrmSltTIDType &d) { d.bbnOK()->click(); });
+    f->commandButton(Cmd::SetFPTID)->click();
+    EXPECT_TRUE(s.sent().isEmpty());
+    ASSERT_EQ(s.messages().boxes().size(), 1u);
+    const auto &box = s.messages().boxes().front();
+    EXPECT_TRUE(box.lines.Line1.startsWith(QStringLiteral("Error : "))) << box.lines.Line1.toStdString();
+    EXPECT_GT(box.lines.Line1.size(), 8) << "the exception's message follows";
+    EXPECT_EQ(box.lines.Line2, QStringLiteral("Report to System Support!"));
+}
+
 TEST_F(CardUpdateFormTest, TenFingerprintCardsOnTwoControllersAreTwentyOneLineRuns)
 {
     for (int i = 0; i < 10; ++i)
