@@ -6,11 +6,14 @@
 #include "cards/TfrmCardUser.h"
 #include "cards/TfrmDtCardSetMenu.h"
 #include "cards/TfrmSMSSet.h"
+#include "cards/TfrmUpdCard.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/TFindSelectCardForm.h"
 
 #include <memory>
+
+#include <QCheckBox>
 
 namespace {
 
@@ -31,6 +34,35 @@ void RegisterCardForms()
             if (auto *cardForm = qobject_cast<TfrmCardUser *>(&form))
                 cardForm->PresetCardNo = card;
         });
+    });
+    // The card update form: from the menu for every controller, from the
+    // controller list for one controller, from a card form for one card,
+    // and unattended for the scheduled card expiry (true when every download
+    // it ran went through).
+    RegisterOpener(QStringLiteral("TfrmUpdCard"), [](QWidget *owner) {
+        TfrmUpdCard form(owner);
+        form.Tag = 0;
+        form.exec();
+        return true;
+    });
+    RegisterItemOpener(QStringLiteral("TfrmUpdCard"), [](QWidget *owner, const QString &controller) {
+        TfrmUpdCard form(owner);
+        form.SetSingleController(controller);
+        form.exec();
+        return true;
+    });
+    RegisterItemOpener(QStringLiteral("TfrmUpdCard.Card"), [](QWidget *owner, const QString &card) {
+        TfrmUpdCard form(owner);
+        form.SetSingleCard(card);
+        form.exec();
+        return true;
+    });
+    RegisterOpener(QStringLiteral("TfrmUpdCard.AutoUpdate"), [](QWidget *owner) {
+        TfrmUpdCard form(owner);
+        form.AutoUpdate = true;
+        form.chbAllCard()->setChecked(true);
+        form.exec();
+        return form.AllSucceeded();
     });
     InstallCardUserPicker();
     RegisterOpener(QStringLiteral("TFindSelectCardForm"), [](QWidget *owner) {

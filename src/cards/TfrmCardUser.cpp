@@ -723,7 +723,7 @@ void TfrmCardUser::SendToControllers(bool deleting)
     }
     if (!table().active() || !table().hasRecord())
         return;
-    OpenRegisteredFor(QStringLiteral("TfrmUpdCard"), this, field(table(), "T_CARDNO"));
+    OpenRegisteredFor(QStringLiteral("TfrmUpdCard.Card"), this, field(table(), "T_CARDNO"));
 }
 
 void TfrmCardUser::bbnFindCardClick()

@@ -44,8 +44,11 @@ QList<Layout> layoutsOf(const QByteArray &command)
         return { { repeat('d', 2) + repeat('p', 10) } };
     if (command == "B3")
         return { { d } };
-    if (command == "CB") // long card numbers, and the last six digits only
-        return { { repeat('d', 24) }, { repeat('d', 26) }, { repeat('d', 20) }, { repeat('d', 22) } };
+    // Long card numbers, and the last six digits only: the reload form's
+    // records, then the card update form's (door; fingerprint or lift).
+    if (command == "CB")
+        return { { repeat('d', 24) }, { repeat('d', 26) }, { repeat('d', 20) }, { repeat('d', 22) },
+            { repeat('d', 29) }, { repeat('d', 31) }, { repeat('d', 25) }, { repeat('d', 27) } };
     if (command == "CL")
         return { { repeat('d', 10) }, { repeat('d', 6) } };
     if (command == "D2")

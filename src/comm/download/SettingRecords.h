@@ -161,6 +161,34 @@ SettingDownload SendSmsMailBox(const SettingTarget &target, const QList<SettingR
 SettingDownload SendClearFPTemplates();
 SettingDownload SynchronizeFPDatabase(); // sends nothing
 
+// ---- The card update form's records: each begins with the card number
+// (ten digits; the download dialog cuts it for a short-card controller).
+// Fixed positions stay fixed: an empty field goes as zeros of its width, a
+// match number or guard tour shift that is not all digits as zeros, a level
+// that is not all digits as zeros; a value too wide for its field refuses
+// the record. today is "yyyy/mm/dd".
+// The card number as these records carry it: the field padded to ten with
+// blanks and every blank made "0"; refused when that is not ten digits.
+RecordResult updateCardNumber(const SettingRow &user);
+// Install (29 characters; 31 for a fingerprint or a lift controller).
+RecordResult cardInstallRecord(const SettingRow &user, const SettingTarget &target, const QString &today);
+// Status (15 characters; 16 for a fingerprint controller).
+RecordResult cardStatusRecord(const SettingRow &user, const SettingTarget &target, const QString &today);
+RecordResult cardPinRecord(const SettingRow &user);
+RecordResult cardDoorLevelRecord(const SettingRow &user);
+RecordResult cardFloorLevelRecord(const SettingRow &user);
+RecordResult cardDualCardRecord(const SettingRow &user);
+// Fingerprint lines: read or delete ("0" + card; template IDs "1" in or
+// "4" out + card), the user ID restored ("0" + card + T_RX7000_FPID), a
+// template ID restored (side "1" in or "2" out, the count, the card, the
+// template ID), the card of one fingerprint user ID ("2" + "%04d").
+RecordResult fpUserIdReadLine(const SettingRow &user);
+RecordResult fpTemplateIdReadLine(const SettingRow &user, bool outReader);
+RecordResult fpUserIdRestoreLine(const SettingRow &user);
+RecordResult fpTemplateIdRestoreLine(const SettingRow &user, bool outReader, int count, const QString &templateId);
+RecordResult fpTemplateDeleteLine(const SettingRow &user);
+QString fpCardQueryLine(int userId);
+
 // ---- Interlocking, guard tour, relays, floors.
 RecordResult interlockRecord(const SettingRow &group);
 // Two lines per time set.
