@@ -277,3 +277,8 @@ void SetReportPreviewer(ReportPreviewer p)
 {
     previewer() = std::move(p);
 }
+
+ReportPreviewer CurrentReportPreviewer()
+{
+    return previewer();
+}

@@ -106,3 +106,5 @@ private:
 using ReportPreviewer = std::function<void(const ReportPages &pages, QWidget *owner)>;
 // Installs the preview window; an empty function leaves reports without one.
 void SetReportPreviewer(ReportPreviewer previewer);
+// The preview window installed now (empty when there is none).
+ReportPreviewer CurrentReportPreviewer();
