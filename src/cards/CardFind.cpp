@@ -2,11 +2,14 @@
 
 #include "dbase/DbfError.h"
 #include "dbase/DbfTable.h"
+#include "kit/SetupForm.h"
 #include "store/MessageService.h"
+#include "store/StationTable.h"
 #include "store/TextUtils.h"
 #include "store/Translate.h"
 #include "ui/RadioGroup.h"
 #include "ui/TFindCardForm.h"
+#include "ui/TableGrid.h"
 
 bool FindCardUser(DbfTable &t, const QString &baseCaption, QWidget *owner)
 {
@@ -38,4 +41,22 @@ bool FindCardUser(DbfTable &t, const QString &baseCaption, QWidget *owner)
         ShowError(error.message(), owner);
     }
     return true;
+}
+
+bool FindCardUserOnForm(SetupForm &form)
+{
+    StationTable &t = form.table();
+    if (!t.active() || !t.hasRecord()) {
+        ShowError(QStringLiteral("No record found!"), &form);
+        return false;
+    }
+    if (FindCardUser(t, form.BaseCaption, &form)) {
+        try {
+            form.grid()->reload();
+        } catch (const DbfError &error) {
+            ShowError(error.message(), &form);
+        }
+        form.grid()->followTable();
+    }
+    return t.hasRecord();
 }

@@ -8,6 +8,12 @@
 class DbfTable;
 class QString;
 class QWidget;
+class SetupForm;
 
 // False when the operator cancelled the dialog (the table has not moved).
 bool FindCardUser(DbfTable &table, const QString &baseCaption, QWidget *owner);
+
+// The Find button of those forms: "No record found!" on an empty table,
+// otherwise FindCardUser on the form's table and the grid brought to the
+// found row. True when the table stands on a record the form should show.
+bool FindCardUserOnForm(SetupForm &form);

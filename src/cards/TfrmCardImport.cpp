@@ -7,6 +7,7 @@
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
+#include "store/TextUtils.h"
 #include "store/Translate.h"
 
 #include <QApplication>
@@ -24,27 +25,6 @@
 #include <exception>
 
 namespace {
-
-// The lines of a text file: ended by CR LF, LF or CR; an end at the last
-// character makes no empty line after it.
-QStringList textLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines << text.mid(start);
-    return lines;
-}
 
 QPushButton *makeButton(const char *name, const char *caption, QWidget *parent)
 {
@@ -162,7 +142,7 @@ int TfrmCardImport::importFile(const QString &path, int &skipped)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    const QStringList lines = textLines(CodePage::decode(file.readAll()));
+    const QStringList lines = TextLines(CodePage::decode(file.readAll()));
     file.close();
     const bool withComm = station.creationOrder().contains(QStringLiteral("communication object"));
     int count = 0;

@@ -728,20 +728,7 @@ void TfrmCardUser::SendToControllers(bool deleting)
 
 void TfrmCardUser::bbnFindCardClick()
 {
-    StationTable &t = table();
-    if (!t.active() || !t.hasRecord()) {
-        ShowError(QStringLiteral("No record found!"), this);
-        return;
-    }
-    if (FindCardUser(t, BaseCaption, this)) {
-        try {
-            grid()->reload();
-        } catch (const DbfError &error) {
-            ShowError(error.message(), this);
-        }
-        grid()->followTable();
-    }
-    if (t.hasRecord())
+    if (FindCardUserOnForm(*this))
         ShowRecord();
 }
 

@@ -1,13 +1,10 @@
 #include "cards/TfrmChgCdPIN.h"
 
 #include "cards/CardFind.h"
-#include "dbase/DbfError.h"
-#include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
 #include "ui/PasswordEdit.h"
-#include "ui/TableGrid.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -128,19 +125,6 @@ void TfrmChgCdPIN::WriteRecord(StationTable &t, bool)
 
 void TfrmChgCdPIN::bbnFindPinClick()
 {
-    StationTable &t = table();
-    if (!t.active() || !t.hasRecord()) {
-        ShowError(QStringLiteral("No record found!"), this);
-        return;
-    }
-    if (FindCardUser(t, BaseCaption, this)) {
-        try {
-            grid()->reload();
-        } catch (const DbfError &error) {
-            ShowError(error.message(), this);
-        }
-        grid()->followTable();
-    }
-    if (t.hasRecord())
+    if (FindCardUserOnForm(*this))
         ShowRecord();
 }

@@ -2,6 +2,7 @@
 
 #include "comm/download/TSendDataForm.h"
 #include "dbase/DbfError.h"
+#include "kit/TableNavigator.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,6 +63,7 @@ SetupForm::SetupForm(SetupFormDescriptor descriptor, QWidget *owner)
     m_grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid, &TableGrid::rowMoved, this, [this] { showCurrent(); });
     connect(m_grid, &QTableView::doubleClicked, this, &SetupForm::dbgDblClick);
+    static_cast<TableNavigator *>(m_navigator)->setGrid(m_grid, [this] { showCurrent(); });
 
     m_pageControl = new QTabWidget(this);
     m_pageControl->setObjectName(QStringLiteral("pgc") + m_descriptor.component);
@@ -125,47 +126,7 @@ void SetupForm::buildTopBar()
     navBar->setObjectName(QStringLiteral("pnlNavBar"));
     auto *navLayout = new QHBoxLayout(navBar);
     navLayout->setContentsMargins(0, 0, 0, 0);
-    m_navigator = new QWidget(navBar);
-    m_navigator->setObjectName(QStringLiteral("dbn") + m_descriptor.component);
-    auto *moves = new QHBoxLayout(m_navigator);
-    moves->setContentsMargins(0, 0, 0, 0);
-    moves->setSpacing(0);
-    const struct
-    {
-        const char *name;
-        const char *hint;
-        void (DbfTable::*move)();
-    } kMoves[] = {
-        { "nbFirst", "First record", &DbfTable::first },
-        { "nbPrior", "Prior record", &DbfTable::prior },
-        { "nbNext", "Next record", &DbfTable::next },
-        { "nbLast", "Last record", &DbfTable::last },
-        { "nbRefresh", "Refresh data", nullptr },
-    };
-    for (const auto &m : kMoves) {
-        auto *button = new QToolButton(m_navigator);
-        button->setObjectName(QLatin1String(m.name));
-        button->setToolTip(QLatin1String(m.hint));
-        button->setAutoRaise(true);
-        button->setText(QLatin1String(m.name).mid(2));
-        moves->addWidget(button);
-        const auto move = m.move;
-        connect(button, &QToolButton::clicked, this, [this, move] {
-            StationTable &t = table();
-            if (!t.active())
-                return;
-            try {
-                if (move)
-                    (t.*move)();
-                else
-                    m_grid->reload();
-            } catch (const DbfError &error) {
-                ShowError(error.message(), this);
-            }
-            m_grid->followTable();
-            showCurrent();
-        });
-    }
+    m_navigator = new TableNavigator(navBar, QStringLiteral("dbn") + m_descriptor.component);
     navLayout->addWidget(m_navigator);
 
     auto *bar = new QHBoxLayout(m_pnlTopBar);

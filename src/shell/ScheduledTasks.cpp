@@ -9,6 +9,7 @@
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
+#include "store/TextUtils.h"
 #include "ui/OpenerRegistry.h"
 
 #include <QApplication>
@@ -26,27 +27,6 @@ const QString kCardUpdateClass = QStringLiteral("TfrmUpdCard");
 QString today()
 {
     return Clock::current().today().toString(QStringLiteral("yyyyMMdd"));
-}
-
-// The lines of a text file as a line reader gives them: ended by CR LF, LF
-// or CR; an end at the last character makes no empty line after it.
-QStringList textLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines << text.mid(start);
-    return lines;
 }
 
 } // namespace
@@ -169,7 +149,7 @@ bool ScheduledTasks::ImportCardFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QStringList lines = textLines(CodePage::decode(file.readAll()));
+    const QStringList lines = TextLines(CodePage::decode(file.readAll()));
     file.close();
     for (const QString &line : lines) {
         rec.cutLine(line);

@@ -282,6 +282,25 @@ bool RangeTextsReversed(const QString &From, const QString &To)
     return CodePage::encode(trimBlanks(From)) > CodePage::encode(trimBlanks(To));
 }
 
+QStringList TextLines(const QString &Text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = Text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = Text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines << Text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < size && Text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines << Text.mid(start);
+    return lines;
+}
+
 bool CopyFileChecked(const QString &Dest, const QString &Source)
 {
     if (!QFile::exists(Source))

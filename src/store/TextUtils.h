@@ -3,13 +3,15 @@
 // padding of the fixed-width texts the controllers and the tables exchange,
 // stored "yyyy/mm/dd" dates, the reversible password text of older user
 // tables, the names of the daily transaction and tracking files, time texts,
-// month names, the order of From/To range texts and a checked file copy.
+// month names, the order of From/To range texts, the lines of a text file and
+// a checked file copy.
 //
 // Texts hold one character per byte of the station's code page. None of the
 // helpers keeps state; the text tests, padding and hexadecimal parsing run on
 // the poll threads too.
 
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 class QDate;
@@ -73,6 +75,10 @@ QString MonthNameConvert(quint8 Mode, const QString &Text);
 // trimmed To in the code page's byte order, the order stored values sort in.
 // The range fields of the forms change places then (ui/RangeFields.h).
 bool RangeTextsReversed(const QString &From, const QString &To);
+
+// The lines of a text file as a line reader gives them: ended by CR LF, LF or
+// CR; an end at the last character makes no empty line after it.
+QStringList TextLines(const QString &Text);
 
 // Copies Source to Dest. A missing Source gives false without a message; a
 // source that cannot be read or a destination that cannot be written shows

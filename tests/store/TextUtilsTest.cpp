@@ -347,6 +347,26 @@ TEST(TextUtils, ConvertTimeText)
         EXPECT_EQ(ConvertTimeText(c.mode, c.text), c.expected) << int(c.mode) << " " << c.text.toStdString();
 }
 
+TEST(TextUtils, TextLinesSplitsAtEveryLineEnd)
+{
+    const struct
+    {
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        { QString(), {} },
+        { QStringLiteral("a"), { QStringLiteral("a") } },
+        { QStringLiteral("a\r\nb\nc\rd"),
+            { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d") } },
+        { QStringLiteral("a\r\n"), { QStringLiteral("a") } }, // an end at the last character adds no line
+        { QStringLiteral("a\r"), { QStringLiteral("a") } },
+        { QStringLiteral("a\n\r"), { QStringLiteral("a"), QString() } }, // LF CR is two ends
+        { QStringLiteral("\n\nb"), { QString(), QString(), QStringLiteral("b") } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TextLines(c.text), c.lines) << c.text.toStdString();
+}
+
 TEST(TextUtils, MonthNameConvert)
 {
     BracketTranslator translator;

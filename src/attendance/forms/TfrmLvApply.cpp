@@ -5,6 +5,7 @@
 #include "attendance/forms/TSelectLeaveSlipForm.h"
 #include "attendance/forms/TfrmSltLvTypData.h"
 #include "dbase/DbfError.h"
+#include "kit/TableNavigator.h"
 #include "platform/Clock.h"
 #include "store/LeaveBalance.h"
 #include "store/MessageService.h"
@@ -110,7 +111,7 @@ void TfrmLvApply::buildForm()
     m_dbgLvApply->gridModel()->setColumns({ { QStringLiteral("T_DATE"), QStringLiteral("Trans. Date") },
         { QStringLiteral("T_TYPE"), QStringLiteral("Leave Type") } });
     m_dbgLvApply->horizontalHeader()->setStretchLastSection(true);
-    m_dbnLvApply = makeNavigator(top, "dbnLvApply", m_dbgCardUser, [this] { ShowLeave(false); });
+    m_dbnLvApply = new TableNavigator(top, QStringLiteral("dbnLvApply"), m_dbgCardUser, [this] { ShowLeave(false); });
     bar->addWidget(m_dbnLvApply);
     connect(m_dbgCardUser, &TableGrid::rowMoved, this, [this] { ShowLeave(false); });
     connect(m_dbgLvApply, &TableGrid::rowMoved, this, [this] { ShowLeave(true); });

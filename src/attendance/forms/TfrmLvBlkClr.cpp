@@ -2,6 +2,7 @@
 
 #include "attendance/forms/LeaveFormParts.h"
 #include "dbase/DbfError.h"
+#include "kit/TableNavigator.h"
 #include "platform/Clock.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
@@ -77,7 +78,7 @@ TfrmLvBlkClr::TfrmLvBlkClr(QWidget *owner)
     m_dbgLvData->gridModel()->setColumns({ { QStringLiteral("T_DATE"), QStringLiteral("Date") },
         { QStringLiteral("T_CARDNO"), QStringLiteral("Card No.") } });
     m_dbgLvData->horizontalHeader()->setStretchLastSection(true);
-    bar->addWidget(makeNavigator(top, "dbnLvData", m_dbgLvData, [this] { ShowLeave(); }));
+    bar->addWidget(new TableNavigator(top, QStringLiteral("dbnLvData"), m_dbgLvData, [this] { ShowLeave(); }));
     connect(m_dbgLvData, &TableGrid::rowMoved, this, &TfrmLvBlkClr::ShowLeave);
     m_cmbListBy = new QComboBox(this);
     m_cmbListBy->setObjectName(QStringLiteral("cmbListBy"));
