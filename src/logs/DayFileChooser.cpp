@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QListWidget>
 
 DayFileChooser::DayFileChooser(QComboBox *drive, QListWidget *folders, QListWidget *files, QObject *parent)
@@ -48,4 +50,23 @@ QStringList DayFileChooser::selectedPaths() const
 QString DayFileChooser::path(const QString &fileName) const
 {
     return QDir(m_folder).filePath(fileName);
+}
+
+DayFileLocation MakeDayFileLocation(QWidget *owner, const char *driveName, const char *folderName, const char *fileName)
+{
+    DayFileLocation l;
+    l.group = new QGroupBox(QStringLiteral("Transaction Log File Location"), owner);
+    auto *drive = new QComboBox(l.group);
+    drive->setObjectName(QLatin1String(driveName));
+    auto *folders = new QListWidget(l.group);
+    folders->setObjectName(QLatin1String(folderName));
+    l.files = new QListWidget(l.group);
+    l.files->setObjectName(QLatin1String(fileName));
+    l.files->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    l.chooser = new DayFileChooser(drive, folders, l.files, owner);
+    auto *layout = new QGridLayout(l.group);
+    layout->addWidget(drive, 0, 0);
+    layout->addWidget(folders, 1, 0);
+    layout->addWidget(l.files, 0, 1, 2, 1);
+    return l;
 }

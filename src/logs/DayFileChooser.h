@@ -8,7 +8,9 @@
 #include <QStringList>
 
 class QComboBox;
+class QGroupBox;
 class QListWidget;
+class QWidget;
 
 class DayFileChooser : public QObject
 {
@@ -29,3 +31,17 @@ private:
     QListWidget *m_files;
     QString m_folder;
 };
+
+// The "Transaction Log File Location" group of the log forms: the drive list
+// and the folder list under it, the day file list (several may be selected)
+// beside both, run by a DayFileChooser that owner owns. The three lists are
+// named driveName, folderName and fileName.
+struct DayFileLocation
+{
+    QGroupBox *group;
+    QListWidget *files;
+    DayFileChooser *chooser;
+};
+
+DayFileLocation MakeDayFileLocation(
+    QWidget *owner, const char *driveName, const char *folderName, const char *fileName);

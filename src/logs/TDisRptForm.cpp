@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -52,16 +51,11 @@ TDisRptForm::TDisRptForm(QWidget *owner)
     setObjectName(QStringLiteral("DisRptForm"));
     setWindowTitle(QStringLiteral("Card User Distribution Report (In without Out)"));
 
-    auto *location = new QGroupBox(QStringLiteral("Transaction Log File Location"), this);
-    auto *drive = named(new QComboBox(location), "TargetDriveComboBox");
-    auto *folders = named(new QListWidget(location), "SourcetDirectoryListBox");
-    m_files = named(new QListWidget(location), "SourceFileListBox");
-    m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_chooser = new DayFileChooser(drive, folders, m_files, this);
-    auto *locationLayout = new QGridLayout(location);
-    locationLayout->addWidget(drive, 0, 0);
-    locationLayout->addWidget(folders, 1, 0);
-    locationLayout->addWidget(m_files, 0, 1, 2, 1);
+    const DayFileLocation fileLocation
+        = MakeDayFileLocation(this, "TargetDriveComboBox", "SourcetDirectoryListBox", "SourceFileListBox");
+    QGroupBox *location = fileLocation.group;
+    m_files = fileLocation.files;
+    m_chooser = fileLocation.chooser;
 
     auto *time = new QGroupBox(QStringLiteral("Time"), this);
     m_shh = spin(time, "SHH", 23, 0);

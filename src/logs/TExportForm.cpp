@@ -55,16 +55,10 @@ TExportForm::TExportForm(QWidget *owner)
     for (QWidget *w : std::initializer_list<QWidget *> { m_trnType, m_fpTrans, m_incDoor, m_info })
         typeLayout->addWidget(w);
 
-    auto *location = new QGroupBox(QStringLiteral("Transaction Log File Location"), this);
-    auto *drive = named(new QComboBox(location), "cmbSourceDrive");
-    auto *folders = named(new QListWidget(location), "dlbSource");
-    m_files = named(new QListWidget(location), "flbSource");
-    m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_chooser = new DayFileChooser(drive, folders, m_files, this);
-    auto *locationLayout = new QGridLayout(location);
-    locationLayout->addWidget(drive, 0, 0);
-    locationLayout->addWidget(folders, 1, 0);
-    locationLayout->addWidget(m_files, 0, 1, 2, 1);
+    const DayFileLocation fileLocation = MakeDayFileLocation(this, "cmbSourceDrive", "dlbSource", "flbSource");
+    QGroupBox *location = fileLocation.group;
+    m_files = fileLocation.files;
+    m_chooser = fileLocation.chooser;
 
     auto *format = new QGroupBox(QStringLiteral("Export Format"), this);
     m_eType = named(new QComboBox(format), "cmbEType");

@@ -82,16 +82,11 @@ TLogRptForm::TLogRptForm(QWidget *owner)
     setObjectName(QStringLiteral("LogRptForm"));
     setWindowTitle(QStringLiteral("Transaction Log Report"));
 
-    auto *location = new QGroupBox(QStringLiteral("Transaction Log File Location"), this);
-    auto *drive = named(new QComboBox(location), "SourceDriveComboBox");
-    auto *folders = named(new QListWidget(location), "SourcetDirectoryListBox");
-    m_files = named(new QListWidget(location), "SourceFileListBox");
-    m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_chooser = new DayFileChooser(drive, folders, m_files, this);
-    auto *locationLayout = new QGridLayout(location);
-    locationLayout->addWidget(drive, 0, 0);
-    locationLayout->addWidget(folders, 1, 0);
-    locationLayout->addWidget(m_files, 0, 1, 2, 1);
+    const DayFileLocation fileLocation
+        = MakeDayFileLocation(this, "SourceDriveComboBox", "SourcetDirectoryListBox", "SourceFileListBox");
+    QGroupBox *location = fileLocation.group;
+    m_files = fileLocation.files;
+    m_chooser = fileLocation.chooser;
     connect(m_files, &QListWidget::itemClicked, this, &TLogRptForm::SourceFileListBoxClick);
 
     auto *time = new QGroupBox(QStringLiteral("Time"), this);

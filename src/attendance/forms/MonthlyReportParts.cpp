@@ -6,7 +6,6 @@
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
 #include "ui/FormRegistry.h"
-#include "ui/RangeFields.h"
 #include "ui/TSltTagDescForm.h"
 
 #include <QFileInfo>
@@ -32,20 +31,6 @@ void PickDepartment(QPushButton *button, QWidget *owner)
     if (const std::optional<QString> name
         = TSltTagDescForm::Pick(TSltTagDescForm::List::Departments, button->text(), owner))
         button->setText(*name);
-}
-
-void PickCard(QPushButton *from, QPushButton *to, bool fromButton, QWidget *owner)
-{
-    QString card;
-    if (!PickCardUser(owner, QStringLiteral("I_CARDNO"), 0, card))
-        return;
-    if (fromButton) {
-        from->setText(card);
-        to->setText(card);
-    } else {
-        to->setText(card);
-        OrderBitBtnTexts(from, to);
-    }
 }
 
 void Print(MonthlyLayout &layout, bool colourMode, QWidget *owner)

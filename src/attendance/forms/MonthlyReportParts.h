@@ -1,8 +1,7 @@
 #pragma once
 // What the monthly report selection forms share: the department button with
-// its "Don't Care", the From/To card buttons with theirs, the colour and
-// staff code boxes, the progress panel with its gauge, and the print step
-// (colour mode, header, title, preview).
+// its "Don't Care", the colour and staff code boxes, the progress panel with
+// its gauge, and the print step (colour mode, header, title, preview).
 
 #include <QString>
 
@@ -20,9 +19,6 @@ QString FirstDepartment();
 // The department picker over the departments, on current; the button shows
 // the pick on OK.
 void PickDepartment(QPushButton *button, QWidget *owner);
-// The card picker; From sets both buttons, To sets its own and puts the two
-// in order.
-void PickCard(QPushButton *from, QPushButton *to, bool fromButton, QWidget *owner);
 // Colour mode, header, preview; the layout is freed by the caller.
 void Print(MonthlyLayout &layout, bool colourMode, QWidget *owner);
 

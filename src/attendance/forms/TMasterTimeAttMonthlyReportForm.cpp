@@ -1,6 +1,7 @@
 #include "attendance/forms/TMasterTimeAttMonthlyReportForm.h"
 
 #include "attendance/MonthlyAtt.h"
+#include "attendance/forms/CardSelectionGroup.h"
 #include "attendance/forms/MonthlyLayouts.h"
 #include "attendance/forms/MonthlyReportParts.h"
 #include "platform/Clock.h"
@@ -70,25 +71,11 @@ TMasterTimeAttMonthlyReportForm::TMasterTimeAttMonthlyReportForm(QWidget *owner)
     form->addRow(m_staffC);
     layout->addWidget(detail);
 
-    auto *cards = new QGroupBox(QStringLiteral("Card Selection"), this);
-    auto *cardRow = new QHBoxLayout(cards);
-    m_from = new QPushButton(QStringLiteral("0000000000"), cards);
-    m_from->setObjectName(QStringLiteral("bbnStartCard"));
-    m_from->setProperty("tag", 0);
-    m_to = new QPushButton(QStringLiteral("9999999999"), cards);
-    m_to->setObjectName(QStringLiteral("bbnEndCard"));
-    m_to->setProperty("tag", 1);
-    m_allCards = new QCheckBox(QStringLiteral("Don't Care"), cards);
-    m_allCards->setObjectName(QStringLiteral("CardNoSelectAll"));
-    m_allCards->setChecked(true);
-    m_from->setEnabled(false);
-    m_to->setEnabled(false);
-    cardRow->addWidget(new QLabel(QStringLiteral("From"), cards));
-    cardRow->addWidget(m_from);
-    cardRow->addWidget(new QLabel(QStringLiteral("To"), cards));
-    cardRow->addWidget(m_to);
-    cardRow->addWidget(m_allCards);
-    layout->addWidget(cards);
+    const CardSelectionGroup cards = MakeCardSelectionGroup(this, "bbnStartCard", "bbnEndCard");
+    m_from = cards.from;
+    m_to = cards.to;
+    m_allCards = cards.all;
+    layout->addWidget(cards.group);
 
     auto *buttons = new QHBoxLayout;
     m_report = new QPushButton(QStringLiteral("&Report"), this);
@@ -112,10 +99,7 @@ TMasterTimeAttMonthlyReportForm::TMasterTimeAttMonthlyReportForm(QWidget *owner)
 
     connect(m_allYears, &QCheckBox::clicked, this, &TMasterTimeAttMonthlyReportForm::IgnoreCheckedClick);
     connect(m_allDepts, &QCheckBox::clicked, this, &TMasterTimeAttMonthlyReportForm::DepartSelectAllClick);
-    connect(m_allCards, &QCheckBox::clicked, this, &TMasterTimeAttMonthlyReportForm::CardNoSelectAllClick);
     connect(m_dept, &QPushButton::clicked, this, &TMasterTimeAttMonthlyReportForm::spbDeptClick);
-    connect(m_from, &QPushButton::clicked, this, [this] { bbnStartCardClick(m_from); });
-    connect(m_to, &QPushButton::clicked, this, [this] { bbnStartCardClick(m_to); });
     connect(m_report, &QPushButton::clicked, this, &TMasterTimeAttMonthlyReportForm::bbtnReportClick);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -147,23 +131,12 @@ void TMasterTimeAttMonthlyReportForm::DepartSelectAllClick()
     m_dept->setEnabled(!m_allDepts->isChecked());
 }
 
-void TMasterTimeAttMonthlyReportForm::CardNoSelectAllClick()
-{
-    m_from->setEnabled(!m_allCards->isChecked());
-    m_to->setEnabled(!m_allCards->isChecked());
-}
-
 void TMasterTimeAttMonthlyReportForm::YYExit()
 {
     if (!m_yy->text().trimmed().isEmpty())
         return;
     ShowError(QStringLiteral("Invalid blank data entry!"), this);
     m_yy->setValue(Clock::current().today().year());
-}
-
-void TMasterTimeAttMonthlyReportForm::bbnStartCardClick(QPushButton *button)
-{
-    MonthlyReportParts::PickCard(m_from, m_to, button->property("tag").toInt() == 0, this);
 }
 
 void TMasterTimeAttMonthlyReportForm::spbDeptClick()

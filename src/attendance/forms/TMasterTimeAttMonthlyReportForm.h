@@ -34,9 +34,7 @@ public:
 public slots:
     void IgnoreCheckedClick();
     void DepartSelectAllClick();
-    void CardNoSelectAllClick();
     void YYExit();
-    void bbnStartCardClick(QPushButton *button);
     void spbDeptClick();
     void bbtnReportClick();
 

@@ -1,6 +1,7 @@
 #include "attendance/forms/TTimeAttMonthlyReportForm.h"
 
 #include "attendance/MonthlyAtt.h"
+#include "attendance/forms/CardSelectionGroup.h"
 #include "attendance/forms/MonthlyLayouts.h"
 #include "attendance/forms/MonthlyReportParts.h"
 #include "store/Station.h"
@@ -56,25 +57,11 @@ TTimeAttMonthlyReportForm::TTimeAttMonthlyReportForm(QWidget *owner)
     form->addRow(m_staffC);
     layout->addWidget(detail);
 
-    auto *cards = new QGroupBox(QStringLiteral("Card Selection"), this);
-    auto *cardRow = new QHBoxLayout(cards);
-    m_from = new QPushButton(QStringLiteral("0000000000"), cards);
-    m_from->setObjectName(QStringLiteral("FrCardNo"));
-    m_from->setProperty("tag", 0);
-    m_to = new QPushButton(QStringLiteral("9999999999"), cards);
-    m_to->setObjectName(QStringLiteral("ToCardNo"));
-    m_to->setProperty("tag", 1);
-    m_allCards = new QCheckBox(QStringLiteral("Don't Care"), cards);
-    m_allCards->setObjectName(QStringLiteral("CardNoSelectAll"));
-    m_allCards->setChecked(true);
-    m_from->setEnabled(false);
-    m_to->setEnabled(false);
-    cardRow->addWidget(new QLabel(QStringLiteral("From"), cards));
-    cardRow->addWidget(m_from);
-    cardRow->addWidget(new QLabel(QStringLiteral("To"), cards));
-    cardRow->addWidget(m_to);
-    cardRow->addWidget(m_allCards);
-    layout->addWidget(cards);
+    const CardSelectionGroup cards = MakeCardSelectionGroup(this, "FrCardNo", "ToCardNo");
+    m_from = cards.from;
+    m_to = cards.to;
+    m_allCards = cards.all;
+    layout->addWidget(cards.group);
 
     auto *buttons = new QHBoxLayout;
     m_report = new QPushButton(QStringLiteral("&Report"), this);
@@ -97,10 +84,7 @@ TTimeAttMonthlyReportForm::TTimeAttMonthlyReportForm(QWidget *owner)
     layout->addWidget(m_panel);
 
     connect(m_allDepts, &QCheckBox::clicked, this, &TTimeAttMonthlyReportForm::DepartSelectAllClick);
-    connect(m_allCards, &QCheckBox::clicked, this, &TTimeAttMonthlyReportForm::CardNoSelectAllClick);
     connect(m_dept, &QPushButton::clicked, this, &TTimeAttMonthlyReportForm::spbDeptClick);
-    connect(m_from, &QPushButton::clicked, this, [this] { FrCardNoClick(m_from); });
-    connect(m_to, &QPushButton::clicked, this, [this] { FrCardNoClick(m_to); });
     connect(m_report, &QPushButton::clicked, this, &TTimeAttMonthlyReportForm::bbtnReportClick);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -120,20 +104,9 @@ void TTimeAttMonthlyReportForm::DepartSelectAllClick()
     m_dept->setEnabled(!m_allDepts->isChecked());
 }
 
-void TTimeAttMonthlyReportForm::CardNoSelectAllClick()
-{
-    m_from->setEnabled(!m_allCards->isChecked());
-    m_to->setEnabled(!m_allCards->isChecked());
-}
-
 void TTimeAttMonthlyReportForm::spbDeptClick()
 {
     MonthlyReportParts::PickDepartment(m_dept, this);
-}
-
-void TTimeAttMonthlyReportForm::FrCardNoClick(QPushButton *button)
-{
-    MonthlyReportParts::PickCard(m_from, m_to, button->property("tag").toInt() == 0, this);
 }
 
 void TTimeAttMonthlyReportForm::bbtnReportClick()

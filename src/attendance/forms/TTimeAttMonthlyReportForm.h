@@ -32,9 +32,7 @@ public:
 
 public slots:
     void DepartSelectAllClick();
-    void CardNoSelectAllClick();
     void spbDeptClick();
-    void FrCardNoClick(QPushButton *button);
     void bbtnReportClick();
 
 protected:

@@ -1,6 +1,7 @@
 #include "attendance/forms/TTimeAttendanceForm.h"
 
 #include "attendance/forms/AttendanceLayout.h"
+#include "attendance/forms/CardSelectionGroup.h"
 #include "attendance/forms/DailyLayouts.h"
 #include "attendance/forms/MonthlyReportParts.h"
 #include "dbase/DbfTable.h"
@@ -70,25 +71,11 @@ void TTimeAttendanceForm::build()
     setWindowTitle(QLatin1String(kCaptions[int(m_member)]));
     auto *layout = new QVBoxLayout(this);
 
-    auto *cards = new QGroupBox(QStringLiteral("Card Selection"), this);
-    auto *cardRow = new QHBoxLayout(cards);
-    m_from = new QPushButton(QStringLiteral("0000000000"), cards);
-    m_from->setObjectName(QStringLiteral("bbnStartCard"));
-    m_from->setProperty("tag", 0);
-    m_to = new QPushButton(QStringLiteral("9999999999"), cards);
-    m_to->setObjectName(QStringLiteral("bbnEndCard"));
-    m_to->setProperty("tag", 1);
-    m_allCards = new QCheckBox(QStringLiteral("Don't Care"), cards);
-    m_allCards->setObjectName(QStringLiteral("CardNoSelectAll"));
-    m_allCards->setChecked(true);
-    m_from->setEnabled(false);
-    m_to->setEnabled(false);
-    cardRow->addWidget(new QLabel(QStringLiteral("From"), cards));
-    cardRow->addWidget(m_from);
-    cardRow->addWidget(new QLabel(QStringLiteral("To"), cards));
-    cardRow->addWidget(m_to);
-    cardRow->addWidget(m_allCards);
-    layout->addWidget(cards);
+    const CardSelectionGroup cards = MakeCardSelectionGroup(this, "bbnStartCard", "bbnEndCard");
+    m_from = cards.from;
+    m_to = cards.to;
+    m_allCards = cards.all;
+    layout->addWidget(cards.group);
 
     auto *detail = new QGroupBox(QStringLiteral("Detail"), this);
     auto *form = new QFormLayout(detail);
@@ -172,11 +159,8 @@ void TTimeAttendanceForm::build()
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
-    connect(m_allCards, &QCheckBox::clicked, this, &TTimeAttendanceForm::CardNoSelectAllClick);
     connect(m_allDepts, &QCheckBox::clicked, this, &TTimeAttendanceForm::DepartSelectAllClick);
     connect(m_allShifts, &QCheckBox::clicked, this, &TTimeAttendanceForm::ShiftSelectAllClick);
-    connect(m_from, &QPushButton::clicked, this, [this] { bbnStartCardClick(m_from); });
-    connect(m_to, &QPushButton::clicked, this, [this] { bbnStartCardClick(m_to); });
     connect(m_dept, &QPushButton::clicked, this, &TTimeAttendanceForm::spbDeptClick);
     connect(m_shift, &QPushButton::clicked, this, &TTimeAttendanceForm::spbWShiftClick);
     connect(m_report, &QPushButton::clicked, this, &TTimeAttendanceForm::bbtnReportClick);
@@ -197,12 +181,6 @@ void TTimeAttendanceForm::showEvent(QShowEvent *event)
     ApplyLanguage(this);
 }
 
-void TTimeAttendanceForm::CardNoSelectAllClick()
-{
-    m_from->setEnabled(!m_allCards->isChecked());
-    m_to->setEnabled(!m_allCards->isChecked());
-}
-
 void TTimeAttendanceForm::DepartSelectAllClick()
 {
     m_dept->setEnabled(!m_allDepts->isChecked());
@@ -211,13 +189,6 @@ void TTimeAttendanceForm::DepartSelectAllClick()
 void TTimeAttendanceForm::ShiftSelectAllClick()
 {
     m_shift->setEnabled(!m_allShifts->isChecked());
-}
-
-void TTimeAttendanceForm::bbnStartCardClick(QPushButton *button)
-{
-    // The picker lists through a view of its own: the card user table's
-    // index is left as it was.
-    MonthlyReportParts::PickCard(m_from, m_to, button->property("tag").toInt() == 0, this);
 }
 
 void TTimeAttendanceForm::spbDeptClick()

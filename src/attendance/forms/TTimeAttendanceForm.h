@@ -52,10 +52,8 @@ public:
     DailyReport::Selection selection() const;
 
 public slots:
-    void CardNoSelectAllClick();
     void DepartSelectAllClick();
     void ShiftSelectAllClick();
-    void bbnStartCardClick(QPushButton *button);
     void spbDeptClick();
     void spbWShiftClick();
     void bbtnReportClick();
