@@ -1,5 +1,7 @@
 #include "guardtour/TfrmGTRouteSet.h"
 
+#include "guardtour/StationListBoxes.h"
+
 #include "comm/commsys/TCommSys.h"
 #include "comm/download/CommandSender.h"
 #include "comm/download/SendDataEngine.h"
@@ -212,7 +214,7 @@ void TfrmGTRouteSet::LoadDoorList()
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
     }
-    fill(m_lsbDoor, names);
+    FillList(m_lsbDoor, names);
     showCounts();
 }
 
@@ -226,7 +228,7 @@ void TfrmGTRouteSet::LoadStationList()
             if (!name.isEmpty())
                 names << name;
         }
-    fill(m_lsbDoorSel, names);
+    FillList(m_lsbDoorSel, names);
     showCounts();
 }
 
@@ -257,7 +259,7 @@ bool TfrmGTRouteSet::SaveChecks(bool adding)
         ShowError(error.message(), this);
         return false;
     }
-    for (const QString &name : entries(m_lsbDoorSel))
+    for (const QString &name : ListEntries(m_lsbDoorSel))
         if (!known.contains(name.trimmed())) {
             ShowMessageBox(ProductName(),
                 { QStringLiteral("Error :"),
@@ -278,7 +280,7 @@ void TfrmGTRouteSet::WriteRecord(StationTable &t, bool adding)
     t.fieldByName(QStringLiteral("T_BUSNO")).setAsString(QString::number(bus));
     t.fieldByName(QStringLiteral("T_UNITNO")).setAsString(QString::number(unit));
     t.fieldByName(QStringLiteral("T_FIELD")).setAsString(QString::asprintf("%02d%02d%03d", bus, unit, tag));
-    const QStringList stations = entries(m_lsbDoorSel).mid(0, kMaxStations);
+    const QStringList stations = ListEntries(m_lsbDoorSel).mid(0, kMaxStations);
     t.fieldByName(QStringLiteral("T_COUNT")).setAsString(QString::number(stations.size()));
     QHash<QString, QString> doorNumbers;
     for (const DoorEntry &door : doorEntries())
@@ -331,15 +333,15 @@ void TfrmGTRouteSet::spbDoorClick()
 
 void TfrmGTRouteSet::spbIncClick()
 {
-    QStringList selected = entries(m_lsbDoorSel);
-    const QList<int> picked = chosen(m_lsbDoor);
-    const StationListOutcome out = IncludeStations(entries(m_lsbDoor), picked, selected);
+    QStringList selected = ListEntries(m_lsbDoorSel);
+    const QList<int> picked = ChosenRows(m_lsbDoor);
+    const StationListOutcome out = IncludeStations(ListEntries(m_lsbDoor), picked, selected);
     const QString total = Translate(QStringLiteral("Total:")) + u' ' + QString::number(selected.size());
     if (out.nothingChosen && !out.limitReached) {
         ShowError(QStringLiteral("No item selected!"), this);
         return;
     }
-    fill(m_lsbDoorSel, selected);
+    FillList(m_lsbDoorSel, selected);
     if (!out.alreadyThere.isEmpty())
         ShowMessageBox(
             ProductName(), { QStringLiteral("Record already existed!"), recordLine(out.alreadyThere) }, 2, this);
@@ -355,21 +357,21 @@ void TfrmGTRouteSet::spbIncClick()
 void TfrmGTRouteSet::spbIncAllClick()
 {
     QStringList selected;
-    IncludeAllStations(entries(m_lsbDoor), selected);
-    fill(m_lsbDoorSel, selected);
+    IncludeAllStations(ListEntries(m_lsbDoor), selected);
+    FillList(m_lsbDoorSel, selected);
     focusList(m_lsbDoorSel);
     showCounts();
 }
 
 void TfrmGTRouteSet::spbExcClick()
 {
-    QStringList selected = entries(m_lsbDoorSel);
-    const QList<int> picked = chosen(m_lsbDoorSel);
+    QStringList selected = ListEntries(m_lsbDoorSel);
+    const QList<int> picked = ChosenRows(m_lsbDoorSel);
     if (ExcludeStations(picked, selected).nothingChosen) {
         ShowError(QStringLiteral("No item selected!"), this);
         return;
     }
-    fill(m_lsbDoorSel, selected);
+    FillList(m_lsbDoorSel, selected);
     showCounts();
     if (m_lsbDoorSel->count() > 0)
         focusList(m_lsbDoorSel, *std::min_element(picked.begin(), picked.end()));
@@ -379,50 +381,22 @@ void TfrmGTRouteSet::spbExcClick()
 
 void TfrmGTRouteSet::spbExcAllClick()
 {
-    QStringList existing = entries(m_lsbDoor);
-    QStringList selected = entries(m_lsbDoorSel);
+    QStringList existing = ListEntries(m_lsbDoor);
+    QStringList selected = ListEntries(m_lsbDoorSel);
     if (ExcludeAllStations(existing, selected).noRecord) {
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
-    fill(m_lsbDoor, existing);
-    fill(m_lsbDoorSel, selected);
+    FillList(m_lsbDoor, existing);
+    FillList(m_lsbDoorSel, selected);
     focusList(m_lsbDoor);
     showCounts();
 }
 
-QStringList TfrmGTRouteSet::entries(const QListWidget *list)
-{
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names << list->item(i)->text();
-    return names;
-}
-
-QList<int> TfrmGTRouteSet::chosen(const QListWidget *list)
-{
-    QList<int> rows;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->isSelected())
-            rows << i;
-    return rows;
-}
-
-void TfrmGTRouteSet::fill(QListWidget *list, const QStringList &names)
-{
-    list->clear();
-    list->addItems(names);
-    if (list->count() > 0)
-        list->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-}
-
 void TfrmGTRouteSet::focusList(QListWidget *list, int index)
 {
-    if (list->count() == 0)
-        return;
-    list->setFocus();
-    list->setCurrentRow(std::min(index, list->count() - 1), QItemSelectionModel::ClearAndSelect);
-    setListButtons();
+    if (FocusRow(list, index))
+        setListButtons();
 }
 
 void TfrmGTRouteSet::setListButtons()

@@ -51,9 +51,6 @@ protected:
         const CommandSender &sender) override;
 
 private:
-    static QStringList entries(const QListWidget *list);
-    static QList<int> chosen(const QListWidget *list);
-    static void fill(QListWidget *list, const QStringList &names);
     void focusList(QListWidget *list, int index = 0);
     void setListButtons();
     void showCounts();

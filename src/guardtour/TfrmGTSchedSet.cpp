@@ -1,5 +1,7 @@
 #include "guardtour/TfrmGTSchedSet.h"
 
+#include "guardtour/StationListBoxes.h"
+
 #include "dbase/DbfError.h"
 #include "dbase/DbfTable.h"
 #include "store/MessageService.h"
@@ -127,7 +129,7 @@ void TfrmGTSchedSet::LoadShiftList()
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
     }
-    fill(m_lsbShift1, tags);
+    FillList(m_lsbShift1, tags);
     showCounts();
 }
 
@@ -141,7 +143,7 @@ void TfrmGTSchedSet::LoadSelectedList()
             if (!tag.isEmpty() && tag != QLatin1String("000"))
                 tags << tag;
         }
-    fill(m_lsbShift2, tags);
+    FillList(m_lsbShift2, tags);
     showCounts();
 }
 
@@ -165,7 +167,7 @@ bool TfrmGTSchedSet::IsFixedRow() const
 void TfrmGTSchedSet::WriteRecord(StationTable &t, bool adding)
 {
     GuardTourSetupForm::WriteRecord(t, adding);
-    const ScheduleShifts shifts = ScheduleShiftSlots(entries(m_lsbShift2));
+    const ScheduleShifts shifts = ScheduleShiftSlots(ListEntries(m_lsbShift2));
     t.fieldByName(QStringLiteral("T_COUNT")).setAsString(QString::number(shifts.count));
     for (int n = 1; n <= kMaxScheduleShifts; ++n)
         t.fieldByName(QString::asprintf("T_SHIFT%02d", n)).setAsString(shifts.tags.at(n - 1));
@@ -185,15 +187,15 @@ void TfrmGTSchedSet::spbGTShiftClick()
 
 void TfrmGTSchedSet::spbIncClick()
 {
-    QStringList selected = entries(m_lsbShift2);
-    const QList<int> picked = chosen(m_lsbShift1);
-    const StationListOutcome out = IncludeStations(entries(m_lsbShift1), picked, selected, kMaxScheduleShifts);
+    QStringList selected = ListEntries(m_lsbShift2);
+    const QList<int> picked = ChosenRows(m_lsbShift1);
+    const StationListOutcome out = IncludeStations(ListEntries(m_lsbShift1), picked, selected, kMaxScheduleShifts);
     const QString total = Translate(QStringLiteral("Total:")) + u' ' + QString::number(selected.size());
     if (out.nothingChosen && !out.limitReached) {
         ShowError(QStringLiteral("No item selected!"), this);
         return;
     }
-    fill(m_lsbShift2, selected);
+    FillList(m_lsbShift2, selected);
     if (!out.alreadyThere.isEmpty())
         ShowMessageBox(
             ProductName(), { QStringLiteral("Record already existed!"), recordLine(out.alreadyThere) }, 2, this);
@@ -209,21 +211,21 @@ void TfrmGTSchedSet::spbIncClick()
 void TfrmGTSchedSet::spbIncAllClick()
 {
     QStringList selected;
-    IncludeAllStations(entries(m_lsbShift1), selected, kMaxScheduleShifts);
-    fill(m_lsbShift2, selected);
+    IncludeAllStations(ListEntries(m_lsbShift1), selected, kMaxScheduleShifts);
+    FillList(m_lsbShift2, selected);
     focusList(m_lsbShift2);
     showCounts();
 }
 
 void TfrmGTSchedSet::spbExcClick()
 {
-    QStringList selected = entries(m_lsbShift2);
-    const QList<int> picked = chosen(m_lsbShift2);
+    QStringList selected = ListEntries(m_lsbShift2);
+    const QList<int> picked = ChosenRows(m_lsbShift2);
     if (ExcludeStations(picked, selected).nothingChosen) {
         ShowError(QStringLiteral("No item selected!"), this);
         return;
     }
-    fill(m_lsbShift2, selected);
+    FillList(m_lsbShift2, selected);
     showCounts();
     if (m_lsbShift2->count() > 0)
         focusList(m_lsbShift2, *std::min_element(picked.begin(), picked.end()));
@@ -243,38 +245,10 @@ void TfrmGTSchedSet::spbExcAllClick()
     showCounts();
 }
 
-QStringList TfrmGTSchedSet::entries(const QListWidget *list)
-{
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names << list->item(i)->text();
-    return names;
-}
-
-QList<int> TfrmGTSchedSet::chosen(const QListWidget *list)
-{
-    QList<int> rows;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->isSelected())
-            rows << i;
-    return rows;
-}
-
-void TfrmGTSchedSet::fill(QListWidget *list, const QStringList &names)
-{
-    list->clear();
-    list->addItems(names);
-    if (list->count() > 0)
-        list->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-}
-
 void TfrmGTSchedSet::focusList(QListWidget *list, int index)
 {
-    if (list->count() == 0)
-        return;
-    list->setFocus();
-    list->setCurrentRow(std::min(index, list->count() - 1), QItemSelectionModel::ClearAndSelect);
-    setListButtons();
+    if (FocusRow(list, index))
+        setListButtons();
 }
 
 void TfrmGTSchedSet::setListButtons()
