@@ -9,6 +9,9 @@
 #include "ui/TSltTagDescForm.h"
 
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace MonthlyReportParts {
@@ -24,6 +27,19 @@ QString FirstDepartment()
     }
     departs.first();
     return departs.hasRecord() ? departs.fieldByName(QStringLiteral("T_NAME")).asString().trimmed() : QString();
+}
+
+QWidget *ProgressPanel(QWidget *owner, QProgressBar *&gauge)
+{
+    auto *panel = new QWidget(owner);
+    panel->setObjectName(QStringLiteral("pnlProgress"));
+    auto *row = new QHBoxLayout(panel);
+    row->addWidget(new QLabel(QStringLiteral("Please wait ..."), panel));
+    gauge = new QProgressBar(panel);
+    gauge->setObjectName(QStringLiteral("Gauge1"));
+    row->addWidget(gauge, 1);
+    panel->hide();
+    return panel;
 }
 
 void PickDepartment(QPushButton *button, QWidget *owner)

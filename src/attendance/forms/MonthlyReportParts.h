@@ -19,6 +19,8 @@ QString FirstDepartment();
 // The department picker over the departments, on current; the button shows
 // the pick on OK.
 void PickDepartment(QPushButton *button, QWidget *owner);
+// The hidden "Please wait ..." panel (pnlProgress) with its gauge (Gauge1).
+QWidget *ProgressPanel(QWidget *owner, QProgressBar *&gauge);
 // Colour mode, header, preview; the layout is freed by the caller.
 void Print(MonthlyLayout &layout, bool colourMode, QWidget *owner);
 

@@ -87,14 +87,7 @@ TMasterTimeAttMonthlyReportForm::TMasterTimeAttMonthlyReportForm(QWidget *owner)
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("pnlProgress"));
-    auto *panelRow = new QHBoxLayout(m_panel);
-    panelRow->addWidget(new QLabel(QStringLiteral("Please wait ..."), m_panel));
-    m_gauge = new QProgressBar(m_panel);
-    m_gauge->setObjectName(QStringLiteral("Gauge1"));
-    panelRow->addWidget(m_gauge, 1);
-    m_panel->hide();
+    m_panel = MonthlyReportParts::ProgressPanel(this, m_gauge);
     layout->addWidget(m_panel);
 
     connect(m_allYears, &QCheckBox::clicked, this, &TMasterTimeAttMonthlyReportForm::IgnoreCheckedClick);
