@@ -39,10 +39,10 @@ public:
     void setFreeSpace(FreeSpace freeSpace) { m_freeSpace = std::move(freeSpace); }
     void setProgress(Progress progress) { m_progress = std::move(progress); }
 
-    // Copies source to target. stop is the batch's stop flag: while it is set
-    // an existing target is overwritten without a question (the Part's
-    // order); No to the question sets it. True when the target now holds the
-    // source's bytes.
+    // Copies source to target. stop is the batch's stop flag: the overwrite
+    // question for an existing target is asked only while it is clear, and
+    // No to it sets it, which ends the batch. True when the target now holds
+    // the source's bytes.
     bool Copy2File(const QString &source, const QString &target, bool &stop);
 
     // The temporary name beside a target.

@@ -65,7 +65,7 @@ TConfigureMapForm::TConfigureMapForm(Station &station, QWidget *owner)
     BaseCaption = windowTitle();
     buildForm();
 
-    // FormCreate: the door bitmap, then the 20 points and their labels, hidden.
+    // The door bitmap, then the 20 points and their labels, hidden.
     m_doorBitmap = QImage(kDoorStrip, "BMP");
     for (int i = 0; i < mappoints::SlotCount; ++i) {
         auto *point = new QLabel(m_mapPanel);

@@ -70,7 +70,7 @@ TLocateCardUserForm::TLocateCardUserForm(Station &station, QWidget *owner)
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &TLocateCardUserForm::Timer1Timer);
 
-    // FormCreate: the photo panel follows the system settings.
+    // The photo panel follows the system settings.
     bool photos = false;
     try {
         StationTable &param = station.portalisDB().ParamTable;

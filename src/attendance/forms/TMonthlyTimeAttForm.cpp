@@ -165,7 +165,7 @@ TMonthlyTimeAttForm::TMonthlyTimeAttForm(QWidget *owner)
 
     connect(m_grid, &TableGrid::rowMoved, this, &TMonthlyTimeAttForm::rowChanged);
 
-    // FormCreate
+    // The monthly table opened fresh for the grid and the bound boxes.
     reopen();
 }
 

@@ -67,7 +67,7 @@ TSpecialMonthlyForm::TSpecialMonthlyForm(QWidget *owner)
     m_mm->setRange(1, 12);
     m_yy = new QSpinBox(date);
     m_yy->setObjectName(QStringLiteral("YY"));
-    // 1900 to 2099, so that the current year can be shown.
+    // Wide enough for any year the monthly table holds, this one included.
     m_yy->setRange(1900, 2099);
     for (QSpinBox *box : { m_mm, m_yy })
         box->installEventFilter(this);
@@ -120,7 +120,8 @@ TSpecialMonthlyForm::TSpecialMonthlyForm(QWidget *owner)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &TableGrid::rowMoved, this, &TSpecialMonthlyForm::rowChanged);
 
-    // FormCreate
+    // Starting values: the first department, the first count, this month;
+    // then the first list.
     m_dept->setText(MonthlyReportParts::FirstDepartment());
     m_anaType->setCurrentIndex(0);
     const QDate today = Clock::current().today();

@@ -90,7 +90,7 @@ TViewCardAttForm::TViewCardAttForm(QWidget *owner)
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &TViewCardAttForm::TreeView1DblClick);
     connect(m_dailyGrid, &TableGrid::rowMoved, this, &TViewCardAttForm::DetailSourceDataChange);
 
-    // FormCreate: in multi-language mode the status texts are shown
+    // In multi-language mode the status texts are shown
     // translated below the grid instead of in its columns.
     if (Station::current()->globals().LMultiLanguage) {
         m_dailyGrid->setColumnHidden(7, true);

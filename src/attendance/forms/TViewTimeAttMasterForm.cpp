@@ -193,7 +193,8 @@ TViewTimeAttMasterForm::TViewTimeAttMasterForm(QWidget *owner)
     connect(m_mm, &QSpinBox::valueChanged, this, &TViewTimeAttMasterForm::cmbGroupByChange);
     connect(m_yy, &QSpinBox::valueChanged, this, &TViewTimeAttMasterForm::cmbGroupByChange);
 
-    // FormCreate
+    // Starting values: the history opened on the form's own view, the first
+    // grouping, this year and month.
     m_db.OpenDailyHistoryTable();
     openView();
     const QString today = Clock::current().today().toString(QStringLiteral("yyyyMMdd"));

@@ -128,7 +128,7 @@ TViewTimeAttMonthlyMasterForm::TViewTimeAttMonthlyMasterForm(QWidget *owner)
     connect(m_cardNo, &QPushButton::clicked, this, &TViewTimeAttMonthlyMasterForm::bbnCardNoClick);
     connect(m_yy, &QSpinBox::valueChanged, this, &TViewTimeAttMonthlyMasterForm::YYChange);
 
-    // FormCreate, then FormShow's reopening of the history.
+    // The history opened afresh on the form's own view, then this year.
     m_db.CloseMonthlyHistoryTable();
     m_db.OpenMonthlyHistoryTable();
     openView();
