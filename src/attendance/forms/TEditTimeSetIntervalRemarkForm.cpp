@@ -195,7 +195,10 @@ void TEditTimeSetIntervalRemarkForm::orderRule(
         m_armed = true;
         return;
     }
-    if (m_sDate->date() != m_eDate->date())
+    // On one date the later time of a group must not come first, unless the
+    // row's shift crosses midnight: then out (or back from the meal break)
+    // before in is the night's ordinary entry.
+    if (m_sDate->date() != m_eDate->date() || m_crossesMidnight)
         return;
     secondHour->setValue(
         DailyAtt::OrderedHour(firstHour->value(), firstMin->value(), secondHour->value(), secondMin->value()));

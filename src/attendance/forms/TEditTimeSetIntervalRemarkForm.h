@@ -2,8 +2,9 @@
 // "Time Attendance Record Authorisation": the authorised time in and out,
 // the meal break out and in and a remark of one daily attendance record. The
 // dates are shown, not changed. Leaving a time box keeps the later time of
-// its group from coming before the earlier one (from the second leave on);
-// OK checks the times against each other on a single date.
+// its group from coming before the earlier one (from the second leave on,
+// and not for a shift that crosses midnight); OK checks the times against
+// each other on a single date.
 
 #include "attendance/DailyAttView.h"
 

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -642,6 +643,40 @@ TEST_F(DailyBrowser, NightShiftAcceptsInAfterOutOnOneDate)
             EXPECT_EQ(r.at("ATIMEIN"), QStringLiteral("08:00"));
 }
 
+TEST_F(DailyBrowser, NightEntryTypedBoxByBoxKeepsItsTimeOut)
+{
+    // The operator leaves one box for the next with Tab and ends with OK, so
+    // that every box is left at least once and the order rule is armed.
+    addShifts();
+    addRow("Kx7USER.DBF", { { "T_CARDNO", kCard1 }, { "T_SHIFT", "NIGHT" } });
+    addDay(kCard1, "2024/03/05", "000001000000000",
+        { { "SHIFT", "NIGHT" }, { "ATIMEIN", "21:50" }, { "ATIMEOUT", "00:00" } });
+    TViewTimeAttForm form;
+    form.show();
+    bool typed = false;
+    onNextModal<TEditTimeSetIntervalRemarkForm>([&](TEditTimeSetIntervalRemarkForm &d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.EndHour()->setFocus(Qt::MouseFocusReason);
+        d.EndHour()->selectAll();
+        QTest::keyClicks(d.EndHour(), QStringLiteral("06"));
+        QTest::keyClick(d.EndHour(), Qt::Key_Tab);
+        EXPECT_TRUE(d.EndMin()->hasFocus());
+        QTest::keyClicks(d.EndMin(), QStringLiteral("30"));
+        QTest::mouseClick(d.OKBtn(), Qt::LeftButton);
+        typed = d.armed();
+        if (d.isVisible())
+            d.reject();
+    });
+    form.dbgDAttDblClick();
+    EXPECT_TRUE(typed) << "the boxes were left as an operator leaves them";
+    const auto r = rows("Kx7DTIME.DBF").at(0);
+    EXPECT_EQ(r.at("ATIMEIN"), QStringLiteral("21:50"));
+    EXPECT_EQ(r.at("ATIMEOUT"), QStringLiteral("06:30"));
+    EXPECT_EQ(r.at("LATEOUT"), QStringLiteral("00:30"));
+    EXPECT_TRUE(m_boxes.boxes().empty());
+}
+
 TEST_F(DailyBrowser, TimeOrderRuleAndBoxes)
 {
     TEditTimeSetIntervalRemarkForm d;
@@ -673,6 +708,18 @@ TEST_F(DailyBrowser, TimeOrderRuleAndBoxes)
     overnight.StartHourExit(overnight.StartHour());
     overnight.StartHourExit(overnight.StartHour());
     EXPECT_EQ(overnight.timeOut(), QStringLiteral("06:00")) << "different dates keep their order";
+
+    // A night on one date: neither group is put in day order.
+    TEditTimeSetIntervalRemarkForm night;
+    night.preset(QStringLiteral("2024/03/05"), QStringLiteral("2024/03/05"), QStringLiteral("21:50"),
+        QStringLiteral("06:30"), QStringLiteral("23:50"), QStringLiteral("00:20"), QString());
+    night.setShiftCrossesMidnight(true);
+    night.StartHourExit(night.EndHour());
+    night.StartHourExit(night.EndMin());
+    night.StartLBHourExit(night.EndLBMin());
+    EXPECT_TRUE(night.armed());
+    EXPECT_EQ(night.timeOut(), QStringLiteral("06:30"));
+    EXPECT_EQ(night.breakIn(), QStringLiteral("00:20"));
 }
 
 TEST_F(DailyBrowser, RegisteredUnderTheMainWindowButton)
