@@ -426,15 +426,6 @@ void TRebuildTimeAttendanceForm::OKBtnClick()
     writeSettings();
 }
 
-void TRebuildTimeAttendanceForm::RecalculateRecord(const QString &CardNo, const QString &DateIn, const QString &DateOut,
-    const QString &TimeIn, const QString &TimeOut, const QString &Remarks, const QString &BreakOut,
-    const QString &BreakIn)
-{
-    AttendanceEngine engine(*Station::current());
-    engine.setOptions(runOptions());
-    engine.RecalculateRecord(CardNo, DateIn, DateOut, TimeIn, TimeOut, Remarks, BreakOut, BreakIn);
-}
-
 // ---------------------------------------------------------------- handlers
 
 void TRebuildTimeAttendanceForm::grbTranOptClick()

@@ -4,8 +4,8 @@
 // and written back when it is made, written from the controls after a
 // rebuild, left alone by Cancel) and on OK hands one options value to the
 // attendance engine, which runs the whole rebuild while the two labels at the
-// bottom show its progress. The authorisation and leave forms make it hidden
-// only to recalculate one record.
+// bottom show its progress. One record is evaluated again by the engine
+// itself (AttendanceEngine::RecalculateRecord), without this dialog.
 
 #include "attendance/AttendanceOptions.h"
 
@@ -51,10 +51,6 @@ public:
     int rebuildOption() const;
     // What a rebuild from the controls would be told.
     AttendanceRunOptions runOptions() const;
-
-    // The single-record recalculation (the authorisation and leave forms).
-    void RecalculateRecord(const QString &CardNo, const QString &DateIn, const QString &DateOut, const QString &TimeIn,
-        const QString &TimeOut, const QString &Remarks, const QString &BreakOut, const QString &BreakIn);
 
 public slots:
     void OKBtnClick();

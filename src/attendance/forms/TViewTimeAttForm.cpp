@@ -564,11 +564,13 @@ void TViewTimeAttForm::dbgDAttDblClick()
         dialog.preset(dateIn, value("DATEOUT"), value("ATIMEIN"), value("ATIMEOUT"), value("BTIMEOUT"),
             value("BTIMEIN"), value("REMARKS"));
         dialog.setShiftCrossesMidnight(crosses);
-        if (dialog.exec() == QDialog::Accepted) {
-            TRebuildTimeAttendanceForm rebuild(this);
-            rebuild.RecalculateRecord(cardNo, dialog.dateIn(), dialog.dateOut(), dialog.timeIn(), dialog.timeOut(),
-                dialog.remark(), dialog.breakOut(), dialog.breakIn());
-        }
+        // The engine evaluates the record again by itself: the rebuild
+        // dialog is not made for it, so an authorisation writes no setting
+        // and shows no window of its own.
+        if (dialog.exec() == QDialog::Accepted)
+            AttendanceEngine(*Station::current())
+                .RecalculateRecord(cardNo, dialog.dateIn(), dialog.dateOut(), dialog.timeIn(), dialog.timeOut(),
+                    dialog.remark(), dialog.breakOut(), dialog.breakIn());
     }
     const QString index = m_view.indexName();
     m_view.close();

@@ -567,6 +567,14 @@ TEST_F(DailyBrowser, AuthorisationRecalculatesThroughTheEngine)
     form.dbgDAttDblClick();
     EXPECT_EQ(rows("Kx7DTIME.DBF").at(0).at("STATSTR"), QStringLiteral("Absent")) << "Cancel leaves the record";
 
+    // The authorisation reads no rebuild setting and writes none back.
+    const QString iniPath = station().settings().path();
+    const auto iniBytes = [&iniPath] {
+        QFile f(iniPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    const QByteArray iniBefore = iniBytes();
+    const QString iniTextBefore = station().settings().text();
     onNextModal<TEditTimeSetIntervalRemarkForm>([](TEditTimeSetIntervalRemarkForm &d) {
         EXPECT_EQ(d.SDate()->date(), QDate(2024, 3, 5));
         d.StartHour()->setValue(9);
@@ -590,6 +598,8 @@ TEST_F(DailyBrowser, AuthorisationRecalculatesThroughTheEngine)
     EXPECT_EQ(r.at("WORKEDH"), QStringLiteral("06:50"));
     EXPECT_EQ(r.at("TIMEIN"), QString()) << "the recorded times stay";
     EXPECT_TRUE(m_boxes.boxes().empty());
+    EXPECT_EQ(iniBytes(), iniBefore) << "TARVIN.INI is not rewritten";
+    EXPECT_EQ(station().settings().text(), iniTextBefore);
 
     // Enter in the grid authorises as a double-click does.
     bool shown = false;
