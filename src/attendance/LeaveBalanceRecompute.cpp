@@ -21,7 +21,8 @@ bool hasCardUser(DbfTable &users)
 
 } // namespace
 
-LeaveBalanceResult RecomputeLeaveBalance(DbfTable &users, DbfTable &leave, const LeaveBalanceProgress &progress)
+LeaveBalanceResult RecomputeLeaveBalance(
+    DbfTable &users, DbfTable &leave, const LeaveBalanceProgress &progress, QString *refusal)
 {
     if (!hasCardUser(users))
         return LeaveBalanceResult::NoCardUser;
@@ -38,10 +39,10 @@ LeaveBalanceResult RecomputeLeaveBalance(DbfTable &users, DbfTable &leave, const
                 progress(position, rowCard);
         }
     }
-    return SetLeaveBalance(users, days);
+    return SetLeaveBalance(users, days, refusal);
 }
 
-LeaveBalanceResult SetLeaveBalance(DbfTable &users, double days)
+LeaveBalanceResult SetLeaveBalance(DbfTable &users, double days, QString *refusal)
 {
     if (!hasCardUser(users))
         return LeaveBalanceResult::NoCardUser;
@@ -51,13 +52,21 @@ LeaveBalanceResult SetLeaveBalance(DbfTable &users, double days)
         const QString stored = text(users, fields[i]);
         const std::optional<double> value = ParseLeaveDays(stored);
         if (!value) {
-            ShowError(QStringLiteral("'%1' is not a valid floating point value").arg(stored));
+            const QString reason = QStringLiteral("'%1' is not a valid floating point value");
+            if (refusal)
+                *refusal = Translate(reason).arg(stored);
+            else
+                ShowError(reason.arg(stored));
             return LeaveBalanceResult::NotANumber;
         }
         parts[i] = *value;
     }
     const QString balance = RecomputedLeaveBalanceText(parts[0], parts[1], days);
     if (balance.size() > kBalanceWidth) {
+        if (refusal) {
+            *refusal = Translate(QStringLiteral("Leave balance out of range!"));
+            return LeaveBalanceResult::DoesNotFit;
+        }
         ShowMessageBox(ProductName(),
             { QStringLiteral("Leave balance out of range!"),
                 Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(text(users, "T_CARDNO")) },

@@ -5,9 +5,10 @@
 // counts the days, as the card forms do). The leave forms call it after every
 // change of a card user's leave, and the balance form for one or all users.
 //
-// Refusals show their box here and write nothing: a T_LEAVE or T_LFOR that
-// is no number, and a balance that does not fit T_LBAL's six characters
-// (the card user is named; the field keeps its value).
+// Refusals write nothing: a T_LEAVE or T_LFOR that is no number, and a
+// balance that does not fit T_LBAL's six characters (the field keeps its
+// value). Each shows its box here (naming the card user when the balance
+// does not fit), unless the caller takes the reason to report it itself.
 
 #include <QString>
 
@@ -22,6 +23,9 @@ using LeaveBalanceProgress = std::function<void(int position, const QString &car
 
 // Walks leave as it stands (filtered or not) from its first row and sets the
 // balance of the card user users stands on. Nothing without a card user.
-LeaveBalanceResult RecomputeLeaveBalance(DbfTable &users, DbfTable &leave, const LeaveBalanceProgress &progress = {});
+// With refusal given, a refusal's reason (translated) goes there instead of
+// into a box.
+LeaveBalanceResult RecomputeLeaveBalance(
+    DbfTable &users, DbfTable &leave, const LeaveBalanceProgress &progress = {}, QString *refusal = nullptr);
 // T_LBAL := T_LEAVE + T_LFOR - days for the card user users stands on, posted.
-LeaveBalanceResult SetLeaveBalance(DbfTable &users, double days);
+LeaveBalanceResult SetLeaveBalance(DbfTable &users, double days, QString *refusal = nullptr);

@@ -132,7 +132,7 @@ void TCalculateLeaveBalanceForm::showProgress(bool shown)
         QCoreApplication::processEvents();
 }
 
-bool TCalculateLeaveBalanceForm::RecomputeLeaveBalance()
+bool TCalculateLeaveBalanceForm::RecomputeLeaveBalance(QString *refusal)
 {
     StationTable &users = db().UserTable;
     if (!users.active() || !users.hasRecord())
@@ -150,15 +150,17 @@ bool TCalculateLeaveBalanceForm::RecomputeLeaveBalance()
             m_lblTop->setText(users.fieldByName(QStringLiteral("T_CARDNO")).asString());
         showProgress(true);
     }
-    const LeaveBalanceResult result
-        = ::RecomputeLeaveBalance(users, leave, [this, m](int position, const QString &card) {
-              if (m == 0)
-                  return;
-              m_ggeProgress->setValue(position);
-              m_lblBottom->setText(card);
-              m_lblTop->setText(Translate(QStringLiteral("Please wait...")));
-              QCoreApplication::processEvents();
-          });
+    const LeaveBalanceResult result = ::RecomputeLeaveBalance(
+        users, leave,
+        [this, m](int position, const QString &card) {
+            if (m == 0)
+                return;
+            m_ggeProgress->setValue(position);
+            m_lblBottom->setText(card);
+            m_lblTop->setText(Translate(QStringLiteral("Please wait...")));
+            QCoreApplication::processEvents();
+        },
+        refusal);
     if (m == 1) {
         if (result == LeaveBalanceResult::Written)
             ShowInfo(QStringLiteral("Process completed!"), QString(), this);
@@ -192,21 +194,30 @@ void TCalculateLeaveBalanceForm::CalAllClick()
     setProperty("tag", 2);
     showProgress(true);
     m_dbgLeave->setUpdatesEnabled(false);
+    // A card user whose balance is refused does not stop the others; the
+    // refusals are told together at the end.
+    QStringList refused;
     try {
         StationTable &users = db().UserTable;
         if (users.active()) {
             for (users.first(); !users.eof() && users.hasRecord(); users.next()) {
-                m_lblTop->setText(users.fieldByName(QStringLiteral("T_CARDNO")).asString());
+                const QString card = users.fieldByName(QStringLiteral("T_CARDNO")).asString();
+                m_lblTop->setText(card);
                 m_lblBottom->clear();
-                if (!RecomputeLeaveBalance())
-                    break;
+                QString reason;
+                if (!RecomputeLeaveBalance(&reason))
+                    refused << QStringLiteral("%1 (%2)").arg(card, reason);
             }
         }
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
     }
     m_dbgLeave->setUpdatesEnabled(true);
-    ShowInfo(QStringLiteral("Process completed!"), QString(), this);
+    if (refused.isEmpty())
+        ShowInfo(QStringLiteral("Process completed!"), QString(), this);
+    else
+        ShowMessageBox(ProductName(),
+            { QStringLiteral("Leave balance not recomputed for:"), refused.join(QStringLiteral(", ")) }, 1, this);
     showProgress(false);
     setProperty("tag", 0);
     toFirstUser();

@@ -38,8 +38,9 @@ protected:
     void FormShow() override;
 
 private:
-    // The balance of the card user UserTable stands on; false stops a run.
-    bool RecomputeLeaveBalance();
+    // The balance of the card user UserTable stands on; false when it was
+    // refused. With refusal given the reason goes there instead of a box.
+    bool RecomputeLeaveBalance(QString *refusal = nullptr);
     void showProgress(bool shown);
     void toFirstUser();
 

@@ -530,6 +530,29 @@ TEST_F(LeaveForms, BalanceFormComputeAllWithNoCardUsersWritesNothing)
     EXPECT_FALSE(form.isVisible());
 }
 
+TEST_F(LeaveForms, BalanceFormComputeAllGoesOnPastRefusedCardsAndNamesThem)
+{
+    addUser(kAnn, "Ann", "OPS", "x1", "0"); // no number
+    addUser(kBob, "Bob", "OPS", "3", "1");
+    addUser(kCid, "Cid", "OPS", "9999", "9999"); // 19998.0 does not fit
+    openTables();
+    TCalculateLeaveBalanceForm form;
+    form.show();
+    boxes.answer(mrYes);
+    child<QPushButton>(form, "CalAll")->click();
+    EXPECT_EQ(row("Kx7USER.DBF", "I_CARDNO", kBob)["T_LBAL"], "4.0") << "the card after a refused one is computed";
+    EXPECT_EQ(row("Kx7USER.DBF", "I_CARDNO", kAnn)["T_LBAL"], "0.0");
+    EXPECT_EQ(row("Kx7USER.DBF", "I_CARDNO", kCid)["T_LBAL"], "0.0");
+    ASSERT_EQ(boxes.boxes().size(), 2u) << "the question and one box for every refusal";
+    const auto &told = boxes.boxes()[1];
+    EXPECT_EQ(told.kind, 1);
+    EXPECT_EQ(told.lines.Line1, "Leave balance not recomputed for:");
+    EXPECT_EQ(told.lines.Line2,
+        kAnn + " ('x1' is not a valid floating point value), " + kCid + " (Leave balance out of range!)");
+    EXPECT_EQ(form.mode(), 0);
+    EXPECT_FALSE(form.pnlProgress()->isVisible());
+}
+
 TEST_F(LeaveForms, TheRunWideBalanceFormIsMadeOnceAndKept)
 {
     TCalculateLeaveBalanceForm &first = TCalculateLeaveBalanceForm::instance();
