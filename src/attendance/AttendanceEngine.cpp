@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -71,6 +72,104 @@ struct SwipeMemory
 
     bool concerns(const DailyAttRecord &rec) const { return set && rec.DATEIN == date && rec.CARDNO == cardNo; }
 };
+
+// The meal break swipes after midnight that a night took: the record of
+// that next day must not count them again.
+struct NightBreakMemory
+{
+    QString date;
+    QString cardNo;
+    std::vector<std::pair<QString, QString>> swipes; // time, direction
+
+    void remember(const QString &cardNumber, const WorkSwipe &s)
+    {
+        if (s.date != date || cardNumber != cardNo) {
+            date = s.date;
+            cardNo = cardNumber;
+            swipes.clear();
+        }
+        swipes.emplace_back(s.time, s.inOut);
+    }
+    bool holds(const DailyAttRecord &rec, const WorkSwipe &s) const
+    {
+        return rec.DATEIN == date && rec.CARDNO == cardNo && s.date == date
+            && std::find(swipes.begin(), swipes.end(), std::make_pair(s.time, s.inOut)) != swipes.end();
+    }
+};
+
+constexpr int kDayMinutes = 1440;
+
+// The meal break of a shift that crosses midnight. Its windows run over
+// midnight: on the night's clock a time before the shift start is one of
+// the next morning and counts 24 hours more. The break out is sought from
+// the shift start to the meal break end, the break in from the meal break
+// start to the shift end, each nearest to its end of the meal break.
+class NightMealBreak
+{
+public:
+    explicit NightMealBreak(const LoadedShift &shift)
+        : m_start(shift.Start)
+        , m_outLower(TimeToMinutes(shift.Start))
+        , m_outUpper(onNight(shift.BreakEnd))
+        , m_inLower(onNight(shift.BreakStart))
+        , m_inUpper(onNight(shift.End))
+        , m_outReference(MinutesToText(onNight(shift.BreakStart)))
+        , m_inReference(MinutesToText(onNight(shift.BreakEnd)))
+    { }
+
+    // A stored "HH:MM" on the night's clock.
+    int onNight(const QString &time) const { return TimeToMinutes(time) + (time < m_start ? kDayMinutes : 0); }
+    bool inWindow(bool breakIn, int at) const
+    {
+        return breakIn ? at >= m_inLower && at <= m_inUpper : at >= m_outLower && at <= m_outUpper;
+    }
+    // May replace best (a stored "HH:MM") with the swipe at minutes at of the
+    // night's clock, which lies in the window; true when it did. A best that
+    // lies outside the window is no break of this night.
+    bool pick(bool breakIn, int at, QString &best) const
+    {
+        QString nightBest = kNoTime;
+        if (!IsNoTime(best) && inWindow(breakIn, onNight(best)))
+            nightBest = MinutesToText(onNight(best));
+        if (!PickNearestTime(breakIn, MinutesToText(at), breakIn ? m_inReference : m_outReference, nightBest))
+            return false;
+        best = MinutesToText(TimeToMinutes(nightBest) % kDayMinutes);
+        return true;
+    }
+
+private:
+    QString m_start;
+    int m_outLower;
+    int m_outUpper;
+    int m_inLower;
+    int m_inUpper;
+    QString m_outReference;
+    QString m_inReference;
+};
+
+// Which swipes of a record the night before took, by the memories that
+// night left: its meal break swipes after midnight, its time out and every
+// "O" swipe before that (up to an "I" swipe from the time out on).
+std::vector<bool> takenByTheNightBefore(const DailyAttRecord &rec, const std::vector<WorkSwipe> &swipes,
+    const SwipeMemory &timeOut, const NightBreakMemory &breaks)
+{
+    std::vector<bool> taken(swipes.size(), false);
+    bool timeOutHolds = timeOut.concerns(rec);
+    for (std::size_t i = 0; i < swipes.size(); ++i) {
+        const WorkSwipe &s = swipes[i];
+        if (s.time < kNoTime || s.time > QLatin1String("24:00"))
+            continue;
+        if (breaks.holds(rec, s)) {
+            taken[i] = true;
+        } else if (timeOutHolds) {
+            if (s.inOut == QLatin1String("O") && !(s.time > timeOut.time))
+                taken[i] = true;
+            else if (s.inOut == QLatin1String("I") && !(s.time < timeOut.time))
+                timeOutHolds = false;
+        }
+    }
+    return taken;
+}
 
 HolidayLists cachedHolidays(TPortalisUtil &util)
 {
@@ -500,10 +599,45 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
     }
 
     const bool inAndOut = m_options.source == TransactionSource::InAndOutReader;
-    // Both memories carry a card user's day d over to the record of d+1.
+    std::vector<WorkSwipe> daySwipes;
+    // Resets the record and applies again, by the rules of the normal pass,
+    // the swipes of its own day that leftOut does not mark.
+    const auto rebuildDayWithout = [&](DailyAttRecord &rec, const std::vector<bool> &leftOut) {
+        resetRecord(t, rec);
+        const LoadedShift shift = LoadShiftForDay(rec.SHIFT, dateOf(rec.DATEIN));
+        for (std::size_t i = 0; i < daySwipes.size(); ++i) {
+            const WorkSwipe &s = daySwipes[i];
+            if (leftOut[i] || s.date != rec.DATEIN || !m_options.doorCounts(s.door))
+                continue;
+            SwipeDay day { rec.TIMEIN, rec.TIMEOUT, rec.BTIMEOUT, rec.BTIMEIN };
+            const SwipeChange change = ApplyNormalSwipe(m_options.source, s.inOut, s.time.left(5), shift, day);
+            if (!change.times && !change.breaks)
+                continue;
+            const DayEvaluation eval = evaluationFor(EvalCaller::NormalPass, shift, rec.CARDNO);
+            if (change.times) {
+                rec.TIMEIN = day.timeIn;
+                rec.TIMEOUT = day.timeOut;
+                rec.ATIMEIN = day.timeIn;
+                rec.ATIMEOUT = day.timeOut;
+                eval.evaluateTimes(rec, rec.TIMEIN, rec.TIMEOUT);
+            }
+            if (change.breaks)
+                eval.evaluateMealBreak(rec, shift, day.breakOut, day.breakIn);
+            if (change.times) {
+                eval.addMealBreakOverTime(rec);
+                DayEvaluation::sumLateness(rec);
+            }
+            DayEvaluation::agreeOverTimeFlag(rec);
+        }
+        t.edit();
+        rec.writeValues(t);
+        t.post();
+    };
+
+    // The memories carry a card user's day d over to the record of d+1.
     SwipeMemory dayShiftMemory;
     SwipeMemory overNightMemory;
-    std::vector<WorkSwipe> daySwipes;
+    NightBreakMemory nightBreaks;
     for (const QString &key : keys) {
         if (!t.findKey(key))
             continue;
@@ -523,11 +657,25 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
             daySwipes.push_back({ text(w, "TDATE"), text(w, "TTIME"), text(w, "INOUT"), text(w, "DRNAME") });
         w.cancelRange();
 
+        // The swipes the night before took count for that night only. Where
+        // the normal pass counted some of them for this day, the day is
+        // built again from its other swipes.
+        const std::vector<bool> taken = takenByTheNightBefore(rec, daySwipes, overNightMemory, nightBreaks);
+        bool rebuilt = false;
+        const bool normalPassCounted = !(m_options.rebuildOption == 1 && rec.OVERNIGHT == QLatin1String("N"));
+        for (std::size_t i = 0; i < daySwipes.size() && normalPassCounted && !rebuilt; ++i)
+            rebuilt = taken[i] && daySwipes[i].date == rec.DATEIN;
+        if (rebuilt && u.findKey(rec.CARDNO))
+            rebuildDayWithout(rec, taken);
+        else
+            rebuilt = false;
+
         bool nextDayTaken = false;
         bool shiftLoaded = false;
         LoadedShift shift;
         LoadedShift dayShift; // the record's own day, once a next-day swipe is taken
-        for (const WorkSwipe &s : daySwipes) {
+        for (std::size_t i = 0; i < daySwipes.size(); ++i) {
+            const WorkSwipe &s = daySwipes[i];
             const QString &tm = s.time;
             if (tm < kNoTime || tm > QLatin1String("24:00"))
                 continue;
@@ -541,9 +689,11 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                 else if (in && !(tm < dayShiftMemory.time))
                     dayShiftMemory.set = false;
             }
+            if (nightBreaks.holds(rec, s))
+                continue;
             if (overNightMemory.concerns(rec)) {
                 if (out && !(tm > overNightMemory.time)) {
-                    if (!(tm < rec.TIMEIN))
+                    if (!(rebuilt && taken[i]) && !(tm < rec.TIMEIN))
                         resetRecord(t, rec);
                     continue;
                 }
@@ -591,6 +741,10 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
             const LoadedShift &ev = nextDayTaken ? dayShift : shift;
             const bool mealWindows = TimesValid(ev.Start, ev.End) && TimesValid(ev.BreakStart, ev.BreakEnd);
             const bool onDateIn = s.date == rec.DATEIN;
+            // A night's meal break runs over midnight: on its clock a swipe of
+            // the next day counts 24 hours more.
+            const bool nightBreak = mealWindows && ev.OverNight;
+            const int nightAt = TimeToMinutes(tm) + (onDateIn ? 0 : kDayMinutes);
             if (in) {
                 if (IsNoTime(timeIn) && IsNoTime(timeOut) && onDateIn) {
                     timeIn = tm;
@@ -604,7 +758,11 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                 }
                 // The swipe that is the time in is not also the return from
                 // the meal break.
-                if (!IsNoTime(timeIn) && tm != timeIn && mealWindows) {
+                if (!IsNoTime(timeIn) && tm != timeIn && nightBreak) {
+                    const NightMealBreak night(ev);
+                    if (night.inWindow(true, nightAt) && night.pick(true, nightAt, breakIn))
+                        breakChanged = true;
+                } else if (!IsNoTime(timeIn) && tm != timeIn && mealWindows) {
                     QString lower = ev.BreakStart;
                     QString upper = QStringLiteral("23:59");
                     OrderTimeBounds(QStringLiteral("23:59"), lower, upper);
@@ -632,7 +790,15 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                     if (timesChanged && shift.OverNight)
                         overNightMemory = { true, s.date, rec.CARDNO, tm };
                 }
-                if (mealWindows) {
+                if (nightBreak) {
+                    const NightMealBreak night(ev);
+                    if (night.inWindow(false, nightAt)) {
+                        if (night.pick(false, nightAt, breakOut))
+                            breakChanged = true;
+                        if (!IsNoTime(breakIn) && night.onNight(breakOut) > night.onNight(breakIn))
+                            breakIn = kNoTime;
+                    }
+                } else if (mealWindows) {
                     QString lower = ev.Start;
                     QString upper = ev.BreakEnd;
                     OrderTimeBounds(ev.BreakStart, lower, upper);
@@ -644,8 +810,12 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                     }
                 }
             }
-            if (!onDateIn)
+            // Only a night takes its meal break from the next morning, and
+            // that day's record must not count those swipes again.
+            if (!onDateIn && !ev.OverNight)
                 breakChanged = false;
+            if (breakChanged && !onDateIn)
+                nightBreaks.remember(rec.CARDNO, s);
             if (!timesChanged && !breakChanged && !takenNow)
                 continue;
 

@@ -877,7 +877,7 @@ TEST_F(AttendanceStation, NightShiftTakesItsTimeOutFromTheNextMorning)
     EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:05"));
     EXPECT_EQ(rec.WORKEDH, QStringLiteral("07:45")) << "8:15 less the meal deduction of 00:30";
     // The swipe that is the time in is not the return from the meal break,
-    // and the break swipes of the next morning are dropped.
+    // and no swipe of the next day lies in the night's meal break windows.
     EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:00"));
     EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("00:00"));
     EXPECT_EQ(rec.LIH, QStringLiteral("00:00"));
@@ -888,6 +888,8 @@ TEST_F(AttendanceStation, NightShiftTakesItsTimeOutFromTheNextMorning)
     EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:02"));
     EXPECT_EQ(rec.DATEOUT, thu);
     EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:02"));
+    EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("00:00")) << "06:05 belongs to the night before, as break too";
+    EXPECT_EQ(rec.BSTATSTR, QStringLiteral("No Meal Break"));
     DailyAttRecord none;
     EXPECT_FALSE(findDay(kNight, thu, none)) << "no record outside the range";
 }
