@@ -109,7 +109,7 @@ int main(int argc, char **argv)
     for (const auto &[cards, r] : { std::pair { small, a }, std::pair { small * 10, b } })
         std::printf("  %6d cards: %8d transactions, %6d listed, %8.3f s, %6.2f us per transaction\n", cards,
             r.transactions, r.listed, r.seconds, perRow(r));
-    std::printf("  large / small per transaction: %.2f (linear growth keeps it near 1; at most 1.5)\n",
-        perRow(b) / perRow(a));
+    std::printf(
+        "  large / small per transaction: %.2f (linear growth keeps it near 1; at most 1.5)\n", perRow(b) / perRow(a));
     return 0;
 }
