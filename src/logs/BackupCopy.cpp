@@ -2,6 +2,7 @@
 
 #include "dbase/DbfError.h"
 #include "dbase/DbfTable.h"
+#include "platform/FolderSync.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/SystemSound.h"
@@ -148,6 +149,9 @@ bool BackupCopier::Copy2File(const QString &source, const QString &target, bool 
         error(named("Unable to open for write!", target));
         return false;
     }
+    // The new name reaches the disk with its folder: a power cut now must not
+    // bring back the old file, or neither.
+    FolderSync::sync(folder);
     if (m_progress)
         m_progress(size, size);
     return true;

@@ -4,6 +4,7 @@
 #include "dbase/DbfTable.h"
 #include "dbase/TableFileRoutines.h"
 #include "logs/TransLogRecord.h"
+#include "platform/FolderSync.h"
 #include "store/TableStructures.h"
 #include "store/TextUtils.h"
 
@@ -46,6 +47,8 @@ void replaceFile(const QString &from, const QString &to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         fail(QStringLiteral("Cannot replace %1").arg(to));
+    // The new name reaches the disk with its folder.
+    FolderSync::sync(QFileInfo(to).absolutePath());
 }
 
 } // namespace

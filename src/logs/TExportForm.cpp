@@ -119,6 +119,14 @@ void TExportForm::bbnExportClick()
 {
     Station &station = *Station::current();
     GlobalSettings &g = station.globals();
+    // The box is editable, but only its two formats write a file: anything
+    // else typed into it is refused before the run starts.
+    const QString format = m_eType->currentText();
+    if (!AutoExport && format != QLatin1String("*.CSV") && format != QLatin1String("*.TXT")) {
+        ShowError(QStringLiteral("Invalid data entry!"), this);
+        m_eType->setFocus();
+        return;
+    }
     m_running = true;
     for (QPushButton *b : { m_export, m_close, m_info })
         b->setEnabled(false);
@@ -131,14 +139,8 @@ void TExportForm::bbnExportClick()
                                                        : CardTransExport::Direction::InReaderOnly;
     options.includeFingerprint = m_fpTrans->isChecked();
     options.includeDoor = m_incDoor->isChecked();
-    bool csv = false;
-    bool writes = true;
-    if (AutoExport) {
-        csv = g.CardTrExportFormat.trimmed().compare(QLatin1String("CSV"), Qt::CaseInsensitive) == 0;
-    } else {
-        csv = m_eType->currentText() == QLatin1String("*.CSV");
-        writes = csv || m_eType->currentText() == QLatin1String("*.TXT");
-    }
+    const bool csv = AutoExport ? g.CardTrExportFormat.trimmed().compare(QLatin1String("CSV"), Qt::CaseInsensitive) == 0
+                                : format == QLatin1String("*.CSV");
 
     QStringList sources;
     if (AutoExport) {
@@ -159,13 +161,9 @@ void TExportForm::bbnExportClick()
         QApplication::processEvents();
         m_label1->setText(QFileInfo(path).fileName());
         try {
-            if (writes) {
-                exported |= CardTransExport::exportDayFile(
-                                path, exportFolder, options, csv, g.ExportStartDelimitor, g.ExportEndDelimitor)
-                    > 0;
-            } else {
-                exported |= !CardTransExport::readDayFile(path, options.includeFingerprint).isEmpty();
-            }
+            exported |= CardTransExport::exportDayFile(
+                            path, exportFolder, options, csv, g.ExportStartDelimitor, g.ExportEndDelimitor)
+                > 0;
         } catch (const DbfError &e) {
             if (!AutoExport)
                 ShowError(e.message(), this);

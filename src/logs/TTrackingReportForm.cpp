@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -284,9 +285,19 @@ TTrackingReportForm::TTrackingReportForm(QWidget *owner)
     buttons->addStretch(1);
     for (QPushButton *b : { prepare, rebuild, close })
         buttons->addWidget(b);
+
+    m_progressPanel = named(new QWidget(this), "ProgressBar");
+    m_lblProgress = named(new QLabel(QStringLiteral("Generating Report ..."), m_progressPanel), "lblProgress");
+    m_copyBar = named(new QProgressBar(m_progressPanel), "CopyBar");
+    auto *progress = new QVBoxLayout(m_progressPanel);
+    progress->addWidget(m_lblProgress);
+    progress->addWidget(m_copyBar);
+    m_progressPanel->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    layout->addWidget(m_progressPanel);
 }
 
 TTrackingReportForm::~TTrackingReportForm() = default;
@@ -354,6 +365,23 @@ void TTrackingReportForm::editCodes(QPushButton *button, TrackingQuery::CodeList
     list.codes = form.tickedCodes();
 }
 
+void TTrackingReportForm::showProgress(const QString &label)
+{
+    m_lblProgress->setText(label);
+    m_copyBar->setRange(0, 100);
+    m_copyBar->setValue(0);
+    m_progressPanel->show();
+    adjustSize();
+    // Painted now: the work that follows holds the event loop.
+    repaint();
+}
+
+void TTrackingReportForm::hideProgress()
+{
+    m_progressPanel->hide();
+    adjustSize();
+}
+
 void TTrackingReportForm::PrepareButtonClick()
 {
     m_query.option = TrackingQuery::Option(qMax(0, m_queryType->itemIndex()));
@@ -367,21 +395,27 @@ void TTrackingReportForm::PrepareButtonClick()
         = ExistingFileName(QDir(Station::current()->filePath(QStringLiteral("LOGDATA")))
                                .filePath(QStringLiteral("TK") + m_date->date().toString(QStringLiteral("yyyyMMdd"))
                                    + QStringLiteral(".DBF")));
-    if (!QFileInfo(path).isFile() || !TrackingQuery::opensWithIndexes(path))
-        return;
-    QList<TrackingQuery::Row> rows;
-    try {
-        rows = m_query.select(path);
-    } catch (const DbfError &e) {
-        ShowError(e.message(), this);
-        return;
-    }
-    if (rows.isEmpty()) {
-        ShowError(QStringLiteral("No record found!"), this);
-        return;
-    }
-    TViVoTrackForm result(rows, m_query.option, m_date->date(), this);
-    result.exec();
+    showProgress(Translate(QStringLiteral("Generating Report ...")));
+    const auto run = [&] {
+        if (!QFileInfo(path).isFile() || !TrackingQuery::opensWithIndexes(path))
+            return;
+        QList<TrackingQuery::Row> rows;
+        try {
+            rows = m_query.select(path);
+        } catch (const DbfError &e) {
+            ShowError(e.message(), this);
+            return;
+        }
+        m_copyBar->setValue(m_copyBar->maximum());
+        if (rows.isEmpty()) {
+            ShowError(QStringLiteral("No record found!"), this);
+            return;
+        }
+        TViVoTrackForm result(rows, m_query.option, m_date->date(), this);
+        result.exec();
+    };
+    run();
+    hideProgress();
 }
 
 void TTrackingReportForm::bbnRebuildClick()
@@ -399,8 +433,12 @@ void TTrackingReportForm::bbnRebuildClick()
     }
     TrackingRebuild rebuild(
         st.filePath(QStringLiteral("LOGDATA")), st.filePath(QStringLiteral("OLDDATA")), guard, replay);
-    if (rebuild.rebuild(m_date->date()))
+    showProgress(Translate(QStringLiteral("Rebuilding")) + QStringLiteral(" - "));
+    if (rebuild.rebuild(m_date->date())) {
+        m_copyBar->setValue(m_copyBar->maximum());
         ShowInfo(QStringLiteral("Process completed!"), QString(), this);
-    else
+    } else {
         ShowError(QStringLiteral("No record found!"), this);
+    }
+    hideProgress();
 }

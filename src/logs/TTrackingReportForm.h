@@ -14,8 +14,10 @@
 
 class QCheckBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class RadioGroup;
@@ -89,6 +91,9 @@ private:
     void editWindow(QPushButton *button, TrackingQuery::Window &window, const QString &which);
     void editCodes(QPushButton *button, TrackingQuery::CodeList &list, const QString &which);
     void showCard(const QString &cardNo);
+    // The progress panel under the form while a report or a rebuild runs.
+    void showProgress(const QString &label);
+    void hideProgress();
 
     TrackingQuery m_query;
     QDateEdit *m_date;
@@ -97,4 +102,7 @@ private:
     QLineEdit *m_staffN, *m_staffC, *m_depart, *m_title;
     RadioGroup *m_queryType;
     QCheckBox *m_anyFirstTime, *m_anyLastTime, *m_anyFirstTrans, *m_anyLastTrans;
+    QWidget *m_progressPanel;
+    QLabel *m_lblProgress;
+    QProgressBar *m_copyBar;
 };

@@ -9,6 +9,7 @@
 #include "dbase/DbfTable.h"
 #include "logs/BackupCopy.h"
 #include "logs/TSaveForm.h"
+#include "platform/FolderSync.h"
 #include "store/SystemSound.h"
 
 #include <QComboBox>
@@ -127,6 +128,31 @@ TEST_F(BackupCopyTest, Copy2FileChecksInOrderAndKeepsTheTargetOnEveryFailure)
         const QString line2 = c.line2.contains(u'%') ? c.line2.arg(source) : c.line2;
         EXPECT_EQ(boxes.errors(), c.line2.isEmpty() ? QStringList() : QStringList { line2 });
     }
+}
+
+TEST_F(BackupCopyTest, TheTargetsFolderIsSyncedOnceTheCopyHasItsName)
+{
+    writeFile(src("KX7DEPT.MDX"), pattern(3000, 'q'));
+    writeFile(dst("KX7DEPT.MDX"), pattern(300, 'a'));
+    QStringList synced; // each folder synced, with what the target held then
+    FolderSync::Scoped watching([&](const QString &folder) {
+        synced << QDir(folder).absolutePath() + u' '
+                + (readAll(dst("KX7DEPT.MDX")) == pattern(3000, 'q') ? "new" : "old");
+        return FolderSync::system(folder);
+    });
+    boxes.answer(mrYes);
+    BackupCopier copier;
+    bool stop = false;
+    ASSERT_TRUE(copier.Copy2File(src("KX7DEPT.MDX"), dst("KX7DEPT.MDX"), stop))
+        << boxes.errors().join(u'|').toStdString();
+    EXPECT_EQ(synced, QStringList { QDir(to()).absolutePath() + " new" });
+
+    synced.clear();
+    BackupCopier full;
+    full.setFreeSpace([](const QString &) { return qint64(0); });
+    boxes.answer(mrYes);
+    EXPECT_FALSE(full.Copy2File(src("KX7DEPT.MDX"), dst("KX7DEPT.MDX"), stop));
+    EXPECT_TRUE(synced.isEmpty()) << "nothing renamed, nothing to sync";
 }
 
 TEST_F(BackupCopyTest, WriteFailurePartWayLeavesTheOldTargetByteForByte)

@@ -148,6 +148,30 @@ TEST_F(ExportFormTest, ManualRunPassesTodayOverAndWritesEachOtherFile)
     EXPECT_EQ(m_messages.errors(), QStringList({ "No record found!" }));
 }
 
+TEST_F(ExportFormTest, ATypedFormatIsRefusedBeforeTheRun)
+{
+    FixedClock clock(QDateTime(QDate(2003, 2, 2), QTime(9, 0)));
+    Clock::setCurrent(&clock);
+    writeDayFile(logData(), QStringLiteral("TR20030131.DBF"), { swipe("07:30:10") });
+    TExportForm form;
+    form.show();
+    form.flbSource()->item(0)->setSelected(true);
+    for (const char *typed : { "*.XLS", "*.csv", "" }) {
+        m_messages.clear();
+        form.cmbEType()->setEditText(QLatin1String(typed));
+        form.bbnExportClick();
+        EXPECT_EQ(m_messages.errors(), QStringList({ "Invalid data entry!" })) << typed;
+        EXPECT_EQ(m_messages.boxes().size(), 1u) << typed;
+        EXPECT_TRUE(QDir(m_station.path(QStringLiteral("EXPORT"))).entryList(QDir::Files).isEmpty()) << typed;
+        EXPECT_TRUE(form.findChild<QWidget *>(QStringLiteral("bbnExport"))->isEnabled()) << typed;
+    }
+    m_messages.clear();
+    form.cmbEType()->setEditText(QStringLiteral("*.CSV"));
+    form.bbnExportClick();
+    EXPECT_TRUE(QFileInfo::exists(exported("TR20030131.CSV")));
+    EXPECT_EQ(m_messages.boxes().back().lines.Line1, QStringLiteral("Process completed!"));
+}
+
 struct AutoCase
 {
     const char *what;

@@ -4,6 +4,7 @@
 #include "logs/DayFileRebuild.h"
 #include "LogFixtures.h"
 #include "platform/Clock.h"
+#include "platform/FolderSync.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -53,6 +54,23 @@ TEST_F(DayFileRebuildTest, FirstRecordPerKeyAndTenDigitCards)
     EXPECT_EQ(rows.at(1).CARDNO, QStringLiteral("0000000123"));
     EXPECT_EQ(fileHash(QDir(old()).filePath(QStringLiteral("TR20050915.DBF"))), before);
     EXPECT_FALSE(QFileInfo::exists(QDir(day()).filePath(QStringLiteral("_TR20050915.DBF"))));
+}
+
+TEST_F(DayFileRebuildTest, BothFoldersAreSyncedOnceTheirFilesHaveTheirNames)
+{
+    const QString path = writeDayFile(day(), QStringLiteral("TR20050915.DBF"), { sampleRecord() });
+    QStringList synced; // each folder synced, with whether its file had its name then
+    FolderSync::Scoped watching([&](const QString &folder) {
+        const QString file = QDir(folder).filePath(QStringLiteral("TR20050915.DBF"));
+        const bool named
+            = QFileInfo::exists(file) && !QFileInfo::exists(QDir(folder).filePath(QStringLiteral("_TR20050915.DBF")));
+        synced << QDir(folder).dirName() + (named ? " named" : " not yet");
+        return FolderSync::system(folder);
+    });
+    DayFileRebuild rebuild(day(), old());
+    ASSERT_TRUE(rebuild.rebuild(QStringLiteral("TR20050915.DBF"))) << rebuild.error().toStdString();
+    EXPECT_EQ(synced, QStringList({ "OLDDATA named", "LOGDATA named" }));
+    EXPECT_EQ(readDayFile(path).size(), 1);
 }
 
 TEST_F(DayFileRebuildTest, NamesThatAreNotPastDayFilesFail)

@@ -252,6 +252,7 @@ TEST_F(TrackingRebuildTest, TodayIsRefused)
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QProgressBar>
 #include <QTableWidget>
 
 namespace {
@@ -311,6 +312,49 @@ TEST_F(TrackingFormTest, ResultWindowPerOptionAndTheDatedReport)
     form.PrintDate()->setDate(QDate(2005, 9, 16));
     form.PrepareButtonClick();
     EXPECT_TRUE(m_messages.boxes().empty()) << "no tracking file: nothing shown";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TrackingFormTest, TheProgressPanelIsShownWhileTheReportRuns)
+{
+    writeTrackFile(m_station.path(QStringLiteral("LOGDATA")), QStringLiteral("TK20050915.DBF"),
+        { trackRow("0000000123", "08:00:00", "Ca") });
+    TTrackingReportForm form;
+    form.show();
+    auto *panel = form.findChild<QWidget *>(QStringLiteral("ProgressBar"));
+    auto *gauge = form.findChild<QProgressBar *>(QStringLiteral("CopyBar"));
+    ASSERT_TRUE(panel && gauge);
+    EXPECT_FALSE(panel->isVisible());
+
+    form.findChild<QCheckBox *>(QStringLiteral("ViewAllBox"))->setChecked(true);
+    form.PrintDate()->setDate(QDate(2005, 9, 15));
+    bool shownWithResult = false;
+    int gaugeWithResult = -1;
+    {
+        auto watch = whenModal<TViVoTrackForm>([&](TViVoTrackForm &w) {
+            shownWithResult = panel->isVisible();
+            gaugeWithResult = gauge->value();
+            w.accept();
+        });
+        form.PrepareButtonClick();
+    }
+    EXPECT_TRUE(shownWithResult);
+    EXPECT_EQ(gaugeWithResult, gauge->maximum());
+    EXPECT_FALSE(panel->isVisible()) << "hidden once the report is done";
+
+    // A day without rows: the panel stands while the box says so.
+    writeTrackFile(m_station.path(QStringLiteral("LOGDATA")), QStringLiteral("TK20050914.DBF"), {});
+    form.PrintDate()->setDate(QDate(2005, 9, 14));
+    bool shownWithBox = false;
+    m_messages.onBox = [&](const ScriptedMessageService::Box &) { shownWithBox = panel->isVisible(); };
+    form.PrepareButtonClick();
+    m_messages.onBox = {};
+    EXPECT_EQ(m_messages.errors(), QStringList { "No record found!" });
+    EXPECT_TRUE(shownWithBox);
+    EXPECT_FALSE(panel->isVisible());
 }
 
 } // namespace

@@ -1,13 +1,12 @@
 #include "comm/commsys/DayFileHandle.h"
 
 #include "platform/FileLookup.h"
+#include "platform/FolderSync.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -19,17 +18,6 @@ bool identityOf(const QString &path, quint64 &device, quint64 &inode)
     device = quint64(st.st_dev);
     inode = quint64(st.st_ino);
     return true;
-}
-
-// A new file's name reaches the disk with its folder; without this a power
-// cut could take the whole new day file, rows and all.
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    (void)::fsync(fd);
-    ::close(fd);
 }
 
 } // namespace
@@ -59,8 +47,10 @@ StationTable &DayFileHandle::use(const QString &folder, const QString &name)
     const QString fileName = name + QStringLiteral(".DBF");
     const bool existed = FileLookup::exists(dir, fileName);
     m_create(m_table, name, dir);
+    // A new file's name reaches the disk with its folder; without this a power
+    // cut could take the whole new day file, rows and all.
     if (!existed)
-        syncFolder(dir);
+        FolderSync::sync(dir);
 
     m_table.setTableName(QDir(dir).absoluteFilePath(FileLookup::resolve(dir, fileName)));
     m_table.setIndexName(m_indexName);

@@ -8,6 +8,7 @@
 #include "comm/link/BusLink.h"
 #include "comm/poll/CommThreads.h"
 #include "dbase/DbfSync.h"
+#include "platform/FolderSync.h"
 #include "store/AppendLog.h"
 #include "store/CodeTables.h"
 
@@ -269,6 +270,26 @@ TEST_F(TransactionStorageTest, ADayFileMovedAwayIsNotWrittenAnyMore)
     DbfTable old;
     old.open(m_station.path(QStringLiteral("OLDDATA")), QStringLiteral("TR20240305.DBF"));
     EXPECT_EQ(old.recordCount(), 2); // "Sc" and the first
+}
+
+TEST_F(TransactionStorageTest, ANewDayAndTrackingFileHaveTheirFolderSyncedOnce)
+{
+    QStringList synced; // the folder, and which of the new day's files it held by then
+    FolderSync::Scoped watching([&](const QString &folder) {
+        QStringList held;
+        for (const char *name : { "TR20240306.DBF", "TK20240306.DBF" })
+            if (QFileInfo::exists(QDir(folder).filePath(QLatin1String(name))))
+                held << QLatin1String(name).left(2);
+        synced << QDir(folder).dirName() + u' ' + held.join(u'+');
+        return FolderSync::system(folder);
+    });
+    ASSERT_TRUE(comm->LogTransaction(QStringLiteral("Ca"), QStringLiteral("2024/03/06"), QStringLiteral("10:00:00"),
+        kAlice, QStringLiteral("0000"), QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("01")));
+    EXPECT_EQ(synced, QStringList({ "LOGDATA TR", "LOGDATA TR+TK" }));
+    synced.clear();
+    ASSERT_TRUE(comm->LogTransaction(QStringLiteral("Cb"), QStringLiteral("2024/03/06"), QStringLiteral("10:00:01"),
+        kAlice, QStringLiteral("0000"), QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("01")));
+    EXPECT_TRUE(synced.isEmpty()) << "files that exist are not made again";
 }
 
 TEST_F(TransactionStorageTest, TrackingGroupsFollowFirstAndLastTimes)
