@@ -5,6 +5,7 @@
 #include "ReloadFixture.h"
 #include "comm/forms/TSendDataForm.h"
 #include "comm/forms/TfrmTransmitParam.h"
+#include "comm/reload/ReloadCommands.h"
 #include "ui/RadioGroup.h"
 
 #include <gtest/gtest.h>
