@@ -48,6 +48,7 @@ MainMenu::MainMenu(TPortalisProMainForm &window)
     setObjectName(QStringLiteral("MainMenu"));
     build();
     m_help = new HelpViewer(this);
+    connect(m_help, &HelpViewer::failed, this, &MainMenu::helpFailed);
     KeyHandler::Hooks keys;
     keys.loggedIn = [this] { return !m_window.station().rights().userId.isEmpty(); };
     keys.help = [this] { ShowHelp(); };
@@ -326,6 +327,15 @@ void MainMenu::reopenCardDisplay()
 void MainMenu::ShowHelp()
 {
     m_help->Show(m_window.station().filePath(QLatin1String(HelpViewer::FileName)));
+}
+
+void MainMenu::helpFailed(const QString &filePath, const QString &reason, const QString &detail)
+{
+    // Line 1 is the translatable reason; line 2 names the file and what the
+    // viewer said, which no translation table holds.
+    const QString file = QDir::toNativeSeparators(filePath);
+    ShowMessageBox(
+        ProductName(), { reason, detail.isEmpty() ? file : file + QStringLiteral("\r\n") + detail }, 1, &m_window);
 }
 
 void MainMenu::ShowAbout()
