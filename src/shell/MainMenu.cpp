@@ -15,6 +15,7 @@
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
 #include "ui/OpenerRegistry.h"
+#include "ui/StationIcons.h"
 #include "ui/TReindexDBForm.h"
 
 #include <QDir>
@@ -88,8 +89,15 @@ void MainMenu::build()
         button->setToolTip(QLatin1String(spec.hint));
         button->setFixedSize(spec.width, ButtonHeight);
         button->setAutoRaise(true);
-        if (spec.caption)
+        button->setIcon(StationIcon(button->objectName()));
+        if (spec.caption) {
+            // The help button is wider and has its caption beside the picture.
             button->setText(QLatin1String(spec.caption));
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            button->setIconSize(QSize(ButtonHeight / 2, ButtonHeight / 2));
+        } else {
+            button->setIconSize(QSize(ButtonHeight - 13, ButtonHeight - 13));
+        }
         m_toolBar->addWidget(button);
         m_buttons.insert(button->objectName(), button);
         const Command command { spec.handler, spec.openerKey, EmptyTest::None, {}, spec.steps };
