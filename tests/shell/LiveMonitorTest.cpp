@@ -105,7 +105,12 @@ TEST_F(LiveMonitorTest, BothGridsHaveTheTenTranslatedColumnsAndOneEmptyRow)
             shownWidths << grid->horizontalHeader()->sectionSize(c);
         }
         EXPECT_EQ(shownHeaders, headers);
-        EXPECT_EQ(shownWidths, widths);
+        // The set widths, widened where the font needs more for a header or a value.
+        const QFontMetrics headerFont(grid->horizontalHeader()->font());
+        for (int c = 0; c < 10; ++c) {
+            EXPECT_GE(shownWidths[c], widths[c]) << c;
+            EXPECT_LE(headerFont.horizontalAdvance(shownHeaders[c]) + 2, shownWidths[c]) << c;
+        }
         ASSERT_EQ(grid->model()->rowCount(), 1);
         for (int c = 0; c < 10; ++c)
             EXPECT_EQ(grid->model()->index(0, c).data().toString(), QString());
