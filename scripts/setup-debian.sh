@@ -10,6 +10,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good pulseaudio
   xvfb xauth imagemagick poppler-utils fonts-dejavu-core socat
   python3-dbfread python3-dbf libshp-dev pxlib-dev clang-format
+  adwaita-icon-theme libqt6svg6
 )
 
 missing=()

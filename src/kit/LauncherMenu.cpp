@@ -2,6 +2,7 @@
 
 #include "store/Globals.h"
 #include "store/MessageService.h"
+#include "ui/StationIcons.h"
 
 #include <QTabWidget>
 #include <QToolButton>
@@ -36,6 +37,9 @@ QToolButton *LauncherMenu::addButton(const LauncherButton &def)
     auto *button = new QToolButton(m_column->parentWidget() ? m_column->parentWidget() : this);
     button->setObjectName(def.name);
     button->setText(def.caption);
+    button->setIcon(StationIcon(def.name));
+    button->setIconSize(QSize(32, 32));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setMinimumSize(220, 48);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_column->addWidget(button);

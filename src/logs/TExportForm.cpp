@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -105,6 +106,11 @@ TExportForm::~TExportForm() = default;
 void TExportForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The window system shows the form again when a window that covered it
+    // closes (a preview, a box): that is no new opening, and the operator's
+    // file selection stays.
+    if (event->spontaneous())
+        return;
     m_caption = windowTitle();
     m_label1->clear();
     m_chooser->setFolder(Station::current()->filePath(QStringLiteral("LOGDATA")));

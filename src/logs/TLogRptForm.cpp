@@ -38,6 +38,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QThread>
 #include <QVBoxLayout>
@@ -167,6 +168,11 @@ TLogRptForm::~TLogRptForm() = default;
 void TLogRptForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The window system shows the form again when a window that covered it
+    // closes (a preview, a box): that is no new opening, and the operator's
+    // file selection stays.
+    if (event->spontaneous())
+        return;
     loadNameLists();
     m_sortBy->setCurrentIndex(0);
     m_chooser->setFolder(station().filePath(QStringLiteral("LOGDATA")));

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -127,6 +128,11 @@ TLogViewerForm::~TLogViewerForm() = default;
 void TLogViewerForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The window system shows the form again when a window that covered it
+    // closes (a preview, a box): that is no new opening, and the operator's
+    // file selection stays.
+    if (event->spontaneous())
+        return;
     m_chooser->setFolder(Station::current()->filePath(QStringLiteral("LOGDATA")));
     QStringList titles;
     for (const QString &t : kTitles)

@@ -6,6 +6,8 @@
 #include "report/ReportLabel.h"
 #include "report/ReportServices.h"
 
+#include <QSet>
+
 namespace {
 
 const QStringList kFields = { QStringLiteral("DATE"), QStringLiteral("TIME"), QStringLiteral("CARDNO"),
@@ -30,11 +32,16 @@ TR_logForm::TR_logForm(DbfTable &work, QObject *owner)
 {
     setObjectName(QStringLiteral("R_logForm"));
     setRowNumbers(false);
+    // Each text a column prints, once, for fitting the columns to them.
+    QList<QSet<QString>> texts(kFields.size());
     for (work.first(); !work.eof(); work.next()) {
         auto v = [&](const char *name) { return work.fieldByName(QLatin1String(name)).asString(); };
-        m_rows.addRow({ displayDate(v("DATE")), v("TIME"), v("CARDNO"), tr_(v("NAME")), tr_(v("CONTNAME")),
+        const QStringList row { displayDate(v("DATE")), v("TIME"), v("CARDNO"), tr_(v("NAME")), tr_(v("CONTNAME")),
             tr_(v("DRNAME")), v("READERNO"), tr_(v("DEPT")), tr_(v("JOB")),
-            QStringLiteral("(") + v("TRANS_CODE") + QStringLiteral("):") + tr_(v("TRANS_DESC")) });
+            QStringLiteral("(") + v("TRANS_CODE") + QStringLiteral("):") + tr_(v("TRANS_DESC")) };
+        for (int c = 0; c < row.size(); ++c)
+            texts[c].insert(row.at(c));
+        m_rows.addRow(row);
     }
     addColumn(QStringLiteral("Date"), QStringLiteral("DATE"), 20);
     addColumn(QStringLiteral("Time"), QStringLiteral("TIME"), 16);
@@ -46,5 +53,9 @@ TR_logForm::TR_logForm(DbfTable &work, QObject *owner)
     addColumn(QStringLiteral("Department"), QStringLiteral("DEPT"), 24);
     addColumn(QStringLiteral("Job Title"), QStringLiteral("JOB"), 24);
     addColumn(QStringLiteral("Transaction"), QStringLiteral("TRANSACTION"));
+    QList<QStringList> values;
+    for (const QSet<QString> &column : std::as_const(texts))
+        values << QStringList(column.cbegin(), column.cend());
+    fitColumns(values);
     QuickReport1()->setDataSet(&m_rows);
 }

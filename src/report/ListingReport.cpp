@@ -8,6 +8,11 @@
 #include "report/ReportShape.h"
 #include "report/ReportSysData.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <algorithm>
+
 namespace {
 // Millimetres.
 constexpr double kTitleHeight = 26;
@@ -115,6 +120,64 @@ void ListingReport::setRowNumbers(bool shown)
 {
     m_rowNumberTitle->setVisible(shown);
     m_rowNumber->setVisible(shown);
+    layoutColumns();
+}
+
+double ListingReport::textWidth(const QFont &font, const QString &text)
+{
+    // The screen's resolution: there rounded glyph advances make a text
+    // wider than on paper.
+    constexpr double kScreenDpi = 96;
+    static QImage probe = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(kScreenDpi / 25.4 * 1000));
+        image.setDotsPerMeterY(qRound(kScreenDpi / 25.4 * 1000));
+        return image;
+    }();
+    return QFontMetricsF(font, &probe).horizontalAdvance(text) / kScreenDpi * 25.4;
+}
+
+void ListingReport::fitColumns(const QList<QStringList> &values)
+{
+    const double available = report()->printableRect().width() - (m_rowNumber->isVisible() ? kRowNumberWidth : 0);
+    const QFont body = report()->font();
+    QList<double> widths;
+    double points = body.pointSizeF();
+    for (;; points -= 0.5) {
+        QFont text = sizedFont(body, points);
+        QFont bold = sizedFont(body, points, true);
+        widths.clear();
+        QList<double> sharedNeeds;
+        double fixed = 0;
+        for (int c = 0; c < m_columns.size(); ++c) {
+            const Column &column = m_columns.at(c);
+            double need = textWidth(bold, ReportServices::current().translate(column.title->text().trimmed()));
+            for (const QString &value : values.value(c))
+                need = std::max(need, textWidth(text, value));
+            // Both gaps and a little room, so that rounding never touches the next column.
+            need += 2 * kGap + 0.5;
+            if (column.width > 0) {
+                widths << std::max(column.width, need);
+                fixed += widths.last();
+            } else {
+                widths << 0;
+                sharedNeeds << need;
+            }
+        }
+        const double share = sharedNeeds.isEmpty() ? 0 : (available - fixed) / sharedNeeds.size();
+        const bool fits = fixed <= available
+            && std::all_of(sharedNeeds.cbegin(), sharedNeeds.cend(), [&](double n) { return n <= share; });
+        if (fits || points - 0.5 < MinFitPoints)
+            break;
+    }
+    for (int c = 0; c < m_columns.size(); ++c) {
+        Column &column = m_columns[c];
+        column.width = widths.at(c);
+        if (points < body.pointSizeF()) {
+            column.title->setFont(sizedFont(body, points, true));
+            column.field->setFont(sizedFont(body, points));
+        }
+    }
     layoutColumns();
 }
 

@@ -41,6 +41,17 @@ public:
     // A heading printed above `count` columns from column `first` (from 0).
     ReportLabel *addColumnGroup(const QString &heading, int first, int count);
 
+    // Makes every column wide enough for its title and the texts it will
+    // print (values[c] for column c), as drawn on the screen, where hinted
+    // glyphs are widest: a column of a set width grows to its widest text;
+    // when the sharing columns are then left too little room for theirs,
+    // the column texts get smaller, half a point at a time down to
+    // MinFitPoints, until they fit.
+    void fitColumns(const QList<QStringList> &values);
+    static constexpr double MinFitPoints = 6;
+    // The width of a text in millimetres as the preview draws it.
+    static double textWidth(const QFont &font, const QString &text);
+
     // The running row number column "No." (shown unless switched off).
     void setRowNumbers(bool shown);
 

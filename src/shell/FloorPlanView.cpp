@@ -35,6 +35,28 @@ static void initShellResources()
 
 namespace {
 
+// The page's top panel: a label whose text (the size of the map area) stands
+// at its right, with the map controls laid out on its left. A label sizes
+// itself by its text alone; this one is as tall as its controls and as wide
+// as the controls and the text side by side, so that neither is cut or
+// drawn over the other.
+class ControlPanelLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return around(layout() ? layout()->sizeHint() : QSize()); }
+    QSize minimumSizeHint() const override { return around(layout() ? layout()->minimumSize() : QSize()); }
+
+private:
+    QSize around(const QSize &controls) const
+    {
+        const QSize own = QLabel::sizeHint();
+        const int textWidth = fontMetrics().horizontalAdvance(text()) + 2 * frameWidth() + 8;
+        return { controls.width() + textWidth, std::max(controls.height() + 2 * frameWidth(), own.height()) };
+    }
+};
+
 const QString kDoorStrip = QStringLiteral(":/bitmaps/Door.bmp");
 const QString kMapIdIndex = QStringLiteral("I_MAPID");
 constexpr int kMapIdLength = 12;
@@ -72,7 +94,7 @@ FloorPlanView::~FloorPlanView() = default;
 
 void FloorPlanView::buildPage(QWidget *page)
 {
-    m_topPanel = new QLabel(page);
+    m_topPanel = new ControlPanelLabel(page);
     m_topPanel->setObjectName(QStringLiteral("MapTopPanel"));
     m_topPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_topPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

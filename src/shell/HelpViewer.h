@@ -3,6 +3,10 @@
 // the desktop's handler for the file. The handler is started with the file
 // as its one argument, never through a shell command line; while the viewer
 // the station started still runs, a second request starts no other one.
+//
+// When the file is not there, or nothing could open it (no handler, or the
+// handler gave up), failed() says which file and why, so that the operator is
+// told instead of seeing nothing happen.
 
 #include <QObject>
 #include <QString>
@@ -26,7 +30,14 @@ public:
     bool Show(const QString &filePath);
     bool running() const;
 
+signals:
+    // reason: one untranslated line ("The file does not exist.", ...),
+    // detail: what the handler said about it, when it said something.
+    void failed(const QString &filePath, const QString &reason, const QString &detail);
+
 private:
+    void viewerFinished(const QString &filePath);
+
     QString m_launcher = QStringLiteral("xdg-open");
     QProcess *m_process = nullptr;
 };

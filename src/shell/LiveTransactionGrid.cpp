@@ -4,7 +4,11 @@
 #include "shell/LiveListHeader.h"
 #include "shell/LiveTransactionModel.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 LiveTransactionGrid::LiveTransactionGrid(LiveTransactionModel *model, const QString &name, QWidget *parent)
     : QTableView(parent)
@@ -26,11 +30,40 @@ LiveTransactionGrid::LiveTransactionGrid(LiveTransactionModel *model, const QStr
     SetListHeaders();
 }
 
+int LiveTransactionGrid::SampleWidth(const QFontMetrics &metrics, int column)
+{
+    QString sample = LiveTransactionModel::FixedWidthSample(column);
+    if (sample.isEmpty())
+        return 0;
+    // Digits need not be equally wide: every digit place takes the widest.
+    QChar widest = u'0';
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (metrics.horizontalAdvance(QChar(d)) > metrics.horizontalAdvance(widest))
+            widest = QChar(d);
+    sample.replace(u'0', widest);
+    return metrics.horizontalAdvance(sample);
+}
+
 void LiveTransactionGrid::SetListHeaders()
 {
-    for (int c = 0; c < LiveTransactionModel::ColumnCount; ++c)
-        horizontalHeader()->resizeSection(c, LiveTransactionModel::Widths[size_t(c)]);
     m_model->RetranslateHeaders();
+    const QFontMetrics values(font());
+    const QFontMetrics headers(horizontalHeader()->font());
+    for (int c = 0; c < LiveTransactionModel::ColumnCount; ++c) {
+        const QString header = m_model->headerData(c, Qt::Horizontal).toString();
+        const int width = std::max({ LiveTransactionModel::Widths[size_t(c)],
+            headers.horizontalAdvance(header) + TextMargin, SampleWidth(values, c) + TextMargin });
+        horizontalHeader()->resizeSection(c, width);
+    }
+}
+
+void LiveTransactionGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+        SetListHeaders();
+    }
 }
 
 void LiveTransactionGrid::SelectRow(int row)

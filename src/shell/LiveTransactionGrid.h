@@ -8,6 +8,7 @@
 #include <QTableView>
 
 class LiveTransactionModel;
+class QFontMetrics;
 
 class LiveTransactionGrid : public QTableView
 {
@@ -16,8 +17,15 @@ public:
     LiveTransactionGrid(LiveTransactionModel *model, const QString &name, QWidget *parent = nullptr);
 
     LiveTransactionModel *liveModel() const { return m_model; }
-    // Header texts (translated) and column widths.
+    // Header texts (translated) and column widths: each column at least as
+    // wide as its set width, and wide enough in the fonts in use for its
+    // header and, where its values have one length, for any value.
     void SetListHeaders();
+    // Space a cell's text needs besides its own width: the 2 pixels before
+    // it, a little room after it and the grid line.
+    static constexpr int TextMargin = 6;
+    // The widest a fixed-width value of the column draws in this font.
+    static int SampleWidth(const QFontMetrics &metrics, int column);
     // Row 0 is the first entry; the row is scrolled into view.
     void SelectRow(int row);
     // The current row, -1 when there is none.
@@ -28,6 +36,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     LiveTransactionModel *m_model;

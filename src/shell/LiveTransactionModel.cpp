@@ -10,6 +10,24 @@ const std::array<const char *, LiveTransactionModel::ColumnCount> LiveTransactio
 const std::array<int, LiveTransactionModel::ColumnCount> LiveTransactionModel::Widths { 65, 55, 80, 80, 30, 30, 30, 70,
     140, 200 };
 
+QString LiveTransactionModel::FixedWidthSample(int column)
+{
+    switch (column) {
+    case DateColumn:
+        return QStringLiteral("0000/00/00");
+    case TimeColumn:
+        return QStringLiteral("00:00:00");
+    case BusColumn:
+    case AddrColumn:
+    case ReaderColumn:
+        return QStringLiteral("00");
+    case CardColumn:
+        return QStringLiteral("0000000000");
+    default:
+        return QString();
+    }
+}
+
 LiveTransactionModel::LiveTransactionModel(int capacity, QObject *parent)
     : QAbstractTableModel(parent)
     , m_capacity(std::max(capacity, 1))

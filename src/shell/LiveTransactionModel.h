@@ -31,6 +31,10 @@ public:
     // Untranslated header texts and widths in pixels.
     static const std::array<const char *, ColumnCount> Headers;
     static const std::array<int, ColumnCount> Widths;
+    // The shape of the values of a column whose values all have one length
+    // (dates, times, bus, unit and reader numbers, card numbers), each digit
+    // a "0"; empty for the columns of names and descriptions.
+    static QString FixedWidthSample(int column);
 
     explicit LiveTransactionModel(int capacity, QObject *parent = nullptr);
 

@@ -15,6 +15,7 @@
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
 #include "ui/OpenerRegistry.h"
+#include "ui/StationIcons.h"
 #include "ui/TReindexDBForm.h"
 
 #include <QDir>
@@ -48,6 +49,7 @@ MainMenu::MainMenu(TPortalisProMainForm &window)
     setObjectName(QStringLiteral("MainMenu"));
     build();
     m_help = new HelpViewer(this);
+    connect(m_help, &HelpViewer::failed, this, &MainMenu::helpFailed);
     KeyHandler::Hooks keys;
     keys.loggedIn = [this] { return !m_window.station().rights().userId.isEmpty(); };
     keys.help = [this] { ShowHelp(); };
@@ -87,8 +89,15 @@ void MainMenu::build()
         button->setToolTip(QLatin1String(spec.hint));
         button->setFixedSize(spec.width, ButtonHeight);
         button->setAutoRaise(true);
-        if (spec.caption)
+        button->setIcon(StationIcon(button->objectName()));
+        if (spec.caption) {
+            // The help button is wider and has its caption beside the picture.
             button->setText(QLatin1String(spec.caption));
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            button->setIconSize(QSize(ButtonHeight / 2, ButtonHeight / 2));
+        } else {
+            button->setIconSize(QSize(ButtonHeight - 13, ButtonHeight - 13));
+        }
         m_toolBar->addWidget(button);
         m_buttons.insert(button->objectName(), button);
         const Command command { spec.handler, spec.openerKey, EmptyTest::None, {}, spec.steps };
@@ -326,6 +335,15 @@ void MainMenu::reopenCardDisplay()
 void MainMenu::ShowHelp()
 {
     m_help->Show(m_window.station().filePath(QLatin1String(HelpViewer::FileName)));
+}
+
+void MainMenu::helpFailed(const QString &filePath, const QString &reason, const QString &detail)
+{
+    // Line 1 is the translatable reason; line 2 names the file and what the
+    // viewer said, which no translation table holds.
+    const QString file = QDir::toNativeSeparators(filePath);
+    ShowMessageBox(
+        ProductName(), { reason, detail.isEmpty() ? file : file + QStringLiteral("\r\n") + detail }, 1, &m_window);
 }
 
 void MainMenu::ShowAbout()

@@ -71,6 +71,8 @@ private:
     };
 
     void build();
+    // Tells the operator that the help file could not be shown, and why.
+    void helpFailed(const QString &filePath, const QString &reason, const QString &detail);
     // Whether the form the command needs is registered (true when it needs none).
     bool available(const char *openerKey) const;
     QChar menuRight(int menu, int index) const;

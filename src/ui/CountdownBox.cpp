@@ -6,13 +6,19 @@
 #include "ui/ApplyLanguage.h"
 #include "ui/FormParts.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 CountdownBox::CountdownBox(QWidget *owner)
     : QDialog(owner,
@@ -83,8 +89,31 @@ void CountdownBox::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    fitMessage();
     CenterOnScreen(this);
     formShow();
+}
+
+void CountdownBox::fitMessage()
+{
+    // A box keeps its size for a message of a line or two; a longer one
+    // makes it taller by what the memo lacks, so that the lines show without
+    // a scroll bar (up to two thirds of the screen; beyond that it scrolls).
+    // The memo's own layout of the text, wrapped at its width, tells the height.
+    QTextDocument *document = m_memo->document();
+    if (document->isEmpty())
+        return;
+    double textHeight = 0;
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
+        textHeight += document->documentLayout()->blockBoundingRect(block).height();
+    const int margin = int(std::ceil(document->documentMargin()));
+    const int wanted = int(std::ceil(textHeight)) + 2 * margin + 1 + 2 * m_memo->frameWidth();
+    int shortfall = wanted - m_memo->height();
+    if (shortfall <= 0)
+        return;
+    if (const QScreen *screen = this->screen())
+        shortfall = std::min(shortfall, std::max(0, screen->availableGeometry().height() * 2 / 3 - height()));
+    setFixedHeight(height() + shortfall);
 }
 
 void CountdownBox::formShow()

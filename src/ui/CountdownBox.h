@@ -49,6 +49,8 @@ protected:
 
 private:
     void formShow();
+    // Makes the box tall enough for every line of its message.
+    void fitMessage();
 
     int m_counter = StartCount;
 };

@@ -1,6 +1,7 @@
 // The launcher menu: every way a button's form can end (closed, failing to
 // be made, opened by an opener that succeeds or fails) runs its after-close
-// action once; buttons on pages follow their rights like the others.
+// action once; buttons on pages follow their rights like the others; every
+// button shows a picture beside its caption.
 
 #include "DialogTestSupport.h"
 #include "ScriptedMessageService.h"
@@ -9,6 +10,7 @@
 #include "kit/LauncherMenu.h"
 #include "store/Globals.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QTabWidget>
 #include <QToolButton>
@@ -88,6 +90,27 @@ TEST_F(LauncherMenuTest, ButtonsOnPagesFollowTheirRights)
     menu.FormActivate();
     EXPECT_FALSE(menu.button(QStringLiteral("spbA"))->isEnabled());
     EXPECT_FALSE(copy->isEnabled());
+}
+
+TEST_F(LauncherMenuTest, EveryButtonShowsAPictureBesideItsCaption)
+{
+    LauncherMenu menu(QStringLiteral("Menu"));
+    // Known buttons, one with a theme icon and one drawn by the station, and one it does not know.
+    for (const char *name : { "spbSysUser", "spbDoor", "spbSomethingNew" })
+        menu.addButton({ QLatin1String(name), QStringLiteral("Caption"), 2, 1, 1, {}, {}, {} });
+    menu.show();
+    for (const char *name : { "spbSysUser", "spbDoor", "spbSomethingNew" }) {
+        SCOPED_TRACE(name);
+        QToolButton *button = menu.button(QLatin1String(name));
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        const QImage picture = button->icon().pixmap(button->iconSize()).toImage();
+        ASSERT_FALSE(picture.isNull());
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                drawn += qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_GT(drawn, 100);
+    }
 }
 
 } // namespace

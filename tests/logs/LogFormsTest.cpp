@@ -10,6 +10,7 @@
 #include "TempStation.h"
 #include "logs/DayFileChooser.h"
 #include "logs/TCheckItemForm.h"
+#include "logs/TExportForm.h"
 #include "logs/TLogRptForm.h"
 #include "logs/TLogViewerForm.h"
 #include "platform/Clock.h"
@@ -26,7 +27,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +273,55 @@ TEST_F(LogForms, PreviewKeepsExportOffForAnEmptyFileAndExportsText)
     format->setEditText(QStringLiteral("*.XLS"));
     form.bbnExportClick();
     EXPECT_EQ(m_messages.errors(), QStringList({ "Invalid file extension!?" }));
+}
+
+// The window system shows a form again when a window that covered it (a
+// report preview, the log preview, a box) goes away. That is no new opening:
+// the files the operator picked stay picked, and the next run finds them.
+void showAgainByTheWindowSystem(QWidget &form)
+{
+    QShowEvent shown;
+    QSpontaneKeyEvent::setSpontaneous(&shown);
+    static_cast<QObject &>(form).event(&shown);
+}
+
+TEST_F(LogForms, FileSelectionSurvivesTheFormBeingUncovered)
+{
+    writeDayFile(logData(), QStringLiteral("TR20050914.DBF"), { sampleRecord("09:30:00", "2005/09/14") });
+    writeDayFile(logData(), QStringLiteral("TR20050915.DBF"), { sampleRecord() });
+    SetReportPreviewer([](const ReportPages &, QWidget *) {});
+    {
+        TLogRptForm form;
+        form.ReportPauseMs = 0;
+        form.show();
+        select(form.SourceFileListBox(), { "TR20050915.DBF" });
+        form.bbnReportClick();
+        showAgainByTheWindowSystem(form);
+        form.bbnReportClick();
+        EXPECT_TRUE(m_messages.errors().isEmpty()) << m_messages.errors().join(u'|').toStdString();
+    }
+    {
+        TExportForm form;
+        form.show();
+        auto *files = form.findChild<QListWidget *>(QStringLiteral("flbSource"));
+        select(files, { "TR20050914.DBF" });
+        showAgainByTheWindowSystem(form);
+        ASSERT_EQ(files->selectedItems().size(), 1);
+        EXPECT_EQ(files->selectedItems().constFirst()->text(), QStringLiteral("TR20050914.DBF"));
+    }
+    {
+        TLogViewerForm form;
+        form.show();
+        auto *exportButton = form.findChild<QPushButton *>(QStringLiteral("bbnExport"));
+        form.FileListBox1()->setCurrentRow(1);
+        form.bbnRebuildClick();
+        showAgainByTheWindowSystem(form);
+        form.bbnRebuildClick();
+        EXPECT_TRUE(m_messages.errors().isEmpty()) << m_messages.errors().join(u'|').toStdString();
+        EXPECT_TRUE(exportButton->isEnabled());
+        EXPECT_EQ(form.FileListBox1()->currentItem()->text(), QStringLiteral("TR20050915.DBF"));
+    }
+    SetReportPreviewer({});
 }
 
 } // namespace

@@ -2,9 +2,14 @@
 
 #include "logs/TransLogReport.h"
 #include "LogFixtures.h"
+#include "logs/TR_logForm.h"
 #include "logs/TransLogFilter.h"
+#include "report/Report.h"
+#include "report/ReportDBText.h"
+#include "report/ReportLabel.h"
 #include "store/ExportText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -83,6 +88,42 @@ TEST(TransLogReport, NameWithADoubleQuoteReadsBackThroughPythonCsv)
                                    "print(rows[0][10]); print(rows[2][10]); print(len(rows[2]))"),
             { path });
     EXPECT_EQ(out, QStringLiteral("NAME\nALI \"BIG\" O'NEIL\n14\n"));
+}
+
+// The listing as the preview draws it: every title ("Door No" among them) and
+// every value fits its column, the longest descriptions and names included,
+// and no column runs past the paper's printable width.
+TEST(TransLogReport, ListingColumnsHoldTheirTitlesAndTheirLongestTexts)
+{
+    QTemporaryDir dir;
+    TransLogRecord wide = sampleRecord("23:59:59", "2026/12/31");
+    wide.CARDNO = QStringLiteral("8888888888");
+    wide.NAME = QStringLiteral("MAXIMILIAN WOLFGANG WORTHINGTON-M");
+    wide.CONTNAME = QStringLiteral("WAREHOUSE-MM");
+    wide.DRNAME = QStringLiteral("MAIN-WWWWWWW");
+    wide.DEPT = QStringLiteral("MANUFACTURE");
+    wide.JOB = QStringLiteral("MAINTENANCE");
+    wide.TRANS_CODE = QStringLiteral("Cm");
+    wide.TRANS_DESC = QStringLiteral("Invalid Time Zone - Access Den");
+    writeDayFile(dir.path(), QStringLiteral("TR20261231.DBF"), { sampleRecord(), wide });
+    DbfTable work;
+    work.open(dir.path(), QStringLiteral("TR20261231.DBF"));
+    TR_logForm listing(work);
+
+    const QStringList values { "31/12/2026", "23:59:59", "8888888888", wide.NAME, wide.CONTNAME, wide.DRNAME, "05",
+        wide.DEPT, wide.JOB, "(Cm):" + wide.TRANS_DESC };
+    ASSERT_EQ(listing.columnCount(), values.size());
+    double right = 0;
+    for (int c = 0; c < listing.columnCount(); ++c) {
+        const ReportLabel *title = listing.columnTitle(c);
+        const ReportDBText *field = listing.columnField(c);
+        SCOPED_TRACE(title->text().toStdString());
+        EXPECT_LE(ListingReport::textWidth(title->font(), title->text()), title->geometry().width());
+        EXPECT_LE(ListingReport::textWidth(field->font(), values.at(c)), field->geometry().width());
+        EXPECT_GE(field->font().pointSizeF(), ListingReport::MinFitPoints);
+        right = std::max(right, field->geometry().right());
+    }
+    EXPECT_LE(right, listing.QuickReport1()->printableRect().width());
 }
 
 } // namespace

@@ -105,7 +105,12 @@ TEST_F(LiveMonitorTest, BothGridsHaveTheTenTranslatedColumnsAndOneEmptyRow)
             shownWidths << grid->horizontalHeader()->sectionSize(c);
         }
         EXPECT_EQ(shownHeaders, headers);
-        EXPECT_EQ(shownWidths, widths);
+        // The set widths, widened where the font needs more for a header or a value.
+        const QFontMetrics headerFont(grid->horizontalHeader()->font());
+        for (int c = 0; c < 10; ++c) {
+            EXPECT_GE(shownWidths[c], widths[c]) << c;
+            EXPECT_LE(headerFont.horizontalAdvance(shownHeaders[c]) + 2, shownWidths[c]) << c;
+        }
         ASSERT_EQ(grid->model()->rowCount(), 1);
         for (int c = 0; c < 10; ++c)
             EXPECT_EQ(grid->model()->index(0, c).data().toString(), QString());
@@ -183,16 +188,20 @@ TEST_F(LiveMonitorTest, RowsAreDrawnInTheColourOfTheirClass)
         SCOPED_TRACE(cases[row].code);
         for (bool current : { false, true }) {
             const QImage image = paintCell(monitor.OnlineList().index(row, LiveTransactionModel::TimeColumn), current);
-            const QColor background = current ? QColor(0, 0, 255) : QColor(0, 0, 0);
+            // A current alarm row turns round (red on blue does not read).
+            const bool turned = current && cases[row].text == QColor(255, 0, 0);
+            const QColor background = turned ? cases[row].text : current ? QColor(0, 0, 255) : QColor(0, 0, 0);
+            const QColor text = turned ? QColor(0, 0, 0) : cases[row].text;
             // The text starts 2 pixels in: the first two rows and columns are background.
             for (int i = 0; i < 2; ++i) {
                 EXPECT_EQ(image.pixelColor(i, image.height() / 2), background);
                 EXPECT_EQ(image.pixelColor(image.width() / 4, i), background);
             }
             EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() - 1), background);
-            EXPECT_GT(pixelsOf(image, cases[row].text), 10);
+            EXPECT_GT(pixelsOf(image, text), 10);
+            EXPECT_GE(LiveListDelegate::Contrast(text, background), LiveListDelegate::ReadableContrast);
             for (const Case &other : cases) {
-                if (other.text != cases[row].text) {
+                if (other.text != cases[row].text && other.text != background) {
                     EXPECT_EQ(pixelsOf(image, other.text), 0) << other.code;
                 }
             }

@@ -310,6 +310,7 @@ TEST_F(MainMenuTest, FunctionKeysActOnlyWhereTheyShould)
         script.setPermissions(script.permissions() | QFile::ExeOwner);
     }
     menu().helpViewer().setLauncher(launcher);
+    QFile(station().filePath(QStringLiteral("PXHelp_ov.chm"))).open(QIODevice::WriteOnly);
     const auto started = [&] {
         QFile file(log);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
@@ -329,6 +330,49 @@ TEST_F(MainMenuTest, FunctionKeysActOnlyWhereTheyShould)
     ASSERT_TRUE(waitUntil([&] { return started().size() == 2; }));
     QFile(stop).open(QIODevice::WriteOnly);
     ASSERT_TRUE(waitUntil([&] { return !menu().helpViewer().running(); }));
+}
+
+TEST_F(MainMenuTest, HelpThatCannotBeShownTellsWhichFileAndWhy)
+{
+    start();
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("started"));
+    const QString launcher = dir.filePath(QStringLiteral("viewer"));
+    {
+        // A desktop with no program for the file, as xdg-open answers then.
+        QFile script(launcher);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n"
+                                    "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n")
+                         .arg(log)
+                         .toUtf8());
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+    }
+    menu().helpViewer().setLauncher(launcher);
+    const QString help = station().filePath(QStringLiteral("PXHelp_ov.chm"));
+
+    // No help file: nothing is started, the box names the file.
+    whole.messages().clear();
+    menu().action(QStringLiteral("Contents1"))->trigger();
+    ASSERT_EQ(whole.messages().boxes().size(), 1u);
+    EXPECT_EQ(whole.messages().boxes()[0].kind, 1);
+    EXPECT_EQ(whole.messages().boxes()[0].lines.Line1, QStringLiteral("The help file does not exist."));
+    EXPECT_EQ(whole.messages().boxes()[0].lines.Line2, help);
+    EXPECT_FALSE(QFile::exists(log));
+
+    // The file is there but the viewer gives up: its reason is shown with the file.
+    QFile(help).open(QIODevice::WriteOnly);
+    whole.messages().clear();
+    menu().button(QStringLiteral("sbContent"))->setEnabled(true);
+    menu().button(QStringLiteral("sbContent"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !whole.messages().boxes().empty(); }));
+    ASSERT_EQ(whole.messages().boxes().size(), 1u);
+    const auto &box = whole.messages().boxes()[0];
+    EXPECT_EQ(box.kind, 1);
+    EXPECT_EQ(box.lines.Line1, QStringLiteral("The help viewer could not open the help file."));
+    EXPECT_TRUE(box.lines.Line2.startsWith(help)) << box.lines.Line2.toStdString();
+    EXPECT_TRUE(box.lines.Line2.contains(QStringLiteral("no method available"))) << box.lines.Line2.toStdString();
+    EXPECT_TRUE(QFile::exists(log));
 }
 
 TEST_F(MainMenuTest, TheLogoOpensOneAboutBoxAtATime)

@@ -29,6 +29,28 @@
 
 namespace {
 
+const char kUsage[] = "usage: portalis-sim [--units 0,1] [--events N] [--link PATH] [--status C] [--verbose]\n"
+                      "                    [--tcp [--port N] [--mask HH]]\n";
+
+const char kHelp[] = "usage: portalis-sim [--units 0,1] [--events N] [--link PATH] [--status C] [--verbose]\n"
+                     "                    [--tcp [--port N] [--mask HH]]\n"
+                     "\n"
+                     "Simulated door controllers for trying the station without hardware. By default they\n"
+                     "answer on a new pseudo-terminal, whose path is printed: give it to the station as\n"
+                     "COM1 (TARVIN.INI, section [Ports]). They answer until Ctrl+C.\n"
+                     "\n"
+                     "  --units LIST   unit numbers of the controllers, comma separated, 0 to 15 (default 0)\n"
+                     "  --events N     card swipes (code Ca, cards 1000 and up) each controller reports when\n"
+                     "                 polled (default 0); alarms are not simulated\n"
+                     "  --link PATH    also make PATH a symbolic link to the pseudo-terminal, removed at the end\n"
+                     "  --status C     status character of every download reply (default 1)\n"
+                     "  --verbose      print every frame received\n"
+                     "  --tcp          listen on 127.0.0.1 instead, for a network site with remote type C\n"
+                     "  --port N       the TCP port (default: one the system chooses, printed)\n"
+                     "  --mask HH      scramble every TCP byte with this mask, as the station's [WZ7301] Mask2\n"
+                     "                 (two hexadecimal digits; default 00, plain)\n"
+                     "  -h, --help     print this text and exit\n";
+
 std::atomic<bool> g_stop { false };
 
 void onSignal(int)
@@ -83,10 +105,12 @@ int main(int argc, char **argv)
             port = QString::fromLocal8Bit(argv[++i]).toInt();
         } else if (arg == QLatin1String("--mask") && hasValue) {
             mask = quint8(QString::fromLocal8Bit(argv[++i]).toUInt(nullptr, 16));
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            std::fputs(kHelp, stdout);
+            return 0;
         } else {
-            std::fprintf(stderr,
-                "usage: portalis-sim [--units 0,1] [--events N] [--link PATH] [--status C] "
-                "[--verbose] [--tcp [--port N] [--mask HH]]\n");
+            std::fprintf(stderr, "portalis-sim: unknown option %s\n", argv[i]);
+            std::fputs(kUsage, stderr);
             return 2;
         }
     }

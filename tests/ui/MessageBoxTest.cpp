@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -266,6 +267,46 @@ TEST_F(MessageBoxTest, ShowMessageBoxReturnsWhenOkIsClicked)
     ShowError("No record found!");
     EXPECT_TRUE(shown);
     EXPECT_EQ(countBoxes(), 0);
+}
+
+TEST_F(MessageBoxTest, EveryLineOfTheMessageShowsWithoutAScrollBar)
+{
+    SetTranslator({});
+    const QString longLine = QStringLiteral("The help viewer could not open the help file because no program of this "
+                                            "computer opens files of its kind, and it said so at length.");
+    struct Case
+    {
+        const char *name;
+        QString message;
+        bool sameSize; // a short message: the box keeps its size
+    } const cases[] = {
+        { "one line", QStringLiteral("Error :"), true },
+        { "two lines", QStringLiteral("Error :\r\nNo record found!"), true },
+        { "three lines", QStringLiteral("Error :\r\n/home/op/Portalis/PXHelp_ov.chm\r\nno method available"), false },
+        { "a long wrapped line", QStringLiteral("Error :\r\n") + longLine, false },
+        { "seven lines", QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7"), false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TOKMsgBox ok;
+        ok.SetMessage(QStringLiteral("Title"), c.message, false);
+        TYesNoQueryBox yesNo;
+        yesNo.SetMessage(QStringLiteral("Title"), c.message);
+        for (CountdownBox *box : std::initializer_list<CountdownBox *> { &ok, &yesNo }) {
+            const QSize before = box->size();
+            box->show();
+            QApplication::processEvents();
+            // The scroll bar settles once the memo has its final size.
+            QApplication::processEvents();
+            auto *memo = box->findChild<QPlainTextEdit *>("Memo1");
+            EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0) << box->objectName().toStdString();
+            EXPECT_FALSE(memo->verticalScrollBar()->isVisible()) << box->objectName().toStdString();
+            if (c.sameSize) {
+                EXPECT_EQ(box->size(), before) << box->objectName().toStdString();
+            }
+            box->close();
+        }
+    }
 }
 
 } // namespace
