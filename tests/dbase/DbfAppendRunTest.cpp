@@ -95,30 +95,31 @@ TEST_F(DbfTest, AnExclusiveTableWritesTheSameFileInRuns)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const auto write = [&](const QString &file, DbfTable::OpenMode mode, const std::function<void()> &checkFlushed) {
-            DbfTable::create(path(file), kFields);
-            DbfTable t;
-            t.open(folder(), file, kTags, mode);
-            t.setIndex("I_CARDNO");
-            for (int i = 0; i < c.rows; ++i) {
-                appendRow(t, i);
-                if (c.editEvery && i % c.editEvery == c.editEvery - 1) {
-                    ASSERT_TRUE(t.findKey(card(i / 2)));
-                    if (i % 2) {
-                        t.remove();
-                    } else {
-                        t.edit();
-                        t.fieldByName("T_STAFFN").setAsString("edited");
-                        t.post();
-                    }
-                }
-                if (c.flushEvery && i % c.flushEvery == c.flushEvery - 1) {
-                    t.flush();
-                    checkFlushed();
-                }
-            }
-            t.close();
-        };
+        const auto write
+            = [&](const QString &file, DbfTable::OpenMode mode, const std::function<void()> &checkFlushed) {
+                  DbfTable::create(path(file), kFields);
+                  DbfTable t;
+                  t.open(folder(), file, kTags, mode);
+                  t.setIndex("I_CARDNO");
+                  for (int i = 0; i < c.rows; ++i) {
+                      appendRow(t, i);
+                      if (c.editEvery && i % c.editEvery == c.editEvery - 1) {
+                          ASSERT_TRUE(t.findKey(card(i / 2)));
+                          if (i % 2) {
+                              t.remove();
+                          } else {
+                              t.edit();
+                              t.fieldByName("T_STAFFN").setAsString("edited");
+                              t.post();
+                          }
+                      }
+                      if (c.flushEvery && i % c.flushEvery == c.flushEvery - 1) {
+                          t.flush();
+                          checkFlushed();
+                      }
+                  }
+                  t.close();
+              };
         write("SHARED.DBF", DbfTable::Shared, [] {});
         // The shared file is the reference; after each flush the exclusive
         // file must equal it as it stood at the same row.
