@@ -21,11 +21,20 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 const QString kFormat = QStringLiteral("yyyy/MM/dd");
+
+// The largest resident size of the process so far, in megabytes.
+double peakMegabytes()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
 
 void addRow(DbfTable &t, const std::map<QString, QString> &values)
 {
@@ -185,6 +194,8 @@ Figures timeRebuild(int users)
     f.workRows = work.recordCount();
     std::printf("  %-26s %10.1f ms, %d work transactions, %.2f us each\n", "total", f.total, f.workRows,
         f.total * 1000.0 / std::max(1, f.workRows));
+    // The run with the most card users comes last, so this is its peak.
+    std::printf("  %-26s %10.1f MB\n", "peak memory (max RSS)", peakMegabytes());
     return f;
 }
 

@@ -174,6 +174,8 @@ double ourAppend(const QString &folder, const QString &file, const std::vector<R
         }
         table.post();
     }
+    // Until the rows are in the file, as shapelib's time runs to DBFClose.
+    table.close();
     return seconds(start);
 }
 

@@ -42,6 +42,20 @@ QString text(DbfTable &table, const char *field)
     return table.fieldByName(QLatin1String(field)).asString();
 }
 
+// The fields of the card user table a new daily record copies.
+struct CardUserHandles
+{
+    explicit CardUserHandles(DbfTable &users)
+        : cardNo(users.fieldByName(QStringLiteral("T_CARDNO")))
+        , staffCode(users.fieldByName(QStringLiteral("T_STAFFC")))
+        , staffName(users.fieldByName(QStringLiteral("T_STAFFN")))
+        , shift(users.fieldByName(QStringLiteral("T_SHIFT")))
+        , depart(users.fieldByName(QStringLiteral("T_DEPART")))
+        , title(users.fieldByName(QStringLiteral("T_TITLE")))
+    { }
+    DbfField cardNo, staffCode, staffName, shift, depart, title;
+};
+
 QDate dateOf(const QString &date)
 {
     return QDate::fromString(date, kDateFormat);
@@ -181,19 +195,45 @@ HolidayLists cachedHolidays(TPortalisUtil &util)
     return lists;
 }
 
-CardUserFields cardUserOf(DbfTable &users)
+CardUserFields cardUserOf(const CardUserHandles &users)
 {
     CardUserFields user;
-    user.cardNo = text(users, "T_CARDNO");
-    user.staffCode = text(users, "T_STAFFC");
-    user.staffName = text(users, "T_STAFFN");
-    user.shift = text(users, "T_SHIFT");
-    user.depart = text(users, "T_DEPART");
-    user.title = text(users, "T_TITLE");
+    user.cardNo = users.cardNo.asString();
+    user.staffCode = users.staffCode.asString();
+    user.staffName = users.staffName.asString();
+    user.shift = users.shift.asString();
+    user.depart = users.depart.asString();
+    user.title = users.title.asString();
     return user;
 }
 
+CardUserFields cardUserOf(DbfTable &users)
+{
+    return cardUserOf(CardUserHandles(users));
+}
+
 } // namespace
+
+// While a pass runs, each shift and day type is read from the shift table once.
+class ShiftsKept
+{
+public:
+    explicit ShiftsKept(AttendanceEngine &engine)
+        : m_engine(engine)
+    {
+        m_engine.m_keepShifts = true;
+    }
+    ~ShiftsKept()
+    {
+        m_engine.m_keepShifts = false;
+        m_engine.m_loadedShifts.clear();
+    }
+    ShiftsKept(const ShiftsKept &) = delete;
+    ShiftsKept &operator=(const ShiftsKept &) = delete;
+
+private:
+    AttendanceEngine &m_engine;
+};
 
 AttendanceEngine::AttendanceEngine(const QString &sysDataPath, const HolidayLists &holidays, const IniFile *settings)
     : m_sysDataPath(sysDataPath)
@@ -214,9 +254,20 @@ DbfTable &AttendanceEngine::table(std::unique_ptr<DbfTable> &slot, const char *f
     if (!slot)
         slot = std::make_unique<DbfTable>();
     if (!slot->isOpen()) {
+        if (&slot == &m_days)
+            m_dayFields.reset();
         const QString name = QLatin1String(fileName);
-        const TableDef *def = FindTableDef(name);
-        slot->open(m_sysDataPath, name, def ? def->indexes : DbfIndexDefs());
+        // Only the tags the engine moves by: the others are built by the
+        // handles that use them and are not kept up to date for nothing
+        // while a rebuild writes the month's rows.
+        const QStringList used = &slot == &m_days ? QStringList { QStringLiteral("I_INDEX"), QStringLiteral("I_CARD") }
+                                                  : QStringList { QLatin1String(index) };
+        DbfIndexDefs tags;
+        if (const TableDef *def = FindTableDef(name))
+            for (const DbfIndexDef &tag : def->indexes)
+                if (used.contains(tag.tagName, Qt::CaseInsensitive))
+                    tags << tag;
+        slot->open(m_sysDataPath, name, tags);
     }
     if (slot->indexName() != QLatin1String(index))
         slot->setIndex(QLatin1String(index));
@@ -248,8 +299,16 @@ DbfTable &AttendanceEngine::users()
     return table(m_users, "Kx7USER.DBF", "I_CARDNO");
 }
 
+const DailyAttRecord::Fields &AttendanceEngine::dayFields()
+{
+    if (!m_dayFields)
+        m_dayFields = std::make_unique<DailyAttRecord::Fields>(*m_days);
+    return *m_dayFields;
+}
+
 void AttendanceEngine::closeTables()
 {
+    m_dayFields.reset();
     for (std::unique_ptr<DbfTable> *slot : { &m_days, &m_swipes, &m_leave, &m_shifts, &m_users })
         if (*slot)
             (*slot)->close();
@@ -268,15 +327,23 @@ LoadedShift AttendanceEngine::LoadShiftForDay(
 {
     Q_UNUSED(year)
     const QString dayType = DayTypeOf(dayKey, month, day, m_holidays);
-    DbfTable &t = shifts();
-    if (!t.findKey(shiftName))
-        return LoadedShift();
-    if (dayType.isEmpty()) {
-        LoadedShift none;
-        none.Found = true;
-        return none;
+    const QString key = shiftName + QLatin1Char('\n') + dayType;
+    if (m_keepShifts) {
+        const auto known = m_loadedShifts.constFind(key);
+        if (known != m_loadedShifts.constEnd())
+            return known.value();
     }
-    return LoadedShift::fromRow(t, dayType);
+    DbfTable &t = shifts();
+    LoadedShift loaded;
+    if (t.findKey(shiftName)) {
+        if (dayType.isEmpty())
+            loaded.Found = true;
+        else
+            loaded = LoadedShift::fromRow(t, dayType);
+    }
+    if (m_keepShifts)
+        m_loadedShifts.insert(key, loaded);
+    return loaded;
 }
 
 LoadedShift AttendanceEngine::LoadShiftForDay(const QString &shiftName, const QDate &date)
@@ -383,32 +450,49 @@ void AttendanceEngine::readDayFile(
     day.last();
     const int lastRow = day.hasRecord() ? day.recNo() : 0;
     const QString step = QStringLiteral("Updating");
-    for (day.first(); !day.eof() && day.hasRecord() && day.recNo() <= lastRow; day.next()) {
-        const QString inOut = directionOf(text(day, "TRANS_CODE"));
+    day.first();
+    if (day.eof() || !day.hasRecord())
+        return;
+    // The fields of both tables, looked up once for the file.
+    const DbfField dayCode = day.fieldByName(QStringLiteral("TRANS_CODE"));
+    const DbfField dayDoor = day.fieldByName(QStringLiteral("DRNAME"));
+    const DbfField dayCard = day.fieldByName(QStringLiteral("CARDNO"));
+    const DbfField dayDate = day.fieldByName(QStringLiteral("DATE"));
+    const DbfField dayTime = day.fieldByName(QStringLiteral("TIME"));
+    DbfField tDate = work.fieldByName(QStringLiteral("TDATE"));
+    DbfField tTime = work.fieldByName(QStringLiteral("TTIME"));
+    DbfField tCard = work.fieldByName(QStringLiteral("CARDNO"));
+    DbfField tDoor = work.fieldByName(QStringLiteral("DRNAME"));
+    DbfField tInOut = work.fieldByName(QStringLiteral("INOUT"));
+    DbfField tIcdt = work.fieldByName(QStringLiteral("ICDT"));
+    DbfField tIdtc = work.fieldByName(QStringLiteral("IDTC"));
+    DbfField tIdc = work.fieldByName(QStringLiteral("IDC"));
+    for (; !day.eof() && day.hasRecord() && day.recNo() <= lastRow; day.next()) {
+        const QString inOut = directionOf(dayCode.asString());
         if (inOut.isEmpty())
             continue;
-        const QString door = text(day, "DRNAME");
+        const QString door = dayDoor.asString();
         if (!m_options.doorCounts(door))
             continue;
-        const QString card = text(day, "CARDNO");
+        const QString card = dayCard.asString();
         if (card < firstCard || card > lastCard)
             continue;
-        const QString date = text(day, "DATE");
-        const QString time = text(day, "TIME");
+        const QString date = dayDate.asString();
+        const QString time = dayTime.asString();
         progress(step, date + QLatin1Char(' ') + time, card);
         work.append();
-        work.fieldByName(QStringLiteral("TDATE")).setAsString(date);
-        work.fieldByName(QStringLiteral("TTIME")).setAsString(time.left(5));
-        work.fieldByName(QStringLiteral("CARDNO")).setAsString(card);
-        work.fieldByName(QStringLiteral("DRNAME")).setAsString(keepDoor ? door : QString());
-        work.fieldByName(QStringLiteral("INOUT")).setAsString(inOut);
+        tDate.setAsString(date);
+        tTime.setAsString(time.left(5));
+        tCard.setAsString(card);
+        tDoor.setAsString(keepDoor ? door : QString());
+        tInOut.setAsString(inOut);
         // The keys are made of what the row stores.
-        const QString tDate = text(work, "TDATE");
-        const QString tTime = text(work, "TTIME");
-        const QString tCard = text(work, "CARDNO");
-        work.fieldByName(QStringLiteral("ICDT")).setAsString(tCard + tDate + tTime);
-        work.fieldByName(QStringLiteral("IDTC")).setAsString(tDate + tTime + tCard);
-        work.fieldByName(QStringLiteral("IDC")).setAsString(tDate + tCard);
+        const QString storedDate = tDate.asString();
+        const QString storedTime = tTime.asString();
+        const QString storedCard = tCard.asString();
+        tIcdt.setAsString(storedCard + storedDate + storedTime);
+        tIdtc.setAsString(storedDate + storedTime + storedCard);
+        tIdc.setAsString(storedDate + storedCard);
         work.post();
     }
 }
@@ -423,13 +507,13 @@ void AttendanceEngine::InitDailyRecord(bool insert, const QString &date)
         const CardUserFields user = cardUserOf(users());
         InitDailyRecordValues(rec, true, date, &user);
         t.append();
-        rec.writeValues(t);
-        rec.writeKeys(t);
+        rec.writeValues(dayFields());
+        rec.writeKeys(dayFields());
     } else {
-        rec.read(t);
+        rec.read(dayFields());
         InitDailyRecordValues(rec, false, date, nullptr);
         t.edit();
-        rec.writeValues(t);
+        rec.writeValues(dayFields());
     }
     t.post();
 }
@@ -437,12 +521,14 @@ void AttendanceEngine::InitDailyRecord(bool insert, const QString &date)
 void AttendanceEngine::CreateDailyRecords(
     const QString &fromDate, const QString &toDate, const QString &firstCard, const QString &lastCard)
 {
+    const ShiftsKept keptShifts(*this);
     // The card users the creation makes records for, in table order.
     std::vector<CardUserFields> selected;
     QSet<QString> selectedCards;
     DbfTable &u = users();
+    const CardUserHandles userFields(u);
     for (u.first(); !u.eof() && u.hasRecord(); u.next()) {
-        const CardUserFields user = cardUserOf(u);
+        const CardUserFields user = cardUserOf(userFields);
         if (user.cardNo < firstCard || user.cardNo > lastCard || !m_options.selects(user.shift, user.depart))
             continue;
         selected.push_back(user);
@@ -451,10 +537,12 @@ void AttendanceEngine::CreateDailyRecords(
 
     progress(QStringLiteral("Deleting"));
     DbfTable &t = days();
+    const DbfField tDate = t.fieldByName(QStringLiteral("DATEIN"));
+    const DbfField tCard = t.fieldByName(QStringLiteral("CARDNO"));
     t.first();
     while (!t.eof() && t.hasRecord()) {
-        const QString date = text(t, "DATEIN");
-        const QString card = text(t, "CARDNO");
+        const QString date = tDate.asString();
+        const QString card = tCard.asString();
         // With a shift or a department chosen, the other card users' days
         // keep what was authorised on them.
         const bool inRange = !(date < fromDate) && !(date > toDate) && !(card < firstCard) && !(card > lastCard);
@@ -497,8 +585,8 @@ void AttendanceEngine::CreateDailyRecords(
             if (kind == NewDayKind::AbsentWorkingDay)
                 ApplyLeave(rec);
             t.append();
-            rec.writeValues(t);
-            rec.writeKeys(t);
+            rec.writeValues(dayFields());
+            rec.writeKeys(dayFields());
             t.post();
         }
     }
@@ -509,23 +597,29 @@ void AttendanceEngine::CreateDailyRecords(
 
 void AttendanceEngine::ProcessNormalRecords()
 {
+    const ShiftsKept keptShifts(*this);
     const QString step = QStringLiteral("Non-OverNight Record");
     progress(step);
     DbfTable &w = swipes();
     DbfTable &t = days();
+    const DbfField wDate = w.fieldByName(QStringLiteral("TDATE"));
+    const DbfField wCard = w.fieldByName(QStringLiteral("CARDNO"));
+    const DbfField wDoor = w.fieldByName(QStringLiteral("DRNAME"));
+    const DbfField wInOut = w.fieldByName(QStringLiteral("INOUT"));
+    const DbfField wTime = w.fieldByName(QStringLiteral("TTIME"));
     for (w.first(); !w.eof() && w.hasRecord(); w.next()) {
-        const QString date = text(w, "TDATE");
-        const QString card = text(w, "CARDNO");
+        const QString date = wDate.asString();
+        const QString card = wCard.asString();
         progress(step, date, card);
         // The day after the range is read by the overnight pass only.
         if (!m_options.toDate.isEmpty() && date > m_options.toDate)
             continue;
-        if (!m_options.doorCounts(text(w, "DRNAME")))
+        if (!m_options.doorCounts(wDoor.asString()))
             continue;
         if (!t.findKey(date + card))
             continue;
         DailyAttRecord rec;
-        rec.read(t);
+        rec.read(dayFields());
         if (m_options.rebuildOption == 0 && rec.OVERNIGHT == QLatin1String("Y"))
             continue;
         if (m_options.rebuildOption == 1 && rec.OVERNIGHT == QLatin1String("N"))
@@ -536,7 +630,7 @@ void AttendanceEngine::ProcessNormalRecords()
 
         SwipeDay day { rec.TIMEIN, rec.TIMEOUT, rec.BTIMEOUT, rec.BTIMEIN };
         const SwipeChange change
-            = ApplyNormalSwipe(m_options.source, text(w, "INOUT"), text(w, "TTIME").left(5), shift, day);
+            = ApplyNormalSwipe(m_options.source, wInOut.asString(), wTime.asString().left(5), shift, day);
         if (!change.times && !change.breaks)
             continue;
 
@@ -556,7 +650,7 @@ void AttendanceEngine::ProcessNormalRecords()
         }
         DayEvaluation::agreeOverTimeFlag(rec);
         t.edit();
-        rec.writeValues(t);
+        rec.writeValues(dayFields());
         t.post();
     }
     closeTables();
@@ -578,25 +672,28 @@ void AttendanceEngine::resetRecord(DbfTable &t, DailyAttRecord &rec)
     // The reset clears the leave text; the day's leave holds all the same.
     ApplyLeave(rec);
     t.edit();
-    rec.writeValues(t);
+    rec.writeValues(dayFields());
     t.post();
 }
 
 void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QString &toDate)
 {
+    const ShiftsKept keptShifts(*this);
     const QString step = QStringLiteral("OverNight Record");
     progress(step);
     DbfTable &t = table(m_days, "Kx7DTIME.DBF", "I_CARD");
     DbfTable &w = swipes();
     DbfTable &u = users();
 
-    // The records of the range in card and date order; the pass changes no key.
-    std::vector<QString> keys;
-    for (t.first(); !t.eof() && t.hasRecord(); t.next()) {
-        const QString date = text(t, "DATEIN");
-        if (!(date < fromDate) && !(date > toDate))
-            keys.push_back(text(t, "ICFIELD"));
-    }
+    // The records of the range in card and date order, walked by a handle of
+    // their own while t takes each one in turn by its key: the pass changes
+    // no key, so the walk sees the order the pass began with, and no list of
+    // the month's records is held.
+    DbfTable walk;
+    walk.open(m_sysDataPath, QStringLiteral("Kx7DTIME.DBF"), t.indexDefs(), DbfTable::ReadOnly);
+    walk.setIndex(QStringLiteral("I_CARD"));
+    const DbfField walkDate = walk.fieldByName(QStringLiteral("DATEIN"));
+    const DbfField walkKey = walk.fieldByName(QStringLiteral("ICFIELD"));
 
     const bool inAndOut = m_options.source == TransactionSource::InAndOutReader;
     std::vector<WorkSwipe> daySwipes;
@@ -630,7 +727,7 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
             DayEvaluation::agreeOverTimeFlag(rec);
         }
         t.edit();
-        rec.writeValues(t);
+        rec.writeValues(dayFields());
         t.post();
     };
 
@@ -638,11 +735,14 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
     SwipeMemory dayShiftMemory;
     SwipeMemory overNightMemory;
     NightBreakMemory nightBreaks;
-    for (const QString &key : keys) {
-        if (!t.findKey(key))
+    for (walk.first(); !walk.eof() && walk.hasRecord(); walk.next()) {
+        const QString date = walkDate.asString();
+        if (date < fromDate || date > toDate)
+            continue;
+        if (!t.findKey(walkKey.asString()))
             continue;
         DailyAttRecord rec;
-        rec.read(t);
+        rec.read(dayFields());
         if (m_options.rebuildOption == 2 && rec.OVERNIGHT == QLatin1String("N"))
             continue;
         if (!m_options.selects(rec.SHIFT, rec.DEPT))
@@ -681,7 +781,7 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                 continue;
             const bool in = s.inOut == QLatin1String("I");
             const bool out = s.inOut == QLatin1String("O");
-            rec.read(t);
+            rec.read(dayFields());
 
             if (dayShiftMemory.concerns(rec)) {
                 if (out && !(tm > dayShiftMemory.time) && !(tm < rec.TIMEIN))
@@ -837,7 +937,7 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                 DayEvaluation::sumLateness(rec);
             DayEvaluation::agreeOverTimeFlag(rec);
             t.edit();
-            rec.writeValues(t);
+            rec.writeValues(dayFields());
             t.post();
         }
     }
@@ -853,12 +953,12 @@ void AttendanceEngine::ProcessLeaveRecords()
     DbfTable &t = days();
     for (t.first(); !t.eof() && t.hasRecord(); t.next()) {
         DailyAttRecord rec;
-        rec.read(t);
+        rec.read(dayFields());
         progress(step, rec.DATEIN, rec.CARDNO);
         if (!MarkLeaveValues(rec))
             continue;
         t.edit();
-        rec.writeValues(t);
+        rec.writeValues(dayFields());
         t.post();
     }
     closeTables();
@@ -882,7 +982,7 @@ bool AttendanceEngine::RecalculateRecord(const QString &CardNo, const QString &D
     if (!t.findKey(DateIn + CardNo))
         return false;
     DailyAttRecord rec;
-    rec.read(t);
+    rec.read(dayFields());
 
     LoadedShift shift = LoadShiftForDay(rec.SHIFT, dateOf(rec.DATEIN));
     DayEvaluation eval = evaluationFor(EvalCaller::Recalculation, shift, CardNo);
@@ -909,7 +1009,7 @@ bool AttendanceEngine::RecalculateRecord(const QString &CardNo, const QString &D
     MarkLeaveValues(rec);
 
     t.edit();
-    rec.writeValues(t);
+    rec.writeValues(dayFields());
     t.post();
     return true;
 }

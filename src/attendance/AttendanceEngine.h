@@ -26,6 +26,7 @@
 #include "attendance/DayEvaluation.h"
 #include "attendance/LoadedShift.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -125,6 +126,8 @@ private:
     DbfTable &leave();
     DbfTable &shifts();
     DbfTable &users();
+    // The record's field handles of the open daily table.
+    const DailyAttRecord::Fields &dayFields();
     void closeTables();
     void progress(const QString &step, const QString &date = QString(), const QString &cardNo = QString());
     void readDayFile(
@@ -143,4 +146,12 @@ private:
     std::unique_ptr<DbfTable> m_leave;
     std::unique_ptr<DbfTable> m_shifts;
     std::unique_ptr<DbfTable> m_users;
+    std::unique_ptr<DailyAttRecord::Fields> m_dayFields;
+    // The shift rows a pass has read, by shift name and day type: the shift
+    // table does not change while a pass runs. Kept only while one runs
+    // (ShiftsKept), so that a lookup outside a pass reads the table as it
+    // stands.
+    friend class ShiftsKept;
+    bool m_keepShifts = false;
+    QHash<QString, LoadedShift> m_loadedShifts;
 };

@@ -7,7 +7,7 @@
 
 namespace {
 
-using Member = QString DailyAttRecord::*;
+using Member = DailyAttRecord::Member;
 
 // Every field but the six keys, in table order.
 const std::array<std::pair<const char *, Member>, 32> kValueFields = { {
@@ -58,35 +58,70 @@ const QString kNoTime = QStringLiteral("00:00");
 
 } // namespace
 
-void DailyAttRecord::read(DbfTable &table)
+DailyAttRecord::Fields::Fields(DbfTable &table)
+    : m_table(&table)
 {
     for (const auto &[name, member] : kValueFields)
         if (table.hasField(QLatin1String(name)))
-            this->*member = table.fieldByName(QLatin1String(name)).asString();
+            m_values.emplace_back(member, table.fieldByName(QLatin1String(name)));
     for (const auto &[name, member] : kKeyFields)
         if (table.hasField(QLatin1String(name)))
-            this->*member = table.fieldByName(QLatin1String(name)).asString();
+            m_keys.emplace_back(member, table.fieldByName(QLatin1String(name)));
+    m_writesKeys = table.hasField(QStringLiteral("ICFIELD"));
+}
+
+void DailyAttRecord::read(DbfTable &table)
+{
+    read(Fields(table));
+}
+
+void DailyAttRecord::read(const Fields &fields)
+{
+    for (const auto &[member, field] : fields.m_values)
+        this->*member = field.asString();
+    for (const auto &[member, field] : fields.m_keys)
+        this->*member = field.asString();
 }
 
 void DailyAttRecord::writeValues(DbfTable &table) const
 {
-    for (const auto &[name, member] : kValueFields)
-        if (table.hasField(QLatin1String(name)))
-            table.fieldByName(QLatin1String(name)).setAsString(this->*member);
+    writeValues(Fields(table));
+}
+
+void DailyAttRecord::writeValues(const Fields &fields) const
+{
+    for (const auto &[member, field] : fields.m_values) {
+        DbfField f = field;
+        f.setAsString(this->*member);
+    }
 }
 
 void DailyAttRecord::writeKeys(DbfTable &table)
 {
-    if (!table.hasField(QStringLiteral("ICFIELD")))
+    writeKeys(Fields(table));
+}
+
+void DailyAttRecord::writeKeys(const Fields &fields)
+{
+    if (!fields.m_writesKeys)
         return;
     // The keys are made of what the row stores: values cut to their field
     // widths and read back without trailing blanks.
     DailyAttRecord stored;
-    stored.read(table);
+    stored.read(fields);
     stored.makeKeys();
+    if (fields.m_keys.size() == kKeyFields.size()) {
+        for (const auto &[member, field] : fields.m_keys) {
+            this->*member = stored.*member;
+            DbfField f = field;
+            f.setAsString(this->*member);
+        }
+        return;
+    }
+    // A table with only some of the keys: the first missing one is named.
     for (const auto &[name, member] : kKeyFields) {
         this->*member = stored.*member;
-        table.fieldByName(QLatin1String(name)).setAsString(this->*member);
+        fields.m_table->fieldByName(QLatin1String(name)).setAsString(this->*member);
     }
 }
 

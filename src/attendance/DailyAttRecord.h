@@ -18,9 +18,12 @@
 // The key fields are plain concatenations of the stored values, with no
 // separators, and are written once, when the row is inserted.
 
+#include "dbase/DbfTable.h"
+
 #include <QString>
 
-class DbfTable;
+#include <utility>
+#include <vector>
 
 struct DailyAttRecord
 {
@@ -63,15 +66,36 @@ struct DailyAttRecord
     QString IAFIELD;
     QString ISFIELD;
 
+    using Member = QString DailyAttRecord::*;
+
+    // The handles of the record's fields that one open table has, looked up
+    // once: a caller that walks many rows makes one when it opens the table
+    // and uses it while the table stays open.
+    class Fields
+    {
+    public:
+        explicit Fields(DbfTable &table);
+
+    private:
+        friend struct DailyAttRecord;
+        DbfTable *m_table;
+        std::vector<std::pair<Member, DbfField>> m_values;
+        std::vector<std::pair<Member, DbfField>> m_keys; // those the table has
+        bool m_writesKeys = false;
+    };
+
     // Reads the current row (fields the table lacks stay as they are).
     void read(DbfTable &table);
+    void read(const Fields &fields);
     // Writes every field but the keys into the row being appended or edited
     // (fields the table lacks are passed over).
     void writeValues(DbfTable &table) const;
+    void writeValues(const Fields &fields) const;
     // Sets the six key fields from the values the row now stores and writes
     // them (Kx7DTIME and Kx7XTIME; the report table's one IFIELD is its
     // reports' own). Call it once, when the row is inserted.
     void writeKeys(DbfTable &table);
+    void writeKeys(const Fields &fields);
     // The six keys of the given stored values.
     void makeKeys();
 

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -108,6 +109,38 @@ bool writeAll(int fd, const char *data, size_t size, off_t offset)
         data += n;
         size -= size_t(n);
         offset += n;
+    }
+    return true;
+}
+
+// Writes the pieces one after another from offset on, as one write where the
+// system takes them whole. The pieces are consumed.
+bool writeAllv(int fd, std::vector<iovec> &pieces, off_t offset)
+{
+    size_t first = 0;
+    while (first < pieces.size()) {
+        const int n = int(qMin<size_t>(pieces.size() - first, IOV_MAX));
+        const ssize_t written = ::pwritev(fd, pieces.data() + first, n, offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return false;
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        offset += written;
+        for (size_t left = size_t(written); left > 0;) {
+            iovec &piece = pieces[first];
+            const size_t step = qMin(left, piece.iov_len);
+            piece.iov_base = static_cast<char *>(piece.iov_base) + step;
+            piece.iov_len -= step;
+            left -= step;
+            if (piece.iov_len == 0)
+                ++first;
+        }
+        while (first < pieces.size() && pieces[first].iov_len == 0)
+            ++first;
     }
     return true;
 }
@@ -327,18 +360,29 @@ void DbfFile::load()
     }
     for (quint32 r = 0; r < m_count; ++r)
         m_liveCount += isLive(r) ? 1 : 0;
-    m_scratch.resize(size_t(m_recordLength) + 1);
+    m_written = m_count;
+    // An exclusive file writes its appended rows in runs of about this size.
+    constexpr int kRunBytes = 256 * 1024;
+    m_runRows = m_exclusive && m_writable ? quint32(qMax(1, kRunBytes / m_recordLength)) : 1;
 }
 
 int DbfFile::findField(const QString &name) const
 {
-    const int exact = m_fieldsByName.value(name.toUpper(), -1);
-    if (exact >= 0)
-        return exact;
-    for (int i = 0; i < m_fields.size(); ++i)
+    // Callers name fields as they are stored nearly always: that costs one
+    // hash look-up and no copy of the name.
+    const auto stored = m_fieldsByName.constFind(name);
+    if (stored != m_fieldsByName.constEnd())
+        return stored.value();
+    std::lock_guard lock(m_lookupMutex);
+    const auto known = m_lookups.constFind(name);
+    if (known != m_lookups.constEnd())
+        return known.value();
+    int found = m_fieldsByName.value(name.toUpper(), -1);
+    for (int i = 0; found < 0 && i < m_fields.size(); ++i)
         if (m_fields[i].matches(name))
-            return i;
-    return -1;
+            found = i;
+    m_lookups.insert(name, found);
+    return found;
 }
 
 DbfIndex *DbfFile::index(const DbfIndexDef &def)
@@ -405,20 +449,23 @@ void DbfFile::writeFailed(qint64 appendOffset, int error)
 quint32 DbfFile::append(const char *record)
 {
     checkWritable();
-    const qint64 offset = m_headerLength + qint64(m_count) * m_recordLength;
-    // The record and a fresh end marker first, the count after: a crash in
-    // between leaves the old count, which still describes a whole table.
-    std::memcpy(m_scratch.data(), record, m_recordLength);
-    m_scratch[m_recordLength] = kEndMarker;
-    if (!writeAll(m_fd, m_scratch.data(), m_scratch.size(), offset))
-        writeFailed(offset, errno);
-    char header[7];
-    todayBytes(header);
-    writeLe32(header + 3, m_count + 1);
-    if (!writeAll(m_fd, header, sizeof header, 1))
-        writeFailed(offset, errno);
-    m_unsynced.store(true, std::memory_order_release);
-    std::memcpy(m_headerDate, header, 3);
+    // A shared file gets every row at once, where others may read it. An
+    // exclusive one, which no one else reads until it is flushed or closed,
+    // gathers its rows in the image and writes them a run at a time.
+    if (m_count + 1 - m_written >= m_runRows) {
+        // The rows and a fresh end marker first, the count after: a crash in
+        // between leaves the old count, which still describes a whole table.
+        // A failure leaves the file, the image and the new row as they were.
+        const qint64 offset = m_headerLength + qint64(m_written) * m_recordLength;
+        std::vector<iovec> pieces = pendingPieces();
+        char marker = kEndMarker;
+        pieces.push_back({ const_cast<char *>(record), size_t(m_recordLength) });
+        pieces.push_back({ &marker, 1 });
+        if (!writeAllv(m_fd, pieces, offset))
+            writeFailed(offset, errno);
+        writeCount(offset, m_count + 1);
+        m_written = m_count + 1;
+    }
 
     const quint32 recno = m_count;
     reserveRecords(m_count + 1);
@@ -433,6 +480,43 @@ quint32 DbfFile::append(const char *record)
     }
     m_version.fetch_add(1, std::memory_order_release);
     return recno;
+}
+
+std::vector<iovec> DbfFile::pendingPieces()
+{
+    // Straight from the image, a piece per chunk the rows span.
+    std::vector<iovec> pieces;
+    for (quint32 r = m_written; r < m_count;) {
+        const quint32 rows = qMin<quint32>(m_count - r, (kChunkMask + 1) - (r & kChunkMask));
+        pieces.push_back({ recordData(r), size_t(rows) * m_recordLength });
+        r += rows;
+    }
+    return pieces;
+}
+
+void DbfFile::writeCount(qint64 appendOffset, quint32 count)
+{
+    char header[7];
+    todayBytes(header);
+    writeLe32(header + 3, count);
+    if (!writeAll(m_fd, header, sizeof header, 1))
+        writeFailed(appendOffset, errno);
+    m_unsynced.store(true, std::memory_order_release);
+    std::memcpy(m_headerDate, header, 3);
+}
+
+void DbfFile::writePending()
+{
+    if (m_written >= m_count)
+        return;
+    const qint64 offset = m_headerLength + qint64(m_written) * m_recordLength;
+    std::vector<iovec> pieces = pendingPieces();
+    char marker = kEndMarker;
+    pieces.push_back({ &marker, 1 });
+    if (!writeAllv(m_fd, pieces, offset))
+        writeFailed(offset, errno);
+    writeCount(offset, m_count);
+    m_written = m_count;
 }
 
 void DbfFile::sync()
@@ -455,6 +539,7 @@ void DbfFile::sync()
 void DbfFile::update(quint32 recno, const char *record)
 {
     checkWritable();
+    writePending();
     const qint64 offset = m_headerLength + qint64(recno) * m_recordLength;
     if (!writeAll(m_fd, record, m_recordLength, offset))
         writeFailed(-1, errno);
@@ -483,6 +568,7 @@ void DbfFile::update(quint32 recno, const char *record)
 void DbfFile::markDeleted(quint32 recno)
 {
     checkWritable();
+    writePending();
     const char flag = '*';
     if (!writeAll(m_fd, &flag, 1, m_headerLength + qint64(recno) * m_recordLength))
         writeFailed(-1, errno);

@@ -9,7 +9,10 @@
 // release(); every access to the mutable state below happens under mutex.
 //
 // Every write goes to the file first and to the image only when the file
-// write succeeded, so the image never shows a row the file does not hold.
+// write succeeded, so the image never shows a row the file does not hold;
+// with one exception: a file opened for exclusive use, which no other handle
+// or program can read meanwhile, gathers its appended rows in the image and
+// writes them to the file in runs (writePending()).
 
 #include "dbase/DbfFieldDef.h"
 
@@ -21,6 +24,8 @@
 #include <mutex>
 #include <unordered_map>
 #include <vector>
+
+#include <sys/uio.h>
 
 class DbfIndex;
 
@@ -44,7 +49,9 @@ public:
     const DbfFieldDefs &fields() const { return m_fields; }
     int fieldOffset(int field) const { return m_offsets[field]; }
     int recordLength() const { return m_recordLength; }
-    int findField(const QString &name) const; // -1 when missing
+    // -1 when missing. The name as given is tried first; a name found only by
+    // folding its case, and a name that is no field, are remembered.
+    int findField(const QString &name) const;
 
     // Bumped on every change of any row; read without the mutex to tell whether
     // a cached calculation is stale.
@@ -70,9 +77,16 @@ public:
     quint32 append(const char *record);
     void update(quint32 recno, const char *record);
     void markDeleted(quint32 recno);
+    // Writes the rows appended to an exclusive file since the last run, with
+    // a fresh end marker and then the header's count, so that the file is
+    // what one append after another would have made it. Raises WriteFailed
+    // and then leaves the file as it was before the run, the rows still to
+    // be written.
+    void writePending();
+    bool hasPending() const { return m_written < m_count; }
     // Waits until every write so far is on the disk; raises WriteFailed.
     // Costs nothing when nothing was written since the last sync that
-    // succeeded.
+    // succeeded. Rows still pending must have been written first.
     void sync();
 
     // Row locks of handles in edit state.
@@ -92,6 +106,8 @@ private:
     void reserveRecords(quint32 count);
     void todayBytes(char *out);
     [[noreturn]] void writeFailed(qint64 appendOffset, int error);
+    void writeCount(qint64 appendOffset, quint32 count);
+    std::vector<iovec> pendingPieces();
 
     QString m_path;
     int m_fd;
@@ -103,6 +119,9 @@ private:
     DbfFieldDefs m_fields;
     std::vector<int> m_offsets;
     QHash<QString, int> m_fieldsByName; // upper-case stored names
+    // Names found by folding their case or not found at all (-1).
+    mutable std::mutex m_lookupMutex;
+    mutable QHash<QString, int> m_lookups;
     int m_headerLength = 0;
     int m_recordLength = 0;
     char m_headerDate[3] = { 0, 0, 0 };
@@ -115,13 +134,16 @@ private:
     static constexpr quint32 kChunkMask = (1u << kChunkShift) - 1;
     std::vector<std::unique_ptr<char[]>> m_chunks;
     quint32 m_count = 0;
+    // Rows the file holds; below m_count only while an exclusive file has
+    // appended rows still to write.
+    quint32 m_written = 0;
+    quint32 m_runRows = 1;
     int m_liveCount = 0;
     std::atomic<quint64> m_version { 0 };
     // Written since the last sync that succeeded (set after each write). A
     // writable file starts marked: what a handle that went before wrote may
     // still be on its way to the disk.
     std::atomic<bool> m_unsynced { false };
-    std::vector<char> m_scratch;
 
     std::vector<std::unique_ptr<DbfIndex>> m_indexes;
     std::unordered_map<quint32, const void *> m_locks;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -519,7 +520,12 @@ DbfTable::DbfTable()
 
 DbfTable::~DbfTable()
 {
-    close();
+    try {
+        close();
+    } catch (const DbfError &) {
+        // Rows of an exclusive table that could not be written are lost, as
+        // in a crash; a caller that must know calls flush() or close() first.
+    }
 }
 
 void DbfTable::create(const QString &path, const DbfFieldDefs &fields)
@@ -563,9 +569,18 @@ void DbfTable::close()
 {
     if (!d->file)
         return;
-    if (d->state == Edit && d->recno >= 0) {
+    std::optional<DbfError> failure;
+    {
         Lock lock(d->file->mutex);
-        d->file->unlockRecord(quint32(d->recno));
+        if (d->state == Edit && d->recno >= 0)
+            d->file->unlockRecord(quint32(d->recno));
+        // The rows an exclusive table gathered go to the file before anyone
+        // else may open it.
+        try {
+            d->file->writePending();
+        } catch (const DbfError &e) {
+            failure = e;
+        }
     }
     DbfFile::release(d->file);
     d->file = nullptr;
@@ -574,6 +589,8 @@ void DbfTable::close()
     d->declaredIndexes.clear();
     d->buffer.clear();
     d->resetCursor();
+    if (failure)
+        throw *failure;
 }
 
 bool DbfTable::isOpen() const
@@ -888,6 +905,10 @@ void DbfTable::post()
 void DbfTable::flush()
 {
     d->checkOpen();
+    {
+        Lock lock(d->file->mutex);
+        d->file->writePending();
+    }
     d->file->sync();
 }
 

@@ -81,7 +81,21 @@
 //   left zero-filled by a power cut are no rows. A failed write (disk full)
 //   raises WriteFailed; the row stays in append or edit state, the table, its
 //   indexes and the cursor are as they were, and a new row leaves no trace in
-//   the file. No write is flushed to the disk by the engine itself: a caller
+//   the file.
+//   A table opened Exclusive, which no other handle or program reads while it
+//   is open, gathers the rows it appends and writes them in runs (every few
+//   hundred kilobytes, and at flush(), close(), and before an edit or a
+//   deletion): the rows and a fresh end marker in one write, then the
+//   header's count once for the run. After each run the file is byte for
+//   byte what one post after another would have made it; a crash loses at
+//   most the rows of the run not yet written, never a part of a row. A run
+//   that fails raises WriteFailed from the post that started it (that row
+//   stays in append state, the rows before it wait for the next run) or
+//   from flush() or close(), which closes the table all the same. A table
+//   destroyed without close() drops a run it cannot write, as a crash
+//   would. Shared tables write every row as it is posted, where other
+//   handles and programs read it at once.
+//   No write is flushed to the disk by the engine itself: a caller
 //   that must know its rows survive a power cut calls flush(), which returns
 //   once every row posted to the file (through any handle) is on the disk.
 //   A flush waits for the disk (one data sync of the file) only when
@@ -94,7 +108,11 @@
 //
 // Fields
 //   fieldByName() matches names without regard to case; a name longer than
-//   ten characters also finds the field stored under its first ten.
+//   ten characters also finds the field stored under its first ten. A name
+//   spelt as stored costs one hash look-up; other spellings and names that
+//   are no field are remembered after their first look-up. A DbfField stays
+//   valid while its table is open: callers that walk many rows look their
+//   fields up once, when they open the table, and hold the handles.
 //   asInteger() / asFloat() of a text that is not a number raise BadNumber (a
 //   blank numeric field reads 0; a blank text field is not a number). See
 //   DbfField below.
@@ -196,7 +214,10 @@ public:
     // suit its type (a date not 8 wide, a logical not 1, a binary integer not
     // 4, a binary double not 8) makes the file NotDbfFile, naming the field.
     void open(const QString &folder, const QString &fileName, const DbfIndexDefs &indexes = {}, OpenMode mode = Shared);
-    void close(); // cancels an unposted row; a closed table may be closed again
+    // Cancels an unposted row; a closed table may be closed again. Raises
+    // WriteFailed (after closing) when rows an exclusive table gathered
+    // cannot be written.
+    void close();
     bool isOpen() const;
     OpenMode mode() const;
     State state() const;
@@ -240,8 +261,9 @@ public:
     void post();
     void cancel();
     void remove();
-    // Waits until the file's posted rows are on the disk (one fdatasync,
-    // none when nothing was written since the last flush that succeeded).
+    // Writes the rows an exclusive table gathered, then waits until the
+    // file's posted rows are on the disk (one fdatasync, none when nothing
+    // was written since the last flush that succeeded).
     // Raises NotOpen, or WriteFailed when the disk refuses them; the next
     // flush then syncs again.
     void flush();

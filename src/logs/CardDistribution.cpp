@@ -94,7 +94,8 @@ QList<TransLogRecord> CardDistribution::readDayFile(const QString &path)
     DbfTable t;
     t.open(info.absolutePath(), info.fileName(), {}, DbfTable::ReadOnly);
     QList<TransLogRecord> out;
+    const TransLogRecord::Fields fields(t);
     for (t.first(); !t.eof(); t.next())
-        out << TransLogRecord::read(t);
+        out << fields.read();
     return out;
 }

@@ -93,8 +93,9 @@ QList<TransLogRecord> readDayFile(const QString &path, bool includeFingerprint)
     query.select(info.absolutePath(), info.fileName(),
         DbfCondition::in(QStringLiteral("TRANS_CODE"), codes(includeFingerprint)), { QStringLiteral("CARDNO") });
     QList<TransLogRecord> out;
+    const TransLogRecord::Fields fields(query.table());
     for (query.first(); !query.eof(); query.next())
-        out << TransLogRecord::read(query.table());
+        out << fields.read();
     return out;
 }
 

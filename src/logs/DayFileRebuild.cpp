@@ -114,15 +114,17 @@ void DayFileRebuild::rebuildDay(const QString &dayName)
             target.setIndex(QStringLiteral("I_FIELD"));
             DbfTable source;
             source.open(m_oldFolder, QFileInfo(newOld).fileName(), {}, DbfTable::ReadOnly);
+            const TransLogRecord::Fields sourceFields(source);
+            const TransLogRecord::Fields targetFields(target);
             for (source.first(); !source.eof(); source.next()) {
                 if (!source.hasRecord())
                     break;
-                TransLogRecord r = TransLogRecord::read(source);
+                TransLogRecord r = sourceFields.read();
                 if (target.findKey(r.IFIELD))
                     continue;
                 r.CARDNO = PadString(true, 10, r.CARDNO.trimmed(), QLatin1Char('0'));
                 target.append();
-                r.write(target);
+                targetFields.write(r);
                 target.post();
             }
             source.close();

@@ -161,8 +161,9 @@ void TLogViewerForm::bbnRebuildClick()
         query.select(m_chooser->folder(), item->text());
         for (const DbfFieldDef &f : query.fieldDefs())
             m_fileFields << ExportField { f.name, f.width };
+        const TransLogRecord::Fields fields(query.table());
         for (query.first(); !query.eof(); query.next())
-            m_records << TransLogRecord::read(query.table());
+            m_records << fields.read();
     } catch (const DbfError &e) {
         ShowError(e.message(), this);
     }

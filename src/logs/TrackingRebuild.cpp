@@ -14,6 +14,8 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -70,8 +72,9 @@ bool TrackingRebuild::rebuild(const QDate &day)
             return true;
         DbfTable source;
         source.open(m_logFolder, QFileInfo(dayFile).fileName(), {}, DbfTable::ReadOnly);
+        const TransLogRecord::Fields fields(source);
         for (source.first(); !source.eof(); source.next()) {
-            const TransLogRecord r = TransLogRecord::read(source);
+            const TransLogRecord r = fields.read();
             if (!r.TRANS_CODE.trimmed().isEmpty())
                 m_replay(trackingName, r);
         }
@@ -107,17 +110,25 @@ bool TrackingRebuild::rebuildFromOldCopy(const QString &trackingName)
             DbfTable target;
             target.open(m_logFolder, QFileInfo(newTrack).fileName(), def.indexes, DbfTable::Exclusive);
             target.setIndex(QStringLiteral("I_CARDNO"));
-            for (source.first(); !source.eof(); source.next()) {
-                ++rows;
-                if (target.findKey(source.fieldByName(QStringLiteral("CARDNO")).asString()))
-                    continue;
-                target.append();
+            source.first();
+            if (!source.eof()) {
+                // The fields both tables have, looked up once.
+                const DbfField card = source.fieldByName(QStringLiteral("CARDNO"));
+                std::vector<std::pair<DbfField, DbfField>> copied;
                 for (int i = 0; i < source.fieldCount(); ++i) {
                     const QString name = source.fieldDef(i).name;
                     if (target.hasField(name))
-                        target.fieldByName(name).setAsString(source.field(i).asString());
+                        copied.emplace_back(source.field(i), target.fieldByName(name));
                 }
-                target.post();
+                for (; !source.eof(); source.next()) {
+                    ++rows;
+                    if (target.findKey(card.asString()))
+                        continue;
+                    target.append();
+                    for (auto &[from, to] : copied)
+                        to.setAsString(from.asString());
+                    target.post();
+                }
             }
             target.flush();
         }

@@ -92,9 +92,10 @@ void writeDbase(const QString &path, const QList<TransLogRecord> &records)
     DbfTable table;
     table.open(info.absolutePath(), info.fileName(), { { QStringLiteral("I_FIELD"), QStringLiteral("IFIELD"), false } },
         DbfTable::Exclusive);
+    const TransLogRecord::Fields fields(table);
     for (const TransLogRecord &r : records) {
         table.append();
-        r.write(table);
+        fields.write(r);
         table.post();
     }
     table.flush();

@@ -50,11 +50,7 @@ QString TransLogRecord::value(const QString &fieldName) const
 
 TransLogRecord TransLogRecord::read(DbfTable &table)
 {
-    TransLogRecord r;
-    for (int i = 0; i < fieldNames().size(); ++i)
-        if (table.hasField(fieldNames().at(i)))
-            *member(r, i) = table.fieldByName(fieldNames().at(i)).asString();
-    return r;
+    return Fields(table).read();
 }
 
 void TransLogRecord::write(DbfTable &table) const
@@ -62,4 +58,33 @@ void TransLogRecord::write(DbfTable &table) const
     auto &self = const_cast<TransLogRecord &>(*this);
     for (int i = 0; i < fieldNames().size(); ++i)
         table.fieldByName(fieldNames().at(i)).setAsString(*member(self, i));
+}
+
+TransLogRecord::Fields::Fields(DbfTable &table)
+    : m_table(&table)
+{
+    for (int i = 0; i < fieldNames().size(); ++i)
+        if (table.hasField(fieldNames().at(i)))
+            m_present.emplace_back(i, table.fieldByName(fieldNames().at(i)));
+}
+
+TransLogRecord TransLogRecord::Fields::read() const
+{
+    TransLogRecord r;
+    for (const auto &[i, field] : m_present)
+        *member(r, i) = field.asString();
+    return r;
+}
+
+void TransLogRecord::Fields::write(const TransLogRecord &record) const
+{
+    if (m_present.size() != size_t(fieldNames().size())) {
+        record.write(*m_table); // names the first field the table lacks
+        return;
+    }
+    auto &r = const_cast<TransLogRecord &>(record);
+    for (const auto &[i, field] : m_present) {
+        DbfField f = field;
+        f.setAsString(*member(r, i));
+    }
 }

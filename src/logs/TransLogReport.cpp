@@ -30,8 +30,9 @@ QList<TransLogRecord> selectRanges(const QString &path, const TransLogFilter &fi
     DbfQuery query;
     query.select(info.absolutePath(), info.fileName(), filter.condition(), { QStringLiteral("IFIELD") });
     QList<TransLogRecord> records;
+    const TransLogRecord::Fields fields(query.table());
     for (query.first(); !query.eof(); query.next())
-        records << TransLogRecord::read(query.table());
+        records << fields.read();
     return records;
 }
 

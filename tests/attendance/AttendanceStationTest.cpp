@@ -318,6 +318,24 @@ TEST_F(AttendanceStation, ShiftLookup)
     EXPECT_FALSE(engine.IsHolidayType1(QStringLiteral("00/00"))) << "the empty slots match nothing";
 }
 
+TEST_F(AttendanceStation, AShiftLookupOutsideAPassReadsTheShiftTableAsItStands)
+{
+    // The engine keeps the shifts it read only while a pass runs: a form's
+    // engine sees a shift the operator changed since its last lookup.
+    AttendanceEngine engine(station());
+    EXPECT_EQ(engine.LoadShiftForDay(QStringLiteral("DAY"), QDate(2024, 3, 5)).Start, QStringLiteral("08:00"));
+    {
+        DbfTable shifts;
+        shifts.open(sysData(), QStringLiteral("Kx7SHIFT.DBF"), FindTableDef(QStringLiteral("Kx7SHIFT"))->indexes);
+        shifts.setIndex(QStringLiteral("I_NAME"));
+        ASSERT_TRUE(shifts.findKey(QStringLiteral("DAY")));
+        shifts.edit();
+        shifts.fieldByName(QStringLiteral("T_TUES")).setAsString(QStringLiteral("07:30"));
+        shifts.post();
+    }
+    EXPECT_EQ(engine.LoadShiftForDay(QStringLiteral("DAY"), QDate(2024, 3, 5)).Start, QStringLiteral("07:30"));
+}
+
 TEST_F(AttendanceStation, CreationGivesEachDayItsKind)
 {
     addLeave(kDay, kTue, "AL", "N", "Y");

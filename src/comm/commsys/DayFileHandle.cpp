@@ -52,6 +52,8 @@ StationTable &DayFileHandle::use(const QString &folder, const QString &name)
     if (!existed)
         FolderSync::sync(dir);
 
+    m_fields.clear();
+    m_fieldsLooked = false;
     m_table.setTableName(QDir(dir).absoluteFilePath(FileLookup::resolve(dir, fileName)));
     m_table.setIndexName(m_indexName);
     m_table.open();
@@ -65,6 +67,17 @@ StationTable &DayFileHandle::use(const QString &folder, const QString &name)
     return m_table;
 }
 
+std::vector<DbfField> &DayFileHandle::fields(const QStringList &names)
+{
+    if (!m_fieldsLooked) {
+        m_fields.clear();
+        for (const QString &name : names)
+            m_fields.push_back(m_table.fieldByName(name));
+        m_fieldsLooked = true;
+    }
+    return m_fields;
+}
+
 void DayFileHandle::flush()
 {
     if (m_table.isOpen())
@@ -75,6 +88,8 @@ void DayFileHandle::close()
 {
     const auto letGo = [this] {
         m_table.close();
+        m_fields.clear();
+        m_fieldsLooked = false;
         m_path.clear();
         m_device = m_inode = 0;
     };

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class DayFileHandle
 {
@@ -36,6 +37,10 @@ public:
     // file is let go also when its flush fails; the failure is raised after.
     void close();
     bool isOpen() const { return m_table.isOpen(); }
+    // The handles of the named fields of the open file, looked up at the
+    // first call after each open: a row is stored without looking its
+    // fields up. names is the same list at every call.
+    std::vector<DbfField> &fields(const QStringList &names);
 
 private:
     bool stillAtItsPath() const;
@@ -48,4 +53,6 @@ private:
     QString m_path;
     quint64 m_device = 0;
     quint64 m_inode = 0;
+    std::vector<DbfField> m_fields;
+    bool m_fieldsLooked = false;
 };

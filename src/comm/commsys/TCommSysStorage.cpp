@@ -17,6 +17,9 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 const QString kLogFile = QStringLiteral("Portalisv5.Log");
@@ -91,6 +94,40 @@ QString asStored(const QString &text, int width)
 
 const char *const kTrackGroups[] = { "FV", "LV", "FA", "LA", "FI", "LO" };
 enum TrackGroup { FirstValid, LastValid, FirstAny, LastAny, FirstIn, LastOut };
+
+// The fields of a day file row, in the order storeDayRow sets them.
+const QStringList &dayRowFields()
+{
+    static const QStringList names = { QStringLiteral("DATE"), QStringLiteral("TIME"), QStringLiteral("TRANS_CODE"),
+        QStringLiteral("TRANS_DESC"), QStringLiteral("BUSNO"), QStringLiteral("UNITNO"), QStringLiteral("READERNO"),
+        QStringLiteral("CONTNAME"), QStringLiteral("DRNAME"), QStringLiteral("CARDNO"), QStringLiteral("NAME"),
+        QStringLiteral("DEPT"), QStringLiteral("JOB"), QStringLiteral("IFIELD") };
+    return names;
+}
+
+// The fields of a tracking row: the card user's four, then the five of
+// each group in kTrackGroups order.
+enum TrackField { TrackCardNo, TrackName, TrackDept, TrackJob, TrackGroupsStart };
+enum TrackPart { PartTime, PartCode, PartDescription, PartDoor, PartController, PartCount };
+const char *const kTrackParts[] = { "TIME", "TRCODE", "TRDESC", "DOOR", "CONT" };
+
+const QStringList &trackRowFields()
+{
+    static const QStringList names = [] {
+        QStringList list
+            = { QStringLiteral("CARDNO"), QStringLiteral("NAME"), QStringLiteral("DEPT"), QStringLiteral("JOB") };
+        for (const char *group : kTrackGroups)
+            for (const char *part : kTrackParts)
+                list << QLatin1String(group) + QLatin1String(part);
+        return list;
+    }();
+    return names;
+}
+
+int trackField(int group, TrackPart part)
+{
+    return TrackGroupsStart + group * PartCount + part;
+}
 
 } // namespace
 
@@ -429,24 +466,14 @@ bool TCommSys::storeDayRow(const Transaction &t, StationTable &table)
     // The key is unique to the day: a record delivered twice is stored once.
     if (table.findKey(key))
         return false;
+    // The handles are the open day file's: storeDayRow is given m_transLog's table.
+    std::vector<DbfField> &field = m_transLog.fields(dayRowFields());
     table.append();
-    const auto set = [&table](const char *field, const QString &value) {
-        table.fieldByName(QLatin1String(field)).setAsString(value);
-    };
-    set("DATE", t.date.left(10));
-    set("TIME", t.time.left(8));
-    set("TRANS_CODE", t.code);
-    set("TRANS_DESC", t.description.left(30));
-    set("BUSNO", t.bus.left(2));
-    set("UNITNO", t.unit.left(2));
-    set("READERNO", t.reader.left(2));
-    set("CONTNAME", t.controllerName);
-    set("DRNAME", t.doorName);
-    set("CARDNO", PadString(true, 10, t.card, u'0'));
-    set("NAME", t.holderName.left(30));
-    set("DEPT", t.department);
-    set("JOB", t.job);
-    set("IFIELD", key.trimmed());
+    const QString values[] = { t.date.left(10), t.time.left(8), t.code, t.description.left(30), t.bus.left(2),
+        t.unit.left(2), t.reader.left(2), t.controllerName, t.doorName, PadString(true, 10, t.card, u'0'),
+        t.holderName.left(30), t.department, t.job, key.trimmed() };
+    for (size_t i = 0; i < field.size(); ++i)
+        field[i].setAsString(values[i]);
     table.post();
     return true;
 }
@@ -458,39 +485,41 @@ bool TCommSys::updateDailyTracking(StationTable &table, const QString &time, con
     if (card.trimmed().contains(u'F') || !isTrackedCode(code))
         return false;
 
-    const auto field = [&table](const QString &fieldName) { return table.fieldByName(fieldName); };
+    // The handles are the open tracking file's: this is given m_trackLog's table.
+    std::vector<DbfField> &field = m_trackLog.fields(trackRowFields());
     if (table.findKey(card)) {
-        if (field(QStringLiteral("NAME")).asString() != asStored(holderName, 35)
-            || field(QStringLiteral("DEPT")).asString() != asStored(department, 12)
-            || field(QStringLiteral("JOB")).asString() != asStored(job, 12)) {
+        if (field[TrackName].asString() != asStored(holderName, 35)
+            || field[TrackDept].asString() != asStored(department, 12)
+            || field[TrackJob].asString() != asStored(job, 12)) {
             table.edit();
-            field(QStringLiteral("NAME")).setAsString(holderName);
-            field(QStringLiteral("DEPT")).setAsString(department);
-            field(QStringLiteral("JOB")).setAsString(job);
+            field[TrackName].setAsString(holderName);
+            field[TrackDept].setAsString(department);
+            field[TrackJob].setAsString(job);
         }
     } else {
         table.append();
-        field(QStringLiteral("CARDNO")).setAsString(card);
-        field(QStringLiteral("NAME")).setAsString(holderName);
-        field(QStringLiteral("DEPT")).setAsString(department);
-        field(QStringLiteral("JOB")).setAsString(job);
-        for (const char *group : kTrackGroups) {
-            const QString prefix = QLatin1String(group);
-            field(prefix + QStringLiteral("TIME")).setAsString(QString());
-            for (const char *part : { "TRCODE", "TRDESC", "DOOR", "CONT" })
-                field(prefix + QLatin1String(part)).setAsString(QStringLiteral("-"));
+        field[TrackCardNo].setAsString(card);
+        field[TrackName].setAsString(holderName);
+        field[TrackDept].setAsString(department);
+        field[TrackJob].setAsString(job);
+        for (int group = 0; group < int(std::size(kTrackGroups)); ++group) {
+            field[trackField(group, PartTime)].setAsString(QString());
+            for (TrackPart part : { PartCode, PartDescription, PartDoor, PartController })
+                field[trackField(group, part)].setAsString(QStringLiteral("-"));
         }
     }
 
     // Times compare as "hh:mm:ss" texts. All the groups a transaction moves
     // go to the disk in one write of the row.
-    const auto timeOf = [&](TrackGroup group) {
-        return field(QLatin1String(kTrackGroups[group]) + QStringLiteral("TIME")).asString();
-    };
+    const auto timeOf = [&](TrackGroup group) { return field[trackField(group, PartTime)].asString(); };
     const auto write = [&](TrackGroup group) {
         if (table.state() == DbfTable::Browse)
             table.edit();
-        SetTrackGroup(table, group, time, controller, door, description, code);
+        field[trackField(group, PartTime)].setAsString(time);
+        field[trackField(group, PartCode)].setAsString(code);
+        field[trackField(group, PartDescription)].setAsString(description);
+        field[trackField(group, PartDoor)].setAsString(door);
+        field[trackField(group, PartController)].setAsString(controller);
     };
     if (isValidCode(code)) {
         if (timeOf(FirstValid).trimmed().isEmpty()) {

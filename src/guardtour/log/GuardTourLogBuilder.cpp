@@ -354,19 +354,30 @@ void GuardTourLogBuilder::readScans(const QString &file, bool named)
     }
     const int total = query.recordCount();
     int done = 0;
-    GuardTourScan scan;
-    for (query.first(); !query.eof() && query.hasRecord(); query.next()) {
-        scan.date = query.fieldByName(QStringLiteral("DATE")).asString();
-        scan.time = query.fieldByName(QStringLiteral("TIME")).asString();
-        scan.bus = query.fieldByName(QStringLiteral("BUSNO")).asString();
-        scan.unit = query.fieldByName(QStringLiteral("UNITNO")).asString();
-        scan.reader = query.fieldByName(QStringLiteral("READERNO")).asString();
-        scan.cardNo = query.fieldByName(QStringLiteral("CARDNO")).asString();
-        scan.name = query.fieldByName(QStringLiteral("NAME")).asString();
-        scan.code = query.fieldByName(QStringLiteral("TRANS_CODE")).asString();
-        applyScan(scan);
-        if (++done % 256 == 0)
-            progress(QStringLiteral("Rebuilding Log Table ..."), done, total, GuardTourGauge::Aqua);
+    query.first();
+    if (!query.eof() && query.hasRecord()) {
+        GuardTourScan scan;
+        const DbfField date = query.fieldByName(QStringLiteral("DATE"));
+        const DbfField time = query.fieldByName(QStringLiteral("TIME"));
+        const DbfField bus = query.fieldByName(QStringLiteral("BUSNO"));
+        const DbfField unit = query.fieldByName(QStringLiteral("UNITNO"));
+        const DbfField reader = query.fieldByName(QStringLiteral("READERNO"));
+        const DbfField cardNo = query.fieldByName(QStringLiteral("CARDNO"));
+        const DbfField name = query.fieldByName(QStringLiteral("NAME"));
+        const DbfField code = query.fieldByName(QStringLiteral("TRANS_CODE"));
+        for (; !query.eof() && query.hasRecord(); query.next()) {
+            scan.date = date.asString();
+            scan.time = time.asString();
+            scan.bus = bus.asString();
+            scan.unit = unit.asString();
+            scan.reader = reader.asString();
+            scan.cardNo = cardNo.asString();
+            scan.name = name.asString();
+            scan.code = code.asString();
+            applyScan(scan);
+            if (++done % 256 == 0)
+                progress(QStringLiteral("Rebuilding Log Table ..."), done, total, GuardTourGauge::Aqua);
+        }
     }
     progress(QStringLiteral("Rebuilding Log Table ..."), total, total, GuardTourGauge::Aqua);
 }
@@ -411,19 +422,26 @@ void GuardTourLogBuilder::writeDirtyRows()
     DbfTable log;
     openTable(log, m_sysDataPath, kLogFile);
     log.setIndex(QString());
+    DbfField time = log.fieldByName(QStringLiteral("T_TIME"));
+    DbfField status = log.fieldByName(QStringLiteral("T_STATUS"));
+    DbfField cardNo = log.fieldByName(QStringLiteral("T_CARDNO"));
+    DbfField name = log.fieldByName(QStringLiteral("T_STAFFN"));
+    DbfField trCode = log.fieldByName(QStringLiteral("T_TRCODE"));
+    DbfField dTime = log.fieldByName(QStringLiteral("T_DTIME"));
+    DbfField dCount = log.fieldByName(QStringLiteral("T_DCOUNT"));
     size_t i = 0;
     for (log.first(); !log.eof() && log.hasRecord() && i < m_checkpoints.size(); log.next(), ++i) {
         Checkpoint &c = m_checkpoints[i];
         if (!c.dirty)
             continue;
         log.edit();
-        log.fieldByName(QStringLiteral("T_TIME")).setAsString(c.state.time);
-        log.fieldByName(QStringLiteral("T_STATUS")).setAsString(c.state.status);
-        log.fieldByName(QStringLiteral("T_CARDNO")).setAsString(c.state.cardNo);
-        log.fieldByName(QStringLiteral("T_STAFFN")).setAsString(c.state.name);
-        log.fieldByName(QStringLiteral("T_TRCODE")).setAsString(c.state.trCode);
-        log.fieldByName(QStringLiteral("T_DTIME")).setAsString(c.state.dTime);
-        log.fieldByName(QStringLiteral("T_DCOUNT")).setAsInteger(c.state.dCount);
+        time.setAsString(c.state.time);
+        status.setAsString(c.state.status);
+        cardNo.setAsString(c.state.cardNo);
+        name.setAsString(c.state.name);
+        trCode.setAsString(c.state.trCode);
+        dTime.setAsString(c.state.dTime);
+        dCount.setAsInteger(c.state.dCount);
         log.post();
         c.dirty = false;
     }
@@ -439,9 +457,14 @@ void GuardTourLogBuilder::CountSummary()
     {
         DbfTable log;
         openTable(log, m_sysDataPath, kLogFile, DbfTable::ReadOnly);
+        const DbfField date = log.fieldByName(QStringLiteral("T_DATE"));
+        const DbfField schedule = log.fieldByName(QStringLiteral("T_GTSCNO"));
+        const DbfField shift = log.fieldByName(QStringLiteral("T_GTSHNO"));
+        const DbfField statusField = log.fieldByName(QStringLiteral("T_STATUS"));
+        const DbfField duress = log.fieldByName(QStringLiteral("T_DCOUNT"));
         for (log.first(); !log.eof() && log.hasRecord(); log.next()) {
-            Counts &c = counts[text(log, "T_DATE") + u'|' + text(log, "T_GTSCNO") + u'|' + text(log, "T_GTSHNO")];
-            const QString status = text(log, "T_STATUS");
+            Counts &c = counts[date.asString() + u'|' + schedule.asString() + u'|' + shift.asString()];
+            const QString status = statusField.asString();
             if (status == GuardTourStatus::Absent)
                 ++c.absent;
             else if (status == GuardTourStatus::Checked)
@@ -450,7 +473,7 @@ void GuardTourLogBuilder::CountSummary()
                 ++c.early;
             else if (status == GuardTourStatus::Late)
                 ++c.late;
-            c.duress += log.fieldByName(QStringLiteral("T_DCOUNT")).asInteger();
+            c.duress += duress.asInteger();
         }
     }
     DbfTable sum;
