@@ -433,10 +433,13 @@ void TfrmCardUser::ClearEntry()
     m_cmbCardType->setCurrentIndex(1);
     m_cmbGTMode->setCurrentIndex(0);
     m_bbnGTShiftNo->setText(QStringLiteral("001"));
-    for (QLineEdit *edit : { m_edtStaffC, m_edtDept, m_edtJob, m_edtWShiftNo, m_edtUser1, m_edtUser2, m_edtVeh,
-             m_edtStaffIC, m_edtAddress, m_edtTel })
+    for (QLineEdit *edit :
+        { m_edtStaffC, m_edtDept, m_edtJob, m_edtUser1, m_edtUser2, m_edtVeh, m_edtStaffIC, m_edtAddress, m_edtTel })
         edit->clear();
-    m_cmbOT->setCurrentIndex(0);
+    // A new card works the default shift and may earn overtime, so that the
+    // attendance rebuild has a shift for every day of it.
+    m_edtWShiftNo->setText(Translate(QStringLiteral("Default")));
+    m_cmbOT->setCurrentIndex(1);
     m_medLeave->setText(QStringLiteral("0.00"));
     m_medLFor->setText(QStringLiteral("0.00"));
     m_pnlLBal->setText(QStringLiteral("0.00"));

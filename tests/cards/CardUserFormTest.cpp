@@ -9,6 +9,8 @@
 #include "cards/TfrmCardUser.h"
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfTable.h"
+#include "shell/CardInfo.h"
+#include "store/Translate.h"
 #include "ui/CardPhoto.h"
 #include "ui/RadioGroup.h"
 #include "ui/TFindCardForm.h"
@@ -23,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -87,25 +90,73 @@ TEST_F(CardUserFormTest, AddPadsTheCardAndASecondAddIsRefusedAndDropped)
     EXPECT_EQ(form.bbnAdd()->text(), u"&Add");
 }
 
-TEST_F(CardUserFormTest, ANewCardGetsItsDefaultsAndAllItsFingerprintCells)
+// Every field of a card the form adds, as the form fills a new card (the
+// working shift's name passes through the translator).
+void expectNewCardDefaults(CardStation &s, const QString &card)
 {
-    TfrmCardUser form;
-    form.show();
-    form.bbnAdd()->click();
-    EXPECT_EQ(form.dtpEDate()->date(), QDate(2025, 5, 15));
-    form.medCardNo()->setText(QStringLiteral("7"));
-    form.bbnAdd()->click();
-    const QString card = QStringLiteral("0000000007");
+    const CardStation::Row row = s.readBackCard(QStringLiteral("Kx7USER.DBF"), card);
+    ASSERT_FALSE(row.isEmpty()) << card.toStdString();
     const struct
     {
         const char *field;
         const char *value;
-    } defaults[] = { { "T_ACTIVE", "Y" }, { "T_ACCESS", "001" }, { "T_FLRACC", "001" }, { "T_SMSMODE", "N" },
-        { "T_DCMATCHNO", "000" }, { "T_CARDTYPE", "1" }, { "T_GTMODE", "N" }, { "T_GTSHIFTNO", "001" },
-        { "T_FPMAST", "N" }, { "T_DUALFPMAST", "N" }, { "T_SDATE", "2024/05/15" }, { "T_EDATE", "2025/05/15" },
-        { "T_RX7000_FPID", "00000" }, { "T_LEAVE", "0.00" }, { "T_LBAL", "0.00" } };
+    } defaults[] = {
+        { "T_STAFFN", "" },
+        { "T_SDATE", "2024/05/15" },
+        { "T_EDATE", "2025/05/15" },
+        { "T_ACTIVE", "Y" },
+        { "T_ACCESS", "001" },
+        { "T_FLRACC", "001" },
+        { "T_SMSMODE", "N" },
+        { "T_SMSDATA", "" },
+        { "T_DCMATCHNO", "000" },
+        { "T_CARDTYPE", "1" },
+        { "T_GTMODE", "N" },
+        { "T_GTSHIFTNO", "001" },
+        { "T_FPMAST", "N" },
+        { "T_DUALFPMAST", "N" },
+        { "T_FPUID", "" },
+        { "T_FPTID", "" },
+        { "T_PIN", "" },
+        { "T_STAFFC", "" },
+        { "T_DEPART", "" },
+        { "T_TITLE", "" },
+        { "T_SHIFT", "Standaard" },
+        { "T_OT", "Y" },
+        { "T_LEAVE", "0.00" },
+        { "T_LFOR", "0.00" },
+        { "T_LBAL", "0.00" },
+        { "T_LEXP", "0.0" },
+        { "T_USER1", "" },
+        { "T_USER2", "" },
+        { "T_VEH", "" },
+        { "T_STAFFIC", "" },
+        { "T_STAFFDOB", "2024/05/15" },
+        { "T_STAFFAGE", "0" },
+        { "T_STAFFADD", "" },
+        { "T_STAFFTEL", "" },
+        { "T_RX7000_FPID", "00000" },
+    };
     for (const auto &d : defaults)
-        EXPECT_EQ(stored(card, d.field), QLatin1String(d.value)) << d.field;
+        // The file keeps the first ten characters of a field's name.
+        EXPECT_EQ(row.value(QLatin1String(d.field).left(10)).trimmed(), QLatin1String(d.value)) << d.field;
+    EXPECT_EQ(row.size(), int(std::size(defaults)) + 1) << "a field of the card record left out above";
+}
+
+TEST_F(CardUserFormTest, ANewCardGetsItsDefaultsAndAllItsFingerprintCells)
+{
+    SetTranslator([](const QString &text) { return text == u"Default" ? QStringLiteral("Standaard") : text; });
+    const auto untranslated = qScopeGuard([] { SetTranslator({}); });
+    TfrmCardUser form;
+    form.show();
+    form.bbnAdd()->click();
+    EXPECT_EQ(form.dtpEDate()->date(), QDate(2025, 5, 15));
+    EXPECT_EQ(form.edtWShiftNo()->text(), u"Standaard");
+    EXPECT_EQ(form.cmbOT()->currentText(), u"Yes");
+    form.medCardNo()->setText(QStringLiteral("7"));
+    form.bbnAdd()->click();
+    const QString card = QStringLiteral("0000000007");
+    expectNewCardDefaults(s, card);
 
     DbfTable fingers;
     fingers.open(s.db().SysDataPath(), QStringLiteral("Kx7FINGER.DBF"), { { "I_CARDNO", "T_CARDNO", true } },
@@ -123,6 +174,28 @@ TEST_F(CardUserFormTest, ANewCardGetsItsDefaultsAndAllItsFingerprintCells)
     const FingerCells cells = ReadFingerCells(fingers, card, 1, 15);
     EXPECT_EQ(cells.userId, u"00000");
     EXPECT_EQ(cells.inCount, 0);
+}
+
+TEST_F(CardUserFormTest, ACardAddedFromTheCardTabGetsTheNewCardDefaults)
+{
+    SetTranslator([](const QString &text) { return text == u"Default" ? QStringLiteral("Standaard") : text; });
+    const QString rights = s.station().rights().item(2, 2);
+    const auto restore = qScopeGuard([&] {
+        SetTranslator({});
+        s.station().rights().item(2, 2) = rights;
+    });
+    s.station().rights().item(2, 2) = QStringLiteral("00F0");
+    s.messages().answer(mrYes);
+    bool saved = false;
+    auto watch = whenModal<TfrmCardUser>([&](TfrmCardUser &form) {
+        EXPECT_EQ(form.medCardNo()->text(), u"0000000008");
+        form.bbnAdd()->click();
+        saved = form.bbnAdd()->text() == u"&Add";
+        form.bbnClose()->click();
+    });
+    ShowCardInfo(s.station(), nullptr, QStringLiteral("8"));
+    ASSERT_TRUE(saved);
+    expectNewCardDefaults(s, QStringLiteral("0000000008"));
 }
 
 TEST_F(CardUserFormTest, LeaveIsStoredWithTheBalanceLessAnnualLeaveTaken)
