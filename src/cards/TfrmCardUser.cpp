@@ -650,9 +650,8 @@ void TfrmCardUser::WriteRecord(StationTable &t, bool adding)
 
     setField(t, "T_FPMAST", yn(m_cmbFPMaster));
     setField(t, "T_DUALFPMAST", m_cmbFPDualType->currentIndex() == 1 ? QStringLiteral("Y") : QStringLiteral("N"));
-    // An empty ID is none.
-    const QString fid = m_edtFPUID->text();
-    setField(t, "T_RX7000_FPID", fid.trimmed().isEmpty() ? QStringLiteral("00000") : fid);
+    // Five digits wide, as every reader and the controllers take it; an empty ID is none.
+    setField(t, "T_RX7000_FPID", FingerIdText(m_edtFPUID->text()));
 }
 
 void TfrmCardUser::AfterSave(bool adding, const QString &key)

@@ -296,17 +296,24 @@ TEST_F(CardUserFormTest, FingerIdRulesAsATable)
 {
     s.addCard({ { "T_CARDNO", "0000000001" }, { "T_RX7000_FPID", "12345" }, { "T_ACTIVE", "N" } });
     s.addCard({ { "T_CARDNO", "0000000002" }, { "T_RX7000_FPID", "00000" } });
+    s.addCard({ { "T_CARDNO", "0000000003" }, { "T_RX7000_FPID", "00123" } });
+    // Saved before IDs were kept five digits wide.
+    s.addCard({ { "T_CARDNO", "0000000004" }, { "T_RX7000_FPID", "77" } });
     const struct
     {
         const char *fid;
         const char *message; // empty: accepted
+        const char *kept = ""; // what an accepted ID is stored as
     } cases[] = {
-        { "00000", "" },
+        { "00000", "", "00000" },
         { "12345", "Finger ID Record already existed!" },
         { "60000", "Finger ID Number cannot large then 59999!" },
-        { "59999", "" },
-        { "7", "" },
-        { "", "" },
+        { "59999", "", "59999" },
+        { "7", "", "00007" },
+        { "", "", "00000" },
+        { "123", "Finger ID Record already existed!" },
+        { "00077", "Finger ID Record already existed!" },
+        { "42", "", "00042" },
     };
     TfrmCardUser form;
     form.show();
@@ -319,6 +326,8 @@ TEST_F(CardUserFormTest, FingerIdRulesAsATable)
         addCard(form, card, [&] { form.edtFPUID()->setText(QLatin1String(c.fid)); });
         const bool accepted = QLatin1String(c.message).isEmpty();
         EXPECT_EQ(stored(card.rightJustified(10, u'0'), "T_CARDNO") != u"<none>", accepted) << c.fid;
+        if (accepted)
+            EXPECT_EQ(stored(card.rightJustified(10, u'0'), "T_RX7000_FPID"), QLatin1String(c.kept)) << c.fid;
         if (!accepted) {
             ASSERT_EQ(s.messages().boxes().size(), 1u) << c.fid;
             EXPECT_EQ(s.messages().boxes()[0].lines.Line1, QLatin1String(c.message));
