@@ -276,14 +276,15 @@ TfrmCardUser::TfrmCardUser(QWidget *owner)
     personalForm->addRow(QStringLiteral("Identification No"), m_edtStaffIC);
     m_dtpDOB = makeDatePicker("dtpDOB");
     m_dtpDOB->setDisplayFormat(kDateFormat);
+    m_dtpDOB->setMaximumDate(QDate(2099, 1, 1));
     personalForm->addRow(QStringLiteral("Date of Birth"), m_dtpDOB);
     m_speAge = new QSpinBox(personal);
     m_speAge->setObjectName(QStringLiteral("speAge"));
-    m_speAge->setRange(0, 999);
+    m_speAge->setRange(0, 99);
     personalForm->addRow(QStringLiteral("Age"), m_speAge);
     m_edtAddress = makeEdit("edtAddress", 255, personal);
     personalForm->addRow(QStringLiteral("Address"), m_edtAddress);
-    m_edtTel = makeEdit("edtTel", 35, personal);
+    m_edtTel = makeEdit("edtTel", 30, personal);
     personalForm->addRow(QStringLiteral("Contact No"), m_edtTel);
 
     // ---- Finger print page.

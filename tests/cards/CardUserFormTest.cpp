@@ -262,6 +262,39 @@ TEST_F(CardUserFormTest, DatesSwapAndAgeAndBirthDateFollowEachOther)
     EXPECT_EQ(AddWholeYears(QDate(2024, 2, 29), 1), QDate(2025, 2, 28));
 }
 
+TEST_F(CardUserFormTest, EntriesAreHeldToTheLimitsOfTheirFields)
+{
+    TfrmCardUser form;
+    form.show();
+    const struct
+    {
+        const char *edit;
+        const char *field;
+        int limit;
+    } texts[] = {
+        { "edtStaffN", "T_STAFFN", 35 },
+        { "edtStaffC", "T_STAFFC", 15 },
+        { "edtDept", "T_DEPART", 12 },
+        { "edtJob", "T_TITLE", 12 },
+        { "edtWShiftNo", "T_SHIFT", 12 },
+        { "edtVeh", "T_VEH", 20 },
+        { "edtStaffIC", "T_STAFFIC", 12 },
+        { "edtAddress", "T_STAFFADD", 255 },
+        { "edtTel", "T_STAFFTEL", 30 },
+    };
+    addCard(form, QStringLiteral("9"), [&] {
+        for (const auto &t : texts)
+            form.findChild<QLineEdit *>(QLatin1String(t.edit))->setText(QString(300, u'4'));
+        form.speAge()->setValue(150);
+        form.dtpDOB()->setDate(QDate(2099, 6, 1));
+    });
+    const QString card = QStringLiteral("0000000009");
+    for (const auto &t : texts)
+        EXPECT_EQ(stored(card, t.field), QString(t.limit, u'4')) << t.edit;
+    EXPECT_EQ(stored(card, "T_STAFFAGE"), u"99");
+    EXPECT_EQ(stored(card, "T_STAFFDOB"), u"2099/01/01");
+}
+
 TEST_F(CardUserFormTest, ListTabsFilterTheFormsOwnViewByTheClock)
 {
     s.addCard({ { "T_CARDNO", "0000000001" }, { "T_ACTIVE", "Y" }, { "T_SDATE", "2024/01/01" },
