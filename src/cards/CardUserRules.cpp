@@ -32,15 +32,27 @@ QDate AddWholeYears(const QDate &date, int years)
     return QDate(year, date.month(), day);
 }
 
+QString FingerIdText(const QString &id)
+{
+    const QString trimmed = id.trimmed();
+    if (trimmed.size() > 5)
+        return trimmed;
+    for (QChar c : trimmed)
+        if (c < u'0' || c > u'9')
+            return trimmed;
+    return trimmed.rightJustified(5, u'0');
+}
+
 bool IsFingerIdTaken(const QString &folder, const QString &fid, const QString &ownCard)
 {
-    if (fid == u"00000")
+    const QString wanted = FingerIdText(fid);
+    if (wanted == u"00000")
         return false;
     DbfTable users;
     users.open(folder, QStringLiteral("Kx7USER.DBF"), {}, DbfTable::ReadOnly);
     for (users.first(); !users.eof(); users.next()) {
-        const QString held = users.fieldByName(QStringLiteral("T_RX7000_FPID")).asString();
-        if (held == u"00000" || held != fid)
+        const QString held = FingerIdText(users.fieldByName(QStringLiteral("T_RX7000_FPID")).asString());
+        if (held == u"00000" || held != wanted)
             continue;
         if (ownCard.isEmpty() || users.fieldByName(QStringLiteral("T_CARDNO")).asString().trimmed() != ownCard)
             return true;

@@ -15,11 +15,17 @@ QString CardHolderText(const QString &name, const QString &title, const QString 
 // date moved by whole years; 29 February becomes 28 February in a year without one.
 QDate AddWholeYears(const QDate &date, int years);
 
+// A fingerprint user ID as the card record keeps it: five digits, filled on
+// the left with "0" ("7" is "00007"; blank is "00000", no ID). A text that
+// is not up to five digits is given back trimmed, as it is.
+QString FingerIdText(const QString &id);
+
 // Another card than ownCard holds the fingerprint user ID fid in the card
 // user table Kx7USER.DBF of folder: every row, read through a handle of its
 // own, so no form's tab or position matters. "00000" is no ID and is never
-// taken; IDs compare as texts ("123" is not "00123"). Adding: every row
-// counts (ownCard empty). Raises DbfError.
+// taken; IDs compare in their five-digit form ("123" is "00123", which a
+// card saved before IDs were kept five wide may hold as "123"). Adding:
+// every row counts (ownCard empty). Raises DbfError.
 bool IsFingerIdTaken(const QString &folder, const QString &fid, const QString &ownCard);
 
 // The highest fingerprint user ID a card may hold.

@@ -276,14 +276,15 @@ TfrmCardUser::TfrmCardUser(QWidget *owner)
     personalForm->addRow(QStringLiteral("Identification No"), m_edtStaffIC);
     m_dtpDOB = makeDatePicker("dtpDOB");
     m_dtpDOB->setDisplayFormat(kDateFormat);
+    m_dtpDOB->setMaximumDate(QDate(2099, 1, 1));
     personalForm->addRow(QStringLiteral("Date of Birth"), m_dtpDOB);
     m_speAge = new QSpinBox(personal);
     m_speAge->setObjectName(QStringLiteral("speAge"));
-    m_speAge->setRange(0, 999);
+    m_speAge->setRange(0, 99);
     personalForm->addRow(QStringLiteral("Age"), m_speAge);
     m_edtAddress = makeEdit("edtAddress", 255, personal);
     personalForm->addRow(QStringLiteral("Address"), m_edtAddress);
-    m_edtTel = makeEdit("edtTel", 35, personal);
+    m_edtTel = makeEdit("edtTel", 30, personal);
     personalForm->addRow(QStringLiteral("Contact No"), m_edtTel);
 
     // ---- Finger print page.
@@ -433,10 +434,13 @@ void TfrmCardUser::ClearEntry()
     m_cmbCardType->setCurrentIndex(1);
     m_cmbGTMode->setCurrentIndex(0);
     m_bbnGTShiftNo->setText(QStringLiteral("001"));
-    for (QLineEdit *edit : { m_edtStaffC, m_edtDept, m_edtJob, m_edtWShiftNo, m_edtUser1, m_edtUser2, m_edtVeh,
-             m_edtStaffIC, m_edtAddress, m_edtTel })
+    for (QLineEdit *edit :
+        { m_edtStaffC, m_edtDept, m_edtJob, m_edtUser1, m_edtUser2, m_edtVeh, m_edtStaffIC, m_edtAddress, m_edtTel })
         edit->clear();
-    m_cmbOT->setCurrentIndex(0);
+    // A new card works the default shift and may earn overtime, so that the
+    // attendance rebuild has a shift for every day of it.
+    m_edtWShiftNo->setText(Translate(QStringLiteral("Default")));
+    m_cmbOT->setCurrentIndex(1);
     m_medLeave->setText(QStringLiteral("0.00"));
     m_medLFor->setText(QStringLiteral("0.00"));
     m_pnlLBal->setText(QStringLiteral("0.00"));
@@ -647,9 +651,8 @@ void TfrmCardUser::WriteRecord(StationTable &t, bool adding)
 
     setField(t, "T_FPMAST", yn(m_cmbFPMaster));
     setField(t, "T_DUALFPMAST", m_cmbFPDualType->currentIndex() == 1 ? QStringLiteral("Y") : QStringLiteral("N"));
-    // An empty ID is none.
-    const QString fid = m_edtFPUID->text();
-    setField(t, "T_RX7000_FPID", fid.trimmed().isEmpty() ? QStringLiteral("00000") : fid);
+    // Five digits wide, as every reader and the controllers take it; an empty ID is none.
+    setField(t, "T_RX7000_FPID", FingerIdText(m_edtFPUID->text()));
 }
 
 void TfrmCardUser::AfterSave(bool adding, const QString &key)

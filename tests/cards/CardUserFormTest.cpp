@@ -9,6 +9,8 @@
 #include "cards/TfrmCardUser.h"
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfTable.h"
+#include "shell/CardInfo.h"
+#include "store/Translate.h"
 #include "ui/CardPhoto.h"
 #include "ui/RadioGroup.h"
 #include "ui/TFindCardForm.h"
@@ -23,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -87,25 +90,73 @@ TEST_F(CardUserFormTest, AddPadsTheCardAndASecondAddIsRefusedAndDropped)
     EXPECT_EQ(form.bbnAdd()->text(), u"&Add");
 }
 
-TEST_F(CardUserFormTest, ANewCardGetsItsDefaultsAndAllItsFingerprintCells)
+// Every field of a card the form adds, as the form fills a new card (the
+// working shift's name passes through the translator).
+void expectNewCardDefaults(CardStation &s, const QString &card)
 {
-    TfrmCardUser form;
-    form.show();
-    form.bbnAdd()->click();
-    EXPECT_EQ(form.dtpEDate()->date(), QDate(2025, 5, 15));
-    form.medCardNo()->setText(QStringLiteral("7"));
-    form.bbnAdd()->click();
-    const QString card = QStringLiteral("0000000007");
+    const CardStation::Row row = s.readBackCard(QStringLiteral("Kx7USER.DBF"), card);
+    ASSERT_FALSE(row.isEmpty()) << card.toStdString();
     const struct
     {
         const char *field;
         const char *value;
-    } defaults[] = { { "T_ACTIVE", "Y" }, { "T_ACCESS", "001" }, { "T_FLRACC", "001" }, { "T_SMSMODE", "N" },
-        { "T_DCMATCHNO", "000" }, { "T_CARDTYPE", "1" }, { "T_GTMODE", "N" }, { "T_GTSHIFTNO", "001" },
-        { "T_FPMAST", "N" }, { "T_DUALFPMAST", "N" }, { "T_SDATE", "2024/05/15" }, { "T_EDATE", "2025/05/15" },
-        { "T_RX7000_FPID", "00000" }, { "T_LEAVE", "0.00" }, { "T_LBAL", "0.00" } };
+    } defaults[] = {
+        { "T_STAFFN", "" },
+        { "T_SDATE", "2024/05/15" },
+        { "T_EDATE", "2025/05/15" },
+        { "T_ACTIVE", "Y" },
+        { "T_ACCESS", "001" },
+        { "T_FLRACC", "001" },
+        { "T_SMSMODE", "N" },
+        { "T_SMSDATA", "" },
+        { "T_DCMATCHNO", "000" },
+        { "T_CARDTYPE", "1" },
+        { "T_GTMODE", "N" },
+        { "T_GTSHIFTNO", "001" },
+        { "T_FPMAST", "N" },
+        { "T_DUALFPMAST", "N" },
+        { "T_FPUID", "" },
+        { "T_FPTID", "" },
+        { "T_PIN", "" },
+        { "T_STAFFC", "" },
+        { "T_DEPART", "" },
+        { "T_TITLE", "" },
+        { "T_SHIFT", "Standaard" },
+        { "T_OT", "Y" },
+        { "T_LEAVE", "0.00" },
+        { "T_LFOR", "0.00" },
+        { "T_LBAL", "0.00" },
+        { "T_LEXP", "0.0" },
+        { "T_USER1", "" },
+        { "T_USER2", "" },
+        { "T_VEH", "" },
+        { "T_STAFFIC", "" },
+        { "T_STAFFDOB", "2024/05/15" },
+        { "T_STAFFAGE", "0" },
+        { "T_STAFFADD", "" },
+        { "T_STAFFTEL", "" },
+        { "T_RX7000_FPID", "00000" },
+    };
     for (const auto &d : defaults)
-        EXPECT_EQ(stored(card, d.field), QLatin1String(d.value)) << d.field;
+        // The file keeps the first ten characters of a field's name.
+        EXPECT_EQ(row.value(QLatin1String(d.field).left(10)).trimmed(), QLatin1String(d.value)) << d.field;
+    EXPECT_EQ(row.size(), int(std::size(defaults)) + 1) << "a field of the card record left out above";
+}
+
+TEST_F(CardUserFormTest, ANewCardGetsItsDefaultsAndAllItsFingerprintCells)
+{
+    SetTranslator([](const QString &text) { return text == u"Default" ? QStringLiteral("Standaard") : text; });
+    const auto untranslated = qScopeGuard([] { SetTranslator({}); });
+    TfrmCardUser form;
+    form.show();
+    form.bbnAdd()->click();
+    EXPECT_EQ(form.dtpEDate()->date(), QDate(2025, 5, 15));
+    EXPECT_EQ(form.edtWShiftNo()->text(), u"Standaard");
+    EXPECT_EQ(form.cmbOT()->currentText(), u"Yes");
+    form.medCardNo()->setText(QStringLiteral("7"));
+    form.bbnAdd()->click();
+    const QString card = QStringLiteral("0000000007");
+    expectNewCardDefaults(s, card);
 
     DbfTable fingers;
     fingers.open(s.db().SysDataPath(), QStringLiteral("Kx7FINGER.DBF"), { { "I_CARDNO", "T_CARDNO", true } },
@@ -123,6 +174,28 @@ TEST_F(CardUserFormTest, ANewCardGetsItsDefaultsAndAllItsFingerprintCells)
     const FingerCells cells = ReadFingerCells(fingers, card, 1, 15);
     EXPECT_EQ(cells.userId, u"00000");
     EXPECT_EQ(cells.inCount, 0);
+}
+
+TEST_F(CardUserFormTest, ACardAddedFromTheCardTabGetsTheNewCardDefaults)
+{
+    SetTranslator([](const QString &text) { return text == u"Default" ? QStringLiteral("Standaard") : text; });
+    const QString rights = s.station().rights().item(2, 2);
+    const auto restore = qScopeGuard([&] {
+        SetTranslator({});
+        s.station().rights().item(2, 2) = rights;
+    });
+    s.station().rights().item(2, 2) = QStringLiteral("00F0");
+    s.messages().answer(mrYes);
+    bool saved = false;
+    auto watch = whenModal<TfrmCardUser>([&](TfrmCardUser &form) {
+        EXPECT_EQ(form.medCardNo()->text(), u"0000000008");
+        form.bbnAdd()->click();
+        saved = form.bbnAdd()->text() == u"&Add";
+        form.bbnClose()->click();
+    });
+    ShowCardInfo(s.station(), nullptr, QStringLiteral("8"));
+    ASSERT_TRUE(saved);
+    expectNewCardDefaults(s, QStringLiteral("0000000008"));
 }
 
 TEST_F(CardUserFormTest, LeaveIsStoredWithTheBalanceLessAnnualLeaveTaken)
@@ -189,6 +262,39 @@ TEST_F(CardUserFormTest, DatesSwapAndAgeAndBirthDateFollowEachOther)
     EXPECT_EQ(AddWholeYears(QDate(2024, 2, 29), 1), QDate(2025, 2, 28));
 }
 
+TEST_F(CardUserFormTest, EntriesAreHeldToTheLimitsOfTheirFields)
+{
+    TfrmCardUser form;
+    form.show();
+    const struct
+    {
+        const char *edit;
+        const char *field;
+        int limit;
+    } texts[] = {
+        { "edtStaffN", "T_STAFFN", 35 },
+        { "edtStaffC", "T_STAFFC", 15 },
+        { "edtDept", "T_DEPART", 12 },
+        { "edtJob", "T_TITLE", 12 },
+        { "edtWShiftNo", "T_SHIFT", 12 },
+        { "edtVeh", "T_VEH", 20 },
+        { "edtStaffIC", "T_STAFFIC", 12 },
+        { "edtAddress", "T_STAFFADD", 255 },
+        { "edtTel", "T_STAFFTEL", 30 },
+    };
+    addCard(form, QStringLiteral("9"), [&] {
+        for (const auto &t : texts)
+            form.findChild<QLineEdit *>(QLatin1String(t.edit))->setText(QString(300, u'4'));
+        form.speAge()->setValue(150);
+        form.dtpDOB()->setDate(QDate(2099, 6, 1));
+    });
+    const QString card = QStringLiteral("0000000009");
+    for (const auto &t : texts)
+        EXPECT_EQ(stored(card, t.field), QString(t.limit, u'4')) << t.edit;
+    EXPECT_EQ(stored(card, "T_STAFFAGE"), u"99");
+    EXPECT_EQ(stored(card, "T_STAFFDOB"), u"2099/01/01");
+}
+
 TEST_F(CardUserFormTest, ListTabsFilterTheFormsOwnViewByTheClock)
 {
     s.addCard({ { "T_CARDNO", "0000000001" }, { "T_ACTIVE", "Y" }, { "T_SDATE", "2024/01/01" },
@@ -223,17 +329,24 @@ TEST_F(CardUserFormTest, FingerIdRulesAsATable)
 {
     s.addCard({ { "T_CARDNO", "0000000001" }, { "T_RX7000_FPID", "12345" }, { "T_ACTIVE", "N" } });
     s.addCard({ { "T_CARDNO", "0000000002" }, { "T_RX7000_FPID", "00000" } });
+    s.addCard({ { "T_CARDNO", "0000000003" }, { "T_RX7000_FPID", "00123" } });
+    // Saved before IDs were kept five digits wide.
+    s.addCard({ { "T_CARDNO", "0000000004" }, { "T_RX7000_FPID", "77" } });
     const struct
     {
         const char *fid;
         const char *message; // empty: accepted
+        const char *kept = ""; // what an accepted ID is stored as
     } cases[] = {
-        { "00000", "" },
+        { "00000", "", "00000" },
         { "12345", "Finger ID Record already existed!" },
         { "60000", "Finger ID Number cannot large then 59999!" },
-        { "59999", "" },
-        { "7", "" },
-        { "", "" },
+        { "59999", "", "59999" },
+        { "7", "", "00007" },
+        { "", "", "00000" },
+        { "123", "Finger ID Record already existed!" },
+        { "00077", "Finger ID Record already existed!" },
+        { "42", "", "00042" },
     };
     TfrmCardUser form;
     form.show();
@@ -246,6 +359,8 @@ TEST_F(CardUserFormTest, FingerIdRulesAsATable)
         addCard(form, card, [&] { form.edtFPUID()->setText(QLatin1String(c.fid)); });
         const bool accepted = QLatin1String(c.message).isEmpty();
         EXPECT_EQ(stored(card.rightJustified(10, u'0'), "T_CARDNO") != u"<none>", accepted) << c.fid;
+        if (accepted)
+            EXPECT_EQ(stored(card.rightJustified(10, u'0'), "T_RX7000_FPID"), QLatin1String(c.kept)) << c.fid;
         if (!accepted) {
             ASSERT_EQ(s.messages().boxes().size(), 1u) << c.fid;
             EXPECT_EQ(s.messages().boxes()[0].lines.Line1, QLatin1String(c.message));

@@ -1066,6 +1066,7 @@ bool SendDataEngine::ReadFingerprintIds(const DownloadOperation &op)
             step.data = longCards ? line : line.left(1) + line.mid(5, 6);
             step.label = step.data.mid(1);
             step.item = step.label + QStringLiteral(" - ") + line.left(1);
+            step.card = line.mid(1, 10);
         } else if (code == ReadFPUserIds) {
             step.skip = kind != u'0';
             step.data = line;
@@ -1099,8 +1100,10 @@ bool SendDataEngine::ReadFingerprintIds(const DownloadOperation &op)
             return Verdict::Stop;
         ReplyText = ReplyText.mid(step.label.size() <= 6 ? ValueAfterShortCard : ValueAfterLongCard);
         ShowBottom(QString());
+        // Filed under the card the line was sent for: a controller of six-digit
+        // cards echoes only the last six, which name no card of the station.
         if (code == ReadFPTemplateIds)
-            SaveFingerprintReply(step.data, ReplyText);
+            SaveFingerprintReply(step.data.left(1) + step.card, ReplyText);
         else
             PortalisDB().SetCardRx7000FpId(step.data.mid(1, 10), ReplyText);
         Pause(200);
@@ -1121,13 +1124,15 @@ bool SendDataEngine::DeleteFingerprintTemplates(const DownloadOperation &op)
         step.data = line;
         step.label = longCards ? line.mid(1, 10) : line.mid(5, 6);
         step.item = step.label;
+        step.card = line.mid(1, 10);
         return step;
     };
     LineRules rules;
     rules.judge = [this](QChar status, const Step &step) {
         if (status == u'1') {
-            SaveFingerprintReply(u'1' + step.label, QStringLiteral("0000"));
-            SaveFingerprintReply(u'4' + step.label, QStringLiteral("0000"));
+            // The card of the line, not the six digits a short-card controller shows.
+            SaveFingerprintReply(u'1' + step.card, QStringLiteral("0000"));
+            SaveFingerprintReply(u'4' + step.card, QStringLiteral("0000"));
         } else if (status == u'3') {
             ShowBottom(u'[' + step.label + QStringLiteral("] ") + Translate(QStringLiteral("is not found!")));
             Pause(800);

@@ -90,6 +90,7 @@ private:
         QString data;
         QString item; // BottomMsg while the step runs
         QString label; // the card label, for the texts of a status
+        QString card; // the card the line names, ten digits, whatever the controller keeps of it
         QString prefix; // in front of a per-controller result line the controller answered in full
         bool refuse = false; // nothing is sent; the step fails
         bool skip = false; // a line of another kind: passed over without a send

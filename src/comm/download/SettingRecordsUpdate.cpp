@@ -18,8 +18,10 @@ void numberOrZeros(RecordWriter &w, const QString &field, const QString &text, i
         w.raw(QString(width, u'0'));
 }
 
-// A field sent as its text with every blank made "0" (the field is stored
-// blank-padded to its width); refused unless that gives width digits.
+// A code kept digit by digit (a PIN): its text with every blank made "0", so
+// a position left blank is a zero in that position; refused unless that
+// gives width digits. Identifiers are numbers instead and go through
+// RecordWriter::digits, filled on the left, so that "7" stays 7 (00007).
 void blanksAsZeros(RecordWriter &w, const QString &field, const QString &text, int width)
 {
     if (text.size() > width) {
@@ -105,7 +107,7 @@ RecordResult cardInstallRecord(const SettingRow &user, const SettingTarget &targ
             w.raw(QStringLiteral("000"));
         else
             numberOrZeros(w, QStringLiteral("T_GTSHIFTNO"), user.text(QStringLiteral("T_GTSHIFTNO")), 3);
-        blanksAsZeros(w, QStringLiteral("T_FPUID"), user.text(QStringLiteral("T_FPUID")), 5);
+        w.digits(QStringLiteral("T_FPUID"), user.text(QStringLiteral("T_FPUID")), 5);
         if (target.fingerprint) {
             w.raw(flag(user.text(QStringLiteral("T_DUALFPMAST")) == QLatin1String("Y")));
             const QString type = user.text(QStringLiteral("T_CARDTYPE")).left(1);
@@ -170,7 +172,7 @@ RecordResult fpTemplateIdReadLine(const SettingRow &user, bool outReader)
 RecordResult fpUserIdRestoreLine(const SettingRow &user)
 {
     return afterCard(user, kZero, [&](RecordWriter &w) {
-        blanksAsZeros(w, QStringLiteral("T_RX7000_FPID"), user.text(QStringLiteral("T_RX7000_FPID")), 5);
+        w.digits(QStringLiteral("T_RX7000_FPID"), user.text(QStringLiteral("T_RX7000_FPID")), 5);
     });
 }
 
@@ -183,7 +185,7 @@ RecordResult fpTemplateIdRestoreLine(const SettingRow &user, bool outReader, int
     w.raw(outReader ? QStringLiteral("2") : kOne);
     w.number(QStringLiteral("template count"), count, 2);
     w.raw(card.record);
-    blanksAsZeros(w, QStringLiteral("template ID"), templateId, 4);
+    w.digits(QStringLiteral("template ID"), templateId, 4);
     return w.result();
 }
 

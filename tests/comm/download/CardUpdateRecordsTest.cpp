@@ -236,4 +236,56 @@ TEST(CardUpdateRecordsTest, FingerprintLines)
     EXPECT_EQ(fpCardQueryLine(123), QStringLiteral("20123"));
 }
 
+// Identifiers are numbers and keep their value on the wire, filled on the
+// left; a PIN is a code whose blank positions are zeros where they stand.
+TEST(CardUpdateRecordsTest, IdentifiersAreFilledOnTheLeftAndPinsByPosition)
+{
+    const auto restoreUserId = [](const char *id) {
+        return fpUserIdRestoreLine(with(kUser, { { "T_RX7000_FPID", QLatin1String(id) } }));
+    };
+    const auto installedUserId = [](const char *id) {
+        const RecordResult r
+            = cardInstallRecord(with(kUser, { { "T_FPUID", QLatin1String(id) } }), target(Kind::Fingerprint), kToday);
+        return r.ok() ? RecordResult { r.record.mid(24, 5), {} } : r;
+    };
+    const auto restoreTemplate
+        = [](const char *id) { return fpTemplateIdRestoreLine(kUser, false, 2, QLatin1String(id)); };
+    const auto pin = [](const char *code) {
+        const RecordResult r = cardPinRecord(with(kUser, { { "T_PIN", QLatin1String(code) } }));
+        return r.ok() ? RecordResult { r.record.mid(10), {} } : r;
+    };
+    const struct
+    {
+        const char *what;
+        RecordResult line;
+        const char *expected; // the line, or the field its refusal names
+        bool refused = false;
+    } cases[] = {
+        { "user ID 7", restoreUserId("7"), "0001234567800007" },
+        { "user ID 123", restoreUserId("123"), "0001234567800123" },
+        { "user ID 59999", restoreUserId("59999"), "0001234567859999" },
+        { "user ID with blanks round it", restoreUserId(" 42 "), "0001234567800042" },
+        { "user ID empty", restoreUserId(""), "0001234567800000" },
+        { "user ID of six digits", restoreUserId("123456"), "T_RX7000_FPID", true },
+        { "user ID not a number", restoreUserId("1A"), "T_RX7000_FPID", true },
+        { "installed user ID 7", installedUserId("7"), "00007" },
+        { "installed user ID 4021", installedUserId("4021"), "04021" },
+        { "installed user ID not a number", installedUserId("4 1"), "T_FPUID", true },
+        { "template ID 7", restoreTemplate("7"), "10200123456780007" },
+        { "template ID 107", restoreTemplate("107"), "10200123456780107" },
+        { "template ID of five digits", restoreTemplate("10700"), "template ID", true },
+        { "PIN 12 typed in the first two places", pin("12"), "1200" },
+        { "PIN with a blank place", pin("1 34"), "1034" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.refused) {
+            EXPECT_FALSE(c.line.ok());
+            EXPECT_TRUE(c.line.error.contains(QLatin1String(c.expected))) << c.line.error.toStdString();
+        } else {
+            EXPECT_EQ(c.line.record, QLatin1String(c.expected)) << c.line.error.toStdString();
+        }
+    }
+}
+
 } // namespace
