@@ -41,11 +41,11 @@ void CardDistribution::add(const QList<TransLogRecord> &records)
             continue;
         const QString key = (r.DATE + r.CARDNO).trimmed();
         const Row row { r, statusOf(r.TRANS_CODE) };
-        const qsizetype at = m_keys.indexOf(key);
-        if (at >= 0) {
-            m_rows[at] = row;
+        const auto found = m_rowOfKey.constFind(key);
+        if (found != m_rowOfKey.cend()) {
+            m_rows[*found] = row;
         } else {
-            m_keys << key;
+            m_rowOfKey.insert(key, m_rows.size());
             m_rows << row;
         }
     }

@@ -8,6 +8,7 @@
 
 #include "logs/TransLogRecord.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,7 @@ public:
 private:
     QString m_start = QStringLiteral("00:00:00");
     QString m_end = QStringLiteral("23:59:59");
-    QStringList m_keys; // date + card, in first-seen order
+    // The row of each date + card; m_rows keeps them in first-seen order.
+    QHash<QString, qsizetype> m_rowOfKey;
     QList<Row> m_rows;
 };

@@ -1,0 +1,120 @@
+// The card user distribution report over ten day files at two sizes, ten
+// times apart in card users: every file read and added in turn as the report
+// form does, the cards still in listed, and the work table written. Each card
+// passes four entry and exit swipes a day. The time per transaction of each
+// size is printed with their ratio: the report should grow with the
+// transactions, not with their square (the larger within 1.5 times the
+// smaller per transaction).
+//
+//   bench_distribution_report [small cards [folder]]   (default 500; the large run takes ten times)
+
+#include "dbase/DbfTable.h"
+#include "logs/CardDistribution.h"
+#include "logs/TransLogRecord.h"
+#include "store/TableStructures.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr int kDays = 10;
+constexpr int kSwipesPerCard = 4;
+
+QStringList makeDayFiles(const QString &folder, int cards)
+{
+    std::mt19937 rng(67);
+    std::uniform_int_distribution<int> jitter(0, 59);
+    QStringList paths;
+    const QDate first(2026, 3, 2);
+    for (int d = 0; d < kDays; ++d) {
+        const QDate day = first.addDays(d);
+        const QString name = QStringLiteral("TR") + day.toString(QStringLiteral("yyyyMMdd"));
+        const TableDef def = TransLogTableDef(name);
+        const QString path = QDir(folder).filePath(name + QStringLiteral(".DBF"));
+        DbfTable::create(path, def.fields);
+        DbfTable t;
+        t.open(folder, name + QStringLiteral(".DBF"), def.indexes, DbfTable::Exclusive);
+        // The day in time order: each swipe round passes every card once.
+        for (int s = 0; s < kSwipesPerCard; ++s) {
+            for (int c = 0; c < cards; ++c) {
+                TransLogRecord r;
+                r.DATE = day.toString(QStringLiteral("yyyy/MM/dd"));
+                r.TIME = QString::asprintf("%02d:%02d:%02d", 7 + s * 3, c * 60 / cards, jitter(rng));
+                // Some cards leave their last swipe as an entry: they are listed.
+                const bool entry = s % 2 == 0 || (s == kSwipesPerCard - 1 && c % 7 == 0);
+                r.TRANS_CODE = entry ? QStringLiteral("Ca") : QStringLiteral("Cb");
+                r.BUSNO = QStringLiteral("00");
+                r.UNITNO = QString::asprintf("%02d", c % 16);
+                r.READERNO = QStringLiteral("01");
+                r.CONTNAME = QStringLiteral("CTRL%1").arg(c % 16);
+                r.DRNAME = QStringLiteral("DOOR%1").arg(c % 16);
+                r.CARDNO = QString::asprintf("%010d", c + 1);
+                r.NAME = QStringLiteral("HOLDER %1").arg(c + 1);
+                r.DEPT = QStringLiteral("OPS");
+                r.JOB = QStringLiteral("ENG");
+                r.IFIELD = r.DATE + r.TIME + r.TRANS_CODE + r.BUSNO + r.UNITNO + r.READERNO + QString::number(c);
+                t.append();
+                r.write(t);
+                t.post();
+            }
+        }
+        t.close();
+        paths << path;
+    }
+    return paths;
+}
+
+struct Result
+{
+    int transactions = 0;
+    int listed = 0;
+    double seconds = 0; // the whole report
+    double readSeconds = 0; // the day files read and added
+    double writeSeconds = 0; // the work table written
+};
+
+Result run(const QString &base, int cards)
+{
+    QTemporaryDir temp(base + QStringLiteral("/disbench-XXXXXX"));
+    const QStringList paths = makeDayFiles(temp.path(), cards);
+    QElapsedTimer timer;
+    timer.start();
+    CardDistribution dist;
+    for (const QString &path : paths)
+        dist.add(CardDistribution::readDayFile(path));
+    Result result;
+    result.listed = int(dist.listed().size());
+    result.readSeconds = timer.nsecsElapsed() / 1e9;
+    dist.writeWorkTable(temp.path());
+    result.seconds = timer.nsecsElapsed() / 1e9;
+    result.writeSeconds = result.seconds - result.readSeconds;
+    result.transactions = kDays * kSwipesPerCard * cards;
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int small = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
+    const QString base = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
+    const Result a = run(base, small);
+    const Result b = run(base, small * 10);
+    const auto perRow = [](const Result &r) { return r.seconds * 1e6 / r.transactions; };
+    std::printf("distribution report, %d day files, %d swipes per card and day\n", kDays, kSwipesPerCard);
+    for (const auto &[cards, r] : { std::pair { small, a }, std::pair { small * 10, b } })
+        std::printf("  %6d cards: %8d transactions, %6d listed, %8.3f s (read and added %.3f s, work table %.3f s), "
+                    "%6.2f us per transaction\n",
+            cards, r.transactions, r.listed, r.seconds, r.readSeconds, r.writeSeconds, perRow(r));
+    std::printf(
+        "  large / small per transaction: %.2f (linear growth keeps it near 1; at most 1.5)\n", perRow(b) / perRow(a));
+    return 0;
+}
