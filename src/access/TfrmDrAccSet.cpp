@@ -1,6 +1,7 @@
 #include "access/TfrmDrAccSet.h"
 
 #include "dbase/DbfError.h"
+#include "kit/NumberKey.h"
 #include "platform/Clock.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
@@ -11,9 +12,7 @@
 #include "ui/OpenerRegistry.h"
 
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -24,25 +23,16 @@
 
 namespace {
 
-const QString kOffered = QStringLiteral("002");
 const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
 constexpr int kDescTyped = 35;
 constexpr int kDescKept = 30;
 
 enum DoorColumn { ColItem, ColName, ColBus, ColUnit, ColDoor, ColZone };
 
-// The number of a padded text; -1 when it is no number.
-int numberOf(const QString &padded)
-{
-    if (!IsAllDigits(padded) || padded.size() > 9)
-        return -1;
-    return padded.toInt();
-}
-
 // A stored number field as an integer; 0 when it is no number.
 int intOf(const QString &text)
 {
-    const int value = numberOf(text.trimmed());
+    const int value = NumberKey::NumberOf(text.trimmed());
     return value < 0 ? 0 : value;
 }
 
@@ -82,10 +72,7 @@ TfrmDrAccSet::TfrmDrAccSet(QWidget *owner)
     auto *nameLabel = new QLabel(QStringLiteral("Tag Name"), page);
     m_medName = new QLineEdit(page);
     m_medName->setObjectName(QStringLiteral("medName"));
-    // Three digit places; a place skipped over reads as a blank, which is no number.
-    m_medName->setInputMask(QStringLiteral("999;_"));
-    m_medName->setText(kOffered);
-    m_medName->installEventFilter(this);
+    m_key = new NumberKey(m_medName, { QStringLiteral("002"), 2, 255, 256 }, this);
     nameLabel->setBuddy(m_medName);
     auto *descLabel = new QLabel(QStringLiteral("Description"), page);
     m_edtDesc = new QLineEdit(page);
@@ -133,14 +120,6 @@ TfrmDrAccSet::TfrmDrAccSet(QWidget *owner)
     resize(760, 440);
 }
 
-QString TfrmDrAccSet::PaddedNumber(const QString &shown)
-{
-    const QString trimmed = QString(shown).replace(u'_', u' ').trimmed();
-    if (!trimmed.isEmpty() && !IsAllDigits(trimmed))
-        return trimmed;
-    return trimmed.rightJustified(3, u'0');
-}
-
 // ---------------------------------------------------------------- the pattern's hooks
 
 void TfrmDrAccSet::FormShow()
@@ -165,7 +144,7 @@ void TfrmDrAccSet::ShowRecord()
 void TfrmDrAccSet::ClearEntry()
 {
     pageControl()->setCurrentWidget(tbsSetup());
-    m_medName->setText(kOffered);
+    m_key->offer();
     m_edtDesc->clear();
     const auto [start, end] = NewLevelDates(Clock::current().today(), Globals().ExpiryDuration);
     setDates(start, end);
@@ -188,20 +167,17 @@ void TfrmDrAccSet::SetEditModeExtras(bool editing, bool adding)
 
 QString TfrmDrAccSet::NormalizedKey() const
 {
-    return PaddedNumber(m_medName->displayText());
+    return m_key->key();
 }
 
 bool TfrmDrAccSet::KeyInRange(const QString &key) const
 {
-    const int number = numberOf(key);
-    return number >= 2 && number <= 255;
+    return m_key->inRange(key);
 }
 
 bool TfrmDrAccSet::IsFixedRow() const
 {
-    // A blank in the stored number counts as "0".
-    const QString key = currentKey().leftJustified(3, u' ').replace(u' ', u'0');
-    return key == QLatin1String("000") || key == QLatin1String("001");
+    return NumberKey::IsFixedKey(currentKey());
 }
 
 void TfrmDrAccSet::WriteRecord(StationTable &t, bool)
@@ -302,14 +278,14 @@ void TfrmDrAccSet::stgDrAccSetDblClick()
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
-    const int shown = qMax(0, numberOf(cell(ColZone)));
+    const int shown = qMax(0, NumberKey::NumberOf(cell(ColZone)));
     if (!OpenRegisteredFor(
             QStringLiteral("TfrmSltTzData"), this, QStringLiteral("%1").arg(shown, 3, 10, QLatin1Char('0'))))
         return;
     StationTable &zones = PortalisDB().TimeZoneTable;
     int zone = 0;
     try {
-        zone = qMax(0, numberOf(zones.fieldByName(QStringLiteral("T_NAME")).asString().trimmed()));
+        zone = qMax(0, NumberKey::NumberOf(zones.fieldByName(QStringLiteral("T_NAME")).asString().trimmed()));
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
         return;
@@ -323,36 +299,7 @@ void TfrmDrAccSet::stgDrAccSetDblClick()
 
 void TfrmDrAccSet::medNameExit()
 {
-    if (m_medName->isReadOnly() || m_inExit)
-        return;
-    m_inExit = true;
-    const QString padded = PaddedNumber(m_medName->displayText());
-    const int number = numberOf(padded);
-    if (number < 0 || number > 255) {
-        m_medName->setText(kOffered);
-        ShowError(QStringLiteral("Invalid data entry!"), this);
-        m_medName->setFocus();
-    } else {
-        m_medName->setText(padded);
-    }
-    m_inExit = false;
-}
-
-bool TfrmDrAccSet::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_medName) {
-        if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent *>(event)->text();
-            if (!text.isEmpty() && text.at(0).isPrint() && !IsAllDigits(text))
-                return true;
-        } else if (event->type() == QEvent::FocusOut) {
-            // A box or another window taking the focus is no leaving of the edit.
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                medNameExit();
-        }
-    }
-    return SetupForm::eventFilter(watched, event);
+    m_key->exit();
 }
 
 void TfrmDrAccSet::setDates(const QDate &start, const QDate &end)

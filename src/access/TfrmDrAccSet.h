@@ -3,7 +3,8 @@
 // every door in which time zone a card of that level may open it, and from
 // which day to which day. The setup form pattern over the access level
 // table with Upload (operation 12 to every ready controller); its own are
-// the level number edit (three digits, "002" to "255"; "000" and "001" are
+// the level number edit (the rule of every three-digit key, NumberKey;
+// "002" to "255", 256 or more refused on leaving it; "000" and "001" are
 // the fixed rows, refused for Modify and Delete but uploaded like any row),
 // the two validity dates and the page "De&tail" with one row per door of the
 // door table, whose time zone is changed by a double click while a level is
@@ -13,6 +14,7 @@
 #include "access/AccessLevelGrid.h"
 #include "kit/SetupForm.h"
 
+class NumberKey;
 class QDateEdit;
 class QTableWidget;
 
@@ -30,9 +32,6 @@ public:
     const AccessLevelGrid &accessGrid() const { return m_grid; }
     bool editFlag() const { return m_editFlag; }
 
-    // The number as Save takes it: trimmed and padded to three digits.
-    static QString PaddedNumber(const QString &shown);
-
 public slots:
     void medNameExit();
     void dtpSDateChange();
@@ -49,7 +48,6 @@ protected:
     bool KeyInRange(const QString &key) const override;
     bool IsFixedRow() const override;
     void WriteRecord(StationTable &table, bool adding) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ClearAccessGrid();
@@ -62,6 +60,7 @@ private:
     void setDates(const QDate &start, const QDate &end);
 
     QLineEdit *m_medName;
+    NumberKey *m_key;
     QLineEdit *m_edtDesc;
     QDateEdit *m_dtpSDate;
     QDateEdit *m_dtpEDate;
@@ -69,6 +68,5 @@ private:
     QTableWidget *m_stgDrAccSet;
     AccessLevelGrid m_grid;
     bool m_editFlag = false;
-    bool m_inExit = false;
     bool m_settingDates = false;
 };

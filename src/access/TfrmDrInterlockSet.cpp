@@ -5,6 +5,7 @@
 #include "dbase/DbfCondition.h"
 #include "dbase/DbfError.h"
 #include "dbase/DbfQuery.h"
+#include "kit/NumberKey.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
@@ -15,15 +16,12 @@
 #include "ui/OpenerRegistry.h"
 #include "ui/TableGrid.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,7 +30,6 @@
 namespace {
 
 const QString kFile = QStringLiteral("Kx7DRINTER.DBF");
-const QString kFirst = QStringLiteral("001");
 const QString kNoGroup = QStringLiteral("000");
 constexpr int kDescLength = 35;
 constexpr int kUploadRightClear = 13;
@@ -107,9 +104,7 @@ TfrmDrInterlockSet::TfrmDrInterlockSet(QWidget *owner)
 
     m_medName = new QLineEdit(tbsSetup());
     m_medName->setObjectName(QStringLiteral("medName"));
-    m_medName->setInputMask(QStringLiteral("999;_"));
-    m_medName->setText(kFirst);
-    m_medName->installEventFilter(this);
+    m_key = new NumberKey(m_medName, { QStringLiteral("001"), 1, 10, 100 }, this);
     m_edtDesc = new QLineEdit(tbsSetup());
     m_edtDesc->setObjectName(QStringLiteral("edtDesc"));
     m_edtDesc->setMaxLength(kDescLength);
@@ -370,24 +365,7 @@ void TfrmDrInterlockSet::setRow(int n, const DoorSlot &door)
 
 void TfrmDrInterlockSet::medNameExit()
 {
-    const QString padded = m_medName->text().trimmed().rightJustified(3, u'0');
-    m_medName->setText(padded);
-    if (numberOf(padded) >= 100) {
-        ShowError(QStringLiteral("Invalid data entry!"), this);
-        m_medName->setText(kFirst);
-        // Back into the number once the focus change has settled.
-        QTimer::singleShot(0, m_medName, [edit = m_medName] { edit->setFocus(); });
-    }
-}
-
-bool TfrmDrInterlockSet::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_medName && event->type() == QEvent::FocusOut && !m_medName->isReadOnly()) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            medNameExit();
-    }
-    return SetupForm::eventFilter(watched, event);
+    m_key->exit();
 }
 
 void TfrmDrInterlockSet::ShowRecord()
@@ -423,7 +401,7 @@ void TfrmDrInterlockSet::ClearEntry()
 {
     SetupForm::ClearEntry();
     pageControl()->setCurrentWidget(tbsSetup());
-    m_medName->setText(kFirst);
+    m_key->offer();
     m_edtDesc->clear();
     m_edtCtlTag->clear();
     m_lblCModel->clear();
@@ -449,7 +427,7 @@ void TfrmDrInterlockSet::SetEditModeExtras(bool editing, bool adding)
 
 QString TfrmDrInterlockSet::NormalizedKey() const
 {
-    return m_medName->text().trimmed().rightJustified(3, u'0');
+    return m_key->key();
 }
 
 bool TfrmDrInterlockSet::KeyInRange(const QString &key) const
@@ -457,8 +435,7 @@ bool TfrmDrInterlockSet::KeyInRange(const QString &key) const
     // Without a controller the blank entry is reported first (SaveChecks).
     if (m_edtCtlTag->text().trimmed().isEmpty())
         return true;
-    const int number = numberOf(key);
-    return number >= 1 && number <= 10;
+    return m_key->inRange(key);
 }
 
 bool TfrmDrInterlockSet::SaveChecks(bool adding)
@@ -470,8 +447,7 @@ bool TfrmDrInterlockSet::SaveChecks(bool adding)
         ShowError(QStringLiteral("Invalid blank data entry!"), this);
         return false;
     }
-    const int number = numberOf(NormalizedKey());
-    if (number < 1 || number > 10) {
+    if (!m_key->inRange(NormalizedKey())) {
         ShowError(QStringLiteral("Invalid data entry!"), this);
         return false;
     }

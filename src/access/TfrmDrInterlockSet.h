@@ -15,6 +15,7 @@
 
 #include <array>
 
+class NumberKey;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -70,7 +71,8 @@ public slots:
     void btnCtlTagClick();
     void bbnDoor1Click(int n);
     void spbClear1Click(int n);
-    // The number padded to three digits; 100 or more: "Invalid data entry!" and "001".
+    // The number padded to three digits; no number, or 100 or more:
+    // "Invalid data entry!" and "001" (the rule of every three-digit key, NumberKey).
     void medNameExit();
 
 protected:
@@ -83,7 +85,6 @@ protected:
     void WriteRecord(StationTable &table, bool adding) override;
     void AfterDelete(const QString &key) override;
     void SendToControllers(bool deleting) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The group row's fields and the door marks; the form pattern posts the row afterwards.
@@ -92,6 +93,7 @@ private:
     void setEntriesEnabled(bool enabled);
 
     QLineEdit *m_medName;
+    NumberKey *m_key;
     QLineEdit *m_edtDesc;
     QLineEdit *m_edtCtlTag;
     QPushButton *m_bbnCtlTag;

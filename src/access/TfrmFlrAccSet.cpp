@@ -2,6 +2,7 @@
 
 #include "dbase/DbfError.h"
 #include "dbase/DbfTable.h"
+#include "kit/NumberKey.h"
 #include "platform/Clock.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-const QString kOffered = QStringLiteral("002");
 const QString kEndDate = QStringLiteral("2020/12/31");
 constexpr int kDescTyped = 35;
 constexpr int kDescKept = 30;
@@ -98,8 +98,8 @@ TfrmFlrAccSet::TfrmFlrAccSet(QWidget *owner)
     auto *nameLabel = new QLabel(QStringLiteral("Tag Name"), tbsSetup());
     m_medName = new QLineEdit(tbsSetup());
     m_medName->setObjectName(QStringLiteral("medName"));
-    m_medName->setInputMask(QStringLiteral("999;_"));
-    m_medName->setText(kOffered);
+    // Nothing is checked on leaving the number; Save checks it.
+    m_key = new NumberKey(m_medName, { QStringLiteral("002"), 2, 99, 0 }, this);
     nameLabel->setBuddy(m_medName);
     auto *descLabel = new QLabel(QStringLiteral("Description"), tbsSetup());
     m_edtDesc = new QLineEdit(tbsSetup());
@@ -276,7 +276,7 @@ void TfrmFlrAccSet::ClearEntry()
 {
     SetupForm::ClearEntry();
     pageControl()->setCurrentWidget(tbsSetup());
-    m_medName->setText(kOffered);
+    m_key->offer();
     m_edtDesc->clear();
     FillPanelGrid(true);
     ClearPanelZones();
@@ -289,20 +289,17 @@ void TfrmFlrAccSet::SetEditModeExtras(bool editing, bool)
 
 QString TfrmFlrAccSet::NormalizedKey() const
 {
-    return m_medName->text().trimmed().rightJustified(3, u'0');
+    return m_key->key();
 }
 
 bool TfrmFlrAccSet::KeyInRange(const QString &key) const
 {
-    const int number = storedNumber(key);
-    return number >= 2 && number <= 99;
+    return m_key->inRange(key);
 }
 
 bool TfrmFlrAccSet::IsFixedRow() const
 {
-    // A blank in the stored number counts as "0".
-    const QString key = currentKey().leftJustified(3, u' ').replace(u' ', u'0');
-    return key == QLatin1String("000") || key == QLatin1String("001");
+    return NumberKey::IsFixedKey(currentKey());
 }
 
 void TfrmFlrAccSet::stgFlrAccSetDblClick()

@@ -15,6 +15,7 @@
 
 #include <array>
 
+class NumberKey;
 class QLineEdit;
 class QTableWidget;
 
@@ -84,6 +85,7 @@ private:
     void FillPanelGrid(bool fresh);
 
     QLineEdit *m_medName;
+    NumberKey *m_key;
     QLineEdit *m_edtDesc;
     QWidget *m_tbsDetail;
     QTableWidget *m_stgFlrAccSet;

@@ -1,6 +1,7 @@
 #include "access/TfrmFlrZoneSet.h"
 
 #include "dbase/DbfError.h"
+#include "kit/NumberKey.h"
 #include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const QString kOffered = QStringLiteral("002");
 constexpr int kDescTyped = 35;
 constexpr int kDescKept = 30;
 
@@ -81,8 +81,8 @@ TfrmFlrZoneSet::TfrmFlrZoneSet(QWidget *owner)
     auto *nameLabel = new QLabel(QStringLiteral("Tag Name"), tbsSetup());
     m_medName = new QLineEdit(tbsSetup());
     m_medName->setObjectName(QStringLiteral("medName"));
-    m_medName->setInputMask(QStringLiteral("999;_"));
-    m_medName->setText(kOffered);
+    // Nothing is checked on leaving the number; Save checks it.
+    m_key = new NumberKey(m_medName, { QStringLiteral("002"), 2, 99, 0 }, this);
     nameLabel->setBuddy(m_medName);
     auto *descLabel = new QLabel(QStringLiteral("Description"), tbsSetup());
     m_edtDesc = new QLineEdit(tbsSetup());
@@ -218,7 +218,7 @@ void TfrmFlrZoneSet::ClearEntry()
 {
     SetupForm::ClearEntry();
     pageControl()->setCurrentWidget(tbsSetup());
-    m_medName->setText(kOffered);
+    m_key->offer();
     m_edtDesc->clear();
     for (int n = 1; n <= kRanges; ++n) {
         speFrom(n)->setValue(0);
@@ -228,20 +228,17 @@ void TfrmFlrZoneSet::ClearEntry()
 
 QString TfrmFlrZoneSet::NormalizedKey() const
 {
-    return m_medName->text().trimmed().rightJustified(3, u'0');
+    return m_key->key();
 }
 
 bool TfrmFlrZoneSet::KeyInRange(const QString &key) const
 {
-    const int number = storedNumber(key);
-    return number >= 2 && number <= 99;
+    return m_key->inRange(key);
 }
 
 bool TfrmFlrZoneSet::IsFixedRow() const
 {
-    // A blank in the stored number counts as "0".
-    const QString key = currentKey().leftJustified(3, u' ').replace(u' ', u'0');
-    return key == QLatin1String("000") || key == QLatin1String("001");
+    return NumberKey::IsFixedKey(currentKey());
 }
 
 void TfrmFlrZoneSet::WriteRecord(StationTable &t, bool)

@@ -13,6 +13,7 @@
 
 #include <array>
 
+class NumberKey;
 class QLineEdit;
 class QSpinBox;
 
@@ -58,6 +59,7 @@ private:
     void SaveFloorZone(StationTable &table);
 
     QLineEdit *m_medName;
+    NumberKey *m_key;
     QLineEdit *m_edtDesc;
     std::array<QSpinBox *, kRanges> m_from {};
     std::array<QSpinBox *, kRanges> m_to {};

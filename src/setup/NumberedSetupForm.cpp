@@ -1,30 +1,16 @@
 #include "setup/NumberedSetupForm.h"
 
-#include "store/MessageService.h"
+#include "kit/NumberKey.h"
 #include "store/StationTable.h"
-#include "store/TextUtils.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString kOffered = QStringLiteral("002");
 constexpr int kDescTyped = 35;
 constexpr int kDescKept = 30;
-
-// The number of a padded text; -1 when it is no number.
-int numberOf(const QString &padded)
-{
-    if (!IsAllDigits(padded))
-        return -1;
-    bool ok = false;
-    const int value = padded.toInt(&ok);
-    return ok ? value : -1;
-}
 
 } // namespace
 
@@ -35,11 +21,7 @@ NumberedSetupForm::NumberedSetupForm(SetupFormDescriptor descriptor, const QStri
     numberLabel->setObjectName(QStringLiteral("lblName"));
     m_number = new QLineEdit(tbsSetup());
     m_number->setObjectName(numberName);
-    // Three digit places with "_" for a place not typed; the text of a place
-    // skipped over reads as a blank (displayText), which is no number.
-    m_number->setInputMask(QStringLiteral("999;_"));
-    m_number->setText(kOffered);
-    m_number->installEventFilter(this);
+    m_key = new NumberKey(m_number, { QStringLiteral("002"), 2, 255, 256 }, this);
     numberLabel->setBuddy(m_number);
     auto *descLabel = new QLabel(QStringLiteral("Description"), tbsSetup());
     descLabel->setObjectName(QStringLiteral("lblDesc"));
@@ -58,14 +40,6 @@ NumberedSetupForm::NumberedSetupForm(SetupFormDescriptor descriptor, const QStri
     addDetailControl(m_edtDesc);
 }
 
-QString NumberedSetupForm::PaddedNumber(const QString &shown)
-{
-    const QString trimmed = QString(shown).replace(u'_', u' ').trimmed();
-    if (!trimmed.isEmpty() && !IsAllDigits(trimmed))
-        return trimmed;
-    return trimmed.rightJustified(3, u'0');
-}
-
 UploadDescriptor NumberedSetupForm::NumberedUpload(
     DownloadOp operation, RecordResult (*record)(const SettingRow &, int), QString (*cleared)(int), int rightIndex)
 {
@@ -76,7 +50,7 @@ UploadDescriptor NumberedSetupForm::NumberedUpload(
     upload.rightSub = 1;
     upload.rightIndex = rightIndex;
     upload.record = [record, cleared](const SettingRow &row, const SettingTarget &, bool deleting) {
-        const int number = numberOf(row.text(QStringLiteral("T_NAME")));
+        const int number = NumberKey::NumberOf(row.text(QStringLiteral("T_NAME")));
         if (number < 0 || number > 255)
             return RecordResult { {}, QStringLiteral("Invalid data entry!") };
         return deleting ? RecordResult { cleared(number), {} } : record(row, number);
@@ -86,38 +60,7 @@ UploadDescriptor NumberedSetupForm::NumberedUpload(
 
 void NumberedSetupForm::NumberExit()
 {
-    if (m_number->isReadOnly() || m_inExit)
-        return;
-    m_inExit = true;
-    const QString padded = PaddedNumber(m_number->displayText());
-    const int number = numberOf(padded);
-    if (number < 0 || number > 255) {
-        // The edit is put right before the box, which takes the focus from it.
-        m_number->setText(kOffered);
-        ShowError(QStringLiteral("Invalid data entry!"), this);
-        m_number->setFocus();
-    } else {
-        m_number->setText(padded);
-    }
-    m_inExit = false;
-}
-
-bool NumberedSetupForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_number) {
-        if (event->type() == QEvent::KeyPress) {
-            // Only digits are typed; keys that type nothing (moves, deletes) pass.
-            const QString text = static_cast<QKeyEvent *>(event)->text();
-            if (!text.isEmpty() && text.at(0).isPrint() && !IsAllDigits(text))
-                return true;
-        } else if (event->type() == QEvent::FocusOut) {
-            // A box or another window taking the focus is no leaving of the edit.
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                NumberExit();
-        }
-    }
-    return SetupForm::eventFilter(watched, event);
+    m_key->exit();
 }
 
 void NumberedSetupForm::ShowRecord()
@@ -129,26 +72,23 @@ void NumberedSetupForm::ShowRecord()
 void NumberedSetupForm::ClearEntry()
 {
     SetupForm::ClearEntry();
-    m_number->setText(kOffered);
+    m_key->offer();
     m_edtDesc->clear();
 }
 
 QString NumberedSetupForm::NormalizedKey() const
 {
-    return PaddedNumber(m_number->displayText());
+    return m_key->key();
 }
 
 bool NumberedSetupForm::KeyInRange(const QString &key) const
 {
-    const int number = numberOf(key);
-    return number >= 2 && number <= 255;
+    return m_key->inRange(key);
 }
 
 bool NumberedSetupForm::IsFixedRow() const
 {
-    // A blank in the stored number counts as "0".
-    const QString key = currentKey().leftJustified(3, u' ').replace(u' ', u'0');
-    return key == QLatin1String("000") || key == QLatin1String("001");
+    return NumberKey::IsFixedKey(currentKey());
 }
 
 void NumberedSetupForm::WriteRecord(StationTable &t, bool)

@@ -4,15 +4,18 @@
 // "No Access" and "Full Access" rows, which may not be modified or deleted;
 // the operator keeps "002" to "255", and a new row is offered as "002".
 //
-// The number edit (medTSNo, medTZNo) takes digits only. Leaving it pads the
-// number on the left with "0" to three digits; a number of 256 or more, or
-// one with a blank between its digits, is refused with "Invalid data entry!"
-// and the edit shows "002" again. Save pads and checks the number the same
-// way (2 to 255), so a number that was never left is treated alike and
-// nothing is written for a refused one. The description (edtDesc) takes 35
-// characters, of which the table keeps 30, and is stored as typed.
+// The number edit (medTSNo, medTZNo) follows the rule of every three-digit
+// key (NumberKey). Leaving it pads the number on the left with "0" to three
+// digits; a number of 256 or more, or one with a blank between its digits,
+// is refused with "Invalid data entry!" and the edit shows "002" again. Save
+// pads and checks the number the same way (2 to 255), so a number that was
+// never left is treated alike and nothing is written for a refused one. The
+// description (edtDesc) takes 35 characters, of which the table keeps 30,
+// and is stored as typed.
 
 #include "kit/SetupForm.h"
+
+class NumberKey;
 
 class QLineEdit;
 class QVBoxLayout;
@@ -24,9 +27,6 @@ public:
     QLineEdit *numberEdit() const { return m_number; }
     QLineEdit *edtDesc() const { return m_edtDesc; }
 
-    // The number as Save takes it: the edit's text trimmed and padded to
-    // three digits; a text that is not a number comes back as it is.
-    static QString PaddedNumber(const QString &shown);
     // The upload of a numbered setting: its record, or the cleared record
     // when deleting, for a T_NAME of digits 0 to 255; anything else gives
     // "Invalid data entry!" and nothing is sent. Every ready controller.
@@ -50,11 +50,10 @@ protected:
     bool KeyInRange(const QString &key) const override;
     bool IsFixedRow() const override;
     void WriteRecord(StationTable &table, bool adding) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *m_number;
+    NumberKey *m_key;
     QLineEdit *m_edtDesc;
     QVBoxLayout *m_detailLayout;
-    bool m_inExit = false;
 };
