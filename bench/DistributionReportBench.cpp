@@ -75,7 +75,9 @@ struct Result
 {
     int transactions = 0;
     int listed = 0;
-    double seconds = 0;
+    double seconds = 0; // the whole report
+    double readSeconds = 0; // the day files read and added
+    double writeSeconds = 0; // the work table written
 };
 
 Result run(const QString &base, int cards)
@@ -89,8 +91,10 @@ Result run(const QString &base, int cards)
         dist.add(CardDistribution::readDayFile(path));
     Result result;
     result.listed = int(dist.listed().size());
+    result.readSeconds = timer.nsecsElapsed() / 1e9;
     dist.writeWorkTable(temp.path());
     result.seconds = timer.nsecsElapsed() / 1e9;
+    result.writeSeconds = result.seconds - result.readSeconds;
     result.transactions = kDays * kSwipesPerCard * cards;
     return result;
 }
@@ -107,8 +111,9 @@ int main(int argc, char **argv)
     const auto perRow = [](const Result &r) { return r.seconds * 1e6 / r.transactions; };
     std::printf("distribution report, %d day files, %d swipes per card and day\n", kDays, kSwipesPerCard);
     for (const auto &[cards, r] : { std::pair { small, a }, std::pair { small * 10, b } })
-        std::printf("  %6d cards: %8d transactions, %6d listed, %8.3f s, %6.2f us per transaction\n", cards,
-            r.transactions, r.listed, r.seconds, perRow(r));
+        std::printf("  %6d cards: %8d transactions, %6d listed, %8.3f s (read and added %.3f s, work table %.3f s), "
+                    "%6.2f us per transaction\n",
+            cards, r.transactions, r.listed, r.seconds, r.readSeconds, r.writeSeconds, perRow(r));
     std::printf(
         "  large / small per transaction: %.2f (linear growth keeps it near 1; at most 1.5)\n", perRow(b) / perRow(a));
     return 0;

@@ -3,6 +3,7 @@
 #include "comm/commsys/TCommSys.h"
 #include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfError.h"
+#include "kit/RowUndo.h"
 #include "store/InstallationSettings.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
@@ -328,6 +329,9 @@ void TfrmDoor::ClearDoorFromAccessLevels(int bus, int unit, int door)
     TPortalisDB &db = PortalisDB();
     StationTable &levels = db.AccessTable;
     const QString column = AccessLevelColumn(bus, unit);
+    // A table error part way puts back the levels already cleared before it
+    // is passed on, and the door comes back with them (SetupForm).
+    RowUndo undo;
     try {
         if (!levels.active())
             db.OpenAccessTable();
@@ -337,14 +341,16 @@ void TfrmDoor::ClearDoorFromAccessLevels(int bus, int unit, int door)
             QString value = levels.fieldByName(column).asString();
             if (!ClearDoorInColumn(value, door))
                 continue;
+            undo.changing(levels, QStringLiteral("I_NAME"), levels.fieldByName(QStringLiteral("T_NAME")).asString());
             levels.edit();
             levels.fieldByName(column).setAsString(value);
             levels.post();
         }
-    } catch (const DbfError &error) {
+    } catch (const DbfError &) {
         if (levels.active() && levels.state() != DbfTable::Browse)
             levels.cancel();
-        ShowError(error.message(), this);
+        undo.undo();
+        throw;
     }
 }
 

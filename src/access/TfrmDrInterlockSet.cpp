@@ -6,6 +6,7 @@
 #include "dbase/DbfError.h"
 #include "dbase/DbfQuery.h"
 #include "kit/NumberKey.h"
+#include "kit/RowUndo.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
@@ -241,7 +242,7 @@ bool TfrmDrInterlockSet::DoorShownInSlots(int doorNumber, const QString &doorNam
     return false;
 }
 
-void TfrmDrInterlockSet::SetDoorInterlock(bool joining, const QString &doorName, const QString &group)
+void TfrmDrInterlockSet::SetDoorInterlock(bool joining, const QString &doorName, const QString &group, RowUndo *undo)
 {
     const QString value = joining ? group.trimmed().rightJustified(3, u'0') : kNoGroup;
     const QString name = doorName.trimmed();
@@ -255,6 +256,8 @@ void TfrmDrInterlockSet::SetDoorInterlock(bool joining, const QString &doorName,
         doors.setIndex(QStringLiteral("I_NAME"));
     if (!doors.findKey(name))
         return;
+    if (undo)
+        undo->changing(doors, QStringLiteral("I_NAME"), name);
     doors.edit();
     doors.fieldByName(QStringLiteral("T_INTER")).setAsString(value);
     doors.fieldByName(QStringLiteral("T_ILGM"))
@@ -468,6 +471,10 @@ void TfrmDrInterlockSet::WriteRecord(StationTable &t, bool adding)
 
 void TfrmDrInterlockSet::SaveInterlockGroup(StationTable &t, bool adding)
 {
+    RowUndo undo;
+    const QString index = descriptor().keyIndex;
+    if (!adding)
+        undo.changing(t, index, t.fieldByName(QStringLiteral("T_NAME")).asString());
     const auto set = [&t](const QString &f, const QString &value) { t.fieldByName(f).setAsString(value); };
     set(QStringLiteral("T_DESC"), m_edtDesc->text().left(kDescLength));
     set(QStringLiteral("T_CTRLTAG"), m_edtCtlTag->text());
@@ -478,23 +485,42 @@ void TfrmDrInterlockSet::SaveInterlockGroup(StationTable &t, bool adding)
         set(doorNoField(n), pnlDoor(n)->text());
     }
     const QString group = adding ? NormalizedKey() : currentKey().trimmed().rightJustified(3, u'0');
-    for (size_t i = 0; i < size_t(kDoors); ++i) {
-        const QString before = SavedDoorSlots.at(i).name.trimmed();
-        const QString after = DoorSlots.at(i).name.trimmed();
-        if (before == after)
-            continue;
-        if (!after.isEmpty())
-            SetDoorInterlock(true, after, group);
-        if (!before.isEmpty())
-            SetDoorInterlock(false, before, kNoGroup);
+    // The group row first: the door marks name it.
+    t.post();
+    if (adding)
+        undo.added(t, index, t.fieldByName(QStringLiteral("T_NAME")).asString());
+    try {
+        for (size_t i = 0; i < size_t(kDoors); ++i) {
+            const QString before = SavedDoorSlots.at(i).name.trimmed();
+            const QString after = DoorSlots.at(i).name.trimmed();
+            if (before == after)
+                continue;
+            if (!after.isEmpty())
+                SetDoorInterlock(true, after, group, &undo);
+            if (!before.isEmpty())
+                SetDoorInterlock(false, before, kNoGroup, &undo);
+        }
+    } catch (const DbfError &) {
+        undo.undo();
+        throw;
     }
+    // The form pattern posts the group row after this: it is written already,
+    // so that post finds nothing to change.
+    t.edit();
 }
 
 void TfrmDrInterlockSet::AfterDelete(const QString &)
 {
-    // The doors the form showed for the deleted group.
-    for (const DoorSlot &door : std::as_const(DoorSlots))
-        SetDoorInterlock(false, door.name, kNoGroup);
+    // The doors the form showed for the deleted group. A table error part
+    // way marks the doors already cleared again before it is passed on.
+    RowUndo undo;
+    try {
+        for (const DoorSlot &door : std::as_const(DoorSlots))
+            SetDoorInterlock(false, door.name, kNoGroup, &undo);
+    } catch (const DbfError &) {
+        undo.undo();
+        throw;
+    }
 }
 
 void TfrmDrInterlockSet::SendToControllers(bool deleting)

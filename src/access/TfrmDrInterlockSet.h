@@ -16,6 +16,7 @@
 #include <array>
 
 class NumberKey;
+class RowUndo;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -64,8 +65,9 @@ public:
     static bool DoorInOtherGroup(int bus, int unit, const QString &doorName, int doorNumber);
     // One of the door rows shows that name with that number.
     bool DoorShownInSlots(int doorNumber, const QString &doorName) const;
-    // Marks the door of that name as a member of the group (joining) or as no member.
-    static void SetDoorInterlock(bool joining, const QString &doorName, const QString &group);
+    // Marks the door of that name as a member of the group (joining) or as
+    // no member; the change is noted in undo when one is given.
+    static void SetDoorInterlock(bool joining, const QString &doorName, const QString &group, RowUndo *undo = nullptr);
 
 public slots:
     void btnCtlTagClick();
@@ -87,7 +89,8 @@ protected:
     void SendToControllers(bool deleting) override;
 
 private:
-    // The group row's fields and the door marks; the form pattern posts the row afterwards.
+    // The group row, then the door marks; a table error on any of them puts
+    // back what was written before it is passed on.
     void SaveInterlockGroup(StationTable &table, bool adding);
     void setRow(int n, const DoorSlot &door);
     void setEntriesEnabled(bool enabled);

@@ -2,6 +2,7 @@
 
 #include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfError.h"
+#include "kit/RowUndo.h"
 #include "kit/TableNavigator.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
@@ -580,14 +581,25 @@ void SetupForm::bbnDelClick()
         offerUpload(true, m_descriptor.deleteUploadNamesRow ? recordLine(key) : QString());
 
     StationTable &t = table();
+    RowUndo undo;
     try {
+        undo.removing(t);
         t.remove();
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
         toFirstRow();
         return;
     }
-    AfterDelete(key);
+    try {
+        AfterDelete(key);
+    } catch (const DbfError &error) {
+        // The clean-up has put back what it changed; the row comes back too,
+        // so the tables stand as they were before Delete.
+        undo.undo();
+        ShowError(error.message(), this);
+        toFirstRow();
+        return;
+    }
     // The pack needs the file to itself.
     if (m_ownView)
         m_ownView->close();

@@ -1,6 +1,7 @@
 #include "setup/TfrmCmdAcc.h"
 
 #include "dbase/DbfError.h"
+#include "kit/RowUndo.h"
 #include "setup/CmdAccOptions.h"
 #include "setup/TfrmSltCmdAcc.h"
 #include "store/Globals.h"
@@ -491,6 +492,13 @@ QString TfrmCmdAcc::rowToWrite(int main, int sub) const
 
 void TfrmCmdAcc::WriteRecord(StationTable &t, bool adding)
 {
+    // The role row first, then its 20 rows; a table error on any of them
+    // puts back what this save wrote, so that no role is left without its
+    // rows, nor its rows half changed.
+    RowUndo undo;
+    const QString index = descriptor().keyIndex;
+    if (!adding)
+        undo.changing(t, index, t.fieldByName(QStringLiteral("T_NAME")).asString());
     SetupForm::WriteRecord(t, adding);
     for (int n = 1; n <= 7; ++n) {
         QString menu = zeros(RightsRecord::MenuRightsLength);
@@ -500,24 +508,37 @@ void TfrmCmdAcc::WriteRecord(StationTable &t, bool adding)
                 menu[i] = u'F';
         t.fieldByName(QStringLiteral("T_MENU%1").arg(n)).setAsString(menu);
     }
-    // The rows go before the role row is posted: a failure here leaves no
-    // new role without its rows.
     const QString name = t.fieldByName(QStringLiteral("T_NAME")).asString().trimmed();
-    StationTable &items = itemTable();
-    for (const RoleRow &row : RoleRows()) {
-        const QString key = rowKey(name, row.main, row.sub);
-        if (items.findKey(key)) {
-            items.edit();
-        } else {
-            items.append();
-            items.fieldByName(QStringLiteral("T_FIELD")).setAsString(key);
+    t.post();
+    if (adding)
+        undo.added(t, index, t.fieldByName(QStringLiteral("T_NAME")).asString());
+    try {
+        StationTable &items = itemTable();
+        for (const RoleRow &row : RoleRows()) {
+            const QString key = rowKey(name, row.main, row.sub);
+            if (items.findKey(key)) {
+                undo.changing(items, QStringLiteral("I_FIELD"), key);
+                items.edit();
+            } else {
+                items.append();
+                items.fieldByName(QStringLiteral("T_FIELD")).setAsString(key);
+            }
+            items.fieldByName(QStringLiteral("T_NAME")).setAsString(name);
+            items.fieldByName(QStringLiteral("T_MAIN")).setAsString(QString::number(row.main));
+            items.fieldByName(QStringLiteral("T_SUB")).setAsString(QString::number(row.sub));
+            items.fieldByName(QStringLiteral("T_ITEMS")).setAsString(rowToWrite(row.main, row.sub));
+            const bool appending = items.state() == DbfTable::Insert;
+            items.post();
+            if (appending)
+                undo.added(items, QStringLiteral("I_FIELD"), key);
         }
-        items.fieldByName(QStringLiteral("T_NAME")).setAsString(name);
-        items.fieldByName(QStringLiteral("T_MAIN")).setAsString(QString::number(row.main));
-        items.fieldByName(QStringLiteral("T_SUB")).setAsString(QString::number(row.sub));
-        items.fieldByName(QStringLiteral("T_ITEMS")).setAsString(rowToWrite(row.main, row.sub));
-        items.post();
+    } catch (const DbfError &) {
+        undo.undo();
+        throw;
     }
+    // The form pattern posts the role row after this: it is written already,
+    // so that post finds nothing to change.
+    t.edit();
 }
 
 bool TfrmCmdAcc::IsFixedRow() const
@@ -528,14 +549,19 @@ bool TfrmCmdAcc::IsFixedRow() const
 void TfrmCmdAcc::AfterDelete(const QString &key)
 {
     // Each of the role's rows by its key: a role whose name starts with this
-    // one keeps every row.
+    // one keeps every row. A table error part way brings back the rows
+    // already deleted before it is passed on.
     const QString name = key.trimmed();
+    RowUndo undo;
     try {
         StationTable &items = itemTable();
         for (const RoleRow &row : RoleRows())
-            if (items.findKey(rowKey(name, row.main, row.sub)))
+            if (items.findKey(rowKey(name, row.main, row.sub))) {
+                undo.removing(items);
                 items.remove();
-    } catch (const DbfError &error) {
-        ShowError(error.message(), this);
+            }
+    } catch (const DbfError &) {
+        undo.undo();
+        throw;
     }
 }

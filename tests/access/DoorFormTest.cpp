@@ -500,6 +500,37 @@ TEST_F(DoorFormTest, DeletedDoorLeavesEveryAccessLevel)
     EXPECT_TRUE(s.rows(QStringLiteral("Kx7DOOR.DBF")).contains(QStringLiteral("D-FP")));
 }
 
+TEST_F(DoorFormTest, ALevelThatCannotBeWrittenKeepsTheDoorAndEveryLevel)
+{
+    QString full;
+    for (int n = 1; n <= 32; ++n)
+        full += QStringLiteral("%1").arg(n + 100, 3, 10, QLatin1Char('0'));
+    for (const char *level : { "002", "003" })
+        s.putRow(QStringLiteral("Kx7DACC.DBF"), { { "T_NAME", level }, { "C0103", full } });
+    s.addDoor(
+        { { "T_NAME", "B1U3D5" }, { "T_CTRLTAG", "FAR" }, { "T_BUSNO", "1" }, { "T_ADDR", "3" }, { "T_DOORNO", "5" } });
+    const auto levels = s.rows(QStringLiteral("Kx7DACC.DBF"));
+    const auto doors = s.rows(QStringLiteral("Kx7DOOR.DBF"));
+    // Another user holds level 003 in edit: the engine refuses the form's write of it.
+    DbfTable held;
+    held.open(s.db().SysDataPath(), QStringLiteral("Kx7DACC.DBF"));
+    for (held.first(); !held.eof(); held.next())
+        if (held.fieldByName(QStringLiteral("T_NAME")).asString() == "003") {
+            held.edit();
+            break;
+        }
+
+    TfrmDoor &f = s.open();
+    s.showDoor(QStringLiteral("B1U3D5"));
+    s.boxes().answer(mrYes);
+    f.bbnDel()->click();
+    ASSERT_EQ(s.boxes().errors().size(), 1);
+    EXPECT_TRUE(s.boxes().errors().front().contains(QStringLiteral("edited")))
+        << s.boxes().errors().front().toStdString();
+    EXPECT_EQ(s.rows(QStringLiteral("Kx7DACC.DBF")), levels) << "level 002 cleared, then put back";
+    EXPECT_EQ(s.rows(QStringLiteral("Kx7DOOR.DBF")), doors) << "the door is back";
+}
+
 TEST_F(DoorFormTest, UploadDoesNothingWithoutControllersOrDoors)
 {
     s.db().CreateControllerTable(s.db().ControllerTable, QStringLiteral("Kx7CTRLER"), true);

@@ -261,6 +261,89 @@ TEST_F(InterlockFormTest, SaveAndDeleteMarkTheDoors)
     EXPECT_TRUE(st.boxes().errors().isEmpty()) << st.boxes().errors().join(u'|').toStdString();
 }
 
+TEST_F(InterlockFormTest, ADoorThatCannotBeMarkedLeavesGroupAndDoorsAsTheyWere)
+{
+    // Another user holds door B's row in edit: the engine refuses the form's write of it.
+    DbfTable held;
+    held.open(st.db().SysDataPath(), QStringLiteral("Kx7DOOR.DBF"));
+    const auto hold = [&](bool on) {
+        if (!on) {
+            held.cancel();
+            return;
+        }
+        for (held.first(); !held.eof(); held.next())
+            if (held.fieldByName(QStringLiteral("T_NAME")).asString() == "B") {
+                held.edit();
+                return;
+            }
+    };
+    const auto groups = [&] {
+        QStringList out;
+        for (const Row &row : st.rows(QStringLiteral("Kx7DRINTER.DBF")))
+            out << row.value("T_NAME") + u':' + row.value("T_DOOR1") + row.value("T_DOOR2");
+        return out;
+    };
+    const auto marks = [&] { return QStringList { mark("A"), mark("B"), mark("C") }; };
+    // One error box, "Error :" with the engine's message.
+    const auto refused = [&](const char *what) {
+        ASSERT_EQ(st.boxes().errors().size(), 1) << what;
+        EXPECT_TRUE(st.boxes().errors().front().contains(QStringLiteral("edited"))) << what;
+        EXPECT_EQ(st.boxes().boxes().back().lines.Line1, "Error :") << what;
+        st.boxes().clear();
+    };
+    open();
+
+    hold(true);
+    addOn(QStringLiteral("LOBBY"));
+    form->medName()->setText(QStringLiteral("2"));
+    pickDoor(1, QStringLiteral("A"));
+    pickDoor(2, QStringLiteral("B"));
+    form->bbnAdd()->click();
+    refused("add");
+    EXPECT_EQ(groups(), QStringList());
+    EXPECT_EQ(marks(), QStringList({ "000/N", "000/N", "000/N" }));
+
+    hold(false);
+    addOn(QStringLiteral("LOBBY"));
+    form->medName()->setText(QStringLiteral("2"));
+    pickDoor(1, QStringLiteral("A"));
+    pickDoor(2, QStringLiteral("B"));
+    form->bbnAdd()->click();
+    ASSERT_TRUE(st.boxes().errors().isEmpty());
+    const QStringList saved { "002:AB" };
+    const QStringList savedMarks { "002/Y", "002/Y", "000/N" };
+    EXPECT_EQ(groups(), saved);
+    EXPECT_EQ(marks(), savedMarks);
+
+    // Slot 1 from A to C is written before slot 2 lets B go.
+    hold(true);
+    showGroup(QStringLiteral("002"));
+    form->bbnMod()->click();
+    pickDoor(1, QStringLiteral("C"));
+    form->spbClear(2)->click();
+    form->bbnMod()->click();
+    refused("modify");
+    EXPECT_EQ(groups(), saved);
+    EXPECT_EQ(marks(), savedMarks);
+
+    // Delete lets A go before B.
+    showGroup(QStringLiteral("002"));
+    st.boxes().answer(mrYes);
+    form->bbnDel()->click();
+    refused("delete");
+    EXPECT_EQ(groups(), saved);
+    EXPECT_EQ(marks(), savedMarks);
+    EXPECT_EQ(form->grid()->model()->rowCount(), 1) << "the grid shows the group again";
+
+    hold(false);
+    showGroup(QStringLiteral("002"));
+    st.boxes().answer(mrYes);
+    form->bbnDel()->click();
+    EXPECT_TRUE(st.boxes().errors().isEmpty());
+    EXPECT_EQ(groups(), QStringList());
+    EXPECT_EQ(marks(), QStringList({ "000/N", "000/N", "000/N" }));
+}
+
 TEST_F(InterlockFormTest, CancelOfAddShowsTheCurrentGroupAgain)
 {
     putGroup({ { "T_NAME", "001" }, { "T_CTRLTAG", "LOBBY" }, { "T_BUSNO", "1" }, { "T_ADDR", "3" } });

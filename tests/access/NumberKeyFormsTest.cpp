@@ -80,7 +80,9 @@ TEST(NumberKeyForms, ABlankPlaceBetweenDigitsIsRefusedAtSaveInEveryForm)
             const QStringList after = st.rows(QLatin1String(f.file)).keys();
             if (c.stored) {
                 EXPECT_TRUE(st.boxes().errors().isEmpty()) << st.boxes().errors().join(u'|').toStdString();
-                EXPECT_EQ(after, QStringList(before) << QLatin1String(c.stored));
+                QStringList expected = QStringList(before) << QLatin1String(c.stored);
+                expected.sort();
+                EXPECT_EQ(after, expected);
             } else {
                 EXPECT_EQ(st.boxes().errors(), QStringList { "Invalid data entry!" });
                 EXPECT_EQ(after, before);

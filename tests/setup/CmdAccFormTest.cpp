@@ -468,3 +468,73 @@ TEST_F(CmdAccFormTest, ReportPrintsTheRolesToPdf)
 }
 
 } // namespace
+
+namespace {
+
+// Another user holds one row of a table in edit: the engine refuses it to
+// this form, as it refuses any write that fails.
+class HeldRow
+{
+public:
+    HeldRow(const QString &folder, const QString &file, const QString &field, const QString &value)
+    {
+        m_table.open(folder, file);
+        for (m_table.first(); !m_table.eof(); m_table.next())
+            if (m_table.fieldByName(field).asString() == value) {
+                m_table.edit();
+                return;
+            }
+        ADD_FAILURE() << "no row " << value.toStdString();
+    }
+    void release() { m_table.cancel(); }
+
+private:
+    DbfTable m_table;
+};
+
+TEST_F(CmdAccFormTest, ARowThatCannotBeWrittenLeavesTheRoleAsItWas)
+{
+    open();
+    addRole(QStringLiteral("OPS"), [](TfrmCmdAcc &f) { f.findChild<QToolButton *>("spbCtrl")->click(); });
+    ASSERT_TRUE(boxes.boxes().empty()) << shownBoxes();
+    const auto rowsBefore = itemRows();
+    const QStringList menusBefore = menus(QStringLiteral("OPS"));
+
+    // Modify: the rows before the held one were written first.
+    HeldRow held(station.path(QStringLiteral("SYSDATA")), QStringLiteral("Kx7MENUITEM.DBF"), QStringLiteral("T_FIELD"),
+        QStringLiteral("OPS31"));
+    select(QStringLiteral("OPS"));
+    form->bbnMod()->click();
+    form->checkList(2)->item(0)->setCheckState(Qt::Checked);
+    button("spbCtrl")->click();
+    button("spbTimeSet")->click();
+    form->bbnMod()->click();
+    ASSERT_EQ(boxes.boxes().size(), 1u) << shownBoxes();
+    EXPECT_EQ(boxes.boxes().front().lines.Line1, "Error :");
+    EXPECT_TRUE(boxes.boxes().front().lines.Line2.contains(QStringLiteral("edited"))) << shownBoxes();
+    EXPECT_EQ(itemRows(), rowsBefore);
+    EXPECT_EQ(menus(QStringLiteral("OPS")), menusBefore);
+    EXPECT_EQ(form->bbnClose()->property("tag").toInt(), 0) << "back in browse mode";
+
+    // Delete: the rows already deleted come back, and so does the role.
+    boxes.clear();
+    select(QStringLiteral("OPS"));
+    boxes.answer(mrYes);
+    form->bbnDel()->click();
+    ASSERT_EQ(boxes.errors().size(), 1) << shownBoxes();
+    EXPECT_TRUE(boxes.errors().front().contains(QStringLiteral("edited"))) << shownBoxes();
+    EXPECT_EQ(itemRows(), rowsBefore);
+    EXPECT_EQ(menus(QStringLiteral("OPS")), menusBefore);
+
+    // Once the row is free the same Modify goes through.
+    held.release();
+    boxes.clear();
+    select(QStringLiteral("OPS"));
+    form->bbnMod()->click();
+    button("spbTimeSet")->click();
+    form->bbnMod()->click();
+    EXPECT_TRUE(boxes.boxes().empty()) << shownBoxes();
+    EXPECT_EQ(rowsOf(QStringLiteral("OPS")).value("OPS21"), QStringLiteral("F") + kNone.mid(1));
+}
+
+} // namespace
