@@ -179,8 +179,18 @@ void registerAccessLevelForms()
     RegisterOpener(QStringLiteral("TfrmSltAccData"), [pickLevel](QWidget *owner) { return pickLevel(owner, {}); });
     RegisterItemOpener(QStringLiteral("TfrmSltAccData"), pickLevel);
     const auto pickWithDoors = [](QWidget *owner, const QString &start) {
-        if (!start.isEmpty() && !positionLevel(start, owner))
-            return false;
+        // A level that is not in the table opens the list on its first level.
+        if (!start.isEmpty() && !positionLevel(start, owner)) {
+            StationTable &levels = Station::current()->portalisDB().AccessTable;
+            if (!levels.active())
+                return false;
+            try {
+                levels.first();
+            } catch (const DbfError &error) {
+                ShowError(error.message(), owner);
+                return false;
+            }
+        }
         TSelectDoorAccessForm picker(owner);
         return picker.exec() == QDialog::Accepted;
     };

@@ -135,7 +135,8 @@ void TBatchAddCardForm::ShiftButtonClick()
 
 void TBatchAddCardForm::DoorAccButtonClick()
 {
-    if (OpenRegisteredFor(QStringLiteral("TfrmSltAccData"), this, m_doorAccButton->text().trimmed())) {
+    // The list that shows each level's doors with their time zones.
+    if (OpenRegisteredFor(QStringLiteral("TSelectDoorAccessForm"), this, m_doorAccButton->text().trimmed())) {
         const QString name = pickedName(Station::current()->portalisDB().AccessTable);
         if (!name.isEmpty())
             m_doorAccButton->setText(name);

@@ -63,7 +63,6 @@ void ShowCardInfo(Station &station, QWidget *owner, const QString &card)
 
 void LocateCardHolder(Station &station, QWidget *owner, bool showPhoto)
 {
-    Q_UNUSED(showPhoto);
     static bool pickerOpen = false;
     if (pickerOpen)
         return;
@@ -80,7 +79,7 @@ void LocateCardHolder(Station &station, QWidget *owner, bool showPhoto)
     {
         pickerOpen = true;
         const auto closed = qScopeGuard([] { pickerOpen = false; });
-        ok = PickCardUser(owner, QStringLiteral("I_CARDNO"), 0, picked);
+        ok = PickCardUser(owner, QStringLiteral("I_CARDNO"), 0, picked, showPhoto);
     }
     if (!ok)
         return;

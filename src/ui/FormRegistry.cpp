@@ -98,14 +98,14 @@ void SetCardUserPicker(CardUserPicker picker)
         cardUserPicker() = {};
         return;
     }
-    cardUserPicker()
-        = [picker = std::move(picker)](QWidget *owner, const QString &indexName, int tag, PickedCardUser &picked) {
-              QString cardNo;
-              if (!picker(owner, indexName, tag, cardNo))
-                  return false;
-              picked = PickedCardUser { cardNo, {}, {}, {} };
-              return true;
-          };
+    cardUserPicker() = [picker = std::move(picker)](
+                           QWidget *owner, const QString &indexName, int tag, PickedCardUser &picked, bool) {
+        QString cardNo;
+        if (!picker(owner, indexName, tag, cardNo))
+            return false;
+        picked = PickedCardUser { cardNo, {}, {}, {} };
+        return true;
+    };
 }
 
 void SetCardUserRecordPicker(CardUserRecordPicker picker)
@@ -113,20 +113,20 @@ void SetCardUserRecordPicker(CardUserRecordPicker picker)
     cardUserPicker() = std::move(picker);
 }
 
-bool PickCardUser(QWidget *owner, const QString &indexName, int tag, QString &cardNo)
+bool PickCardUser(QWidget *owner, const QString &indexName, int tag, QString &cardNo, bool showPhoto)
 {
     PickedCardUser picked;
-    if (!PickCardUser(owner, indexName, tag, picked))
+    if (!PickCardUser(owner, indexName, tag, picked, showPhoto))
         return false;
     cardNo = picked.cardNo;
     return true;
 }
 
-bool PickCardUser(QWidget *owner, const QString &indexName, int tag, PickedCardUser &picked)
+bool PickCardUser(QWidget *owner, const QString &indexName, int tag, PickedCardUser &picked, bool showPhoto)
 {
     // A copy: the picker may install another while it runs.
     const CardUserRecordPicker picker = cardUserPicker();
-    return picker && picker(owner, indexName, tag, picked);
+    return picker && picker(owner, indexName, tag, picked, showPhoto);
 }
 
 bool CardUserPickerInstalled()

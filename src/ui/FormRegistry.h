@@ -53,15 +53,16 @@ struct PickedCardUser
 // ("I_CARDNO") over the card users of kind tag (0: all). On OK gives true and
 // the chosen card user's T_CARDNO in cardNo; otherwise false.
 using CardUserPicker = std::function<bool(QWidget *owner, const QString &indexName, int tag, QString &cardNo)>;
-// The same, giving the picked row's fields.
+// The same, giving the picked row's fields; showPhoto: the picker shows the
+// photo of the card user under the cursor.
 using CardUserRecordPicker
-    = std::function<bool(QWidget *owner, const QString &indexName, int tag, PickedCardUser &picked)>;
+    = std::function<bool(QWidget *owner, const QString &indexName, int tag, PickedCardUser &picked, bool showPhoto)>;
 // A picker that only gives the card number (test stand-ins); the other fields stay empty.
 void SetCardUserPicker(CardUserPicker picker);
 void SetCardUserRecordPicker(CardUserRecordPicker picker);
 // False, and nothing shown, while no picker is installed.
-bool PickCardUser(QWidget *owner, const QString &indexName, int tag, QString &cardNo);
-bool PickCardUser(QWidget *owner, const QString &indexName, int tag, PickedCardUser &picked);
+bool PickCardUser(QWidget *owner, const QString &indexName, int tag, QString &cardNo, bool showPhoto = false);
+bool PickCardUser(QWidget *owner, const QString &indexName, int tag, PickedCardUser &picked, bool showPhoto = false);
 // Whether a card user picker is installed.
 bool CardUserPickerInstalled();
 

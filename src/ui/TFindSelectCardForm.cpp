@@ -234,13 +234,15 @@ PickedCardUser TFindSelectCardForm::picked()
 
 void InstallCardUserPicker()
 {
-    SetCardUserRecordPicker([](QWidget *owner, const QString &indexName, int tag, PickedCardUser &picked) {
-        TFindSelectCardForm form(owner);
-        form.setProperty("tag", tag);
-        form.ListIndexName = indexName;
-        if (form.exec() != QDialog::Accepted)
-            return false;
-        picked = form.picked();
-        return !picked.cardNo.isEmpty();
-    });
+    SetCardUserRecordPicker(
+        [](QWidget *owner, const QString &indexName, int tag, PickedCardUser &picked, bool showPhoto) {
+            TFindSelectCardForm form(owner);
+            form.setProperty("tag", tag);
+            form.ListIndexName = indexName;
+            form.ShowPhoto = showPhoto;
+            if (form.exec() != QDialog::Accepted)
+                return false;
+            picked = form.picked();
+            return !picked.cardNo.isEmpty();
+        });
 }

@@ -73,5 +73,5 @@ private:
     QLabel *m_imgPhoto;
 };
 
-// Makes PickCardUser show TFindSelectCardForm (with no photo).
+// Makes PickCardUser show TFindSelectCardForm, with the photo when the caller asks.
 void InstallCardUserPicker();

@@ -14,6 +14,7 @@
 #include "report/Report.h"
 #include "report/ReportForm.h"
 #include "ui/FormRegistry.h"
+#include "ui/OpenerRegistry.h"
 
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -138,6 +139,33 @@ TEST_F(AccessLevelListsTest, DoorPickerFollowsTheLevelAndShowsTheDoorsZone)
     doors->setCurrentCell(0, 0);
     picker.bbnTimeZoneClick();
     EXPECT_EQ(s.zonesOffered, QStringList { "005" });
+}
+
+TEST_F(AccessLevelListsTest, DoorPickerOpensThroughTheRegistryOnTheCallersLevel)
+{
+    addDoors();
+    const struct
+    {
+        const char *start;
+        const char *shown; // the level the list stands on when it shows
+        bool ok;
+    } cases[] = {
+        { "002", "002", true }, { "003", "003", false },
+        { "777", "000", true }, // a level no longer there: the first one
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start);
+        bool seen = false;
+        auto watch = whenModal<TSelectDoorAccessForm>([&](TSelectDoorAccessForm &picker) {
+            seen = true;
+            EXPECT_EQ(picker.windowTitle(), "Door Accessibility List");
+            EXPECT_EQ(s.db().AccessTable.fieldByName(QStringLiteral("T_NAME")).asString(), QLatin1String(c.shown));
+            EXPECT_EQ(picker.AccessLevelSettingGrid()->rowCount(), 2);
+            c.ok ? picker.accept() : picker.reject();
+        });
+        EXPECT_EQ(OpenRegisteredFor(QStringLiteral("TSelectDoorAccessForm"), nullptr, QLatin1String(c.start)), c.ok);
+        EXPECT_TRUE(seen);
+    }
 }
 
 TEST_F(AccessLevelListsTest, LevelListAddNewFollowsItsRight)

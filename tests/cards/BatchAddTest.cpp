@@ -11,12 +11,14 @@
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfTable.h"
 #include "platform/IniFile.h"
+#include "ui/OpenerRegistry.h"
 #include "ui/TProgressForm.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,38 @@ TEST_F(BatchAddTest, TheCardNumberBoxesPadCopyAndSwap)
     dialog.FromCardNoExit(dialog.ToCardNo());
     EXPECT_EQ(dialog.FromCardNo()->text(), u"0000000007");
     EXPECT_EQ(dialog.ToCardNo()->text(), u"0000000050");
+}
+
+TEST_F(BatchAddTest, DoorAccessibilityIsChosenInTheListThatShowsTheDoors)
+{
+    TPortalisDB &db = s.db();
+    db.CreateAccessTable(db.AccessTable, QStringLiteral("Kx7DACC"), true);
+    db.OpenAccessTable();
+    addName(db.AccessTable, "000");
+    addName(db.AccessTable, "002");
+    // The level list with each level's doors lives with the access forms; the
+    // stand-in says which list was asked for and leaves the table on "002".
+    QStringList asked;
+    const auto standIn = [&](const char *key) {
+        RegisterItemOpener(QLatin1String(key), [&asked, key, &db](QWidget *, const QString &start) {
+            asked << QLatin1String(key) + u':' + start;
+            db.AccessTable.setIndex(QStringLiteral("I_NAME"));
+            return db.AccessTable.findKey(QStringLiteral("002"));
+        });
+    };
+    standIn("TSelectDoorAccessForm");
+    standIn("TfrmSltAccData");
+    const auto unregister = qScopeGuard([] {
+        RegisterItemOpener(QStringLiteral("TSelectDoorAccessForm"), {});
+        RegisterItemOpener(QStringLiteral("TfrmSltAccData"), {});
+    });
+    TBatchAddCardForm dialog(QStringLiteral("Card User Setting"));
+    dialog.show();
+    EXPECT_EQ(dialog.DoorAccButton()->text(), u"000");
+    dialog.DoorAccButton()->click();
+    EXPECT_EQ(asked, QStringList { "TSelectDoorAccessForm:000" });
+    EXPECT_EQ(dialog.DoorAccButton()->text(), u"002");
+    EXPECT_EQ(dialog.request().access, u"002");
 }
 
 TEST_F(BatchAddTest, CancelStopsTheFormsLoopAfterTheCurrentCard)

@@ -50,7 +50,7 @@ public:
             sites.setIndex(QStringLiteral("I_NAME"));
             return sites.findKey(m_site);
         });
-        SetCardUserRecordPicker([this](QWidget *, const QString &, int, PickedCardUser &picked) {
+        SetCardUserRecordPicker([this](QWidget *, const QString &, int, PickedCardUser &picked, bool) {
             picked = m_card;
             return true;
         });

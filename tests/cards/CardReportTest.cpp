@@ -252,7 +252,7 @@ TEST_F(CardReportTest, ReportChoiceTicksFingerPrintOnlyForFPDetail)
 TEST_F(CardReportTest, NamePickedToBeforeFromIsPutInOrderAndBlankMatchNumberIsRefused)
 {
     TfrmSelRepCard dialog(s.db().qryWork);
-    SetCardUserRecordPicker([](QWidget *, const QString &index, int, PickedCardUser &picked) {
+    SetCardUserRecordPicker([](QWidget *, const QString &index, int, PickedCardUser &picked, bool) {
         EXPECT_EQ(index, u"I_STAFFN");
         picked.staffName = QStringLiteral("Adams");
         return true;

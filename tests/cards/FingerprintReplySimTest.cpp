@@ -9,9 +9,9 @@
 #include "SimBus.h"
 #include "WaitUntil.h"
 
+#include "cards/CardUpdate.h"
 #include "cards/TfrmSltTIDType.h"
 #include "cards/TfrmUpdCard.h"
-#include "cards/CardUpdate.h"
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfTable.h"
 #include "store/TableStructures.h"
@@ -38,7 +38,8 @@ protected:
         const QString folder = s.db().SysDataPath();
         CreateStationTable(*FindTableDef(QStringLiteral("Kx7SITE")), folder, QStringLiteral("Kx7SITE"), true);
         DbfTable controllers;
-        controllers.open(folder, QStringLiteral("Kx7CTRLER.DBF"), FindTableDef(QStringLiteral("Kx7CTRLER.DBF"))->indexes);
+        controllers.open(
+            folder, QStringLiteral("Kx7CTRLER.DBF"), FindTableDef(QStringLiteral("Kx7CTRLER.DBF"))->indexes);
         controllers.append();
         // Type 1: a fingerprint controller; card mode 0: six-digit cards.
         for (const auto &[field, value] : { std::pair { "T_NAME", "FP-SHORT" }, { "T_TYPE", "1" }, { "T_DMODE", "1" },
@@ -46,8 +47,8 @@ protected:
             controllers.fieldByName(QLatin1String(field)).setAsString(QLatin1String(value));
         controllers.post();
         for (const QString &card : { kNeighbour, kCard }) {
-            s.addCard({ { "T_CARDNO", card }, { "T_CARDTYPE", "1" }, { "T_FPTID", "11112222" },
-                { "T_ACTIVE", "Y" }, { "T_SDATE", "2024/01/01" }, { "T_EDATE", "2099/12/31" } });
+            s.addCard({ { "T_CARDNO", card }, { "T_CARDTYPE", "1" }, { "T_FPTID", "11112222" }, { "T_ACTIVE", "Y" },
+                { "T_SDATE", "2024/01/01" }, { "T_EDATE", "2099/12/31" } });
             s.db().SetFingerCells(1, card, QStringLiteral("11112222"));
             s.db().SetFingerCells(2, card, QStringLiteral("0101"));
             s.db().SetFingerCells(3, card, QStringLiteral("00"));

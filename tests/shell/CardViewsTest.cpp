@@ -16,6 +16,7 @@
 #include "store/Globals.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
+#include "ui/TFindSelectCardForm.h"
 #include "ui/TableGrid.h"
 
 #include <QDateEdit>
@@ -215,6 +216,22 @@ TEST_F(CardViewsTest, LocateShowsWhereTheCardWasLastUsed)
     LocateCardHolder(station(), nullptr, true);
     QCoreApplication::processEvents();
     EXPECT_FALSE(seen);
+}
+
+TEST_F(CardViewsTest, LocateAsksTheCardPickerForPhotosWhenTheyAreShown)
+{
+    InstallCardUserPicker();
+    for (const bool showPhoto : { true, false }) {
+        SCOPED_TRACE(showPhoto);
+        bool seen = false;
+        onNextModal<TFindSelectCardForm>([&](TFindSelectCardForm &picker) {
+            seen = true;
+            EXPECT_EQ(picker.pnlPhoto()->isVisible(), showPhoto);
+            picker.reject();
+        });
+        LocateCardHolder(station(), nullptr, showPhoto);
+        EXPECT_TRUE(seen);
+    }
 }
 
 TEST_F(CardViewsTest, TheLocateWindowClosesItselfAfterItsCountdown)

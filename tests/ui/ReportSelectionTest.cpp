@@ -24,7 +24,7 @@ class ScriptedFinder
 public:
     ScriptedFinder()
     {
-        SetCardUserRecordPicker([this](QWidget *, const QString &index, int tag, PickedCardUser &picked) {
+        SetCardUserRecordPicker([this](QWidget *, const QString &index, int tag, PickedCardUser &picked, bool) {
             indexes << index;
             tags << tag;
             if (answers.isEmpty())
