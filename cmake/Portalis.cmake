@@ -1,14 +1,9 @@
-# Forms are the files named T...Form or Tfrm...; a room of the communication
-# code keeps its forms beside its logic, but they go into a library of their own.
-set(PORTALIS_FORM_REGEX "/(T[A-Za-z0-9_]*Form|Tfrm[A-Za-z0-9_]*)\\.(cpp|h)$")
-
-# portalis_library(<name> [FOLDERS <sub> ...] [NO_FORMS | ONLY_FORMS] [LIBS ...])
+# portalis_library(<name> [FOLDERS <sub> ...] [LIBS ...])
 # One static library, portalis_<name>, built from every .cpp/.h of the listed
 # sub-folders of the current folder (the folder itself when none is listed).
-# NO_FORMS leaves the forms out, ONLY_FORMS takes only them. New files are
-# picked up without editing CMake.
+# New files are picked up without editing CMake.
 function(portalis_library name)
-    cmake_parse_arguments(ARG "NO_FORMS;ONLY_FORMS" "" "FOLDERS;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS" ${ARGN})
     if(NOT ARG_FOLDERS)
         set(ARG_FOLDERS .)
     endif()
@@ -18,11 +13,6 @@ function(portalis_library name)
             ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
         list(APPEND files ${found})
     endforeach()
-    if(ARG_NO_FORMS)
-        list(FILTER files EXCLUDE REGEX "${PORTALIS_FORM_REGEX}")
-    elseif(ARG_ONLY_FORMS)
-        list(FILTER files INCLUDE REGEX "${PORTALIS_FORM_REGEX}")
-    endif()
     set(sources ${files})
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
     if(NOT sources)

@@ -1,7 +1,7 @@
 #include "access/TfrmDoor.h"
 
 #include "comm/commsys/TCommSys.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfError.h"
 #include "store/InstallationSettings.h"
 #include "store/MessageService.h"

@@ -5,7 +5,7 @@
 #include "attendance/forms/AttendanceForms.h"
 #include "attendance/forms/TCalculateLeaveBalanceForm.h"
 #include "cards/CardForms.h"
-#include "comm/commsys/TLoadCardHolderForm.h"
+#include "comm/forms/TLoadCardHolderForm.h"
 #include "guardtour/GuardTourForms.h"
 #include "logs/LogForms.h"
 #include "platform/TerminationSignals.h"

@@ -3,7 +3,7 @@
 #include "cards/SmsMessageLines.h"
 #include "comm/download/DownloadOperations.h"
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfError.h"
 #include "kit/SendToControllers.h"
 #include "store/Globals.h"

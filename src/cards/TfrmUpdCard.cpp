@@ -2,7 +2,7 @@
 
 #include "cards/TfrmSltTIDType.h"
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "store/AppendLog.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"

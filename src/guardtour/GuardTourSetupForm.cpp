@@ -1,7 +1,7 @@
 #include "guardtour/GuardTourSetupForm.h"
 
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfError.h"
 #include "store/MessageService.h"
 #include "store/StationTable.h"

@@ -5,7 +5,7 @@
 #include "comm/commsys/TCommSys.h"
 #include "comm/download/CommandSender.h"
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfError.h"
 #include "dbase/DbfTable.h"
 #include "store/MessageService.h"

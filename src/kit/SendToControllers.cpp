@@ -2,7 +2,7 @@
 
 #include "comm/download/CommandSender.h"
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfError.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"

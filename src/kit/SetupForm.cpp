@@ -1,6 +1,6 @@
 #include "kit/SetupForm.h"
 
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfError.h"
 #include "kit/TableNavigator.h"
 #include "store/Globals.h"

@@ -4,7 +4,7 @@
 #include "comm/download/CommandSender.h"
 #include "comm/download/ControllerSettingLines.h"
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfError.h"
 #include "dbase/DbfTable.h"
 #include "store/Globals.h"

@@ -1,6 +1,6 @@
 #include "setup/TfrmHolSet.h"
 
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfError.h"
 #include "platform/Clock.h"
 #include "setup/TfrmCalendar.h"

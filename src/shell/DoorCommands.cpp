@@ -1,7 +1,7 @@
 #include "shell/DoorCommands.h"
 
 #include "comm/commsys/TCommSys.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 

@@ -2,8 +2,8 @@
 
 #include "comm/commsys/TCommSys.h"
 #include "comm/download/DownloadOperations.h"
-#include "comm/download/TSendDataForm.h"
-#include "comm/reload/TfrmTransmitParam.h"
+#include "comm/forms/TSendDataForm.h"
+#include "comm/forms/TfrmTransmitParam.h"
 #include "comm/remote/TRemoteModule.h"
 #include "shell/DoorCommands.h"
 #include "shell/DoorControllerLists.h"

@@ -3,8 +3,8 @@
 #include "comm/commsys/OnlineTransaction.h"
 #include "comm/commsys/TCommSys.h"
 #include "comm/commsys/TPrinterDrv.h"
+#include "comm/forms/TTCPConnectionForm.h"
 #include "comm/remote/TRemoteModule.h"
-#include "comm/remote/TTCPConnectionForm.h"
 #include "store/Station.h"
 
 LiveOutputQueues::LiveOutputQueues(OnlineLineQueue *serverQueue, TRemoteModule *remote, TPrinterDrv *printer)

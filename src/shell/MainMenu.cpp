@@ -1,9 +1,9 @@
 #include "shell/MainMenu.h"
 
 #include "comm/commsys/TCommSys.h"
-#include "comm/download/TSendDataForm.h"
-#include "comm/reload/TfrmTransmitParam.h"
-#include "comm/remote/TTCPConnectionForm.h"
+#include "comm/forms/TSendDataForm.h"
+#include "comm/forms/TTCPConnectionForm.h"
+#include "comm/forms/TfrmTransmitParam.h"
 #include "kit/StationSuspend.h"
 #include "shell/HelpViewer.h"
 #include "shell/KeyHandler.h"

@@ -4,7 +4,7 @@
 #include "shell/TPortalisProMainForm.h"
 
 #include "comm/commsys/TCommSys.h"
-#include "comm/commsys/TLoadSysUserForm.h"
+#include "comm/forms/TLoadSysUserForm.h"
 #include "comm/link/FrameScrambler.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"

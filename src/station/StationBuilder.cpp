@@ -2,10 +2,10 @@
 
 #include "comm/commsys/TCommSys.h"
 #include "comm/download/CommandSender.h"
-#include "comm/download/TSendDataForm.h"
-#include "comm/reload/TfrmTransmitParam.h"
+#include "comm/forms/TSendDataForm.h"
+#include "comm/forms/TTCPConnectionForm.h"
+#include "comm/forms/TfrmTransmitParam.h"
 #include "comm/remote/TRemoteModule.h"
-#include "comm/remote/TTCPConnectionForm.h"
 #include "store/Globals.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"

@@ -9,7 +9,7 @@
 
 #include "access/TfrmDrAccSet.h"
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "ui/TViewResultStringForm.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "access/TfrmFlrAccSet.h"
 #include "access/TfrmSltFaData.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfQuery.h"
 #include "platform/Clock.h"
 #include "report/Report.h"

@@ -16,7 +16,7 @@
 #include "access/TfrmSltFzData.h"
 #include "comm/commsys/TCommSys.h"
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfTable.h"
 #include "store/Globals.h"
 #include "store/StationTable.h"

@@ -14,7 +14,7 @@
 #include "access/TfrmFlrZoneSet.h"
 #include "comm/commsys/TCommSys.h"
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfTable.h"
 #include "store/Globals.h"
 #include "store/StationTable.h"

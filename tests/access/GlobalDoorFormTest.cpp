@@ -18,7 +18,7 @@
 #include "access/TfrmDrGloSet.h"
 #include "comm/commsys/TCommSys.h"
 #include "comm/download/SettingRecords.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfTable.h"
 #include "store/Globals.h"
 #include "store/StationTable.h"

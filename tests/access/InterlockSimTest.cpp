@@ -12,7 +12,7 @@
 #include "access/TfrmDrInterlockSet.h"
 #include "access/TfrmSltDrData.h"
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "ui/TViewResultStringForm.h"
 
 namespace {

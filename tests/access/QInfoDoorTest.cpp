@@ -9,7 +9,7 @@
 
 #include "access/TfrmQInfoDoor.h"
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "shell/DoorControllerLists.h"
 #include "shell/DoorListCommands.h"
 #include "store/InstallationSettings.h"

@@ -10,7 +10,7 @@
 #include "comm/commsys/TCommSys.h"
 #include "comm/download/CommandSender.h"
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfTable.h"
 #include "store/TableStructures.h"
 

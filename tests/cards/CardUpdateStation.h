@@ -9,7 +9,7 @@
 #include "ScriptedSender.h"
 
 #include "cards/TfrmUpdCard.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfTable.h"
 #include "store/TableStructures.h"
 

@@ -7,7 +7,7 @@
 #include "CardStation.h"
 #include "ScriptedSender.h"
 
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfTable.h"
 
 #include <QProcess>

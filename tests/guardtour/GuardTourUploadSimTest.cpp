@@ -9,7 +9,7 @@
 #include "WaitUntil.h"
 
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfTable.h"
 #include "guardtour/TfrmGTRouteSet.h"
 #include "guardtour/TfrmGTSchedSet.h"

@@ -9,7 +9,7 @@
 #include "ScriptedSender.h"
 
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfQuery.h"
 #include "guardtour/TfrmGTRouteSet.h"
 #include "guardtour/TfrmGTTimeSet.h"

@@ -9,7 +9,7 @@
 #include "ScriptedSender.h"
 #include "TempStation.h"
 
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "store/TPortalisDB.h"
 
 class UploadStation

@@ -10,7 +10,7 @@
 #include "WaitUntil.h"
 
 #include "comm/commsys/TCommSys.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "setup/TfrmController.h"
 #include "store/StationTable.h"
 #include "ui/TViewResultStringForm.h"

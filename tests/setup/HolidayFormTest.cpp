@@ -11,7 +11,7 @@
 #include "ScriptedSender.h"
 #include "TableFileHeader.h"
 
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfQuery.h"
 #include "report/Report.h"
 #include "report/ReportForm.h"

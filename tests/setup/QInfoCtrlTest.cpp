@@ -11,7 +11,7 @@
 
 #include "comm/commsys/TCommSys.h"
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "setup/TfrmController.h"
 #include "setup/TfrmQInfoCtrl.h"
 #include "shell/DoorControllerLists.h"

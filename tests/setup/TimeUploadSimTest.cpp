@@ -9,7 +9,7 @@
 #include "WholeStation.h"
 
 #include "comm/commsys/TCommSys.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfTable.h"
 #include "setup/SetupForms.h"
 #include "setup/TfrmTimeSet.h"

@@ -5,7 +5,7 @@
 
 #include "StartupStation.h"
 
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "shell/DoorControllerLists.h"
 #include "shell/DoorListCommands.h"
 #include "shell/TfrmDoorOp.h"

@@ -9,9 +9,9 @@
 
 #include "comm/commsys/TCommSys.h"
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
+#include "comm/forms/TTCPConnectionForm.h"
 #include "comm/remote/TRemoteModule.h"
-#include "comm/remote/TTCPConnectionForm.h"
 #include "comm/remote/TransactionServer.h"
 #include "shell/LiveTransactionGrid.h"
 #include "shell/LiveTransactionModel.h"

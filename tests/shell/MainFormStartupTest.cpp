@@ -7,7 +7,7 @@
 #include "StartupStation.h"
 
 #include "comm/commsys/TCommSys.h"
-#include "comm/commsys/TLoadCardHolderForm.h"
+#include "comm/forms/TLoadCardHolderForm.h"
 #include "dbase/DbfTable.h"
 #include "platform/Clock.h"
 #include "shell/TLoginForm.h"

@@ -5,8 +5,8 @@
 
 #include "StartupStation.h"
 
-#include "comm/download/TSendDataForm.h"
-#include "comm/remote/TTCPConnectionForm.h"
+#include "comm/forms/TSendDataForm.h"
+#include "comm/forms/TTCPConnectionForm.h"
 #include "shell/HelpViewer.h"
 #include "shell/MainMenu.h"
 #include "shell/TAboutForm.h"

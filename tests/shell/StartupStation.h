@@ -11,8 +11,8 @@
 #include "WholeStation.h"
 
 #include "comm/commsys/TCommSys.h"
-#include "comm/commsys/TLoadCardHolderForm.h"
-#include "comm/commsys/TLoadSysUserForm.h"
+#include "comm/forms/TLoadCardHolderForm.h"
+#include "comm/forms/TLoadSysUserForm.h"
 #include "dbase/DbfTable.h"
 #include "platform/Clock.h"
 #include "shell/TLoginForm.h"

@@ -4,10 +4,10 @@
 #include "WholeStation.h"
 
 #include "comm/commsys/TCommSys.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
+#include "comm/forms/TTCPConnectionForm.h"
 #include "comm/poll/CommThreads.h"
 #include "comm/remote/TRemoteModule.h"
-#include "comm/remote/TTCPConnectionForm.h"
 #include "dbase/DbfTable.h"
 #include "platform/Clock.h"
 #include "store/Globals.h"

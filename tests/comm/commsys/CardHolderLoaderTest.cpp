@@ -1,74 +1,17 @@
 // Card holder loading: the card holder table built from the card users, the
 // card user fields repaired on the way, the fingerprint master count, and the
-// load run with the poll threads held, behind the progress window or, with
-// none installed, at once.
+// load run at once with the poll threads held when no window is installed
+// (the window's own tests are with the communication forms).
 
-#include "CommSysFixture.h"
+#include "CardHolderLoaderFixture.h"
 
 #include "ScriptedMessageService.h"
 #include "comm/commsys/CardHolderLoader.h"
-#include "comm/commsys/TLoadCardHolderForm.h"
 #include "store/Globals.h"
-
-#include <QLabel>
-#include <QTimer>
 
 namespace {
 
-struct User
-{
-    const char *card, *name, *floorAccess, *overtime, *access, *master, *dateOfBirth, *age;
-    // After the load.
-    const char *wantFloorAccess, *wantOvertime, *wantAccess, *wantMaster, *wantAge;
-};
-
-// Today is 2024/03/05.
-const User kUsers[] = {
-    // Blank fields get their defaults; no date of birth is born today.
-    { "0000000001", "Ann", "", "", "", "", "", "", "00", "Y", "", "N", "000" },
-    { "0000000002", "Ben", "05", "N", "7", "Y", "1990/06/15", "", "05", "N", "007", "Y", "034" },
-    { "0000000003", "Cid", "01", "Y", "012", "Y", "2030/01/01", "099", "01", "Y", "012", "Y", "099" },
-    // A level that is not a number and a day that does not exist stay as they are.
-    { "0000000004", "Dan", "01", "Y", "AB", "N", "1990/04/31", "050", "01", "Y", "AB", "N", "050" },
-    // The same card again: only the first row of a card is a holder.
-    { "0000000002", "Dup", "", "", "", "Y", "", "", "", "", "", "Y", "" },
-};
-
-class CardHolderLoaderTest : public CommSysFixture
-{
-protected:
-    void SetUp() override
-    {
-        for (const User &u : kUsers)
-            addRow(QStringLiteral("Kx7USER.DBF"),
-                { { "T_CARDNO", u.card }, { "T_STAFFN", u.name }, { "T_TITLE", "Title" }, { "T_DEPART", "Dept" },
-                    { "T_FLRACC", u.floorAccess }, { "T_OT", u.overtime }, { "T_ACCESS", u.access },
-                    { "T_FPMAST", u.master }, { "T_STAFFDOB", u.dateOfBirth }, { "T_STAFFAGE", u.age } });
-        makeCommSys();
-    }
-
-    QString holderText(const QString &card)
-    {
-        QString text;
-        comm->FindCardHolder(card, text);
-        return text;
-    }
-
-    // The card users in file order.
-    static QList<Row> users()
-    {
-        QList<Row> all;
-        DbfTable table;
-        table.open(PortalisDB().SysDataPath(), QStringLiteral("Kx7USER.DBF"));
-        for (table.first(); !table.eof(); table.next()) {
-            Row row;
-            for (const char *f : { "T_FLRACC", "T_OT", "T_ACCESS", "T_FPMAST", "T_STAFFAGE" })
-                row[QLatin1String(f)] = table.fieldByName(QLatin1String(f)).asString();
-            all.append(row);
-        }
-        return all;
-    }
-};
+using namespace cardholders;
 
 TEST_F(CardHolderLoaderTest, LoadsOneHolderPerCardAndRepairsTheCardUsers)
 {
@@ -106,23 +49,6 @@ TEST_F(CardHolderLoaderTest, LoadsOneHolderPerCardAndRepairsTheCardUsers)
     }
 }
 
-TEST_F(CardHolderLoaderTest, TheProgressWindowLoadsWithThePollThreadsHeld)
-{
-    InstallLoadCardHolderForm();
-    TLoadCardHolderForm::setCloseDelay(0);
-    Globals().FingerprintMasterCount = 500;
-    bool pausedWhileShown = false;
-    QTimer::singleShot(0, [&] { pausedWhileShown = comm->pollPause().paused(); });
-    comm->ShowLoadCardHolders();
-    TLoadCardHolderForm::setCloseDelay(1000);
-    SetCardHolderLoadWindow({});
-
-    EXPECT_TRUE(pausedWhileShown);
-    EXPECT_FALSE(comm->pollPause().paused());
-    EXPECT_EQ(Globals().FingerprintMasterCount, 2);
-    EXPECT_FALSE(holderText(QStringLiteral("0000000004")).isEmpty());
-}
-
 TEST_F(CardHolderLoaderTest, WithoutAWindowTheLoadRunsAtOnceWithThePollThreadsHeld)
 {
     bool pausedWhileLoading = false;
@@ -142,18 +68,6 @@ TEST_F(CardHolderLoaderTest, WithoutAWindowTheLoadRunsAtOnceWithThePollThreadsHe
     EXPECT_FALSE(comm->pollPause().paused());
     EXPECT_EQ(Globals().FingerprintMasterCount, 2);
     EXPECT_FALSE(holderText(QStringLiteral("0000000004")).isEmpty());
-}
-
-TEST_F(CardHolderLoaderTest, TheWindowShowsTheCount)
-{
-    TLoadCardHolderForm::setCloseDelay(0);
-    TLoadCardHolderForm form;
-    form.SetCardHolderTable(&comm->CardHolderTable());
-    EXPECT_EQ(form.exec(), QDialog::Accepted);
-    TLoadCardHolderForm::setCloseDelay(1000);
-    EXPECT_EQ(form.windowTitle(), "Portalis");
-    EXPECT_EQ(form.TopMsg()->text(), "Loading Card User List...4 records");
-    EXPECT_EQ(form.BtmMsg()->text(), "0000000004");
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "DownloadOpNames.h"
 #include "ReloadInstallation.h"
 #include "ScriptedMessageService.h"
-#include "WireHarness.h"
+#include "SendDataWireFixture.h"
 #include "comm/download/CommandSender.h"
 #include "comm/download/SendDataEngine.h"
 #include "comm/download/SettingRecords.h"
@@ -19,67 +19,7 @@
 
 namespace {
 
-// Sends straight over the link (no poll thread runs).
-class LinkSender : public CommandSender
-{
-public:
-    explicit LinkSender(SteppedWire &wire)
-        : m_wire(wire)
-    { }
-    bool IsUnitReady(int, int) const override { return true; }
-    bool LongCardNumbers(int, int unit) const override { return longUnits.contains(unit); }
-    bool LiftController(int, int unit) const override { return liftUnits.contains(unit); }
-    bool FingerprintModel(int, int) const override { return false; }
-    CommResult SendCommand(
-        int, int unit, const QByteArray &command, const QByteArray &data, bool retry, QByteArray &reply) override
-    {
-        return m_wire.link.SendCommand(
-            unit, false, false, retry, reply, data, BusLink::ReplySeed, BusLink::SendSeed, command);
-    }
-    void LogTransaction(const QString &code, const QString &, const QString &, const QString &) override
-    {
-        codes << code;
-    }
-
-    QList<int> longUnits;
-    QList<int> liftUnits;
-    QStringList codes;
-
-private:
-    SteppedWire &m_wire;
-};
-
-class SendDataWireTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        wire.bus.addController(3);
-        wire.bus.addController(5);
-        sender.longUnits = { 5 };
-        wire.link.setUnitLookup([](int unit) {
-            UnitRoute route;
-            route.LongCardNumbers = unit == 5;
-            return route;
-        });
-        ASSERT_NO_THROW(wire.open());
-    }
-
-    bool run(DownloadOp op, int unit, const QStringList &lines)
-    {
-        engine.OperationCode = op;
-        engine.BusNo = 0;
-        engine.UnitAddr = unit;
-        engine.ControllerLines = lines;
-        engine.Run();
-        return !engine.SendFailed;
-    }
-
-    SteppedWire wire;
-    ScriptedMessageService messages;
-    LinkSender sender { wire };
-    SendDataEngine engine { sender, [this](int ms) { wire.timer.sleep(ms); } };
-};
+using namespace sendwire;
 
 TEST_F(SendDataWireTest, CardAddedPinChangedAndDeletedReachTheController)
 {
@@ -275,57 +215,6 @@ TEST_F(SendDataWireTest, SilentControllerFailsAfterItsTries)
     EXPECT_EQ(tries, BusLink::RetryTries); // the second card is never sent
     EXPECT_EQ(sender.codes, QStringList { "x24" });
     EXPECT_EQ(messages.errors(), QStringList { "Unable to send command!" });
-}
-
-} // namespace
-
-#include "comm/download/TSendDataForm.h"
-#include "ui/ApplyLanguage.h"
-
-#include <QLabel>
-#include <QProgressBar>
-#include <QTimer>
-
-namespace {
-
-TEST_F(SendDataWireTest, DialogRunsItsOperationAndClosesItself)
-{
-    TSendDataForm form(&sender, [this](int ms) { wire.timer.sleep(ms); });
-    QList<QWidget *> translated;
-    SetLanguageApplier([&](QWidget *shown) { translated << shown; });
-    struct Restore
-    {
-        ~Restore() { SetLanguageApplier({}); }
-    } restore;
-    for (const char *name : { "TopMsg", "Panel2", "ProgressBar1", "BottomMsg", "Timer1" })
-        EXPECT_NE(form.findChild<QObject *>(QLatin1String(name)), nullptr) << name;
-    EXPECT_EQ(form.Timer1()->interval(), 500);
-
-    SendDataEngine &e = form.engine();
-    e.OperationCode = DownloadOp::SendCards;
-    e.BusNo = 0;
-    e.UnitAddr = 3;
-    e.ControllerLines = { "0000777777B01" };
-    QTimer::singleShot(5000, &form, &QDialog::reject); // a guard only; the run closes it at once
-    EXPECT_EQ(form.exec(), QDialog::Accepted);
-    EXPECT_EQ(form.windowTitle(), "Portalis");
-    EXPECT_EQ(translated, QList<QWidget *> { &form }); // the language is applied as it shows
-    // A small window of a fixed size that the operator cannot change.
-    EXPECT_EQ(form.size(), QSize(311, 58));
-    EXPECT_EQ(form.minimumSize(), QSize(311, 58));
-    EXPECT_EQ(form.maximumSize(), QSize(311, 58));
-    EXPECT_FALSE(e.SendFailed);
-    EXPECT_EQ(e.Tag, 1);
-    EXPECT_TRUE(e.ControllerLines.isEmpty());
-    EXPECT_EQ(form.TopMsg()->text(), "Sending <Card User Setting> ...(0,3)");
-    EXPECT_TRUE(wire.bus.controller(3)->cards().contains("777777"));
-
-    // The bar moves 5 a tick and starts again at the end.
-    form.ProgressBar1()->setValue(95);
-    form.Timer1Timer();
-    EXPECT_EQ(form.ProgressBar1()->value(), 0);
-    form.Timer1Timer();
-    EXPECT_EQ(form.ProgressBar1()->value(), 5);
 }
 
 } // namespace

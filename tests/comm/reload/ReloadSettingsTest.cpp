@@ -1,87 +1,29 @@
-// The reload-settings form: which controllers each command works on, the
-// questions before commands that destroy controller data, the order of the
-// reload sequences per kind of controller, and the form's rights and list.
-// The download engine runs every operation against a scripted controller.
+// Reloading settings: which controllers each command works on, the questions
+// before commands that destroy controller data and the order of the reload
+// sequences per kind of controller. The download engine runs every operation
+// against a scripted controller.
 
 #include "comm/reload/ReloadSettings.h"
 #include "DownloadOpNames.h"
+#include "ReloadFixture.h"
 #include "ReloadInstallation.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedSender.h"
 #include "SimRecords.h"
 #include "TempStation.h"
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
 #include "comm/reload/ReloadCommands.h"
-#include "comm/reload/TfrmTransmitParam.h"
 #include "platform/Clock.h"
 #include "store/Globals.h"
 #include "store/TPortalisDB.h"
-#include "ui/RadioGroup.h"
 
 #include <gtest/gtest.h>
-
-#include <QListWidget>
-#include <QTabWidget>
-#include <QToolButton>
 
 namespace {
 
 using namespace ReloadCommandNo;
 using Item = ReloadSettings::Item;
 using Op = DownloadOp;
-
-class ReloadFixture : public ::testing::Test
-{
-protected:
-    ReloadFixture()
-    {
-        reload::fillInstallation(station.path(QStringLiteral("SYSDATA")));
-        sender.lifts.insert({ 0, 5 });
-        sender.fingerprints.insert({ 1, 2 });
-        CurrentUser().userId = QStringLiteral("OPER1");
-        CurrentUser().item(3, 1) = QString(44, u'F');
-    }
-    ~ReloadFixture() override { CurrentUser().reset(); }
-
-    // Runs command k over the named controllers, all ticked.
-    void run(int k, const QStringList &names)
-    {
-        QList<Item> items;
-        for (const QString &name : names)
-            items.append({ name, true });
-        reload.RunCommand(k, items);
-    }
-
-    QStringList warnings() const
-    {
-        QStringList out;
-        for (const auto &box : messages.boxes())
-            if (!box.question && box.lines.Line1 == QLatin1String("Warning :"))
-                out << box.lines.Line2;
-        return out;
-    }
-
-    FixedClock clock { QDateTime(QDate(2026, 6, 15), QTime(10, 0)) };
-    ScopedClock scopedClock { clock };
-    TempStation station;
-    TPortalisDB &db = station.station().portalisDB();
-    ScriptedMessageService messages;
-    ScriptedSender sender;
-    SendDataEngine engine { sender, [](int) {} };
-    QStringList runs; // "bus/unit operation" of every download dialog shown
-    QList<DownloadOp> ops;
-    ReloadSettings reload { db, engine,
-        [this] {
-            runs << QStringLiteral("%1/%2 %3")
-                        .arg(engine.BusNo)
-                        .arg(engine.UnitAddr)
-                        .arg(QLatin1String(DownloadOperationOf(engine.OperationCode).name));
-            ops << engine.OperationCode;
-            engine.Run();
-        },
-        [](int) {} };
-};
 
 // ---------------------------------------------------------------- sequences
 
@@ -273,101 +215,6 @@ TEST_F(ReloadFixture, RecordsThatCannotBeBuiltAreNamedAndTheRestSent)
     EXPECT_TRUE(messages.errors()[0].contains("T_LOCK")) << messages.errors()[0].toStdString();
     ASSERT_EQ(sender.sent.size(), 1);
     EXPECT_TRUE(sender.sent[0].startsWith("0/3 10:01"));
-}
-
-// ---------------------------------------------------------------- the form
-
-class ReloadFormTest : public ReloadFixture
-{
-protected:
-    TSendDataForm dialog { &sender, [](int) {} };
-};
-
-TEST_F(ReloadFormTest, RightsDecideWhichButtonsShow)
-{
-    struct Case
-    {
-        const char *what;
-        QString rights;
-        QList<int> visible;
-    };
-    QList<int> allButGuardTourUsers;
-    for (int k = 1; k <= 44; ++k)
-        if (k != ClrGTUser)
-            allButGuardTourUsers << k;
-    const Case cases[] = {
-        { "nothing", QString(44, u'0'), {} },
-        { "everything", QString(44, u'F'), allButGuardTourUsers },
-        // Lower case, blanks, "0" and a short text hide.
-        { "mixed", QStringLiteral("1a9 0AFG"), { 1, 3, 6, 7 } },
-    };
-    TfrmTransmitParam form(dialog);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        CurrentUser().item(3, 1) = c.rights;
-        form.FormActivate();
-        QList<int> visible;
-        for (int k = 1; k <= 44; ++k)
-            if (!form.commandButton(k)->isHidden())
-                visible << k;
-        EXPECT_EQ(visible, c.visible);
-    }
-}
-
-TEST_F(ReloadFormTest, ListsTheControllersAndSelectsAll)
-{
-    TfrmTransmitParam form(dialog);
-    form.show();
-    EXPECT_EQ(form.windowTitle(), "Reload Settings to Controller");
-    EXPECT_EQ(form.pgcControl()->currentWidget()->objectName(), "tbsController");
-    QListWidget *list = form.clbController();
-    ASSERT_EQ(list->count(), 3);
-    EXPECT_EQ(list->item(0)->text(), reload::Plain); // name order
-    EXPECT_EQ(list->item(1)->text(), reload::Finger);
-    EXPECT_EQ(list->item(2)->text(), reload::Lift);
-    EXPECT_EQ(list->currentRow(), 0);
-    EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
-
-    form.rdgSelectAll()->setItemIndex(1);
-    form.rdgSelectAllClick();
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(list->item(i)->checkState(), Qt::Checked);
-
-    // A button press goes through the download dialog to every ticked controller it suits.
-    form.button("spbSetAllSecOff")->click();
-    EXPECT_EQ(sender.sent, (QStringList { "0/3 61:000", "0/5 61:000" }));
-
-    form.rdgSelectAll()->setItemIndex(0);
-    form.rdgSelectAllClick();
-    EXPECT_EQ(list->item(2)->checkState(), Qt::Unchecked);
-    form.button("spbClrAPB")->click();
-    EXPECT_EQ(warnings(), QStringList { "Nothing to send.." });
-    form.close();
-}
-
-TEST_F(ReloadFormTest, OneControllerFormWorksOnThatControllerOnly)
-{
-    TfrmTransmitParam form(dialog);
-    form.SetSingleController(reload::Lift);
-    form.show();
-    EXPECT_EQ(form.Tag, 1);
-    ASSERT_EQ(form.clbController()->count(), 1);
-    EXPECT_EQ(form.clbController()->item(0)->checkState(), Qt::Checked);
-    EXPECT_FALSE(form.clbController()->isEnabled());
-    EXPECT_FALSE(form.rdgSelectAll()->isEnabled());
-    form.button("spbSetHol1")->click();
-    EXPECT_EQ(sender.sent.size(), 1);
-    EXPECT_TRUE(sender.sent[0].startsWith("0/5 50:1225")) << sender.sent[0].toStdString();
-    form.close();
-}
-
-TEST_F(ReloadFormTest, OpenersRefuseWhatTheyCannotReload)
-{
-    EXPECT_FALSE(ReloadControllerSettings(QStringLiteral(" - "), dialog));
-    EXPECT_FALSE(ReloadControllerSettings(QString(), dialog));
-    reload::makeTable(station.path("SYSDATA"), "Kx7CTRLER", {});
-    ReloadSettingsToController(dialog);
-    EXPECT_EQ(messages.errors(), QStringList { "No record found!" });
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "comm/commsys/TLoadSysUserForm.h"
+#include "comm/forms/TLoadSysUserForm.h"
 
 #include "comm/commsys/TKitMemDB.h"
 #include "store/MessageService.h"

@@ -1,6 +1,6 @@
-#include "comm/remote/TTCPConnectionForm.h"
+#include "comm/forms/TTCPConnectionForm.h"
 
-#include "comm/remote/TTCPConnectionHelpForm.h"
+#include "comm/forms/TTCPConnectionHelpForm.h"
 #include "platform/IniFile.h"
 #include "store/AppendLog.h"
 #include "store/Globals.h"

@@ -1,7 +1,7 @@
-#include "comm/reload/TfrmTransmitParam.h"
+#include "comm/forms/TfrmTransmitParam.h"
 
 #include "comm/download/SendDataEngine.h"
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "comm/reload/ReloadCommands.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"

@@ -5,7 +5,7 @@
 
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
-#include "comm/remote/TTCPConnectionForm.h"
+#include "comm/forms/TTCPConnectionForm.h"
 #include "store/Globals.h"
 
 #include <QCoreApplication>

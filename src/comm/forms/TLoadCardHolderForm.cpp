@@ -1,4 +1,4 @@
-#include "comm/commsys/TLoadCardHolderForm.h"
+#include "comm/forms/TLoadCardHolderForm.h"
 
 #include "comm/commsys/CardHolderLoader.h"
 #include "store/MessageService.h"

@@ -1,4 +1,4 @@
-#include "comm/remote/TTCPConnectionHelpForm.h"
+#include "comm/forms/TTCPConnectionHelpForm.h"
 
 #include "ui/ApplyLanguage.h"
 

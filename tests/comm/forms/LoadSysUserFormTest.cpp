@@ -6,7 +6,7 @@
 #include "TempStation.h"
 
 #include "comm/commsys/TKitMemDB.h"
-#include "comm/commsys/TLoadSysUserForm.h"
+#include "comm/forms/TLoadSysUserForm.h"
 #include "comm/remote/TRemoteModule.h"
 #include "dbase/DbfTable.h"
 #include "store/Globals.h"

@@ -1,4 +1,4 @@
-#include "comm/download/TSendDataForm.h"
+#include "comm/forms/TSendDataForm.h"
 
 #include "comm/download/CommandSender.h"
 #include "store/MessageService.h"
