@@ -2,20 +2,16 @@
 
 #include "dbase/DbfTable.h"
 #include "report/Report.h"
+#include "report/ReportBand.h"
+#include "report/ReportDBText.h"
 #include "store/Globals.h"
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
 #include "store/TextUtils.h"
 
-#include <QHash>
-#include <QList>
 #include <QSet>
 
 namespace {
-
-const QStringList kFields { QStringLiteral("T_NO"), QStringLiteral("T_NAME"), QStringLiteral("T_DESC"),
-    QStringLiteral("T_DRNAME"), QStringLiteral("T_CTRLTAG"), QStringLiteral("T_BUSNO"), QStringLiteral("T_UNITNO"),
-    QStringLiteral("T_DOORNO"), QStringLiteral("T_TZNAME") };
 
 QString two(int value)
 {
@@ -40,65 +36,16 @@ QString fieldText(DbfTable &table, const char *field)
 
 } // namespace
 
-// The printed lines, gathered when the report starts: for each level the
-// filtered view lets through, its line, then the work table's lines of its
-// panels.
-class TR_FlrAccForm::Lines : public ReportDataSource
-{
-public:
-    explicit Lines(TR_FlrAccForm &form)
-        : m_form(form)
-        , m_rows(kFields)
-    { }
-
-    void first() override
-    {
-        gather();
-        m_rows.first();
-    }
-    void next() override { m_rows.next(); }
-    bool eof() const override { return m_rows.eof(); }
-    QStringList fieldNames() const override { return kFields; }
-    QString value(const QString &fieldName) const override { return m_rows.value(fieldName); }
-
-private:
-    void gather()
-    {
-        m_rows.clear();
-        QHash<QString, QList<QStringList>> panels;
-        StationTable &work = m_form.tblFlrAcc();
-        if (work.active())
-            for (work.first(); !work.eof(); work.next())
-                panels[fieldText(work, "T_NAME").trimmed()].append(QStringList { {}, {}, {},
-                    fieldText(work, "T_DRNAME"), fieldText(work, "T_CTRLTAG"), fieldText(work, "T_BUSNO"),
-                    fieldText(work, "T_UNITNO"), fieldText(work, "T_DOORNO"), fieldText(work, "T_TZNAME") });
-        DbfTable &levels = m_form.tblFAccess();
-        if (!levels.isOpen())
-            return;
-        int number = 0;
-        for (levels.first(); !levels.eof(); levels.next()) {
-            const QString name = fieldText(levels, "T_NAME");
-            m_rows.addRow({ QString::number(++number), name, fieldText(levels, "T_DESC") });
-            for (const QStringList &panel : panels.value(name.trimmed()))
-                m_rows.addRow(panel);
-        }
-        levels.first();
-    }
-
-    TR_FlrAccForm &m_form;
-    MemoryDataSource m_rows;
-};
-
 TR_FlrAccForm::TR_FlrAccForm(QObject *owner)
     : ListingReport(QStringLiteral("Floor Accessibility Setting Report"), owner)
     , m_tblFAccess(std::make_unique<DbfTable>())
-    , m_lines(std::make_unique<Lines>(*this))
+    , m_levels(*m_tblFAccess)
+    , m_panels(m_tblFlrAcc)
 {
     setObjectName(QStringLiteral("R_FlrAccForm"));
-    setRowNumbers(false);
-    addColumn(QStringLiteral("No."), QStringLiteral("T_NO"), 12);
     addColumn(QStringLiteral("Tag Name"), QStringLiteral("T_NAME"), 20);
     addColumn(QStringLiteral("Description"), QStringLiteral("T_DESC"));
+    const int firstPanelColumn = columnCount();
     addColumn(QStringLiteral("Panel Name"), QStringLiteral("T_DRNAME"), 30);
     addColumn(QStringLiteral("Controller"), QStringLiteral("T_CTRLTAG"), 30);
     addColumn(QStringLiteral("Bus No"), QStringLiteral("T_BUSNO"), 16, Qt::AlignHCenter);
@@ -106,13 +53,25 @@ TR_FlrAccForm::TR_FlrAccForm(QObject *owner)
     addColumn(QStringLiteral("Door No"), QStringLiteral("T_DOORNO"), 16, Qt::AlignHCenter);
     addColumn(QStringLiteral("Floor Zone"), QStringLiteral("T_TZNAME"), 22, Qt::AlignHCenter);
 
+    // The panel columns print from the work table, under their level.
+    m_subDetail = QuickReport1()->addSubDetail(&m_panels, QStringLiteral("T_NAME"), QStringLiteral("T_NAME"),
+        detailBand()->height(), QStringLiteral("SubDetail1"));
+    for (int c = firstPanelColumn; c < columnCount(); ++c) {
+        ReportDBText *inDetail = columnField(c);
+        inDetail->setVisible(false);
+        auto *field
+            = new ReportDBText(m_subDetail, inDetail->objectName() + QStringLiteral("Panel"), inDetail->dataField());
+        field->setGeometry(inDetail->geometry());
+        field->setAlignment(inDetail->alignment());
+    }
+
     TPortalisDB &db = PortalisDB();
     m_tblFAccess->open(db.SysDataPath(), QStringLiteral("Kx7FACC.DBF"),
         FindTableDef(QStringLiteral("Kx7FACC.DBF"))->indexes, DbfTable::ReadOnly);
     m_tblFAccess->setIndex(QStringLiteral("I_NAME"));
     m_tblFAccess->first();
     FillWorkTable();
-    QuickReport1()->setDataSet(m_lines.get());
+    QuickReport1()->setDataSet(&m_levels);
 }
 
 TR_FlrAccForm::~TR_FlrAccForm()

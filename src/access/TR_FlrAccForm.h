@@ -8,17 +8,18 @@
 //
 // The panel lines are gathered into the work table Kx7REPORT (tblFlrAcc),
 // made anew when the report is made: one row per level and panel, keyed by
-// level, bus, unit and door. The level lines and their panel lines are
-// printed as one listing, the panel columns left empty on a level's line and
-// the level columns on its panels' lines.
+// level, bus, unit and door. They print under their level through a
+// sub-detail band linked by T_NAME, in the panel columns; the level's line
+// leaves those columns empty.
 
 #include "report/ListingReport.h"
-#include "report/MemoryDataSource.h"
 #include "store/StationTable.h"
+#include "store/TableDataSource.h"
 
 #include <memory>
 
 class DbfTable;
+class ReportSubDetail;
 
 class TR_FlrAccForm : public ListingReport
 {
@@ -31,13 +32,14 @@ public:
     // options dialog filters.
     DbfTable &tblFAccess() { return *m_tblFAccess; }
     StationTable &tblFlrAcc() { return m_tblFlrAcc; }
+    ReportSubDetail *subDetailBand() const { return m_subDetail; }
 
 private:
-    class Lines;
-
     void FillWorkTable();
 
     std::unique_ptr<DbfTable> m_tblFAccess;
     StationTable m_tblFlrAcc { QStringLiteral("tblFlrAcc") };
-    std::unique_ptr<Lines> m_lines;
+    TableDataSource m_levels;
+    TableDataSource m_panels;
+    ReportSubDetail *m_subDetail = nullptr;
 };
