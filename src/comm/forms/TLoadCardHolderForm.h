@@ -7,13 +7,11 @@
 // held, once InstallLoadCardHolderForm has put it behind the communication
 // object's hook.
 
-#include <QDialog>
+#include "comm/forms/LoadingWindow.h"
 
-class QLabel;
-class QProgressBar;
 class TKitMemDB;
 
-class TLoadCardHolderForm : public QDialog
+class TLoadCardHolderForm : public LoadingWindow
 {
     Q_OBJECT
 public:
@@ -22,29 +20,17 @@ public:
     // The table to fill; set before the window is shown.
     void SetCardHolderTable(TKitMemDB *table) { m_cardHolders = table; }
 
-    QLabel *TopMsg() const { return m_topMsg; }
-    QProgressBar *ProgressBar1() const { return m_progressBar; }
-    QLabel *BtmMsg() const { return m_btmMsg; }
-
     // How long the final count stays on screen before the window closes
     // itself (1000 ms).
     static void setCloseDelay(int ms);
 
 public slots:
-    void FormShow();
     // Loads the card holders from the data module's card user table and
     // closes the window; an engine error is shown in an error box first.
-    void FormActivate();
-
-protected:
-    void showEvent(QShowEvent *event) override;
+    void FormActivate() override;
 
 private:
     TKitMemDB *m_cardHolders = nullptr;
-    QLabel *m_topMsg = nullptr;
-    QProgressBar *m_progressBar = nullptr;
-    QLabel *m_btmMsg = nullptr;
-    bool m_loaded = false;
 };
 
 // Puts the window behind the card holder loading of the communication object

@@ -5,15 +5,11 @@
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
-#include "ui/ApplyLanguage.h"
-#include "ui/FormParts.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QShowEvent>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -30,25 +26,8 @@ QString withoutTrailingBlanks(const QString &text)
 } // namespace
 
 TLoadSysUserForm::TLoadSysUserForm(QWidget *owner)
-    // A single border without icons: the window closes itself.
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
-{
-    setObjectName(QStringLiteral("LoadSysUserForm"));
-    setWindowTitle(ProductName());
-    setFixedSize(400, 120);
-
-    m_topMsg = MakeMessagePanel(this, "TopMsg");
-    m_progressBar = new QProgressBar(this);
-    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
-    m_btmMsg = MakeMessagePanel(this, "BtmMsg");
-    m_btmMsg->setStyleSheet(QStringLiteral("color: blue;"));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_topMsg);
-    layout->addWidget(m_progressBar, 1);
-    layout->addWidget(m_btmMsg);
-}
+    : LoadingWindow(owner, QStringLiteral("LoadSysUserForm"))
+{ }
 
 void TLoadSysUserForm::setCloseDelay(int ms)
 {
@@ -62,29 +41,10 @@ void TLoadSysUserForm::Run(TKitMemDB &table, QWidget *owner)
     form.exec();
 }
 
-void TLoadSysUserForm::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    CenterOnScreen(this);
-    FormShow();
-    if (!m_loaded) {
-        m_loaded = true;
-        QMetaObject::invokeMethod(this, &TLoadSysUserForm::FormActivate, Qt::QueuedConnection);
-    }
-}
-
-void TLoadSysUserForm::FormShow()
-{
-    setWindowTitle(ProductName());
-    ApplyLanguage(this);
-}
-
 void TLoadSysUserForm::FormActivate()
 {
     int count = 0;
-    m_topMsg->setText(Translate(QStringLiteral("Loading System User")));
+    TopMsg()->setText(Translate(QStringLiteral("Loading System User")));
     try {
         if (m_loginUsers) {
             TKitMemRecord record;
@@ -93,25 +53,22 @@ void TLoadSysUserForm::FormActivate()
             if (!users.isOpen())
                 PortalisDB().OpenSysUserTable();
             users.setIndexName(QStringLiteral("I_USERID"));
-            m_progressBar->setRange(0, qMax(int(users.recordCount()), 1));
-            m_progressBar->setValue(0);
+            ProgressBar1()->setRange(0, qMax(int(users.recordCount()), 1));
+            ProgressBar1()->setValue(0);
             for (users.first(); !users.eof(); users.next()) {
                 const QString userId = users.fieldByName(QStringLiteral("T_USERID")).asString();
-                m_btmMsg->setText(userId);
+                BtmMsg()->setText(userId);
                 TKitMemRecord user(withoutTrailingBlanks(userId),
                     users.fieldByName(QStringLiteral("T_PASS")).asString().leftJustified(35, u' '));
                 m_loginUsers->Execute(TKitMemDB::OpInsert, user);
-                m_progressBar->setValue(++count);
-                m_btmMsg->repaint();
+                ProgressBar1()->setValue(++count);
+                BtmMsg()->repaint();
                 QCoreApplication::processEvents();
             }
         }
     } catch (const std::exception &e) {
         ShowError(QString::fromLocal8Bit(e.what()), this);
     }
-    m_topMsg->setText(m_topMsg->text() + QStringLiteral("...") + QString::number(count) + u' '
-        + Translate(QStringLiteral("records")));
-    m_topMsg->repaint();
-    QCoreApplication::processEvents();
+    ShowCount(count);
     QTimer::singleShot(g_closeDelayMs, this, &QDialog::accept);
 }

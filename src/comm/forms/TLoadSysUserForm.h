@@ -7,13 +7,11 @@
 // as it stands in the table, padded to 35 characters. It loads as soon as it
 // is shown and closes itself after a short pause (800 ms).
 
-#include <QDialog>
+#include "comm/forms/LoadingWindow.h"
 
-class QLabel;
-class QProgressBar;
 class TKitMemDB;
 
-class TLoadSysUserForm : public QDialog
+class TLoadSysUserForm : public LoadingWindow
 {
     Q_OBJECT
 public:
@@ -21,10 +19,6 @@ public:
 
     // The table to fill; set before the window is shown.
     void SetLoginUserTable(TKitMemDB *table) { m_loginUsers = table; }
-
-    QLabel *TopMsg() const { return m_topMsg; }
-    QProgressBar *ProgressBar1() const { return m_progressBar; }
-    QLabel *BtmMsg() const { return m_btmMsg; }
 
     // How long the final count stays on screen before the window closes
     // itself (800 ms).
@@ -34,18 +28,10 @@ public:
     static void Run(TKitMemDB &table, QWidget *owner = nullptr);
 
 public slots:
-    void FormShow();
     // Clears the login table, fills it from the software user table and
     // closes the window; an engine error is shown in an error box first.
-    void FormActivate();
-
-protected:
-    void showEvent(QShowEvent *event) override;
+    void FormActivate() override;
 
 private:
     TKitMemDB *m_loginUsers = nullptr;
-    QLabel *m_topMsg = nullptr;
-    QProgressBar *m_progressBar = nullptr;
-    QLabel *m_btmMsg = nullptr;
-    bool m_loaded = false;
 };
