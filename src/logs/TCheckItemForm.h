@@ -5,27 +5,15 @@
 // reads the ticks back only on OK. "Select All" ticks ("Yes") or unticks
 // ("No") every item.
 
-#include "ui/PromptDialog.h"
+#include "ui/CheckListDialog.h"
 
-class QListWidget;
-class RadioGroup;
-
-class TCheckItemForm : public PromptDialog
+class TCheckItemForm : public CheckListDialog
 {
     Q_OBJECT
 public:
     explicit TCheckItemForm(QWidget *owner = nullptr);
 
-    QListWidget *CheckListBox() const { return m_list; }
-    RadioGroup *rdgSelAll() const { return m_rdgSelAll; }
+    QListWidget *CheckListBox() const { return checkList(); }
 
-    void addItem(const QString &text, bool ticked);
-    bool isTicked(int item) const;
-
-public slots:
-    void rdgSelAllClick();
-
-private:
-    QListWidget *m_list;
-    RadioGroup *m_rdgSelAll;
+    void addItem(const QString &text, bool ticked) { addCheckEntry(text, ticked); }
 };

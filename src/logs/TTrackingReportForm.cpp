@@ -73,41 +73,20 @@ QString resultCaption(TrackingQuery::Option option)
 // ------------------------------------------------------------ type list
 
 TSelectTrackingTransForm::TSelectTrackingTransForm(QWidget *owner)
-    : PromptDialog(owner)
+    : CheckListDialog(owner, "TransCheckList", QSize(340, 460))
 {
     setObjectName(QStringLiteral("SelectTrackingTransForm"));
     setWindowTitle(QStringLiteral("Tracking Transaction Type List"));
-    m_list = named(new QListWidget(this), "TransCheckList");
-    for (const auto &[code, text] : TrackingQuery::trackingTypes()) {
-        auto *item = new QListWidgetItem(Translate(text), m_list);
-        item->setData(Qt::UserRole, code);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-    m_rdgSelAll = named(new RadioGroup(QStringLiteral("Select All"), this), "rdgSelAll");
-    m_rdgSelAll->setItems({ QStringLiteral("No"), QStringLiteral("Yes") });
-    m_rdgSelAll->setColumns(2);
-    connect(m_rdgSelAll, &RadioGroup::clicked, this, [this](int index) {
-        for (int i = 0; i < m_list->count(); ++i)
-            m_list->item(i)->setCheckState(index == 1 ? Qt::Checked : Qt::Unchecked);
-    });
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(m_rdgSelAll);
-    bottom->addStretch(1);
-    bottom->addWidget(makeOkButton());
-    bottom->addWidget(makeCancelButton());
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_list, 1);
-    layout->addLayout(bottom);
-    resize(340, 460);
+    for (const auto &[code, text] : TrackingQuery::trackingTypes())
+        addCheckEntry(Translate(text), false)->setData(Qt::UserRole, code);
 }
 
 QStringList TSelectTrackingTransForm::tickedCodes() const
 {
     QStringList out;
-    for (int i = 0; i < m_list->count(); ++i)
-        if (m_list->item(i)->checkState() == Qt::Checked)
-            out << m_list->item(i)->data(Qt::UserRole).toString();
+    for (int i = 0; i < checkList()->count(); ++i)
+        if (checkList()->item(i)->checkState() == Qt::Checked)
+            out << checkList()->item(i)->data(Qt::UserRole).toString();
     return out;
 }
 

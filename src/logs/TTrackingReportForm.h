@@ -8,7 +8,7 @@
 #include "logs/TrackingQuery.h"
 #include "report/ListingReport.h"
 #include "report/MemoryDataSource.h"
-#include "ui/PromptDialog.h"
+#include "ui/CheckListDialog.h"
 
 #include <QDialog>
 
@@ -20,19 +20,14 @@ class QPushButton;
 class QTableWidget;
 class RadioGroup;
 
-class TSelectTrackingTransForm : public PromptDialog
+class TSelectTrackingTransForm : public CheckListDialog
 {
     Q_OBJECT
 public:
     explicit TSelectTrackingTransForm(QWidget *owner = nullptr);
-    QListWidget *TransCheckList() const { return m_list; }
-    RadioGroup *rdgSelAll() const { return m_rdgSelAll; }
+    QListWidget *TransCheckList() const { return checkList(); }
     // The codes of the ticked items, in item order.
     QStringList tickedCodes() const;
-
-private:
-    QListWidget *m_list;
-    RadioGroup *m_rdgSelAll;
 };
 
 class TR_TrackingForm : public ListingReport

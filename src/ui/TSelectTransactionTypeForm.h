@@ -5,32 +5,20 @@
 // it modally and on OK reads the ticks back in the same order. "Select All"
 // ticks ("Yes") or unticks ("No") every entry at once.
 
-#include "ui/PromptDialog.h"
+#include "ui/CheckListDialog.h"
 
-class QListWidget;
-class RadioGroup;
-
-class TSelectTransactionTypeForm : public PromptDialog
+class TSelectTransactionTypeForm : public CheckListDialog
 {
     Q_OBJECT
 public:
     explicit TSelectTransactionTypeForm(QWidget *owner = nullptr);
 
-    QListWidget *TransactionList() const { return m_list; }
-    RadioGroup *rdgSelAll() const { return m_rdgSelAll; }
+    QListWidget *TransactionList() const { return checkList(); }
 
     // Adds an entry of text, ticked or not.
-    void addEntry(const QString &text, bool ticked);
+    void addEntry(const QString &text, bool ticked) { addCheckEntry(text, ticked); }
     // Adds the entry of a transaction code: "[code] description", the
     // description from the code tables, trimmed, then translated.
     void addTransactionEntry(const QString &code, bool ticked);
     static QString transactionEntryText(const QString &code);
-    bool isTicked(int entry) const;
-
-public slots:
-    void rdgSelAllClick();
-
-private:
-    QListWidget *m_list;
-    RadioGroup *m_rdgSelAll;
 };
