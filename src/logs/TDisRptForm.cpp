@@ -3,6 +3,7 @@
 #include "dbase/DbfError.h"
 #include "logs/CardDistribution.h"
 #include "logs/DayFileChooser.h"
+#include "logs/LogReportParts.h"
 #include "logs/TR_DisForm.h"
 #include "logs/TransLogFilter.h"
 #include "store/MessageService.h"
@@ -35,14 +36,6 @@ template<class W> W *named(W *w, const char *name)
     return w;
 }
 
-QSpinBox *spin(QWidget *parent, const char *name, int max, int value)
-{
-    auto *s = named(new QSpinBox(parent), name);
-    s->setRange(0, max);
-    s->setValue(value);
-    return s;
-}
-
 } // namespace
 
 TDisRptForm::TDisRptForm(QWidget *owner)
@@ -57,29 +50,8 @@ TDisRptForm::TDisRptForm(QWidget *owner)
     m_files = fileLocation.files;
     m_chooser = fileLocation.chooser;
 
-    auto *time = new QGroupBox(QStringLiteral("Time"), this);
-    m_shh = spin(time, "SHH", 23, 0);
-    m_smm = spin(time, "SMM", 59, 0);
-    m_ehh = spin(time, "EHH", 23, 23);
-    m_emm = spin(time, "EMM", 59, 59);
-    auto *timeLayout = new QGridLayout(time);
-    timeLayout->addWidget(new QLabel(QStringLiteral("Hour"), time), 0, 1);
-    timeLayout->addWidget(new QLabel(QStringLiteral("Minute"), time), 0, 2);
-    timeLayout->addWidget(new QLabel(QStringLiteral("From"), time), 1, 0);
-    timeLayout->addWidget(m_shh, 1, 1);
-    timeLayout->addWidget(m_smm, 1, 2);
-    timeLayout->addWidget(new QLabel(QStringLiteral("To"), time), 2, 0);
-    timeLayout->addWidget(m_ehh, 2, 1);
-    timeLayout->addWidget(m_emm, 2, 2);
-    for (QSpinBox *s : { m_shh, m_smm, m_ehh, m_emm })
-        connect(s, &QSpinBox::editingFinished, this, [this, s] {
-            if (!s->text().trimmed().isEmpty())
-                return;
-            ShowError(QStringLiteral("Invalid blank data entry!"), this);
-            s->setValue(s == m_ehh ? 23 : s == m_emm ? 59 : 0);
-            if (auto *line = s->findChild<QLineEdit *>(); line && line->text().trimmed().isEmpty())
-                line->setText(QString::number(s->value()));
-        });
+    m_time = MakeTimeWindowGroup(this);
+    QGroupBox *time = m_time.group;
 
     auto *criteria = new QGroupBox(this);
     auto *grid = new QGridLayout(criteria);
@@ -107,25 +79,13 @@ TDisRptForm::TDisRptForm(QWidget *owner)
     connect(m_report, &QPushButton::clicked, this, &TDisRptForm::bbnReportClick);
     connect(close, &QPushButton::clicked, this, &TDisRptForm::bbnCloseClick);
 
-    m_progressPanel = named(new QWidget(this), "ProgressBar");
-    m_lblProgress = named(new QLabel(QStringLiteral("Generating Report ..."), m_progressPanel), "lblProgress");
-    (new QVBoxLayout(m_progressPanel))->addWidget(m_lblProgress);
-    m_progressPanel->hide();
+    m_progressPanel = MakeReportProgress(this, m_lblProgress);
 
-    auto *right = new QVBoxLayout;
-    right->addWidget(time);
-    right->addWidget(criteria);
-    auto *top = new QHBoxLayout;
-    top->addWidget(location, 1);
-    top->addLayout(right);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_report);
     buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
-    layout->addWidget(m_progressPanel);
+    LayOutReportForm(this, location, time, criteria, buttons, m_progressPanel);
 }
 
 TDisRptForm::~TDisRptForm() = default;
@@ -155,14 +115,15 @@ void TDisRptForm::bbnDrTagClick()
 void TDisRptForm::bbnReportClick()
 {
     using F = TransLogFilter::WindowFault;
-    const F fault = TransLogFilter::checkWindow(m_shh->value(), m_smm->value(), m_ehh->value(), m_emm->value());
+    const F fault = TransLogFilter::checkWindow(
+        m_time.shh->value(), m_time.smm->value(), m_time.ehh->value(), m_time.emm->value());
     if (fault != F::None) {
         ShowError(QStringLiteral("Invalid data entry!"), this);
-        (fault == F::FromHour ? m_shh : m_smm)->setFocus();
+        (fault == F::FromHour ? m_time.shh : m_time.smm)->setFocus();
         return;
     }
     CardDistribution dist;
-    dist.setWindow(m_shh->value(), m_smm->value(), m_ehh->value(), m_emm->value());
+    dist.setWindow(m_time.shh->value(), m_time.smm->value(), m_time.ehh->value(), m_time.emm->value());
     dist.cardRangeOn = !m_allCards->isChecked();
     dist.cardFrom = m_cards->from();
     dist.cardTo = m_cards->to();

@@ -3,6 +3,8 @@
 // come out, per day of the selected day files (CardDistribution), printed
 // through TR_DisForm.
 
+#include "logs/LogReportParts.h"
+
 #include <QDialog>
 
 class DayFileChooser;
@@ -35,7 +37,7 @@ protected:
 private:
     DayFileChooser *m_chooser;
     QListWidget *m_files;
-    QSpinBox *m_shh, *m_smm, *m_ehh, *m_emm;
+    TimeWindowGroup m_time {};
     QPushButton *m_door, *m_report;
     QCheckBox *m_allDoors, *m_allCards;
     ReportRange *m_cards;

@@ -5,6 +5,7 @@
 #include "dbase/DbfTable.h"
 #include "logs/DayFileChooser.h"
 #include "logs/DayFileRebuild.h"
+#include "logs/LogReportParts.h"
 #include "logs/TCheckItemForm.h"
 #include "logs/TR_logForm.h"
 #include "logs/TransLogReport.h"
@@ -54,14 +55,6 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
     return named(new QPushButton(caption, parent), name);
 }
 
-QSpinBox *spin(QWidget *parent, const char *name, int max, int value)
-{
-    auto *s = named(new QSpinBox(parent), name);
-    s->setRange(0, max);
-    s->setValue(value);
-    return s;
-}
-
 QCheckBox *dontCare(QWidget *parent, const char *name, const QList<QWidget *> &controls)
 {
     QCheckBox *box = MakeDontCareBox(parent, name, 0);
@@ -89,22 +82,8 @@ TLogRptForm::TLogRptForm(QWidget *owner)
     m_chooser = fileLocation.chooser;
     connect(m_files, &QListWidget::itemClicked, this, &TLogRptForm::SourceFileListBoxClick);
 
-    auto *time = new QGroupBox(QStringLiteral("Time"), this);
-    m_shh = spin(time, "SHH", 23, 0);
-    m_smm = spin(time, "SMM", 59, 0);
-    m_ehh = spin(time, "EHH", 23, 23);
-    m_emm = spin(time, "EMM", 59, 59);
-    auto *timeLayout = new QGridLayout(time);
-    timeLayout->addWidget(new QLabel(QStringLiteral("Hour"), time), 0, 1);
-    timeLayout->addWidget(new QLabel(QStringLiteral("Minute"), time), 0, 2);
-    timeLayout->addWidget(new QLabel(QStringLiteral("From"), time), 1, 0);
-    timeLayout->addWidget(m_shh, 1, 1);
-    timeLayout->addWidget(m_smm, 1, 2);
-    timeLayout->addWidget(new QLabel(QStringLiteral("To"), time), 2, 0);
-    timeLayout->addWidget(m_ehh, 2, 1);
-    timeLayout->addWidget(m_emm, 2, 2);
-    for (QSpinBox *s : { m_shh, m_smm, m_ehh, m_emm })
-        connect(s, &QSpinBox::editingFinished, this, [this, s] { spinEditExit(s); });
+    m_time = MakeTimeWindowGroup(this);
+    QGroupBox *time = m_time.group;
 
     auto *criteria = new QGroupBox(QStringLiteral("Detail"), this);
     auto *grid = new QGridLayout(criteria);
@@ -173,27 +152,14 @@ TLogRptForm::TLogRptForm(QWidget *owner)
     connect(rebuild, &QPushButton::clicked, this, &TLogRptForm::bbnRebuildClick);
     connect(m_export, &QPushButton::clicked, this, &TLogRptForm::bbnExportLogClick);
 
-    m_progressPanel = named(new QWidget(this), "ProgressBar");
-    m_lblProgress = named(new QLabel(QStringLiteral("Generating Report ..."), m_progressPanel), "lblProgress");
+    m_progressPanel = MakeReportProgress(this, m_lblProgress);
     m_copyBar = named(new QProgressBar(m_progressPanel), "CopyBar");
-    auto *progressLayout = new QVBoxLayout(m_progressPanel);
-    progressLayout->addWidget(m_lblProgress);
-    progressLayout->addWidget(m_copyBar);
-    m_progressPanel->hide();
+    m_progressPanel->layout()->addWidget(m_copyBar);
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : { m_close, preview, m_report, rebuild, m_export })
         buttons->addWidget(b);
-    auto *right = new QVBoxLayout;
-    right->addWidget(time);
-    right->addWidget(criteria);
-    auto *top = new QHBoxLayout;
-    top->addWidget(location, 1);
-    top->addLayout(right);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
-    layout->addWidget(m_progressPanel);
+    LayOutReportForm(this, location, time, criteria, buttons, m_progressPanel);
 }
 
 TLogRptForm::~TLogRptForm() = default;
@@ -255,24 +221,20 @@ void TLogRptForm::SourceFileListBoxClick()
 
 void TLogRptForm::spinEditExit(QSpinBox *edit)
 {
-    if (!edit->text().trimmed().isEmpty())
-        return;
-    ShowError(QStringLiteral("Invalid blank data entry!"), this);
-    edit->setValue(edit == m_ehh ? 23 : edit == m_emm ? 59 : 0);
-    if (auto *line = edit->findChild<QLineEdit *>(); line && line->text().trimmed().isEmpty())
-        line->setText(QString::number(edit->value())); // setValue of the same value leaves the text
+    m_time.restoreBlank(edit, this);
 }
 
 bool TLogRptForm::prepareFilter()
 {
     using F = TransLogFilter::WindowFault;
-    const F fault = TransLogFilter::checkWindow(m_shh->value(), m_smm->value(), m_ehh->value(), m_emm->value());
+    const F fault = TransLogFilter::checkWindow(
+        m_time.shh->value(), m_time.smm->value(), m_time.ehh->value(), m_time.emm->value());
     if (fault != F::None) {
         ShowError(QStringLiteral("Invalid data entry!"), this);
-        (fault == F::FromHour ? m_shh : m_smm)->setFocus();
+        (fault == F::FromHour ? m_time.shh : m_time.smm)->setFocus();
         return false;
     }
-    m_filter.setWindow(m_shh->value(), m_smm->value(), m_ehh->value(), m_emm->value());
+    m_filter.setWindow(m_time.shh->value(), m_time.smm->value(), m_time.ehh->value(), m_time.emm->value());
     m_filter.cardRangeOn = !m_allCard->isChecked();
     m_filter.cardFrom = m_cards->from();
     m_filter.cardTo = m_cards->to();

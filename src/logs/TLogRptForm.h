@@ -9,6 +9,8 @@
 
 #include "logs/TransLogFilter.h"
 
+#include "logs/LogReportParts.h"
+
 #include <QDialog>
 
 class DayFileChooser;
@@ -67,7 +69,7 @@ private:
     TransLogFilter m_filter;
     DayFileChooser *m_chooser;
     QListWidget *m_files;
-    QSpinBox *m_shh, *m_smm, *m_ehh, *m_emm;
+    TimeWindowGroup m_time {};
     QPushButton *m_startCard, *m_endCard, *m_startName, *m_endName;
     ReportRange *m_cards;
     ReportRange *m_names;
