@@ -42,25 +42,6 @@ SetupFormDescriptor routeDescriptor()
     return d;
 }
 
-QLabel *makePanel(QWidget *parent, const char *name, const QString &text)
-{
-    auto *panel = new QLabel(text, parent);
-    panel->setObjectName(QLatin1String(name));
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    panel->setMinimumWidth(40);
-    return panel;
-}
-
-QToolButton *makeToolButton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    return button;
-}
-
 // A number field: its value when it is all digits, else 0.
 int numberOf(const QString &text)
 {
@@ -129,45 +110,27 @@ TfrmGTRouteSet::TfrmGTRouteSet(QWidget *owner)
     m_lblCModel->setObjectName(QStringLiteral("lblCModel"));
     controller->addWidget(m_lblCModel, 0, 3);
     controller->addWidget(new QLabel(QStringLiteral("Bus No"), page), 1, 0);
-    m_pnlBusNo = makePanel(page, "pnlBusNo", QStringLiteral("0"));
+    m_pnlBusNo = MakeCountPanel(page, "pnlBusNo");
     controller->addWidget(m_pnlBusNo, 1, 1);
     controller->addWidget(new QLabel(QStringLiteral("Unit No"), page), 2, 0);
-    m_pnlUnitNo = makePanel(page, "pnlUnitNo", QStringLiteral("0"));
+    m_pnlUnitNo = MakeCountPanel(page, "pnlUnitNo");
     controller->addWidget(m_pnlUnitNo, 2, 1);
-    m_spbDoor = makeToolButton(page, "spbDoor", QStringLiteral("D&oor List"));
+    m_spbDoor = MakeToolButton(page, "spbDoor", QStringLiteral("D&oor List"));
     controller->addWidget(m_spbDoor, 2, 3);
     detailLayout()->addLayout(controller);
 
-    auto *lists = new QGridLayout;
-    lists->addWidget(new QLabel(QStringLiteral("Existing Station List:"), page), 0, 0);
-    m_pnlTotDoor = makePanel(page, "pnlTotDoor", QStringLiteral("0"));
-    lists->addWidget(m_pnlTotDoor, 0, 1);
-    lists->addWidget(new QLabel(QStringLiteral("Selected Station List:"), page), 0, 3);
-    m_pnlTotDoorSel = makePanel(page, "pnlTotDoorSel", QStringLiteral("0"));
-    lists->addWidget(m_pnlTotDoorSel, 0, 4);
-    m_lsbDoor = new QListWidget(page);
-    m_lsbDoor->setObjectName(QStringLiteral("lsbDoor"));
-    lists->addWidget(m_lsbDoor, 1, 0, 1, 2);
-    m_lsbDoorSel = new QListWidget(page);
-    m_lsbDoorSel->setObjectName(QStringLiteral("lsbDoorSel"));
-    lists->addWidget(m_lsbDoorSel, 1, 3, 1, 2);
-    auto *moves = new QVBoxLayout;
-    m_spbInc = makeToolButton(page, "spbInc", QStringLiteral("&Include"));
-    m_spbIncAll = makeToolButton(page, "spbIncAll", QStringLiteral("I&nclude All"));
-    m_spbExc = makeToolButton(page, "spbExc", QStringLiteral("&Exclude"));
-    m_spbExcAll = makeToolButton(page, "spbExcAll", QStringLiteral("E&xclude All"));
-    for (QToolButton *button : { m_spbInc, m_spbIncAll, m_spbExc, m_spbExcAll })
-        moves->addWidget(button);
-    moves->addStretch(1);
-    lists->addLayout(moves, 1, 2);
-    detailLayout()->addLayout(lists, 1);
+    m_lists = std::make_unique<StationListPair>(page,
+        StationListPair::Names { "Existing Station List:", "pnlTotDoor", "lsbDoor",
+            "Selected Station List:", "pnlTotDoorSel", "lsbDoorSel" });
+    m_lists->setButtons = [this] { setListButtons(); };
+    detailLayout()->addLayout(m_lists->layout, 1);
 
     connect(m_bbnCtlTag, &QPushButton::clicked, this, &TfrmGTRouteSet::bbnCtlTagClick);
     connect(m_spbDoor, &QToolButton::clicked, this, &TfrmGTRouteSet::spbDoorClick);
-    connect(m_spbInc, &QToolButton::clicked, this, &TfrmGTRouteSet::spbIncClick);
-    connect(m_spbIncAll, &QToolButton::clicked, this, &TfrmGTRouteSet::spbIncAllClick);
-    connect(m_spbExc, &QToolButton::clicked, this, &TfrmGTRouteSet::spbExcClick);
-    connect(m_spbExcAll, &QToolButton::clicked, this, &TfrmGTRouteSet::spbExcAllClick);
+    connect(m_lists->inc, &QToolButton::clicked, this, &TfrmGTRouteSet::spbIncClick);
+    connect(m_lists->incAll, &QToolButton::clicked, this, &TfrmGTRouteSet::spbIncAllClick);
+    connect(m_lists->exc, &QToolButton::clicked, this, &TfrmGTRouteSet::spbExcClick);
+    connect(m_lists->excAll, &QToolButton::clicked, this, &TfrmGTRouteSet::spbExcAllClick);
     setListButtons();
 }
 
@@ -199,9 +162,9 @@ void TfrmGTRouteSet::ClearEntry()
     m_lblCModel->setText(Translate(QStringLiteral("N/A")));
     m_pnlBusNo->setText(QStringLiteral("0"));
     m_pnlUnitNo->setText(QStringLiteral("0"));
-    m_lsbDoor->clear();
-    m_lsbDoorSel->clear();
-    showCounts();
+    m_lists->existing->clear();
+    m_lists->selected->clear();
+    m_lists->showCounts();
 }
 
 void TfrmGTRouteSet::LoadDoorList()
@@ -214,8 +177,8 @@ void TfrmGTRouteSet::LoadDoorList()
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
     }
-    FillList(m_lsbDoor, names);
-    showCounts();
+    FillList(m_lists->existing, names);
+    m_lists->showCounts();
 }
 
 void TfrmGTRouteSet::LoadStationList()
@@ -228,8 +191,8 @@ void TfrmGTRouteSet::LoadStationList()
             if (!name.isEmpty())
                 names << name;
         }
-    FillList(m_lsbDoorSel, names);
-    showCounts();
+    FillList(m_lists->selected, names);
+    m_lists->showCounts();
 }
 
 void TfrmGTRouteSet::SetEditModeExtras(bool editing, bool adding)
@@ -238,8 +201,8 @@ void TfrmGTRouteSet::SetEditModeExtras(bool editing, bool adding)
     m_bbnCtlTag->setEnabled(editing && adding);
     m_spbDoor->setEnabled(editing);
     const auto mode = editing ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
-    m_lsbDoor->setSelectionMode(mode);
-    m_lsbDoorSel->setSelectionMode(mode);
+    m_lists->existing->setSelectionMode(mode);
+    m_lists->selected->setSelectionMode(mode);
     setListButtons();
 }
 
@@ -259,7 +222,7 @@ bool TfrmGTRouteSet::SaveChecks(bool adding)
         ShowError(error.message(), this);
         return false;
     }
-    for (const QString &name : ListEntries(m_lsbDoorSel))
+    for (const QString &name : ListEntries(m_lists->selected))
         if (!known.contains(name.trimmed())) {
             ShowMessageBox(ProductName(),
                 { QStringLiteral("Error :"),
@@ -280,7 +243,7 @@ void TfrmGTRouteSet::WriteRecord(StationTable &t, bool adding)
     t.fieldByName(QStringLiteral("T_BUSNO")).setAsString(QString::number(bus));
     t.fieldByName(QStringLiteral("T_UNITNO")).setAsString(QString::number(unit));
     t.fieldByName(QStringLiteral("T_FIELD")).setAsString(QString::asprintf("%02d%02d%03d", bus, unit, tag));
-    const QStringList stations = ListEntries(m_lsbDoorSel).mid(0, kMaxStations);
+    const QStringList stations = ListEntries(m_lists->selected).mid(0, kMaxStations);
     t.fieldByName(QStringLiteral("T_COUNT")).setAsString(QString::number(stations.size()));
     QHash<QString, QString> doorNumbers;
     for (const DoorEntry &door : doorEntries())
@@ -333,83 +296,37 @@ void TfrmGTRouteSet::spbDoorClick()
 
 void TfrmGTRouteSet::spbIncClick()
 {
-    QStringList selected = ListEntries(m_lsbDoorSel);
-    const QList<int> picked = ChosenRows(m_lsbDoor);
-    const StationListOutcome out = IncludeStations(ListEntries(m_lsbDoor), picked, selected);
-    const QString total = Translate(QStringLiteral("Total:")) + u' ' + QString::number(selected.size());
-    if (out.nothingChosen && !out.limitReached) {
-        ShowError(QStringLiteral("No item selected!"), this);
-        return;
-    }
-    FillList(m_lsbDoorSel, selected);
-    if (!out.alreadyThere.isEmpty())
-        ShowMessageBox(
-            ProductName(), { QStringLiteral("Record already existed!"), recordLine(out.alreadyThere) }, 2, this);
-    if (out.limitReached)
-        ShowMessageBox(ProductName(), { QStringLiteral("Maximum record limit exceeded!"), total }, 1, this);
-    if (m_lsbDoor->count() > 0)
-        focusList(m_lsbDoor, picked.isEmpty() ? 0 : *std::min_element(picked.begin(), picked.end()));
-    else
-        focusList(m_lsbDoorSel);
-    showCounts();
+    m_lists->include(kMaxStations, &TfrmGTRouteSet::recordLine, this);
 }
 
 void TfrmGTRouteSet::spbIncAllClick()
 {
-    QStringList selected;
-    IncludeAllStations(ListEntries(m_lsbDoor), selected);
-    FillList(m_lsbDoorSel, selected);
-    focusList(m_lsbDoorSel);
-    showCounts();
+    m_lists->includeAll(kMaxStations);
 }
 
 void TfrmGTRouteSet::spbExcClick()
 {
-    QStringList selected = ListEntries(m_lsbDoorSel);
-    const QList<int> picked = ChosenRows(m_lsbDoorSel);
-    if (ExcludeStations(picked, selected).nothingChosen) {
-        ShowError(QStringLiteral("No item selected!"), this);
-        return;
-    }
-    FillList(m_lsbDoorSel, selected);
-    showCounts();
-    if (m_lsbDoorSel->count() > 0)
-        focusList(m_lsbDoorSel, *std::min_element(picked.begin(), picked.end()));
-    else
-        focusList(m_lsbDoor);
+    m_lists->exclude(this);
 }
 
 void TfrmGTRouteSet::spbExcAllClick()
 {
-    QStringList existing = ListEntries(m_lsbDoor);
-    QStringList selected = ListEntries(m_lsbDoorSel);
+    QStringList existing = ListEntries(m_lists->existing);
+    QStringList selected = ListEntries(m_lists->selected);
     if (ExcludeAllStations(existing, selected).noRecord) {
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
-    FillList(m_lsbDoor, existing);
-    FillList(m_lsbDoorSel, selected);
-    focusList(m_lsbDoor);
-    showCounts();
-}
-
-void TfrmGTRouteSet::focusList(QListWidget *list, int index)
-{
-    if (FocusRow(list, index))
-        setListButtons();
+    FillList(m_lists->existing, existing);
+    FillList(m_lists->selected, selected);
+    m_lists->focus(m_lists->existing);
+    m_lists->showCounts();
 }
 
 void TfrmGTRouteSet::setListButtons()
 {
-    m_spbInc->setEnabled(m_editing && m_lsbDoor->count() > 0);
-    m_spbIncAll->setEnabled(m_editing && m_lsbDoor->count() > 0);
-    m_spbExc->setEnabled(m_editing && m_lsbDoorSel->count() > 0);
-    m_spbExcAll->setEnabled(m_editing && m_lsbDoorSel->count() > 0);
-}
-
-void TfrmGTRouteSet::showCounts()
-{
-    m_pnlTotDoor->setText(QString::number(m_lsbDoor->count()));
-    m_pnlTotDoorSel->setText(QString::number(m_lsbDoorSel->count()));
-    setListButtons();
+    m_lists->inc->setEnabled(m_editing && m_lists->existing->count() > 0);
+    m_lists->incAll->setEnabled(m_editing && m_lists->existing->count() > 0);
+    m_lists->exc->setEnabled(m_editing && m_lists->selected->count() > 0);
+    m_lists->excAll->setEnabled(m_editing && m_lists->selected->count() > 0);
 }

@@ -9,6 +9,9 @@
 // refuses a station whose door is no longer there.
 
 #include "guardtour/GuardTourSetupForm.h"
+#include "guardtour/StationListBoxes.h"
+
+#include <memory>
 
 class QLabel;
 class QListWidget;
@@ -26,8 +29,8 @@ public:
     QLabel *lblCModel() const { return m_lblCModel; }
     QLabel *pnlBusNo() const { return m_pnlBusNo; }
     QLabel *pnlUnitNo() const { return m_pnlUnitNo; }
-    QListWidget *lsbDoor() const { return m_lsbDoor; }
-    QListWidget *lsbDoorSel() const { return m_lsbDoorSel; }
+    QListWidget *lsbDoor() const { return m_lists->existing; }
+    QListWidget *lsbDoorSel() const { return m_lists->selected; }
 
     void LoadDoorList();
     void LoadStationList();
@@ -51,9 +54,7 @@ protected:
         const CommandSender &sender) override;
 
 private:
-    void focusList(QListWidget *list, int index = 0);
     void setListButtons();
-    void showCounts();
 
     QLineEdit *m_edtCtlTag;
     QPushButton *m_bbnCtlTag;
@@ -61,14 +62,7 @@ private:
     QLabel *m_pnlBusNo;
     QLabel *m_pnlUnitNo;
     QToolButton *m_spbDoor;
-    QListWidget *m_lsbDoor;
-    QListWidget *m_lsbDoorSel;
-    QLabel *m_pnlTotDoor;
-    QLabel *m_pnlTotDoorSel;
-    QToolButton *m_spbInc;
-    QToolButton *m_spbIncAll;
-    QToolButton *m_spbExc;
-    QToolButton *m_spbExcAll;
+    std::unique_ptr<StationListPair> m_lists;
     int m_bus = 99;
     int m_unit = 99;
     bool m_editing = false;

@@ -33,25 +33,6 @@ SetupFormDescriptor scheduleDescriptor()
     return d;
 }
 
-QLabel *makePanel(QWidget *parent, const char *name)
-{
-    auto *panel = new QLabel(QStringLiteral("0"), parent);
-    panel->setObjectName(QLatin1String(name));
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    panel->setMinimumWidth(40);
-    return panel;
-}
-
-QToolButton *makeToolButton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    return button;
-}
-
 } // namespace
 
 TfrmGTSchedSet::TfrmGTSchedSet(QWidget *owner)
@@ -64,37 +45,19 @@ TfrmGTSchedSet::TfrmGTSchedSet(QWidget *owner)
     medName()->setReadOnly(true);
     medName()->setFocusPolicy(Qt::NoFocus);
 
-    m_spbGTShift = makeToolButton(page, "spbGTShift", QStringLiteral("GT S&hift Set List"));
+    m_spbGTShift = MakeToolButton(page, "spbGTShift", QStringLiteral("GT S&hift Set List"));
     detailLayout()->addWidget(m_spbGTShift);
-    auto *lists = new QGridLayout;
-    lists->addWidget(new QLabel(QStringLiteral("Existing Shift List:"), page), 0, 0);
-    m_pnlTotGTShift = makePanel(page, "pnlTotGTShift");
-    lists->addWidget(m_pnlTotGTShift, 0, 1);
-    lists->addWidget(new QLabel(QStringLiteral("Selected Shift List:"), page), 0, 3);
-    m_pnlTotGTShiftSel = makePanel(page, "pnlTotGTShiftSel");
-    lists->addWidget(m_pnlTotGTShiftSel, 0, 4);
-    m_lsbShift1 = new QListWidget(page);
-    m_lsbShift1->setObjectName(QStringLiteral("lsbShift1"));
-    lists->addWidget(m_lsbShift1, 1, 0, 1, 2);
-    m_lsbShift2 = new QListWidget(page);
-    m_lsbShift2->setObjectName(QStringLiteral("lsbShift2"));
-    lists->addWidget(m_lsbShift2, 1, 3, 1, 2);
-    auto *moves = new QVBoxLayout;
-    m_spbInc = makeToolButton(page, "spbInc", QStringLiteral("&Include"));
-    m_spbIncAll = makeToolButton(page, "spbIncAll", QStringLiteral("I&nclude All"));
-    m_spbExc = makeToolButton(page, "spbExc", QStringLiteral("&Exclude"));
-    m_spbExcAll = makeToolButton(page, "spbExcAll", QStringLiteral("E&xclude All"));
-    for (QToolButton *button : { m_spbInc, m_spbIncAll, m_spbExc, m_spbExcAll })
-        moves->addWidget(button);
-    moves->addStretch(1);
-    lists->addLayout(moves, 1, 2);
-    detailLayout()->addLayout(lists, 1);
+    m_lists = std::make_unique<StationListPair>(page,
+        StationListPair::Names { "Existing Shift List:", "pnlTotGTShift", "lsbShift1",
+            "Selected Shift List:", "pnlTotGTShiftSel", "lsbShift2" });
+    m_lists->setButtons = [this] { setListButtons(); };
+    detailLayout()->addLayout(m_lists->layout, 1);
 
     connect(m_spbGTShift, &QToolButton::clicked, this, &TfrmGTSchedSet::spbGTShiftClick);
-    connect(m_spbInc, &QToolButton::clicked, this, &TfrmGTSchedSet::spbIncClick);
-    connect(m_spbIncAll, &QToolButton::clicked, this, &TfrmGTSchedSet::spbIncAllClick);
-    connect(m_spbExc, &QToolButton::clicked, this, &TfrmGTSchedSet::spbExcClick);
-    connect(m_spbExcAll, &QToolButton::clicked, this, &TfrmGTSchedSet::spbExcAllClick);
+    connect(m_lists->inc, &QToolButton::clicked, this, &TfrmGTSchedSet::spbIncClick);
+    connect(m_lists->incAll, &QToolButton::clicked, this, &TfrmGTSchedSet::spbIncAllClick);
+    connect(m_lists->exc, &QToolButton::clicked, this, &TfrmGTSchedSet::spbExcClick);
+    connect(m_lists->excAll, &QToolButton::clicked, this, &TfrmGTSchedSet::spbExcAllClick);
     setListButtons();
 }
 
@@ -129,8 +92,8 @@ void TfrmGTSchedSet::LoadShiftList()
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
     }
-    FillList(m_lsbShift1, tags);
-    showCounts();
+    FillList(m_lists->existing, tags);
+    m_lists->showCounts();
 }
 
 void TfrmGTSchedSet::LoadSelectedList()
@@ -143,8 +106,8 @@ void TfrmGTSchedSet::LoadSelectedList()
             if (!tag.isEmpty() && tag != QLatin1String("000"))
                 tags << tag;
         }
-    FillList(m_lsbShift2, tags);
-    showCounts();
+    FillList(m_lists->selected, tags);
+    m_lists->showCounts();
 }
 
 void TfrmGTSchedSet::SetEditModeExtras(bool editing, bool)
@@ -154,8 +117,8 @@ void TfrmGTSchedSet::SetEditModeExtras(bool editing, bool)
     medName()->setFocusPolicy(Qt::NoFocus);
     m_spbGTShift->setEnabled(editing);
     const auto mode = editing ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
-    m_lsbShift1->setSelectionMode(mode);
-    m_lsbShift2->setSelectionMode(mode);
+    m_lists->existing->setSelectionMode(mode);
+    m_lists->selected->setSelectionMode(mode);
     setListButtons();
 }
 
@@ -167,7 +130,7 @@ bool TfrmGTSchedSet::IsFixedRow() const
 void TfrmGTSchedSet::WriteRecord(StationTable &t, bool adding)
 {
     GuardTourSetupForm::WriteRecord(t, adding);
-    const ScheduleShifts shifts = ScheduleShiftSlots(ListEntries(m_lsbShift2));
+    const ScheduleShifts shifts = ScheduleShiftSlots(ListEntries(m_lists->selected));
     t.fieldByName(QStringLiteral("T_COUNT")).setAsString(QString::number(shifts.count));
     for (int n = 1; n <= kMaxScheduleShifts; ++n)
         t.fieldByName(QString::asprintf("T_SHIFT%02d", n)).setAsString(shifts.tags.at(n - 1));
@@ -187,81 +150,35 @@ void TfrmGTSchedSet::spbGTShiftClick()
 
 void TfrmGTSchedSet::spbIncClick()
 {
-    QStringList selected = ListEntries(m_lsbShift2);
-    const QList<int> picked = ChosenRows(m_lsbShift1);
-    const StationListOutcome out = IncludeStations(ListEntries(m_lsbShift1), picked, selected, kMaxScheduleShifts);
-    const QString total = Translate(QStringLiteral("Total:")) + u' ' + QString::number(selected.size());
-    if (out.nothingChosen && !out.limitReached) {
-        ShowError(QStringLiteral("No item selected!"), this);
-        return;
-    }
-    FillList(m_lsbShift2, selected);
-    if (!out.alreadyThere.isEmpty())
-        ShowMessageBox(
-            ProductName(), { QStringLiteral("Record already existed!"), recordLine(out.alreadyThere) }, 2, this);
-    if (out.limitReached)
-        ShowMessageBox(ProductName(), { QStringLiteral("Maximum record limit exceeded!"), total }, 1, this);
-    if (m_lsbShift1->count() > 0)
-        focusList(m_lsbShift1, picked.isEmpty() ? 0 : *std::min_element(picked.begin(), picked.end()));
-    else
-        focusList(m_lsbShift2);
-    showCounts();
+    m_lists->include(kMaxScheduleShifts, &TfrmGTSchedSet::recordLine, this);
 }
 
 void TfrmGTSchedSet::spbIncAllClick()
 {
-    QStringList selected;
-    IncludeAllStations(ListEntries(m_lsbShift1), selected, kMaxScheduleShifts);
-    FillList(m_lsbShift2, selected);
-    focusList(m_lsbShift2);
-    showCounts();
+    m_lists->includeAll(kMaxScheduleShifts);
 }
 
 void TfrmGTSchedSet::spbExcClick()
 {
-    QStringList selected = ListEntries(m_lsbShift2);
-    const QList<int> picked = ChosenRows(m_lsbShift2);
-    if (ExcludeStations(picked, selected).nothingChosen) {
-        ShowError(QStringLiteral("No item selected!"), this);
-        return;
-    }
-    FillList(m_lsbShift2, selected);
-    showCounts();
-    if (m_lsbShift2->count() > 0)
-        focusList(m_lsbShift2, *std::min_element(picked.begin(), picked.end()));
-    else
-        focusList(m_lsbShift1);
+    m_lists->exclude(this);
 }
 
 void TfrmGTSchedSet::spbExcAllClick()
 {
-    if (m_lsbShift2->count() == 0) {
+    if (m_lists->selected->count() == 0) {
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
-    m_lsbShift2->clear();
+    m_lists->selected->clear();
     LoadShiftList();
-    focusList(m_lsbShift1);
-    showCounts();
-}
-
-void TfrmGTSchedSet::focusList(QListWidget *list, int index)
-{
-    if (FocusRow(list, index))
-        setListButtons();
+    m_lists->focus(m_lists->existing);
+    m_lists->showCounts();
 }
 
 void TfrmGTSchedSet::setListButtons()
 {
     // Include All, Exclude and Exclude All follow Include.
-    const bool enabled = m_editing && m_lsbShift1->count() > 0;
-    for (QToolButton *button : { m_spbInc, m_spbIncAll, m_spbExc, m_spbExcAll })
+    const bool enabled = m_editing && m_lists->existing->count() > 0;
+    for (QToolButton *button : { m_lists->inc, m_lists->incAll, m_lists->exc, m_lists->excAll })
         button->setEnabled(enabled);
-}
-
-void TfrmGTSchedSet::showCounts()
-{
-    m_pnlTotGTShift->setText(QString::number(m_lsbShift1->count()));
-    m_pnlTotGTShiftSel->setText(QString::number(m_lsbShift2->count()));
-    setListButtons();
 }

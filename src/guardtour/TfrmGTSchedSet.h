@@ -7,6 +7,9 @@
 // (operation 68; Upload by item right (3, 1, 38)).
 
 #include "guardtour/GuardTourSetupForm.h"
+#include "guardtour/StationListBoxes.h"
+
+#include <memory>
 
 class QLabel;
 class QListWidget;
@@ -18,8 +21,8 @@ class TfrmGTSchedSet : public GuardTourSetupForm
 public:
     explicit TfrmGTSchedSet(QWidget *owner = nullptr);
 
-    QListWidget *lsbShift1() const { return m_lsbShift1; }
-    QListWidget *lsbShift2() const { return m_lsbShift2; }
+    QListWidget *lsbShift1() const { return m_lists->existing; }
+    QListWidget *lsbShift2() const { return m_lists->selected; }
 
     void LoadShiftList();
     void LoadSelectedList();
@@ -40,18 +43,9 @@ protected:
         const CommandSender &sender) override;
 
 private:
-    void focusList(QListWidget *list, int index = 0);
     void setListButtons();
-    void showCounts();
 
     QToolButton *m_spbGTShift;
-    QListWidget *m_lsbShift1;
-    QListWidget *m_lsbShift2;
-    QLabel *m_pnlTotGTShift;
-    QLabel *m_pnlTotGTShiftSel;
-    QToolButton *m_spbInc;
-    QToolButton *m_spbIncAll;
-    QToolButton *m_spbExc;
-    QToolButton *m_spbExcAll;
+    std::unique_ptr<StationListPair> m_lists;
     bool m_editing = false;
 };
