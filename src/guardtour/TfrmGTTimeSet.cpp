@@ -1,6 +1,7 @@
 #include "guardtour/TfrmGTTimeSet.h"
 
 #include "guardtour/TfrmGTInterval.h"
+#include "kit/IntervalRows.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
@@ -26,17 +27,6 @@ SetupFormDescriptor timeSetDescriptor()
     return d;
 }
 
-QLabel *makePanel(QWidget *parent, const QString &name, const char *colour)
-{
-    auto *panel = new QLabel(QStringLiteral("00:00"), parent);
-    panel->setObjectName(name);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    panel->setStyleSheet(QStringLiteral("QLabel { background: black; color: %1; }").arg(QLatin1String(colour)));
-    return panel;
-}
-
 QString fieldName(const char *kind, int n)
 {
     return QString::asprintf("%s%02d", kind, n);
@@ -52,18 +42,6 @@ QString shownTime(const QString &stored)
 QString storedTime(const QString &shown)
 {
     return shown.mid(0, 2) + shown.mid(3, 2);
-}
-
-// Hours and minutes of a panel; a blank reads as "0".
-std::pair<int, int> hourAndMinute(const QString &shown)
-{
-    const QString text = QString(shown).replace(u' ', u'0');
-    return { text.mid(0, 2).toInt(), text.mid(3, 2).toInt() };
-}
-
-QString shown(int hour, int minute)
-{
-    return QString::asprintf("%02d:%02d", hour, minute);
 }
 
 } // namespace
@@ -89,20 +67,12 @@ TfrmGTTimeSet::TfrmGTTimeSet(QWidget *owner)
         for (int row = 1; row <= 8; ++row) {
             const int n = (zone - 1) * 8 + row;
             const size_t i = size_t(n - 1);
-            m_pnlStart[i] = makePanel(page, QStringLiteral("pnlStart%1").arg(n), "lime");
-            m_pnlEnd[i] = makePanel(page, QStringLiteral("pnlEnd%1").arg(n), "aqua");
-            auto *button = new QPushButton(QStringLiteral("..."), page);
-            button->setObjectName(QStringLiteral("bbnMod%1").arg(n));
-            button->setToolTip(QStringLiteral("Modify Interval Set #%1").arg(n));
-            button->setProperty("tag", n);
-            button->setAutoDefault(false);
-            connect(button, &QPushButton::clicked, this, &TfrmGTTimeSet::bbnMod1Click);
-            m_bbnMod[i] = button;
-            addDetailControl(button);
-            grid->addWidget(new QLabel(QStringLiteral("Set #%1").arg(n), page), row, 0);
-            grid->addWidget(m_pnlStart[i], row, 1);
-            grid->addWidget(m_pnlEnd[i], row, 2);
-            grid->addWidget(button, row, 3);
+            const IntervalRow r = AddIntervalRow(grid, row, page, n, QStringLiteral("bbnMod%1").arg(n));
+            m_pnlStart[i] = r.start;
+            m_pnlEnd[i] = r.end;
+            m_bbnMod[i] = r.modify;
+            connect(r.modify, &QPushButton::clicked, this, &TfrmGTTimeSet::bbnMod1Click);
+            addDetailControl(r.modify);
         }
         pageControl()->addTab(page, QStringLiteral("Zone #%1").arg(zone));
     }
@@ -151,15 +121,15 @@ void TfrmGTTimeSet::bbnMod1Click()
 
 void TfrmGTTimeSet::editWindow(int n)
 {
-    const auto [startHour, startMin] = hourAndMinute(pnlStart(n)->text());
-    const auto [endHour, endMin] = hourAndMinute(pnlEnd(n)->text());
+    const auto [startHour, startMin] = PanelHourAndMinute(pnlStart(n)->text());
+    const auto [endHour, endMin] = PanelHourAndMinute(pnlEnd(n)->text());
     TimeInterval interval { startHour, startMin, endHour, endMin };
     const QString caption = Translate(QStringLiteral("Interval Set")) + QStringLiteral(" %1 - ").arg(n)
         + Translate(QStringLiteral("Modify"));
     if (!EditInterval(this, caption, true, 0, interval))
         return;
-    pnlStart(n)->setText(shown(interval.startHour, interval.startMin));
-    pnlEnd(n)->setText(shown(interval.endHour, interval.endMin));
+    pnlStart(n)->setText(PanelTime(interval.startHour, interval.startMin));
+    pnlEnd(n)->setText(PanelTime(interval.endHour, interval.endMin));
 }
 
 void TfrmGTTimeSet::bbnASetupClick()

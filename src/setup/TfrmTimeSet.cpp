@@ -1,5 +1,6 @@
 #include "setup/TfrmTimeSet.h"
 
+#include "kit/IntervalRows.h"
 #include "setup/TEditTimeSetIntervalForm.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
@@ -25,17 +26,6 @@ SetupFormDescriptor timeSetDescriptor()
     return d;
 }
 
-QLabel *makePanel(QWidget *parent, const QString &name, const char *colour)
-{
-    auto *panel = new QLabel(QStringLiteral("00:00"), parent);
-    panel->setObjectName(name);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    panel->setStyleSheet(QStringLiteral("QLabel { background: black; color: %1; }").arg(QLatin1String(colour)));
-    return panel;
-}
-
 QString fieldName(const char *kind, int n)
 {
     return QString::asprintf("%s%02d", kind, n);
@@ -53,13 +43,6 @@ QString storedBound(const QString &shown)
     return shown.mid(0, 2) + shown.mid(3, 2);
 }
 
-// Hours and minutes of a panel; a blank reads as "0".
-std::pair<int, int> hourAndMinute(const QString &shown)
-{
-    const QString text = QString(shown).replace(u' ', u'0');
-    return { text.mid(0, 2).toInt(), text.mid(3, 2).toInt() };
-}
-
 } // namespace
 
 TfrmTimeSet::TfrmTimeSet(QWidget *owner)
@@ -73,20 +56,12 @@ TfrmTimeSet::TfrmTimeSet(QWidget *owner)
     grid->addWidget(new QLabel(QStringLiteral("To"), tbsSetup()), 0, 2, Qt::AlignHCenter);
     for (int n = 1; n <= 3; ++n) {
         const size_t i = size_t(n - 1);
-        m_pnlStart[i] = makePanel(tbsSetup(), QStringLiteral("pnlStart%1").arg(n), "lime");
-        m_pnlEnd[i] = makePanel(tbsSetup(), QStringLiteral("pnlEnd%1").arg(n), "aqua");
-        auto *button = new QPushButton(QStringLiteral("..."), tbsSetup());
-        button->setObjectName(QStringLiteral("btnModIS%1").arg(n));
-        button->setToolTip(QStringLiteral("Modify Interval Set #%1").arg(n));
-        button->setProperty("tag", n);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, &TfrmTimeSet::btnModIS1Click);
-        m_btnModIS[i] = button;
-        addDetailControl(button);
-        grid->addWidget(new QLabel(QStringLiteral("Set #%1").arg(n), tbsSetup()), n, 0);
-        grid->addWidget(m_pnlStart[i], n, 1);
-        grid->addWidget(m_pnlEnd[i], n, 2);
-        grid->addWidget(button, n, 3);
+        const IntervalRow r = AddIntervalRow(grid, n, tbsSetup(), n, QStringLiteral("btnModIS%1").arg(n));
+        m_pnlStart[i] = r.start;
+        m_pnlEnd[i] = r.end;
+        m_btnModIS[i] = r.modify;
+        connect(r.modify, &QPushButton::clicked, this, &TfrmTimeSet::btnModIS1Click);
+        addDetailControl(r.modify);
     }
     detailLayout()->addLayout(grid);
     detailLayout()->addStretch(1);
@@ -133,12 +108,11 @@ void TfrmTimeSet::editInterval(int n)
     editor.setWindowTitle(Translate(QStringLiteral("Interval Set")) + QStringLiteral(" %1 - ").arg(n)
         + Translate(QStringLiteral("Modify")));
     editor.ValidateInterval = true;
-    const auto [startHour, startMin] = hourAndMinute(pnlStart(n)->text());
-    const auto [endHour, endMin] = hourAndMinute(pnlEnd(n)->text());
+    const auto [startHour, startMin] = PanelHourAndMinute(pnlStart(n)->text());
+    const auto [endHour, endMin] = PanelHourAndMinute(pnlEnd(n)->text());
     editor.setInterval(startHour, startMin, endHour, endMin);
     if (editor.exec() != QDialog::Accepted)
         return;
-    const auto shown = [](int hour, int minute) { return QString::asprintf("%02d:%02d", hour, minute); };
-    pnlStart(n)->setText(shown(editor.StartHour()->value(), editor.StartMin()->value()));
-    pnlEnd(n)->setText(shown(editor.EndHour()->value(), editor.EndMin()->value()));
+    pnlStart(n)->setText(PanelTime(editor.StartHour()->value(), editor.StartMin()->value()));
+    pnlEnd(n)->setText(PanelTime(editor.EndHour()->value(), editor.EndMin()->value()));
 }
