@@ -1,9 +1,12 @@
 #include "attendance/forms/TMonthlyTimeAttForm.h"
 
 #include "attendance/MonthlyAtt.h"
+#include "attendance/forms/ExportFileChoice.h"
+#include "attendance/forms/MonthlyGrid.h"
 #include "attendance/forms/TRequestMonthForm.h"
 #include "attendance/forms/TTAttClearForm.h"
 #include "attendance/forms/TViewTimeAttMonthlyMasterForm.h"
+#include "kit/TableNavigator.h"
 #include "platform/Clock.h"
 #include "store/ExportText.h"
 #include "store/Globals.h"
@@ -46,14 +49,7 @@ TMonthlyTimeAttForm::TMonthlyTimeAttForm(QWidget *owner)
     setWindowTitle(QStringLiteral("Monthly Time Attendance Setting"));
     auto *layout = new QVBoxLayout(this);
 
-    m_grid = new TableGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->gridModel()->setColumns({ { QStringLiteral("CMONTH"), QStringLiteral("Month") },
-        { QStringLiteral("CARDNO"), QStringLiteral("Card No") }, { QStringLiteral("NAME"), QStringLiteral("Name") },
-        { QStringLiteral("STAFF"), QStringLiteral("Staff Code") },
-        { QStringLiteral("DEPT"), QStringLiteral("Department") },
-        { QStringLiteral("JOB"), QStringLiteral("Job Title") },
-        { QStringLiteral("SHIFT"), QStringLiteral("Shift No") } });
+    m_grid = MakeMonthlyGrid(this);
     layout->addWidget(m_grid, 1);
 
     auto *boxes = new QGridLayout;
@@ -94,36 +90,7 @@ TMonthlyTimeAttForm::TMonthlyTimeAttForm(QWidget *owner)
     }
     layout->addLayout(boxes);
 
-    auto *navigator = new QWidget(this);
-    navigator->setObjectName(QStringLiteral("DBNavigator1"));
-    auto *moves = new QHBoxLayout(navigator);
-    moves->setContentsMargins(0, 0, 0, 0);
-    const struct
-    {
-        const char *name;
-        void (DbfTable::*move)();
-    } kMoves[] = { { "nbFirst", &DbfTable::first }, { "nbPrior", &DbfTable::prior }, { "nbNext", &DbfTable::next },
-        { "nbLast", &DbfTable::last }, { "nbRefresh", nullptr } };
-    for (const auto &m : kMoves) {
-        auto *b = new QToolButton(navigator);
-        b->setObjectName(QLatin1String(m.name));
-        b->setText(QLatin1String(m.name).mid(2));
-        moves->addWidget(b);
-        const auto move = m.move;
-        connect(b, &QToolButton::clicked, this, [this, move] {
-            StationTable &t = m_db.TimeAttMonthlyTable;
-            if (!t.active())
-                return;
-            if (move)
-                (t.*move)();
-            else
-                m_grid->reload();
-            m_grid->followTable();
-            rowChanged();
-        });
-    }
-    moves->addStretch();
-    layout->addWidget(navigator);
+    layout->addWidget(new TableNavigator(this, QStringLiteral("DBNavigator1"), m_grid, [this] { rowChanged(); }));
 
     auto *buttons = new QHBoxLayout;
     const struct
@@ -147,12 +114,7 @@ TMonthlyTimeAttForm::TMonthlyTimeAttForm(QWidget *owner)
         else
             connect(button, &QPushButton::clicked, this, &QDialog::reject);
     }
-    m_eType = new QComboBox(this);
-    m_eType->setObjectName(QStringLiteral("cmbEType"));
-    m_eType->setEditable(true);
-    m_eType->addItems({ QStringLiteral("*.CSV"), QStringLiteral("*.CSV(Detail)"), QStringLiteral("*.TXT"),
-        QStringLiteral("*.TXT(Detail)") });
-    m_eType->setCurrentIndex(0);
+    m_eType = MakeExportTypeBox(this);
     buttons->addWidget(m_eType);
     buttons->addStretch();
     layout->addLayout(buttons);
@@ -342,36 +304,23 @@ void TMonthlyTimeAttForm::bbtnSaveAsClick()
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
-    const int kind = m_eType->findText(m_eType->currentText(), Qt::MatchExactly);
-    if (kind < 0 || kind > 3) {
-        ShowError(QStringLiteral("Invalid file extension!?"), this);
+    const int kind = ExportKind(m_eType, this);
+    if (kind < 0)
         return;
-    }
     ExportFile(kind < 2, kind % 2 == 1);
 }
 
 void TMonthlyTimeAttForm::ExportFile(bool csv, bool detail)
 {
     const QString ext = csv ? QStringLiteral("CSV") : QStringLiteral("TXT");
-    Station &station = *Station::current();
-    const QString folder = station.filePath(QStringLiteral("EXPORT"));
-    QDir().mkpath(folder);
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("SaveDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("ASCII File (*.%1)").arg(ext));
-    dialog.setDefaultSuffix(ext);
-    dialog.setDirectory(folder);
-    dialog.selectFile(QStringLiteral("EMONTHLY.") + ext);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = ChooseExportFile(this, QStringLiteral("EMONTHLY"), ext, true);
+    if (path.isEmpty())
         return;
-    const QString path = dialog.selectedFiles().first();
     if (QFileInfo(path).suffix().toUpper() != ext) {
         ShowError(QStringLiteral("Invalid file extension!"), this);
         return;
     }
-    const GlobalSettings &g = station.globals();
+    const GlobalSettings &g = Station::current()->globals();
     DbfTable work;
     const TableDef *def = FindTableDef(kWork);
     work.open(

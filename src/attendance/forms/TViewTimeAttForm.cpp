@@ -2,12 +2,14 @@
 
 #include "attendance/AttendanceEngine.h"
 #include "attendance/DailyAttView.h"
+#include "attendance/forms/ExportFileChoice.h"
 #include "attendance/forms/TEditTimeSetIntervalRemarkForm.h"
 #include "attendance/forms/TRebuildTimeAttendanceForm.h"
 #include "attendance/forms/TSelectTimeAttForm.h"
 #include "attendance/forms/TTAttClearForm.h"
 #include "attendance/forms/TViewTimeAttMasterForm.h"
 #include "dbase/DbfError.h"
+#include "kit/TableNavigator.h"
 #include "platform/Clock.h"
 #include "store/ExportText.h"
 #include "store/Globals.h"
@@ -104,35 +106,7 @@ TViewTimeAttForm::TViewTimeAttForm(QWidget *owner)
     m_grid->installEventFilter(this);
     layout->addWidget(m_grid, 1);
 
-    auto *navigator = new QWidget(this);
-    navigator->setObjectName(QStringLiteral("dbnDAtt"));
-    auto *moves = new QHBoxLayout(navigator);
-    moves->setContentsMargins(0, 0, 0, 0);
-    const struct
-    {
-        const char *name;
-        void (DbfTable::*move)();
-    } kMoves[] = { { "nbFirst", &DbfTable::first }, { "nbPrior", &DbfTable::prior }, { "nbNext", &DbfTable::next },
-        { "nbLast", &DbfTable::last }, { "nbRefresh", nullptr } };
-    for (const auto &m : kMoves) {
-        auto *button = new QToolButton(navigator);
-        button->setObjectName(QLatin1String(m.name));
-        button->setText(QLatin1String(m.name).mid(2));
-        moves->addWidget(button);
-        const auto move = m.move;
-        connect(button, &QToolButton::clicked, this, [this, move] {
-            if (!m_view.active())
-                return;
-            if (move)
-                (m_view.*move)();
-            else
-                m_grid->reload();
-            m_grid->followTable();
-            dscDAttDataChange();
-        });
-    }
-    moves->addStretch();
-    layout->addWidget(navigator);
+    layout->addWidget(new TableNavigator(this, QStringLiteral("dbnDAtt"), m_grid, [this] { dscDAttDataChange(); }));
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pgcDAtt"));
@@ -201,10 +175,7 @@ TViewTimeAttForm::TViewTimeAttForm(QWidget *owner)
     layout->addWidget(m_progress);
 
     auto *bottom = new QHBoxLayout;
-    m_eType = makeCombo(this, "cmbEType",
-        { QStringLiteral("*.CSV"), QStringLiteral("*.CSV(Detail)"), QStringLiteral("*.TXT"),
-            QStringLiteral("*.TXT(Detail)") },
-        true);
+    m_eType = MakeExportTypeBox(this);
     m_sortBy = makeCombo(this, "cmbSortBy", DailyAtt::SortItems(), false);
     m_groupBy = makeCombo(this, "cmbGroupBy", DailyAtt::GroupItems(), true);
     bottom->addWidget(new QLabel(QStringLiteral("Export Format"), this));
@@ -500,36 +471,22 @@ void TViewTimeAttForm::bbnSaveTextClick()
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
-    const int kind = m_eType->findText(m_eType->currentText(), Qt::MatchExactly);
-    if (kind < 0 || kind > 3) {
-        ShowError(QStringLiteral("Invalid file extension!?"), this);
+    const int kind = ExportKind(m_eType, this);
+    if (kind < 0)
         return;
-    }
     const bool csv = kind < 2;
     const bool detail = kind % 2 == 1;
     const QString ext = csv ? QStringLiteral("CSV") : QStringLiteral("TXT");
 
-    Station &station = *Station::current();
-    const QString folder = station.filePath(QStringLiteral("EXPORT"));
-    QDir().mkpath(folder);
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("SaveDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("ASCII File (*.%1)").arg(ext));
-    dialog.setDefaultSuffix(ext);
-    dialog.setDirectory(folder);
-    dialog.selectFile(QStringLiteral("EDAILY.") + ext);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = ChooseExportFile(this, QStringLiteral("EDAILY"), ext, false);
+    if (path.isEmpty())
         return;
-    const QString path = dialog.selectedFiles().first();
     if (QStringLiteral(".") + QFileInfo(path).suffix().toUpper() != QStringLiteral(".") + ext
         || QFileInfo(path).suffix().isEmpty()) {
         ShowError(QStringLiteral("Invalid file entension!"), this);
         return;
     }
-    const GlobalSettings &g = station.globals();
+    const GlobalSettings &g = Station::current()->globals();
     try {
         const QStringList lines = DailyAtt::ExportLines(m_view, csv ? ExportText::Format::Csv : ExportText::Format::Txt,
             detail, g.ExpoFileHeader, g.ExportStartDelimitor, g.ExportEndDelimitor, m_view.tableName(),

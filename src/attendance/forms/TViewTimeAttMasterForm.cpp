@@ -1,5 +1,7 @@
 #include "attendance/forms/TViewTimeAttMasterForm.h"
 
+#include "kit/TableNavigator.h"
+
 #include "attendance/DailyAttView.h"
 #include "platform/Clock.h"
 #include "store/MessageService.h"
@@ -40,8 +42,11 @@ QLineEdit *makeText(QWidget *parent, const QString &name, const QString &text = 
 } // namespace
 
 TViewTimeAttMasterForm::TViewTimeAttMasterForm(QWidget *owner)
-    : QDialog(owner)
-    , m_db(Station::current()->portalisDB())
+    : AttendanceHistoryForm(owner,
+        { QStringLiteral("TimeAttMasterView"), kHistory, &TPortalisDB::OpenDailyHistoryTable,
+            &TPortalisDB::CloseDailyHistoryTable, [](TPortalisDB &db) {
+                db.CreateDailyTimeAttTable(false, db.TimeAttMasterTable, QStringLiteral("Kx7XTIME"), true);
+            } })
 {
     setObjectName(QStringLiteral("TViewTimeAttMasterForm"));
     setWindowTitle(QStringLiteral("Daily Time Attendance Historical Data"));
@@ -66,35 +71,8 @@ TViewTimeAttMasterForm::TViewTimeAttMasterForm(QWidget *owner)
         { QStringLiteral("DATEOUT"), QStringLiteral("Date Out") } });
     layout->addWidget(m_grid, 1);
 
-    auto *navigator = new QWidget(this);
-    navigator->setObjectName(QStringLiteral("dbnDAttMst"));
-    auto *moves = new QHBoxLayout(navigator);
-    moves->setContentsMargins(0, 0, 0, 0);
-    const struct
-    {
-        const char *name;
-        void (DbfTable::*move)();
-    } kMoves[] = { { "nbFirst", &DbfTable::first }, { "nbPrior", &DbfTable::prior }, { "nbNext", &DbfTable::next },
-        { "nbLast", &DbfTable::last }, { "nbRefresh", nullptr } };
-    for (const auto &m : kMoves) {
-        auto *button = new QToolButton(navigator);
-        button->setObjectName(QLatin1String(m.name));
-        button->setText(QLatin1String(m.name).mid(2));
-        moves->addWidget(button);
-        const auto move = m.move;
-        connect(button, &QToolButton::clicked, this, [this, move] {
-            if (!m_view.active())
-                return;
-            if (move)
-                (m_view.*move)();
-            else
-                m_grid->reload();
-            m_grid->followTable();
-            dscDAttMstDataChange();
-        });
-    }
-    moves->addStretch();
-    layout->addWidget(navigator);
+    layout->addWidget(
+        new TableNavigator(this, QStringLiteral("dbnDAttMst"), m_grid, [this] { dscDAttMstDataChange(); }));
 
     auto *boxes = new QGridLayout;
     auto group = [&](const char *caption, const QList<std::pair<const char *, const char *>> &fields) {
@@ -205,51 +183,6 @@ TViewTimeAttMasterForm::TViewTimeAttMasterForm(QWidget *owner)
     cmbGroupByChange();
 }
 
-TViewTimeAttMasterForm::~TViewTimeAttMasterForm()
-{
-    FormClose();
-}
-
-void TViewTimeAttMasterForm::openView()
-{
-    const QString index = m_view.indexName().isEmpty() ? QStringLiteral("I_DATE") : m_view.indexName();
-    m_view.close();
-    m_view.setDatabasePath(m_db.SysDataPath());
-    m_view.setTableName(kHistory);
-    m_view.setIndexName(index);
-    m_view.open();
-}
-
-void TViewTimeAttMasterForm::reloadGrid()
-{
-    m_grid->setTable(&m_view);
-    m_grid->reload();
-    m_grid->followTable();
-    dscDAttMstDataChange();
-}
-
-void TViewTimeAttMasterForm::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    ApplyLanguage(this);
-}
-
-void TViewTimeAttMasterForm::done(int result)
-{
-    FormClose();
-    QDialog::done(result);
-}
-
-void TViewTimeAttMasterForm::FormClose()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    m_grid->setTable(nullptr);
-    m_view.close();
-    m_db.CloseDailyHistoryTable();
-}
-
 bool TViewTimeAttMasterForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut && (watched == m_mm || watched == m_yy))
@@ -340,13 +273,8 @@ void TViewTimeAttMasterForm::cmbOrderByChange()
 
 void TViewTimeAttMasterForm::bbnClearClick()
 {
-    if (AskYesNo(ProductName(), { QStringLiteral("Confirm to clear History Table?"), QString() }, 0, this) != mrYes)
+    if (!clearHistory())
         return;
-    m_grid->setTable(nullptr);
-    m_view.close();
-    m_db.CloseDailyHistoryTable();
-    m_db.CreateDailyTimeAttTable(false, m_db.TimeAttMasterTable, QStringLiteral("Kx7XTIME"), true);
-    m_db.OpenDailyHistoryTable();
     openView();
     cmbGroupByChange();
 }

@@ -5,9 +5,8 @@
 // on a view of the history of its own, so that Post History and the history
 // report always see every row.
 
-#include "store/StationTable.h"
+#include "attendance/forms/AttendanceHistoryForm.h"
 
-#include <QDialog>
 #include <QHash>
 
 class QCheckBox;
@@ -16,14 +15,12 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class TableGrid;
-class TPortalisDB;
 
-class TViewTimeAttMasterForm : public QDialog
+class TViewTimeAttMasterForm : public AttendanceHistoryForm
 {
     Q_OBJECT
 public:
     explicit TViewTimeAttMasterForm(QWidget *owner = nullptr);
-    ~TViewTimeAttMasterForm() override;
 
     TableGrid *dbgDAttMst() const { return m_grid; }
     QComboBox *cmbOrderBy() const { return m_orderBy; }
@@ -39,7 +36,6 @@ public:
     QLineEdit *edtStatus() const { return m_status; }
     // The box bound to a field of the current row ("TIMEIN").
     QLineEdit *bound(const QString &field) const { return m_bound.value(field); }
-    StationTable &view() { return m_view; }
 
 public slots:
     // The selection step.
@@ -53,18 +49,10 @@ public slots:
     void dscDAttMstDataChange();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void rowChanged() override { dscDAttMstDataChange(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void done(int result) override;
 
 private:
-    void FormClose();
-    void openView();
-    void reloadGrid();
-
-    TPortalisDB &m_db;
-    StationTable m_view { QStringLiteral("TimeAttMasterView") };
-    TableGrid *m_grid;
     QComboBox *m_orderBy;
     QComboBox *m_groupBy;
     QCheckBox *m_cardChecked;
@@ -78,5 +66,4 @@ private:
     QLineEdit *m_status;
     QHash<QString, QLineEdit *> m_bound;
     bool m_creating = true;
-    bool m_closed = false;
 };

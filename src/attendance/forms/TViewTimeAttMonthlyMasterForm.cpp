@@ -1,6 +1,7 @@
 #include "attendance/forms/TViewTimeAttMonthlyMasterForm.h"
 
 #include "attendance/MonthlyAtt.h"
+#include "attendance/forms/MonthlyGrid.h"
 #include "platform/Clock.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
@@ -29,20 +30,16 @@ const QString kHistory = QStringLiteral("Kx7ZTIME.DBF");
 } // namespace
 
 TViewTimeAttMonthlyMasterForm::TViewTimeAttMonthlyMasterForm(QWidget *owner)
-    : QDialog(owner)
-    , m_db(Station::current()->portalisDB())
+    : AttendanceHistoryForm(owner,
+        { QStringLiteral("TimeAttMonthlyMasterView"), kHistory, &TPortalisDB::OpenMonthlyHistoryTable,
+            &TPortalisDB::CloseMonthlyHistoryTable, [](TPortalisDB &db) {
+                db.CreateMonthlyTimeAttTable(db.TimeAttMonthlyMasterTable, QStringLiteral("Kx7ZTIME"), true);
+            } })
 {
     setObjectName(QStringLiteral("TViewTimeAttMonthlyMasterForm"));
     setWindowTitle(QStringLiteral("Monthly Time Attendance Historical Data"));
     auto *layout = new QVBoxLayout(this);
-    m_grid = new TableGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->gridModel()->setColumns({ { QStringLiteral("CMONTH"), QStringLiteral("Month") },
-        { QStringLiteral("CARDNO"), QStringLiteral("Card No") }, { QStringLiteral("NAME"), QStringLiteral("Name") },
-        { QStringLiteral("STAFF"), QStringLiteral("Staff Code") },
-        { QStringLiteral("DEPT"), QStringLiteral("Department") },
-        { QStringLiteral("JOB"), QStringLiteral("Job Title") },
-        { QStringLiteral("SHIFT"), QStringLiteral("Shift No") } });
+    m_grid = MakeMonthlyGrid(this);
     layout->addWidget(m_grid, 1);
 
     auto *duration = new QGroupBox(QStringLiteral("Duration"), this);
@@ -137,51 +134,6 @@ TViewTimeAttMonthlyMasterForm::TViewTimeAttMonthlyMasterForm(QWidget *owner)
     YYChange();
 }
 
-TViewTimeAttMonthlyMasterForm::~TViewTimeAttMonthlyMasterForm()
-{
-    FormClose();
-}
-
-void TViewTimeAttMonthlyMasterForm::openView()
-{
-    const QString index = m_view.indexName().isEmpty() ? QStringLiteral("I_DATE") : m_view.indexName();
-    m_view.close();
-    m_view.setDatabasePath(m_db.SysDataPath());
-    m_view.setTableName(kHistory);
-    m_view.setIndexName(index);
-    m_view.open();
-}
-
-void TViewTimeAttMonthlyMasterForm::reloadGrid()
-{
-    m_grid->setTable(&m_view);
-    m_grid->reload();
-    m_grid->followTable();
-    rowChanged();
-}
-
-void TViewTimeAttMonthlyMasterForm::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    ApplyLanguage(this);
-}
-
-void TViewTimeAttMonthlyMasterForm::done(int result)
-{
-    FormClose();
-    QDialog::done(result);
-}
-
-void TViewTimeAttMonthlyMasterForm::FormClose()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    m_grid->setTable(nullptr);
-    m_view.close();
-    m_db.CloseMonthlyHistoryTable();
-}
-
 bool TViewTimeAttMonthlyMasterForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_yy && event->type() == QEvent::FocusOut)
@@ -246,12 +198,6 @@ void TViewTimeAttMonthlyMasterForm::cmbOrderByChange()
 
 void TViewTimeAttMonthlyMasterForm::bbnClearClick()
 {
-    if (AskYesNo(ProductName(), { QStringLiteral("Confirm to clear History Table?"), QString() }, 0, this) != mrYes)
-        return;
-    m_grid->setTable(nullptr);
-    m_view.close();
-    m_db.CloseMonthlyHistoryTable();
-    m_db.CreateMonthlyTimeAttTable(m_db.TimeAttMonthlyMasterTable, QStringLiteral("Kx7ZTIME"), true);
-    m_db.OpenMonthlyHistoryTable();
-    YYChange();
+    if (clearHistory())
+        YYChange();
 }

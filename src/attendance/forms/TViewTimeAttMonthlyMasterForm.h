@@ -5,9 +5,8 @@
 // history of its own, so that Post History and the history report always
 // see every row.
 
-#include "store/StationTable.h"
+#include "attendance/forms/AttendanceHistoryForm.h"
 
-#include <QDialog>
 #include <QHash>
 
 class QCheckBox;
@@ -16,14 +15,12 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class TableGrid;
-class TPortalisDB;
 
-class TViewTimeAttMonthlyMasterForm : public QDialog
+class TViewTimeAttMonthlyMasterForm : public AttendanceHistoryForm
 {
     Q_OBJECT
 public:
     explicit TViewTimeAttMonthlyMasterForm(QWidget *owner = nullptr);
-    ~TViewTimeAttMonthlyMasterForm() override;
 
     TableGrid *DBGrid1() const { return m_grid; }
     QComboBox *cmbOrderBy() const { return m_orderBy; }
@@ -32,7 +29,6 @@ public:
     QCheckBox *IgnoreChecked() const { return m_ignoreChecked; }
     QSpinBox *YY() const { return m_yy; }
     QLineEdit *bound(const QString &field) const { return m_bound.value(field); }
-    StationTable &view() { return m_view; }
 
 public slots:
     void YYChange();
@@ -42,21 +38,12 @@ public slots:
     void YYExit();
     void cmbOrderByChange();
     void bbnClearClick();
-    void rowChanged();
+    void rowChanged() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void done(int result) override;
 
 private:
-    void FormClose();
-    void openView();
-    void reloadGrid();
-
-    TPortalisDB &m_db;
-    StationTable m_view { QStringLiteral("TimeAttMonthlyMasterView") };
-    TableGrid *m_grid;
     QComboBox *m_orderBy;
     QCheckBox *m_cardChecked;
     QPushButton *m_cardNo;
@@ -64,5 +51,4 @@ private:
     QSpinBox *m_yy;
     QHash<QString, QLineEdit *> m_bound;
     bool m_creating = true;
-    bool m_closed = false;
 };
