@@ -8,7 +8,11 @@
 #include "ui/FormRegistry.h"
 #include "ui/TSltTagDescForm.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -47,6 +51,65 @@ void PickDepartment(QPushButton *button, QWidget *owner)
     if (const std::optional<QString> name
         = TSltTagDescForm::Pick(TSltTagDescForm::List::Departments, button->text(), owner))
         button->setText(*name);
+}
+
+void AddDepartmentRow(QFormLayout *form, QWidget *parent, QPushButton *&dept, QCheckBox *&all)
+{
+    auto *row = new QHBoxLayout;
+    dept = new QPushButton(parent);
+    dept->setObjectName(QStringLiteral("spbDept"));
+    dept->setEnabled(false);
+    all = new QCheckBox(QStringLiteral("Don't Care"), parent);
+    all->setObjectName(QStringLiteral("DepartSelectAll"));
+    all->setChecked(true);
+    row->addWidget(dept, 1);
+    row->addWidget(all);
+    form->addRow(QStringLiteral("Department"), row);
+}
+
+QComboBox *AddSortRow(QFormLayout *form, QWidget *parent, const QStringList &items)
+{
+    auto *sortBy = new QComboBox(parent);
+    sortBy->setObjectName(QStringLiteral("cmbSortBy"));
+    sortBy->addItems(items);
+    form->addRow(QStringLiteral("Sort By:"), sortBy);
+    return sortBy;
+}
+
+void AddPrintOptionRows(QFormLayout *form, QWidget *parent, QCheckBox *&colour, QCheckBox *&staff)
+{
+    colour = new QCheckBox(QStringLiteral("with Colour Mode"), parent);
+    colour->setObjectName(QStringLiteral("cbxColor"));
+    staff = new QCheckBox(QStringLiteral("with Staff Code"), parent);
+    staff->setObjectName(QStringLiteral("chbStaffC"));
+    form->addRow(colour);
+    form->addRow(staff);
+}
+
+QHBoxLayout *ReportButtons(QDialog *owner, QPushButton *&report, QPushButton *&close)
+{
+    auto *buttons = new QHBoxLayout;
+    report = new QPushButton(QStringLiteral("&Report"), owner);
+    report->setObjectName(QStringLiteral("bbtnReport"));
+    close = new QPushButton(QStringLiteral("&Close"), owner);
+    close->setObjectName(QStringLiteral("bbtnClose"));
+    buttons->addStretch();
+    buttons->addWidget(report);
+    buttons->addWidget(close);
+    QObject::connect(close, &QPushButton::clicked, owner, &QDialog::reject);
+    return buttons;
+}
+
+StationTable &OpenReportRows(const QString &index)
+{
+    TPortalisDB &db = PortalisDB();
+    StationTable &rows = db.TimeAttMonthlyReportTable;
+    rows.close();
+    rows.setDatabasePath(db.SysDataPath());
+    rows.setTableName(QStringLiteral("Kx7MTRPT.DBF"));
+    rows.setIndexName(index);
+    rows.open();
+    return rows;
 }
 
 void Print(MonthlyLayout &layout, bool colourMode, QWidget *owner)

@@ -49,26 +49,9 @@ TMasterTimeAttMonthlyReportForm::TMasterTimeAttMonthlyReportForm(QWidget *owner)
     yearRow->addWidget(m_yy, 1);
     yearRow->addWidget(m_allYears);
     form->addRow(QStringLiteral("Transaction Date"), yearRow);
-    auto *deptRow = new QHBoxLayout;
-    m_dept = new QPushButton(detail);
-    m_dept->setObjectName(QStringLiteral("spbDept"));
-    m_dept->setEnabled(false);
-    m_allDepts = new QCheckBox(QStringLiteral("Don't Care"), detail);
-    m_allDepts->setObjectName(QStringLiteral("DepartSelectAll"));
-    m_allDepts->setChecked(true);
-    deptRow->addWidget(m_dept, 1);
-    deptRow->addWidget(m_allDepts);
-    form->addRow(QStringLiteral("Department"), deptRow);
-    m_sortBy = new QComboBox(detail);
-    m_sortBy->setObjectName(QStringLiteral("cmbSortBy"));
-    m_sortBy->addItems(MonthlyAtt::HistorySortItems());
-    form->addRow(QStringLiteral("Sort By:"), m_sortBy);
-    m_color = new QCheckBox(QStringLiteral("with Colour Mode"), detail);
-    m_color->setObjectName(QStringLiteral("cbxColor"));
-    m_staffC = new QCheckBox(QStringLiteral("with Staff Code"), detail);
-    m_staffC->setObjectName(QStringLiteral("chbStaffC"));
-    form->addRow(m_color);
-    form->addRow(m_staffC);
+    MonthlyReportParts::AddDepartmentRow(form, detail, m_dept, m_allDepts);
+    m_sortBy = MonthlyReportParts::AddSortRow(form, detail, MonthlyAtt::HistorySortItems());
+    MonthlyReportParts::AddPrintOptionRows(form, detail, m_color, m_staffC);
     layout->addWidget(detail);
 
     const CardSelectionGroup cards = MakeCardSelectionGroup(this, "bbnStartCard", "bbnEndCard");
@@ -77,15 +60,8 @@ TMasterTimeAttMonthlyReportForm::TMasterTimeAttMonthlyReportForm(QWidget *owner)
     m_allCards = cards.all;
     layout->addWidget(cards.group);
 
-    auto *buttons = new QHBoxLayout;
-    m_report = new QPushButton(QStringLiteral("&Report"), this);
-    m_report->setObjectName(QStringLiteral("bbtnReport"));
-    auto *close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("bbtnClose"));
-    buttons->addStretch();
-    buttons->addWidget(m_report);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    QPushButton *close = nullptr;
+    layout->addLayout(MonthlyReportParts::ReportButtons(this, m_report, close));
 
     m_panel = MonthlyReportParts::ProgressPanel(this, m_gauge);
     layout->addWidget(m_panel);
@@ -94,7 +70,6 @@ TMasterTimeAttMonthlyReportForm::TMasterTimeAttMonthlyReportForm(QWidget *owner)
     connect(m_allDepts, &QCheckBox::clicked, this, &TMasterTimeAttMonthlyReportForm::DepartSelectAllClick);
     connect(m_dept, &QPushButton::clicked, this, &TMasterTimeAttMonthlyReportForm::spbDeptClick);
     connect(m_report, &QPushButton::clicked, this, &TMasterTimeAttMonthlyReportForm::bbtnReportClick);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TMasterTimeAttMonthlyReportForm::showEvent(QShowEvent *event)
@@ -160,12 +135,7 @@ void TMasterTimeAttMonthlyReportForm::bbtnReportClick()
         tests.trimDept = false;
         MonthlyAtt::CopyToReport(db, history, tests, [this](int done) { m_gauge->setValue(done); });
     }
-    StationTable &rows = db.TimeAttMonthlyReportTable;
-    rows.close();
-    rows.setDatabasePath(db.SysDataPath());
-    rows.setTableName(QStringLiteral("Kx7MTRPT.DBF"));
-    rows.setIndexName(MonthlyAtt::SortIndex(m_sortBy->currentText()));
-    rows.open();
+    StationTable &rows = MonthlyReportParts::OpenReportRows(MonthlyAtt::SortIndex(m_sortBy->currentText()));
     {
         TableDataSource source(rows);
         std::unique_ptr<MonthlyLayout> layout;

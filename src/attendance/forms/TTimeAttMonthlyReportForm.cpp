@@ -31,30 +31,13 @@ TTimeAttMonthlyReportForm::TTimeAttMonthlyReportForm(QWidget *owner)
 
     auto *detail = new QGroupBox(QStringLiteral("Detail"), this);
     auto *form = new QFormLayout(detail);
-    auto *deptRow = new QHBoxLayout;
-    m_dept = new QPushButton(detail);
-    m_dept->setObjectName(QStringLiteral("spbDept"));
-    m_dept->setEnabled(false);
-    m_allDepts = new QCheckBox(QStringLiteral("Don't Care"), detail);
-    m_allDepts->setObjectName(QStringLiteral("DepartSelectAll"));
-    m_allDepts->setChecked(true);
-    deptRow->addWidget(m_dept, 1);
-    deptRow->addWidget(m_allDepts);
-    form->addRow(QStringLiteral("Department"), deptRow);
+    MonthlyReportParts::AddDepartmentRow(form, detail, m_dept, m_allDepts);
     m_anaType = new QComboBox(detail);
     m_anaType->setObjectName(QStringLiteral("cmbAnaType"));
     m_anaType->addItems({ QStringLiteral("Summary"), QStringLiteral("Detail") });
     form->addRow(QStringLiteral("Analysis Type"), m_anaType);
-    m_sortBy = new QComboBox(detail);
-    m_sortBy->setObjectName(QStringLiteral("cmbSortBy"));
-    m_sortBy->addItems(MonthlyAtt::SummarySortItems());
-    form->addRow(QStringLiteral("Sort By:"), m_sortBy);
-    m_color = new QCheckBox(QStringLiteral("with Colour Mode"), detail);
-    m_color->setObjectName(QStringLiteral("cbxColor"));
-    m_staffC = new QCheckBox(QStringLiteral("with Staff Code"), detail);
-    m_staffC->setObjectName(QStringLiteral("chbStaffC"));
-    form->addRow(m_color);
-    form->addRow(m_staffC);
+    m_sortBy = MonthlyReportParts::AddSortRow(form, detail, MonthlyAtt::SummarySortItems());
+    MonthlyReportParts::AddPrintOptionRows(form, detail, m_color, m_staffC);
     layout->addWidget(detail);
 
     const CardSelectionGroup cards = MakeCardSelectionGroup(this, "FrCardNo", "ToCardNo");
@@ -63,15 +46,7 @@ TTimeAttMonthlyReportForm::TTimeAttMonthlyReportForm(QWidget *owner)
     m_allCards = cards.all;
     layout->addWidget(cards.group);
 
-    auto *buttons = new QHBoxLayout;
-    m_report = new QPushButton(QStringLiteral("&Report"), this);
-    m_report->setObjectName(QStringLiteral("bbtnReport"));
-    m_close = new QPushButton(QStringLiteral("&Close"), this);
-    m_close->setObjectName(QStringLiteral("bbtnClose"));
-    buttons->addStretch();
-    buttons->addWidget(m_report);
-    buttons->addWidget(m_close);
-    layout->addLayout(buttons);
+    layout->addLayout(MonthlyReportParts::ReportButtons(this, m_report, m_close));
 
     m_panel = MonthlyReportParts::ProgressPanel(this, m_gauge);
     layout->addWidget(m_panel);
@@ -79,7 +54,6 @@ TTimeAttMonthlyReportForm::TTimeAttMonthlyReportForm(QWidget *owner)
     connect(m_allDepts, &QCheckBox::clicked, this, &TTimeAttMonthlyReportForm::DepartSelectAllClick);
     connect(m_dept, &QPushButton::clicked, this, &TTimeAttMonthlyReportForm::spbDeptClick);
     connect(m_report, &QPushButton::clicked, this, &TTimeAttMonthlyReportForm::bbtnReportClick);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TTimeAttMonthlyReportForm::showEvent(QShowEvent *event)
@@ -126,12 +100,7 @@ void TTimeAttMonthlyReportForm::bbtnReportClick()
     const QString index = MonthlyAtt::SortIndex(m_sortBy->currentText());
     const bool staff = m_staffC->isChecked();
     if (m_anaType->currentIndex() == 0) {
-        StationTable &rows = db.TimeAttMonthlyReportTable;
-        rows.close();
-        rows.setDatabasePath(db.SysDataPath());
-        rows.setTableName(QStringLiteral("Kx7MTRPT.DBF"));
-        rows.setIndexName(index);
-        rows.open();
+        StationTable &rows = MonthlyReportParts::OpenReportRows(index);
         TableDataSource source(rows);
         std::unique_ptr<MonthlyLayout> layout;
         if (staff)
