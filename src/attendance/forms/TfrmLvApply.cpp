@@ -40,20 +40,6 @@ namespace {
 const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
 const QString kNone = QStringLiteral("N/A");
 
-QString text(DbfTable &t, const char *field)
-{
-    return t.fieldByName(QLatin1String(field)).asString();
-}
-
-QLabel *panel(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    return label;
-}
-
 TPortalisDB &db()
 {
     return Station::current()->portalisDB();
@@ -85,10 +71,8 @@ TfrmLvApply::~TfrmLvApply()
 
 void TfrmLvApply::buildForm()
 {
-    auto *top = new QFrame(this);
-    top->setObjectName(QStringLiteral("pnlTopBar"));
-    top->setFrameShape(QFrame::Panel);
-    auto *bar = new QHBoxLayout(top);
+    QHBoxLayout *bar = nullptr;
+    QFrame *top = makeTopBar(this, bar);
     m_bbnClose = makeButton(top, "bbnClose", "&Close");
     m_bbnClose->setDefault(true);
     m_bbnAdd = makeButton(top, "bbnAdd", "&Add");
@@ -132,19 +116,15 @@ void TfrmLvApply::buildForm()
     m_edtStaffN = new QLineEdit(page);
     m_edtStaffN->setObjectName(QStringLiteral("edtStaffN"));
     m_edtStaffN->setReadOnly(true);
-    m_pnlLeave = panel(page, "pnlLeave");
-    m_pnlLFor = panel(page, "pnlLFor");
-    m_pnlLBal = panel(page, "pnlLBal");
+    m_pnlLeave = makePanel(page, "pnlLeave");
+    m_pnlLFor = makePanel(page, "pnlLFor");
+    m_pnlLBal = makePanel(page, "pnlLBal");
     m_dtpLvDate = makeDatePicker("dtpLvDate");
     m_dtpLvDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_bbnLvType = makeButton(page, "bbnLvType", "N/A");
-    m_pnlAnnualLvM = panel(page, "pnlAnnualLvM");
-    m_cmbPaidM = new QComboBox(page);
-    m_cmbPaidM->setObjectName(QStringLiteral("cmbPaidM"));
-    m_cmbPaidM->addItems({ QStringLiteral("No"), QStringLiteral("Yes") });
-    m_cmbDayM = new QComboBox(page);
-    m_cmbDayM->setObjectName(QStringLiteral("cmbDayM"));
-    m_cmbDayM->addItems({ QStringLiteral("Half Day"), QStringLiteral("Full Day") });
+    m_pnlAnnualLvM = makePanel(page, "pnlAnnualLvM");
+    m_cmbPaidM = makePaidBox(page);
+    m_cmbDayM = makeDayBox(page);
     m_medExpenses = new QLineEdit(page);
     m_medExpenses->setObjectName(QStringLiteral("medExpenses"));
     m_medExpenses->setPlaceholderText(QStringLiteral("0.00"));
@@ -269,11 +249,11 @@ bool TfrmLvApply::LoadCardUser()
     if (!hasCardUser())
         return false;
     StationTable &users = db().UserTable;
-    m_edtCardNo->setText(text(users, "T_CARDNO"));
-    m_edtStaffN->setText(text(users, "T_STAFFN"));
-    m_pnlLeave->setText(LeaveDaysText(text(users, "T_LEAVE")));
-    m_pnlLFor->setText(LeaveDaysText(text(users, "T_LFOR")));
-    m_pnlLBal->setText(LeaveDaysText(text(users, "T_LBAL")));
+    m_edtCardNo->setText(fieldText(users, "T_CARDNO"));
+    m_edtStaffN->setText(fieldText(users, "T_STAFFN"));
+    m_pnlLeave->setText(LeaveDaysText(fieldText(users, "T_LEAVE")));
+    m_pnlLFor->setText(LeaveDaysText(fieldText(users, "T_LFOR")));
+    m_pnlLBal->setText(LeaveDaysText(fieldText(users, "T_LBAL")));
     FilterLeaveByCard();
     return true;
 }
@@ -302,16 +282,8 @@ void TfrmLvApply::ShowLeave(bool fromLeaveGrid)
         ClearLeaveEntry();
         return;
     }
-    StationTable &leave = db().LeaveTable;
-    m_dtpLvDate->setDate(ParseYMDDate(text(leave, "T_DATE")));
-    const QString type = text(leave, "T_TYPE");
-    m_bbnLvType->setText(type == kNone ? Translate(kNone) : type);
-    m_pnlAnnualLvM->setText(Translate(text(leave, "T_ISANN") == u"Y" ? QStringLiteral("Yes") : QStringLiteral("No")));
-    m_cmbPaidM->setCurrentIndex(text(leave, "T_PAID") == u"Y" ? 1 : 0);
-    m_cmbDayM->setCurrentIndex(text(leave, "T_FULL") == u"Y" ? 1 : 0);
-    m_edtRemark->setText(text(leave, "T_REMARK"));
-    m_edtPClinic->setText(text(leave, "T_PANELDOC"));
-    m_medExpenses->setText(QString::number(leave.fieldByName(QStringLiteral("T_EXP")).asFloat(), 'g', 15));
+    showLeaveRow(db().LeaveTable,
+        { m_dtpLvDate, m_bbnLvType, m_pnlAnnualLvM, m_cmbPaidM, m_cmbDayM, m_edtRemark, m_edtPClinic, m_medExpenses });
 }
 
 void TfrmLvApply::ClearLeaveEntry()
@@ -487,7 +459,7 @@ void TfrmLvApply::bbnModClick()
     setWindowTitle(BaseCaption);
     if (hasLeave()) {
         const QString card = m_edtCardNo->text().trimmed();
-        const QString date = text(db().LeaveTable, "T_DATE");
+        const QString date = fieldText(db().LeaveTable, "T_DATE");
         if (guarded([&] { m_service.SaveLeave(false, entry()); }))
             afterChange(date, card);
     }
@@ -501,7 +473,7 @@ void TfrmLvApply::bbnDelClick()
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
-    const QString index2 = text(db().LeaveTable, "T_INDEX2");
+    const QString index2 = fieldText(db().LeaveTable, "T_INDEX2");
     if (AskYesNo(ProductName(),
             { QStringLiteral("Confirm to delete this record?"),
                 Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(index2) },

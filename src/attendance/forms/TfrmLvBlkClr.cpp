@@ -37,20 +37,6 @@ TPortalisDB &db()
     return Station::current()->portalisDB();
 }
 
-QString text(DbfTable &t, const char *field)
-{
-    return t.fieldByName(QLatin1String(field)).asString();
-}
-
-QLabel *panel(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    return label;
-}
-
 } // namespace
 
 TfrmLvBlkClr::TfrmLvBlkClr(QWidget *owner)
@@ -61,10 +47,8 @@ TfrmLvBlkClr::TfrmLvBlkClr(QWidget *owner)
     setWindowTitle(QStringLiteral("Bulk Clear Leave Application"));
     BaseCaption = windowTitle();
 
-    auto *top = new QFrame(this);
-    top->setObjectName(QStringLiteral("pnlTopBar"));
-    top->setFrameShape(QFrame::Panel);
-    auto *bar = new QHBoxLayout(top);
+    QHBoxLayout *bar = nullptr;
+    QFrame *top = makeTopBar(this, bar);
     QPushButton *close = makeButton(top, "bbnClose", "&Close");
     close->setDefault(true);
     QPushButton *del = makeButton(top, "bbnDel", "&Delete");
@@ -98,19 +82,15 @@ TfrmLvBlkClr::TfrmLvBlkClr(QWidget *owner)
     m_ledName = new QLineEdit(page);
     m_ledName->setObjectName(QStringLiteral("ledName"));
     m_ledName->setReadOnly(true);
-    m_pnlLvType = panel(page, "pnlLvType");
-    m_pnlAnnualM = panel(page, "pnlAnnualM");
-    m_cmbPaidM = new QComboBox(page);
-    m_cmbPaidM->setObjectName(QStringLiteral("cmbPaidM"));
-    m_cmbPaidM->addItems({ QStringLiteral("No"), QStringLiteral("Yes") });
+    m_pnlLvType = makePanel(page, "pnlLvType");
+    m_pnlAnnualM = makePanel(page, "pnlAnnualM");
+    m_cmbPaidM = makePaidBox(page);
     m_cmbPaidM->setEnabled(false);
-    m_cmbDayM = new QComboBox(page);
-    m_cmbDayM->setObjectName(QStringLiteral("cmbDayM"));
-    m_cmbDayM->addItems({ QStringLiteral("Half Day"), QStringLiteral("Full Day") });
+    m_cmbDayM = makeDayBox(page);
     m_cmbDayM->setEnabled(false);
-    m_pnlEXP = panel(page, "pnlEXP");
-    m_pnlPClinic = panel(page, "pnlPClinic");
-    m_pnlRemark = panel(page, "pnlRemark");
+    m_pnlEXP = makePanel(page, "pnlEXP");
+    m_pnlPClinic = makePanel(page, "pnlPClinic");
+    m_pnlRemark = makePanel(page, "pnlRemark");
     auto *form = new QFormLayout(page);
     form->addRow(QStringLiteral("Leave Aplication Date"), m_dtpLvDate);
     form->addRow(QStringLiteral("Card No"), m_edtCardNo);
@@ -187,17 +167,10 @@ void TfrmLvBlkClr::ShowLeave()
     StationTable &t = db().LeaveTable;
     if (!t.active() || !t.hasRecord())
         return;
-    m_dtpLvDate->setDate(ParseYMDDate(text(t, "T_DATE")));
-    m_edtCardNo->setText(text(t, "T_CARDNO"));
-    m_ledName->setText(text(t, "T_NAME"));
-    const QString type = text(t, "T_TYPE");
-    m_pnlLvType->setText(type == QStringLiteral("N/A") ? Translate(type) : type);
-    m_pnlAnnualM->setText(Translate(text(t, "T_ISANN") == u"Y" ? QStringLiteral("Yes") : QStringLiteral("No")));
-    m_cmbPaidM->setCurrentIndex(text(t, "T_PAID") == u"Y" ? 1 : 0);
-    m_cmbDayM->setCurrentIndex(text(t, "T_FULL") == u"Y" ? 1 : 0);
-    m_pnlRemark->setText(text(t, "T_REMARK"));
-    m_pnlPClinic->setText(text(t, "T_PANELDOC"));
-    m_pnlEXP->setText(QString::number(t.fieldByName(QStringLiteral("T_EXP")).asFloat(), 'g', 15));
+    m_edtCardNo->setText(fieldText(t, "T_CARDNO"));
+    m_ledName->setText(fieldText(t, "T_NAME"));
+    showLeaveRow(
+        t, { m_dtpLvDate, m_pnlLvType, m_pnlAnnualM, m_cmbPaidM, m_cmbDayM, m_pnlRemark, m_pnlPClinic, m_pnlEXP });
 }
 
 void TfrmLvBlkClr::cmbListByChange()
@@ -221,12 +194,12 @@ void TfrmLvBlkClr::bbnDelClick()
         return;
     }
     TGetDateRangeForm range(this);
-    const QDate day = ParseYMDDate(text(t, "T_DATE"));
+    const QDate day = ParseYMDDate(fieldText(t, "T_DATE"));
     range.StartDate()->setDate(day);
     range.EndDate()->setDate(day);
     if (range.exec() != QDialog::Accepted)
         return;
-    const QString card = text(t, "T_CARDNO");
+    const QString card = fieldText(t, "T_CARDNO");
     if (AskYesNo(ProductName(),
             { QStringLiteral("Confirm to delete this record?"),
                 Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(card) },
