@@ -11,6 +11,7 @@
 #include "store/Translate.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
+#include "ui/SettingRowBar.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -28,26 +29,6 @@
 namespace {
 
 const QString kNoSpeedUser = QStringLiteral("0000000000");
-
-int tagOf(const QObject *object)
-{
-    return object->property("tag").toInt();
-}
-
-void setButton(QPushButton *button, const char *text, int tag)
-{
-    button->setText(Translate(QLatin1String(text)));
-    button->setProperty("tag", tag);
-}
-
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text, int tag = 0)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setProperty("tag", tag);
-    return button;
-}
 
 QLabel *makeLabel(QWidget *parent, const char *caption)
 {
@@ -84,7 +65,7 @@ TfrmDrGloSet::TfrmDrGloSet(Station &station, QWidget *owner)
     m_pgcGlobal->addTab(m_tbsSetup, QStringLiteral("S&etup"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_pnlTopBar);
+    layout->addWidget(m_bar->panel);
     layout->addWidget(m_pgcGlobal, 1);
     EnableEntry(false);
 }
@@ -107,23 +88,11 @@ UploadDescriptor TfrmDrGloSet::Upload()
 
 void TfrmDrGloSet::buildTopBar()
 {
-    m_pnlTopBar = new QFrame(this);
-    m_pnlTopBar->setObjectName(QStringLiteral("pnlTopBar"));
-    m_pnlTopBar->setFrameShape(QFrame::Panel);
-    m_pnlTopBar->setFrameShadow(QFrame::Raised);
-    auto *buttons = new QHBoxLayout(m_pnlTopBar);
-    m_bbnClose = makeButton(m_pnlTopBar, QStringLiteral("bbnClose"), QStringLiteral("&Close"));
-    m_bbnClose->setDefault(true);
-    m_bbnMod = makeButton(m_pnlTopBar, QStringLiteral("bbnMod"), QStringLiteral("&Modify"));
-    m_bbnRep = makeButton(m_pnlTopBar, QStringLiteral("bbnRep"), QStringLiteral("&Report"));
-    m_bbnSend = makeButton(m_pnlTopBar, QStringLiteral("bbnSend"), QStringLiteral("&Upload"));
-    for (QPushButton *button : { m_bbnClose, m_bbnMod, m_bbnRep, m_bbnSend })
-        buttons->addWidget(button);
-    buttons->addStretch(1);
-    connect(m_bbnClose, &QPushButton::clicked, this, &TfrmDrGloSet::bbnCloseClick);
-    connect(m_bbnMod, &QPushButton::clicked, this, &TfrmDrGloSet::bbnModClick);
-    connect(m_bbnRep, &QPushButton::clicked, this, &TfrmDrGloSet::bbnRepClick);
-    connect(m_bbnSend, &QPushButton::clicked, this, &TfrmDrGloSet::bbnSendClick);
+    m_bar = std::make_unique<SettingRowBar>(this, true);
+    connect(m_bar->close, &QPushButton::clicked, this, &TfrmDrGloSet::bbnCloseClick);
+    connect(m_bar->modify, &QPushButton::clicked, this, &TfrmDrGloSet::bbnModClick);
+    connect(m_bar->report, &QPushButton::clicked, this, &TfrmDrGloSet::bbnRepClick);
+    connect(m_bar->upload, &QPushButton::clicked, this, &TfrmDrGloSet::bbnSendClick);
 }
 
 QWidget *TfrmDrGloSet::buildSetupPage()
@@ -142,14 +111,14 @@ QWidget *TfrmDrGloSet::buildSetupPage()
         = { "Detect Card Locked-Out", "Detect Anti-Passback", "Detect Expired Card (Date)", "Guard Tour Mode" };
     int row = 0;
     for (const auto &[button, name] : flagButtons) {
-        *button = makeButton(page, QLatin1String(name), QStringLiteral("Off"));
+        *button = MakeTagButton(page, QLatin1String(name), QStringLiteral("Off"));
         QPushButton *made = *button;
         connect(made, &QPushButton::clicked, this, [this, made] { bbnCardLOClick(made); });
         flags->addWidget(makeLabel(page, flagCaptions[row]), row, 0);
         flags->addWidget(made, row, 1);
         ++row;
     }
-    m_bbnGTTz = makeButton(page, QStringLiteral("bbnGTTz"), QStringLiteral("000"));
+    m_bbnGTTz = MakeTagButton(page, QStringLiteral("bbnGTTz"), QStringLiteral("000"));
     connect(m_bbnGTTz, &QPushButton::clicked, this, [this] { bbnGTTzClick(m_bbnGTTz); });
     flags->addWidget(makeLabel(page, "Guard Tour Time Zone"), row, 0);
     flags->addWidget(m_bbnGTTz, row++, 1);
@@ -177,14 +146,14 @@ QWidget *TfrmDrGloSet::buildSetupPage()
         pin->setInputMask(QStringLiteral("0000;_"));
         pin->setText(QStringLiteral("0000"));
         m_medAPin[n - 1] = pin;
-        QPushButton *zone = makeButton(pins, QStringLiteral("bbnAPin%1Tz").arg(n), QStringLiteral("000"), n);
+        QPushButton *zone = MakeTagButton(pins, QStringLiteral("bbnAPin%1Tz").arg(n), QStringLiteral("000"), n);
         connect(zone, &QPushButton::clicked, this, [this, zone] { bbnGTTzClick(zone); });
         m_bbnAPinTz[n - 1] = zone;
         pinGrid->addWidget(new QLabel(setLabel, pins), n, 0);
         pinGrid->addWidget(pin, n, 1);
         pinGrid->addWidget(zone, n, 2);
 
-        QPushButton *user = makeButton(users, QStringLiteral("bbnFPUser%1").arg(n), kNoSpeedUser, n);
+        QPushButton *user = MakeTagButton(users, QStringLiteral("bbnFPUser%1").arg(n), kNoSpeedUser, n);
         connect(user, &QPushButton::clicked, this, [this, user] { bbnFPUser1Click(user); });
         m_bbnFPUser[n - 1] = user;
         auto *clear = new QToolButton(users);
@@ -215,7 +184,7 @@ void TfrmDrGloSet::FormShow()
 {
     BaseCaption = Translate(QStringLiteral("Global Door Setting"));
     setWindowTitle(BaseCaption);
-    m_bbnSend->setEnabled(Upload().granted());
+    m_bar->upload->setEnabled(Upload().granted());
     PromptDialog::FormShow();
     FormActivate();
 }
@@ -223,15 +192,8 @@ void TfrmDrGloSet::FormShow()
 void TfrmDrGloSet::FormActivate()
 {
     m_pgcGlobal->setCurrentWidget(m_tbsSetup);
-    TPortalisDB &db = m_station.portalisDB();
-    try {
-        if (!db.ParamTable.active())
-            db.OpenParamTable();
-        db.ParamTable.first();
-    } catch (const DbfError &error) {
-        ShowError(error.message(), this);
+    if (!OpenSettingRow(m_station.portalisDB(), this))
         return;
-    }
     ShowSettings();
 }
 
@@ -282,35 +244,13 @@ void TfrmDrGloSet::EnableEntry(bool editing)
 
 // ---------------------------------------------------------------- modes
 
-bool TfrmDrGloSet::rowMissing()
-{
-    StationTable &param = m_station.portalisDB().ParamTable;
-    return !param.active() || param.recordCount() == 0;
-}
-
-void TfrmDrGloSet::toBrowse()
-{
-    setWindowTitle(BaseCaption);
-    setButton(m_bbnClose, "&Close", 0);
-    setButton(m_bbnMod, "&Modify", 0);
-    m_bbnRep->setVisible(true);
-    m_bbnSend->setVisible(true);
-}
-
 void TfrmDrGloSet::bbnModClick()
 {
-    if (tagOf(m_bbnMod) >= 2)
+    using Press = SettingRowBar::ModifyPress;
+    const Press press = m_bar->pressModify(this, BaseCaption, m_station.portalisDB().ParamTable);
+    if (press == Press::Ignored)
         return;
-    if (rowMissing()) {
-        ShowError(QStringLiteral("No record found!"), this);
-        return;
-    }
-    if (tagOf(m_bbnMod) == 0) {
-        setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Modify")));
-        setButton(m_bbnClose, "&Cancel", 2);
-        setButton(m_bbnMod, "&Save", 1);
-        m_bbnRep->setVisible(false);
-        m_bbnSend->setVisible(false);
+    if (press == Press::Modify) {
         EnableEntry(true);
         ShowSettings();
         m_bbnCardLO->setFocus();
@@ -319,7 +259,7 @@ void TfrmDrGloSet::bbnModClick()
     // A row the table refused stays in modify mode, with what was typed.
     if (!SaveSettings())
         return;
-    toBrowse();
+    m_bar->toBrowse(this, BaseCaption);
     // Asked only where the Upload button is enabled: Save must not upload
     // for a user whom the button would refuse.
     if (Globals().RequestUpload && Upload().granted()
@@ -333,11 +273,8 @@ void TfrmDrGloSet::bbnModClick()
 
 void TfrmDrGloSet::bbnCloseClick()
 {
-    if (tagOf(m_bbnClose) == 0) {
-        close();
+    if (!m_bar->pressClose(this, BaseCaption))
         return;
-    }
-    toBrowse();
     EnableEntry(false);
     firstRow();
     ShowSettings();
@@ -402,7 +339,7 @@ void TfrmDrGloSet::bbnFPUser1Click(QPushButton *sender)
 
 void TfrmDrGloSet::spbClear1Click(QToolButton *sender)
 {
-    const int n = tagOf(sender);
+    const int n = TagOf(sender);
     if (n >= 1 && n <= kGroups)
         m_bbnFPUser[n - 1]->setText(kNoSpeedUser);
 }
@@ -428,21 +365,18 @@ bool TfrmDrGloSet::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmDrGloSet::bbnRepClick()
 {
-    try {
-        TR_GlobalSettingForm report(m_station.portalisDB().ParamTable, this);
-        SetReportHeader(report);
-        report.Preview(this);
-    } catch (const std::exception &e) {
-        ShowMessageBox(ProductName(),
-            { QStringLiteral("Error :") + u' ' + QString::fromLocal8Bit(e.what()),
-                QStringLiteral("Report to System Support!") },
-            1, this);
-    }
+    PreviewSettingReport(
+        [this] {
+            TR_GlobalSettingForm report(m_station.portalisDB().ParamTable, this);
+            SetReportHeader(report);
+            report.Preview(this);
+        },
+        this);
 }
 
 void TfrmDrGloSet::bbnSendClick()
 {
-    if (rowMissing())
+    if (SettingRowMissing(m_station.portalisDB().ParamTable))
         return;
     if (AskYesNo(ProductName(), { QStringLiteral("Update this setting to the controller?"), QString() }, 3, this)
         == mrYes)

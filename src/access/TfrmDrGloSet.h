@@ -9,8 +9,11 @@
 
 #include "kit/SendToControllers.h"
 #include "ui/PromptDialog.h"
+#include "ui/SettingRowBar.h"
 
 #include <QString>
+
+#include <memory>
 
 class QFrame;
 class QLineEdit;
@@ -33,10 +36,10 @@ public:
     QString BaseCaption;
 
     QTabWidget *pgcGlobal() const { return m_pgcGlobal; }
-    QPushButton *bbnClose() const { return m_bbnClose; }
-    QPushButton *bbnMod() const { return m_bbnMod; }
-    QPushButton *bbnRep() const { return m_bbnRep; }
-    QPushButton *bbnSend() const { return m_bbnSend; }
+    QPushButton *bbnClose() const { return m_bar->close; }
+    QPushButton *bbnMod() const { return m_bar->modify; }
+    QPushButton *bbnRep() const { return m_bar->report; }
+    QPushButton *bbnSend() const { return m_bar->upload; }
     QPushButton *bbnCardLO() const { return m_bbnCardLO; }
     QPushButton *bbnCardAPB() const { return m_bbnCardAPB; }
     QPushButton *bbnCardExp() const { return m_bbnCardExp; }
@@ -81,8 +84,6 @@ protected:
 private:
     void buildTopBar();
     QWidget *buildSetupPage();
-    void toBrowse();
-    bool rowMissing();
     void firstRow();
 
     Station &m_station;
@@ -90,11 +91,7 @@ private:
 
     QTabWidget *m_pgcGlobal = nullptr;
     QWidget *m_tbsSetup = nullptr;
-    QFrame *m_pnlTopBar = nullptr;
-    QPushButton *m_bbnClose = nullptr;
-    QPushButton *m_bbnMod = nullptr;
-    QPushButton *m_bbnRep = nullptr;
-    QPushButton *m_bbnSend = nullptr;
+    std::unique_ptr<SettingRowBar> m_bar;
     QPushButton *m_bbnCardLO = nullptr;
     QPushButton *m_bbnCardAPB = nullptr;
     QPushButton *m_bbnCardExp = nullptr;

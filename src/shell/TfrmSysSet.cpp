@@ -10,6 +10,7 @@
 #include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
 #include "store/Translate.h"
+#include "ui/SettingRowBar.h"
 #include "ui/TGetTimeForm.h"
 
 #include <QCheckBox>
@@ -42,26 +43,6 @@ QStringList portItems()
     for (int port = 1; port <= 8; ++port)
         items << QStringLiteral("Serial Com. Port %1").arg(port);
     return items;
-}
-
-int tagOf(const QWidget *widget)
-{
-    return widget->property("tag").toInt();
-}
-
-void setButton(QPushButton *button, const char *text, int tag)
-{
-    button->setText(Translate(QLatin1String(text)));
-    button->setProperty("tag", tag);
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, int tag = 0)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    button->setProperty("tag", tag);
-    return button;
 }
 
 QComboBox *makeCombo(QWidget *parent, const char *name, const QStringList &items)
@@ -131,7 +112,7 @@ TfrmSysSet::TfrmSysSet(Station &station, QWidget *owner)
     m_pgcSysSet->addTab(buildSchedulePage(), QStringLiteral("Schedule"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_pnlTopBar);
+    layout->addWidget(m_bar->panel);
     layout->addWidget(m_pgcSysSet, 1);
 }
 
@@ -139,21 +120,10 @@ TfrmSysSet::~TfrmSysSet() = default;
 
 void TfrmSysSet::buildTopBar()
 {
-    m_pnlTopBar = new QFrame(this);
-    m_pnlTopBar->setObjectName(QStringLiteral("pnlTopBar"));
-    m_pnlTopBar->setFrameShape(QFrame::Panel);
-    m_pnlTopBar->setFrameShadow(QFrame::Raised);
-    auto *buttons = new QHBoxLayout(m_pnlTopBar);
-    m_bbnClose = makeButton(m_pnlTopBar, "bbnClose", QStringLiteral("&Close"));
-    m_bbnClose->setDefault(true);
-    m_bbnMod = makeButton(m_pnlTopBar, "bbnMod", QStringLiteral("&Modify"));
-    m_bbnRep = makeButton(m_pnlTopBar, "bbnRep", QStringLiteral("&Report"));
-    for (QPushButton *button : { m_bbnClose, m_bbnMod, m_bbnRep })
-        buttons->addWidget(button);
-    buttons->addStretch(1);
-    connect(m_bbnClose, &QPushButton::clicked, this, &TfrmSysSet::bbnCloseClick);
-    connect(m_bbnMod, &QPushButton::clicked, this, &TfrmSysSet::bbnModClick);
-    connect(m_bbnRep, &QPushButton::clicked, this, &TfrmSysSet::bbnRepClick);
+    m_bar = std::make_unique<SettingRowBar>(this, false);
+    connect(m_bar->close, &QPushButton::clicked, this, &TfrmSysSet::bbnCloseClick);
+    connect(m_bar->modify, &QPushButton::clicked, this, &TfrmSysSet::bbnModClick);
+    connect(m_bar->report, &QPushButton::clicked, this, &TfrmSysSet::bbnRepClick);
 }
 
 QWidget *TfrmSysSet::buildSetupPage()
@@ -255,7 +225,7 @@ QWidget *TfrmSysSet::buildSchedulePage()
         box->setObjectName(QLatin1String(tasks[tag].box));
         box->setProperty("tag", tag);
         box->setEnabled(false);
-        QPushButton *button = makeButton(page, tasks[tag].button, QStringLiteral("23:59"), tag);
+        QPushButton *button = MakeTagButton(page, tasks[tag].button, QStringLiteral("23:59"), tag);
         button->setEnabled(false);
         m_scheduleBoxes[tag] = box;
         m_timeButtons[tag] = button;
@@ -268,7 +238,7 @@ QWidget *TfrmSysSet::buildSchedulePage()
     auto *source = new QGroupBox(QStringLiteral("Card User"), page);
     source->setObjectName(QStringLiteral("grbCardUser"));
     m_edtCdImFile = makeEdit(source, "edtCdImFile", 255);
-    m_bbnSrcFile = makeButton(source, "bbnSrcFile", QStringLiteral("..."));
+    m_bbnSrcFile = MakeTagButton(source, "bbnSrcFile", QStringLiteral("..."));
     m_bbnSrcFile->setToolTip(QStringLiteral("Select Source File"));
     m_bbnSrcFile->setEnabled(false);
     connect(m_bbnSrcFile, &QPushButton::clicked, this, &TfrmSysSet::bbnSrcFileClick);
@@ -291,7 +261,7 @@ void TfrmSysSet::FormShow()
     BaseCaption = Translate(QStringLiteral("System Setting"));
     setWindowTitle(BaseCaption);
     const QString &rights = m_station.rights().item(1, 1);
-    m_bbnMod->setEnabled(HasAccessRight(u'M', rights.isEmpty() ? QChar(u'0') : rights.at(0)));
+    m_bar->modify->setEnabled(HasAccessRight(u'M', rights.isEmpty() ? QChar(u'0') : rights.at(0)));
     PromptDialog::FormShow();
     FormActivate();
 }
@@ -299,15 +269,8 @@ void TfrmSysSet::FormShow()
 void TfrmSysSet::FormActivate()
 {
     m_pgcSysSet->setCurrentWidget(m_tbsSetup);
-    TPortalisDB &db = m_station.portalisDB();
-    try {
-        if (!db.ParamTable.active())
-            db.OpenParamTable();
-        db.ParamTable.first();
-    } catch (const DbfError &error) {
-        ShowError(error.message(), this);
+    if (!OpenSettingRow(m_station.portalisDB(), this))
         return;
-    }
     m_lblModem->setText(Translate(QStringLiteral("Remote Terminal Port")));
     ShowSettings();
 }
@@ -391,41 +354,20 @@ void TfrmSysSet::SetEditMode(bool on)
     m_bbnSrcFile->setEnabled(btnAutoCdIm()->isEnabled());
 }
 
-bool TfrmSysSet::rowMissing()
-{
-    StationTable &param = m_station.portalisDB().ParamTable;
-    return !param.active() || param.recordCount() == 0;
-}
-
-void TfrmSysSet::toBrowse()
-{
-    setWindowTitle(BaseCaption);
-    setButton(m_bbnClose, "&Close", 0);
-    setButton(m_bbnMod, "&Modify", 0);
-    m_bbnRep->setVisible(true);
-}
-
 void TfrmSysSet::bbnModClick()
 {
-    if (tagOf(m_bbnMod) >= 2)
-        return;
-    if (rowMissing()) {
-        ShowError(QStringLiteral("No record found!"), this);
-        return;
-    }
-    setWindowTitle(BaseCaption);
+    using Press = SettingRowBar::ModifyPress;
     StationTable &param = m_station.portalisDB().ParamTable;
-    if (tagOf(m_bbnMod) == 0) {
-        setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Modify")));
-        setButton(m_bbnClose, "&Cancel", 2);
-        setButton(m_bbnMod, "&Save", 1);
-        m_bbnRep->setVisible(false);
+    const Press press = m_bar->pressModify(this, BaseCaption, param);
+    if (press == Press::Ignored)
+        return;
+    if (press == Press::Modify) {
         SetEditMode(true);
         ShowSettings();
         m_edtCompName->setFocus();
         return;
     }
-    toBrowse();
+    m_bar->toBrowse(this, BaseCaption);
     SaveSettings();
     SetEditMode(false);
     param.first();
@@ -434,11 +376,8 @@ void TfrmSysSet::bbnModClick()
 
 void TfrmSysSet::bbnCloseClick()
 {
-    if (tagOf(m_bbnClose) == 0) {
-        close();
+    if (!m_bar->pressClose(this, BaseCaption))
         return;
-    }
-    toBrowse();
     SetEditMode(false);
     StationTable &param = m_station.portalisDB().ParamTable;
     if (param.active())
@@ -497,7 +436,7 @@ void TfrmSysSet::chbAutoTrExClick(QCheckBox *sender)
 {
     if (!sender->isEnabled())
         return;
-    const int tag = tagOf(sender);
+    const int tag = TagOf(sender);
     if (tag < 0 || tag > 2)
         return;
     m_timeButtons[tag]->setEnabled(sender->isChecked());
@@ -507,7 +446,7 @@ void TfrmSysSet::chbAutoTrExClick(QCheckBox *sender)
 
 void TfrmSysSet::btnAutoTrExClick(QPushButton *sender)
 {
-    const int tag = tagOf(sender);
+    const int tag = TagOf(sender);
     if (tag < 0 || tag > 2)
         return;
     QPushButton *button = m_timeButtons[tag];
@@ -563,14 +502,11 @@ void TfrmSysSet::cmbComBus1Change()
 
 void TfrmSysSet::bbnRepClick()
 {
-    try {
-        TR_SoftSetForm report(m_station.portalisDB().ParamTable, this);
-        SetReportHeader(report);
-        report.Preview(this);
-    } catch (const std::exception &e) {
-        ShowMessageBox(ProductName(),
-            { QStringLiteral("Error :") + u' ' + QString::fromLocal8Bit(e.what()),
-                QStringLiteral("Report to System Support!") },
-            1, this);
-    }
+    PreviewSettingReport(
+        [this] {
+            TR_SoftSetForm report(m_station.portalisDB().ParamTable, this);
+            SetReportHeader(report);
+            report.Preview(this);
+        },
+        this);
 }

@@ -11,8 +11,11 @@
 // options dialog. Bus 1 is editable only when the start-up configured it.
 
 #include "ui/PromptDialog.h"
+#include "ui/SettingRowBar.h"
 
 #include <QString>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -33,10 +36,10 @@ public:
     // The translated caption, set when the form is shown.
     QString BaseCaption;
 
-    QFrame *pnlTopBar() const { return m_pnlTopBar; }
-    QPushButton *bbnClose() const { return m_bbnClose; }
-    QPushButton *bbnMod() const { return m_bbnMod; }
-    QPushButton *bbnRep() const { return m_bbnRep; }
+    QFrame *pnlTopBar() const { return m_bar->panel; }
+    QPushButton *bbnClose() const { return m_bar->close; }
+    QPushButton *bbnMod() const { return m_bar->modify; }
+    QPushButton *bbnRep() const { return m_bar->report; }
     QTabWidget *pgcSysSet() const { return m_pgcSysSet; }
 
     QLineEdit *edtCompName() const { return m_edtCompName; }
@@ -92,15 +95,10 @@ private:
     QWidget *buildCardPage();
     QWidget *buildSchedulePage();
     void showLogo(bool wanted);
-    void toBrowse();
-    bool rowMissing();
 
     Station &m_station;
 
-    QFrame *m_pnlTopBar = nullptr;
-    QPushButton *m_bbnClose = nullptr;
-    QPushButton *m_bbnMod = nullptr;
-    QPushButton *m_bbnRep = nullptr;
+    std::unique_ptr<SettingRowBar> m_bar;
     QTabWidget *m_pgcSysSet = nullptr;
     QWidget *m_tbsSetup = nullptr;
 
