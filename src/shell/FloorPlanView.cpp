@@ -1,5 +1,7 @@
 #include "shell/FloorPlanView.h"
 
+#include "shell/MapDrawing.h"
+
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfError.h"
 #include "platform/IniFile.h"
@@ -37,13 +39,9 @@ const QString kDoorStrip = QStringLiteral(":/bitmaps/Door.bmp");
 const QString kMapIdIndex = QStringLiteral("I_MAPID");
 constexpr int kMapIdLength = 12;
 constexpr int kDescriptionLength = 30;
-// Where a label sits under its icon: centred on the icon, just below it.
-constexpr int kLabelCentre = 12;
-constexpr int kLabelDrop = 24;
 // A coordinate that is not a number.
 constexpr int kDefaultCoordinate = 10;
-const QColor kLabelText { 255, 255, 0 };
-const QColor kLabelBack { 0, 0, 255 };
+// The selected door's label stands on black.
 const QColor kSelectedBack { 0, 0, 0 };
 
 int numberOr10(const QString &text)
@@ -89,43 +87,18 @@ void FloorPlanView::buildPage(QWidget *page)
     connect(m_mapId, &QComboBox::textActivated, this, [this] { MapIDChange(); });
     top->addWidget(m_mapId);
 
-    m_navigator = new QWidget(m_topPanel);
-    m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
-    auto *moves = new QHBoxLayout(m_navigator);
-    moves->setContentsMargins(0, 0, 0, 0);
-    moves->setSpacing(0);
-    const struct
-    {
-        const char *name;
-        const char *hint;
-        void (DbfTable::*move)();
-    } kMoves[] = {
-        { "nbFirst", "First record", &DbfTable::first },
-        { "nbPrior", "Prior record", &DbfTable::prior },
-        { "nbNext", "Next record", &DbfTable::next },
-        { "nbLast", "Last record", &DbfTable::last },
-    };
-    for (const auto &m : kMoves) {
-        auto *button = new QToolButton(m_navigator);
-        button->setObjectName(QLatin1String(m.name));
-        button->setToolTip(QLatin1String(m.hint));
-        button->setText(QLatin1String(m.name).mid(2));
-        button->setAutoRaise(true);
-        moves->addWidget(button);
-        const auto move = m.move;
-        connect(button, &QToolButton::clicked, this, [this, move] {
-            StationTable &maps = m_station.portalisDB().MapTable;
-            if (!maps.isOpen())
-                return;
-            try {
-                (maps.*move)();
-            } catch (const DbfError &error) {
-                ShowError(QString::fromUtf8(error.what()), m_navigator);
-                return;
-            }
-            DBNavigator1Click();
-        });
-    }
+    m_navigator = MakeMapNavigator(m_topPanel, QStringLiteral("DBNavigator1"), [this](void (DbfTable::*move)()) {
+        StationTable &maps = m_station.portalisDB().MapTable;
+        if (!maps.isOpen())
+            return;
+        try {
+            (maps.*move)();
+        } catch (const DbfError &error) {
+            ShowError(QString::fromUtf8(error.what()), m_navigator);
+            return;
+        }
+        DBNavigator1Click();
+    });
     top->addWidget(m_navigator);
 
     m_description = new QLineEdit(m_topPanel);
@@ -439,13 +412,7 @@ void FloorPlanView::PlaceDoorIcon(int slot, int x, int y)
     label->hide();
     icon->move(x, y);
 
-    label->adjustSize();
-    label->move(x + kLabelCentre - qRound(label->width() / 2.0), y + kLabelDrop);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kLabelText);
-    palette.setColor(QPalette::Window, slot == m_selectedIcon ? kSelectedBack : kLabelBack);
-    label->setPalette(palette);
+    PlaceDoorLabel(label, x, y, slot == m_selectedIcon, kSelectedBack);
 
     icon->SetFrame(0);
     icon->show();

@@ -1,6 +1,7 @@
 #include "shell/TConfigureMapForm.h"
 
 #include "dbase/DbfError.h"
+#include "shell/MapDrawing.h"
 #include "shell/TGetFloorPlanForm.h"
 #include "shell/TGetTagTextForm.h"
 #include "shell/TSaveMapDataForm.h"
@@ -46,12 +47,8 @@ const QString kDoorPicker = QStringLiteral("TfrmSltDrData");
 constexpr int kIdLength = 12;
 constexpr int kDescriptionLength = 40;
 constexpr int kPointSize = 16;
-// Where a label sits under its point: centred on the point's box, below it.
-constexpr int kLabelCentre = 12;
-constexpr int kLabelDrop = 24;
-const QColor kLabelText { 255, 255, 0 };
+// The selected point's label stands on red.
 const QColor kSelectedBack { 255, 0, 0 };
-const QColor kLabelBack { 0, 0, 255 };
 
 } // namespace
 
@@ -131,31 +128,9 @@ void TConfigureMapForm::buildForm()
     connect(m_dbgMap, &TableGrid::rowMoved, this, &TConfigureMapForm::dscMapDataChange);
     connect(m_dbgMap, &QTableView::doubleClicked, this, &TConfigureMapForm::dbgMapDblClick);
 
-    m_dbnMap = new QWidget(this);
-    m_dbnMap->setObjectName(QStringLiteral("dbnMap"));
-    auto *moves = new QHBoxLayout(m_dbnMap);
-    moves->setContentsMargins(0, 0, 0, 0);
-    moves->setSpacing(0);
-    const struct
-    {
-        const char *name;
-        const char *hint;
-        void (DbfTable::*move)();
-    } kMoves[] = {
-        { "nbFirst", "First record", &DbfTable::first },
-        { "nbPrior", "Prior record", &DbfTable::prior },
-        { "nbNext", "Next record", &DbfTable::next },
-        { "nbLast", "Last record", &DbfTable::last },
-    };
-    for (const auto &m : kMoves) {
-        auto *button = new QToolButton(m_dbnMap);
-        button->setObjectName(QLatin1String(m.name));
-        button->setToolTip(QLatin1String(m.hint));
-        button->setText(QLatin1String(m.name).mid(2));
-        button->setAutoRaise(true);
-        moves->addWidget(button);
-        const auto move = m.move;
-        connect(button, &QToolButton::clicked, this, [this, move] {
+    m_dbnMap = MakeMapNavigator(
+        this, QStringLiteral("dbnMap"),
+        [this](void (DbfTable::*move)()) {
             if (!maps().isOpen())
                 return;
             try {
@@ -165,9 +140,8 @@ void TConfigureMapForm::buildForm()
             }
             m_dbgMap->followTable();
             dscMapDataChange();
-        });
-    }
-    moves->addStretch(1);
+        },
+        true);
 
     m_getMapButton = makeButton(this, "GetMapButton", "&Load Floor Plan");
     m_saveButton = makeButton(this, "SaveButton", "Save Floor &Plan");
@@ -412,13 +386,7 @@ void TConfigureMapForm::PlacePoint(int slot, int x, int y)
     point->hide();
     label->hide();
     point->move(x, y);
-    label->adjustSize();
-    label->move(x + kLabelCentre - qRound(label->width() / 2.0), y + kLabelDrop);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kLabelText);
-    palette.setColor(QPalette::Window, slot == m_selectedPoint ? kSelectedBack : kLabelBack);
-    label->setPalette(palette);
+    PlaceDoorLabel(label, x, y, slot == m_selectedPoint, kSelectedBack);
     point->show();
     point->raise();
     label->show();

@@ -1,0 +1,62 @@
+#include "shell/MapDrawing.h"
+
+#include "dbase/DbfTable.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+// Where a label sits under its point: centred on the point's box, below it.
+constexpr int kLabelCentre = 12;
+constexpr int kLabelDrop = 24;
+const QColor kLabelText { 255, 255, 0 };
+const QColor kLabelBack { 0, 0, 255 };
+
+} // namespace
+
+QWidget *MakeMapNavigator(
+    QWidget *parent, const QString &name, std::function<void(void (DbfTable::*)())> move, bool leftAligned)
+{
+    auto *navigator = new QWidget(parent);
+    navigator->setObjectName(name);
+    auto *moves = new QHBoxLayout(navigator);
+    moves->setContentsMargins(0, 0, 0, 0);
+    moves->setSpacing(0);
+    const struct
+    {
+        const char *name;
+        const char *hint;
+        void (DbfTable::*move)();
+    } kMoves[] = {
+        { "nbFirst", "First record", &DbfTable::first },
+        { "nbPrior", "Prior record", &DbfTable::prior },
+        { "nbNext", "Next record", &DbfTable::next },
+        { "nbLast", "Last record", &DbfTable::last },
+    };
+    for (const auto &m : kMoves) {
+        auto *button = new QToolButton(navigator);
+        button->setObjectName(QLatin1String(m.name));
+        button->setToolTip(QLatin1String(m.hint));
+        button->setText(QLatin1String(m.name).mid(2));
+        button->setAutoRaise(true);
+        moves->addWidget(button);
+        const auto step = m.move;
+        QObject::connect(button, &QToolButton::clicked, navigator, [move, step] { move(step); });
+    }
+    if (leftAligned)
+        moves->addStretch(1);
+    return navigator;
+}
+
+void PlaceDoorLabel(QLabel *label, int x, int y, bool selected, const QColor &selectedBack)
+{
+    label->adjustSize();
+    label->move(x + kLabelCentre - qRound(label->width() / 2.0), y + kLabelDrop);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kLabelText);
+    palette.setColor(QPalette::Window, selected ? selectedBack : kLabelBack);
+    label->setPalette(palette);
+}
