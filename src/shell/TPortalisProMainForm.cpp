@@ -94,6 +94,7 @@ void appendTextLog(const QString &line)
 TPortalisProMainForm::TPortalisProMainForm(Station &station, QWidget *parent)
     : QMainWindow(parent)
     , m_station(station)
+    , m_start(station)
     , m_session(station, this, sessionHooks())
     , m_shutdown(station, this, m_session, shutdownOptions())
     , m_liveLink(station)
@@ -118,7 +119,7 @@ TPortalisProMainForm::TPortalisProMainForm(Station &station, QWidget *parent)
     });
     buildFrame();
     m_mainMenu = new MainMenu(*this);
-    m_mainMenu->setTextSwitch([this] { TextMsgClick(); });
+    m_mainMenu->setTextSwitch([this] { m_floorPlan->TextMsgClick(); });
     FormCreate();
 
     m_onlineTimer = new QTimer(this);
@@ -160,7 +161,7 @@ StationSession::Hooks TPortalisProMainForm::sessionHooks()
 StationShutdown::Options TPortalisProMainForm::shutdownOptions()
 {
     StationShutdown::Options o;
-    o.backupOnExit = [this] { return m_backupOnExit; };
+    o.backupOnExit = [this] { return m_start.BackupOnExit(); };
     return o;
 }
 
@@ -226,7 +227,7 @@ void TPortalisProMainForm::buildFrame()
     m_onlinePages->widget(3)->layout()->addWidget(m_doorLists->ControllerListGrid());
     QWidget *floorPage = m_onlinePages->widget(4);
     m_floorPlan = new FloorPlanView(m_station, floorPage,
-        { .floorPlanOnAlarm = [this] { return m_floorPlanOnAlarm; },
+        { .floorPlanOnAlarm = [this] { return m_start.FloorPlanOnAlarm(); },
             .pageShown = [this, floorPage] { return m_onlinePages->currentWidget() == floorPage; },
             .doorOperationsEnabled =
                 [this] {
@@ -287,21 +288,20 @@ void TPortalisProMainForm::FormCreate()
 
     m_startupEntered = false;
     m_intake.ClearIntakeBusy();
-    m_floorPlanOnAlarm = false;
 
-    ClearOnlineList();
-    ClearAlarmList();
-    ShapeDoorList();
-    ShapeControllerList();
-    CreateDoorIcons();
+    m_monitor.ClearOnlineList();
+    m_monitor.ClearAlarmList();
+    m_doorLists->ShapeDoorList();
+    m_doorLists->ShapeControllerList();
+    m_floorPlan->CreateDoorIcons();
 
     appendTextLog(QStringLiteral("Application Start Up"));
 }
 
 void TPortalisProMainForm::FormShow()
 {
-    FillMapChoice();
-    m_soundButton->showMode(m_alarmSoundMode);
+    m_floorPlan->FillMapChoice();
+    m_soundButton->showMode(m_start.AlarmSoundMode());
 }
 
 void TPortalisProMainForm::FormDestroy()
@@ -369,26 +369,6 @@ void TPortalisProMainForm::placeLiveMonitor()
     alarms->layout()->addWidget(m_monitor.OnlineAlarmMonitor());
 }
 
-void TPortalisProMainForm::ClearOnlineList()
-{
-    m_monitor.ClearOnlineList();
-}
-
-void TPortalisProMainForm::ClearAlarmList()
-{
-    m_monitor.ClearAlarmList();
-}
-
-void TPortalisProMainForm::SetOnlineListHeaders()
-{
-    m_monitor.SetOnlineListHeaders();
-}
-
-void TPortalisProMainForm::SetAlarmListHeaders()
-{
-    m_monitor.SetAlarmListHeaders();
-}
-
 void TPortalisProMainForm::sbAcknowClick()
 {
     m_monitor.sbAcknowClick();
@@ -423,61 +403,16 @@ void TPortalisProMainForm::SetTopPanelNormal()
     m_topPanel->setPalette(palette);
 }
 
-void TPortalisProMainForm::ShapeDoorList()
-{
-    m_doorLists->ShapeDoorList();
-}
-
-void TPortalisProMainForm::ShapeControllerList()
-{
-    m_doorLists->ShapeControllerList();
-}
-
-void TPortalisProMainForm::LoadDoorCache()
-{
-    m_doorLists->LoadDoorCache();
-}
-
 void TPortalisProMainForm::ShowDoorList()
 {
     m_doorLists->ShowDoorList();
 }
 
-void TPortalisProMainForm::ShowControllerList()
-{
-    m_doorLists->ShowControllerList();
-}
-
 // ---- The floor plan.
-
-void TPortalisProMainForm::CreateDoorIcons()
-{
-    m_floorPlan->CreateDoorIcons();
-}
-
-void TPortalisProMainForm::LoadMapCache()
-{
-    m_floorPlan->LoadMapCache();
-}
 
 void TPortalisProMainForm::ShowFloorPlan()
 {
     m_floorPlan->ShowFloorPlan();
-}
-
-void TPortalisProMainForm::FillMapChoice()
-{
-    m_floorPlan->FillMapChoice();
-}
-
-void TPortalisProMainForm::MapIDChange()
-{
-    m_floorPlan->MapIDChange();
-}
-
-void TPortalisProMainForm::TextMsgClick()
-{
-    m_floorPlan->TextMsgClick();
 }
 
 void TPortalisProMainForm::ShowDoorOnFloorPlan(const QString &doorName)
@@ -560,16 +495,6 @@ void TPortalisProMainForm::TerminationRequested()
     close();
 }
 
-void TPortalisProMainForm::FormCloseQuery(bool &CanClose)
-{
-    m_shutdown.FormCloseQuery(CanClose);
-}
-
-void TPortalisProMainForm::ProgressStep(int position, const QString &text)
-{
-    m_shutdown.ProgressStep(position, text);
-}
-
 // ---- The alarm sound and the online printing switch.
 
 void TPortalisProMainForm::makeAlarmSound(QBoxLayout *top)
@@ -577,7 +502,7 @@ void TPortalisProMainForm::makeAlarmSound(QBoxLayout *top)
     m_alarmOutput = new AlarmSoundOutput(m_station.folder(), this, m_topPanel);
     m_alarmSounder = std::make_unique<AlarmSounder>(*m_alarmOutput);
     m_soundButton
-        = new AlarmSoundButton(m_station.settings(), m_topPanel, [this](int mode) { m_alarmSoundMode = mode; });
+        = new AlarmSoundButton(m_station.settings(), m_topPanel, [this](int mode) { m_start.setAlarmSoundMode(mode); });
     top->addWidget(m_soundButton->spbBeeper());
     top->addWidget(m_soundButton->spbNoBeeper());
     m_printSwitch = new OnlinePrintingSwitch(m_station, m_notOnPrint, m_onPrint);
@@ -605,22 +530,7 @@ void TPortalisProMainForm::BeeperTimerTimer()
     in.monitorRunning = m_monitorRunning;
     in.commShutdownState = comm.CommShutdownState;
     in.alarmPending = comm.AlarmPending();
-    in.alarmSoundMode = m_alarmSoundMode;
-    in.beepMode = m_beepMode;
+    in.alarmSoundMode = m_start.AlarmSoundMode();
+    in.beepMode = m_start.BeepMode();
     m_alarmSounder->tick(in);
-}
-
-void TPortalisProMainForm::spbBeeperClick()
-{
-    m_soundButton->spbBeeperClick();
-}
-
-void TPortalisProMainForm::spbNotOnPrintClick(QToolButton *sender)
-{
-    m_printSwitch->spbNotOnPrintClick(sender);
-}
-
-void TPortalisProMainForm::SetOnlinePrinting()
-{
-    m_printSwitch->SetOnlinePrinting();
 }
