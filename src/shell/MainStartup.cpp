@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "shell/PortalisApplication.h"
 #include "shell/TitleText.h"
+#include "store/AppendLog.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
@@ -13,6 +14,7 @@
 #include "store/TextUtils.h"
 #include "store/Translate.h"
 
+#include <QDir>
 #include <QSize>
 
 namespace {
@@ -36,7 +38,21 @@ int digitsOr(const QString &text, int def)
 
 MainStartup::MainStartup(Station &station)
     : m_station(station)
+{ }
+
+void MainStartup::makeFolders()
 {
+    for (const QString &name : Station::folderNames())
+        QDir().mkpath(m_station.filePath(name));
+}
+
+void MainStartup::logStart()
+{
+    try {
+        AppendLog(QStringLiteral("Portalisv5.Log"), QStringLiteral("Application Start Up"));
+    } catch (const AppendLogError &e) {
+        PortalisApplication::AppExceptionHandler(QString::fromUtf8(e.what()));
+    }
 }
 
 void MainStartup::loadMainSettings()

@@ -30,6 +30,12 @@ public:
 
     explicit MainStartup(Station &station);
 
+    // At the window's creation: the station's folders (one removed since
+    // the station made them is made again), and the first line of the run
+    // in the text log.
+    void makeFolders();
+    void logStart();
+
     // 0 for no serial bus 0, else COM1 to COM8.
     int CommPort() const { return m_commPort; }
     int CommBaud() const { return m_commBaud; }

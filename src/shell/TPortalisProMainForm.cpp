@@ -47,11 +47,8 @@
 
 namespace {
 
-const QString kLogFile = QStringLiteral("Portalisv5.Log");
 const QColor kAlarmRed { 255, 0, 0 };
 const QColor kNavy { 0, 0, 128 };
-constexpr int kOnlineTimerMs = 500;
-constexpr int kBeeperTimerMs = 1000;
 
 QLabel *makeStatusPanel(QWidget *parent, const char *name, int minimumWidth)
 {
@@ -80,15 +77,6 @@ void setPanelColour(QLabel *panel, const QColor &colour)
     panel->setPalette(palette);
 }
 
-void appendTextLog(const QString &line)
-{
-    try {
-        AppendLog(kLogFile, line);
-    } catch (const AppendLogError &e) {
-        PortalisApplication::AppExceptionHandler(QString::fromUtf8(e.what()));
-    }
-}
-
 } // namespace
 
 TPortalisProMainForm::TPortalisProMainForm(Station &station, QWidget *parent)
@@ -109,32 +97,21 @@ TPortalisProMainForm::TPortalisProMainForm(Station &station, QWidget *parent)
                 if (m_alarmOutput)
                     m_alarmOutput->stopAlarmFile();
             },
-        // The locate button comes with the menus; until then the rights decide.
-        .findCardEnabled =
-            [this] {
-                const auto *findCard = findChild<QToolButton *>(QStringLiteral("sbFindCard"));
-                return findCard && findCard->isEnabled();
-            },
+        .findCardEnabled = [this] { return findCardEnabled(); },
         .showCardInfo = [this](const QString &card) { ShowCardInfo(card); },
     });
     buildFrame();
     m_mainMenu = new MainMenu(*this);
     m_mainMenu->setTextSwitch([this] { m_floorPlan->TextMsgClick(); });
     FormCreate();
-
-    m_onlineTimer = new QTimer(this);
-    m_onlineTimer->setObjectName(QStringLiteral("OnlineTimer"));
-    m_onlineTimer->setInterval(kOnlineTimerMs);
-    connect(m_onlineTimer, &QTimer::timeout, this, &TPortalisProMainForm::OnlineTimerTimer);
-    m_onlineTimer->start();
-
-    m_beeperTimer = new QTimer(this);
-    m_beeperTimer->setObjectName(QStringLiteral("BeeperTimer"));
-    m_beeperTimer->setInterval(kBeeperTimerMs);
-    connect(m_beeperTimer, &QTimer::timeout, this, &TPortalisProMainForm::BeeperTimerTimer);
-    m_beeperTimer->start();
-
     makeTimers();
+}
+
+bool TPortalisProMainForm::findCardEnabled() const
+{
+    // The locate button comes with the menus; until then the rights decide.
+    const auto *findCard = findChild<QToolButton *>(QStringLiteral("sbFindCard"));
+    return findCard && findCard->isEnabled();
 }
 
 TPortalisProMainForm::~TPortalisProMainForm()
@@ -238,11 +215,7 @@ void TPortalisProMainForm::buildFrame()
     m_doorCommands = new DoorListCommands(m_station, *m_doorLists, this);
     m_cardTab = new CardTransactionTab(m_station, m_onlinePages, m_onlinePages->widget(5),
         { .monitorRunning = [this] { return m_monitorRunning; },
-            .findCardEnabled =
-                [this] {
-                    const auto *findCard = findChild<QToolButton *>(QStringLiteral("sbFindCard"));
-                    return findCard && findCard->isEnabled();
-                },
+            .findCardEnabled = [this] { return findCardEnabled(); },
             .showCardInfo = [this](const QString &card) { ShowCardInfo(card); } });
     connect(m_onlinePhoto, &QToolButton::clicked, this, &TPortalisProMainForm::OnlinePhotoButtonClick);
 
@@ -282,9 +255,7 @@ void TPortalisProMainForm::FormCreate()
     m_notOnPrint->setEnabled(m_onlinePrintingAllowed);
     m_onPrint->setEnabled(m_notOnPrint->isEnabled());
 
-    // The station made its folders; one removed since is made again.
-    for (const QString &name : Station::folderNames())
-        QDir().mkpath(m_station.filePath(name));
+    m_start.makeFolders();
 
     m_startupEntered = false;
     m_intake.ClearIntakeBusy();
@@ -295,7 +266,7 @@ void TPortalisProMainForm::FormCreate()
     m_doorLists->ShapeControllerList();
     m_floorPlan->CreateDoorIcons();
 
-    appendTextLog(QStringLiteral("Application Start Up"));
+    m_start.logStart();
 }
 
 void TPortalisProMainForm::FormShow()

@@ -206,7 +206,9 @@ private:
     void FormShow();
     void FormDestroy();
     void buildFrame();
+    // The live queue's and the alarm sound's timers, and the window's own.
     void makeTimers();
+    bool findCardEnabled() const;
     void placeLiveMonitor();
     void makeAlarmSound(QBoxLayout *top);
     StationSession::Hooks sessionHooks();

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kOnlineTimerMs = 500;
+constexpr int kBeeperTimerMs = 1000;
 constexpr int kTimeTimerMs = 1000;
 constexpr int kHddTimerMs = 10000;
 constexpr int kDataTimerMs = 60000;
@@ -43,6 +45,8 @@ void TPortalisProMainForm::makeTimers()
         int interval;
         void (TPortalisProMainForm::*handler)();
     } timers[] = {
+        { m_onlineTimer, "OnlineTimer", kOnlineTimerMs, &TPortalisProMainForm::OnlineTimerTimer },
+        { m_beeperTimer, "BeeperTimer", kBeeperTimerMs, &TPortalisProMainForm::BeeperTimerTimer },
         { m_timeTimer, "TimeTimer", kTimeTimerMs, &TPortalisProMainForm::TimeTimerTimer },
         { m_hddTimer, "HDDTimer", kHddTimerMs, &TPortalisProMainForm::HDDTimerTimer },
         { m_dataTimer, "DataTimer", kDataTimerMs, &TPortalisProMainForm::DataTimerTimer },
