@@ -5,6 +5,8 @@
 #include "comm/forms/TTCPConnectionForm.h"
 #include "comm/forms/TfrmTransmitParam.h"
 #include "kit/StationSuspend.h"
+#include "shell/DoorControllerLists.h"
+#include "shell/FloorPlanView.h"
 #include "shell/HelpViewer.h"
 #include "shell/KeyHandler.h"
 #include "shell/TAboutForm.h"
@@ -293,15 +295,15 @@ void MainMenu::refresh(unsigned steps)
     if (steps & ReloadAfterSystemSetting)
         m_window.ReloadAfterSystemSetting();
     if (steps & ControllerList)
-        m_window.ShowControllerList();
+        m_window.doorLists().ShowControllerList();
     if (steps & DoorCache)
-        m_window.LoadDoorCache();
+        m_window.doorLists().LoadDoorCache();
     if (steps & DoorList)
         m_window.ShowDoorList();
     if (steps & MapCache)
-        m_window.LoadMapCache();
+        m_window.floorPlan().LoadMapCache();
     if (steps & MapChoice)
-        m_window.FillMapChoice();
+        m_window.floorPlan().FillMapChoice();
     if (steps & FloorPlan)
         m_window.ShowFloorPlan();
     if (steps & CardDisplayReopened) {

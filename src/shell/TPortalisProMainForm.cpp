@@ -47,11 +47,8 @@
 
 namespace {
 
-const QString kLogFile = QStringLiteral("Portalisv5.Log");
 const QColor kAlarmRed { 255, 0, 0 };
 const QColor kNavy { 0, 0, 128 };
-constexpr int kOnlineTimerMs = 500;
-constexpr int kBeeperTimerMs = 1000;
 
 QLabel *makeStatusPanel(QWidget *parent, const char *name, int minimumWidth)
 {
@@ -80,20 +77,12 @@ void setPanelColour(QLabel *panel, const QColor &colour)
     panel->setPalette(palette);
 }
 
-void appendTextLog(const QString &line)
-{
-    try {
-        AppendLog(kLogFile, line);
-    } catch (const AppendLogError &e) {
-        PortalisApplication::AppExceptionHandler(QString::fromUtf8(e.what()));
-    }
-}
-
 } // namespace
 
 TPortalisProMainForm::TPortalisProMainForm(Station &station, QWidget *parent)
     : QMainWindow(parent)
     , m_station(station)
+    , m_start(station)
     , m_session(station, this, sessionHooks())
     , m_shutdown(station, this, m_session, shutdownOptions())
     , m_liveLink(station)
@@ -108,32 +97,21 @@ TPortalisProMainForm::TPortalisProMainForm(Station &station, QWidget *parent)
                 if (m_alarmOutput)
                     m_alarmOutput->stopAlarmFile();
             },
-        // The locate button comes with the menus; until then the rights decide.
-        .findCardEnabled =
-            [this] {
-                const auto *findCard = findChild<QToolButton *>(QStringLiteral("sbFindCard"));
-                return findCard && findCard->isEnabled();
-            },
+        .findCardEnabled = [this] { return findCardEnabled(); },
         .showCardInfo = [this](const QString &card) { ShowCardInfo(card); },
     });
     buildFrame();
     m_mainMenu = new MainMenu(*this);
-    m_mainMenu->setTextSwitch([this] { TextMsgClick(); });
+    m_mainMenu->setTextSwitch([this] { m_floorPlan->TextMsgClick(); });
     FormCreate();
-
-    m_onlineTimer = new QTimer(this);
-    m_onlineTimer->setObjectName(QStringLiteral("OnlineTimer"));
-    m_onlineTimer->setInterval(kOnlineTimerMs);
-    connect(m_onlineTimer, &QTimer::timeout, this, &TPortalisProMainForm::OnlineTimerTimer);
-    m_onlineTimer->start();
-
-    m_beeperTimer = new QTimer(this);
-    m_beeperTimer->setObjectName(QStringLiteral("BeeperTimer"));
-    m_beeperTimer->setInterval(kBeeperTimerMs);
-    connect(m_beeperTimer, &QTimer::timeout, this, &TPortalisProMainForm::BeeperTimerTimer);
-    m_beeperTimer->start();
-
     makeTimers();
+}
+
+bool TPortalisProMainForm::findCardEnabled() const
+{
+    // The locate button comes with the menus; until then the rights decide.
+    const auto *findCard = findChild<QToolButton *>(QStringLiteral("sbFindCard"));
+    return findCard && findCard->isEnabled();
 }
 
 TPortalisProMainForm::~TPortalisProMainForm()
@@ -160,7 +138,7 @@ StationSession::Hooks TPortalisProMainForm::sessionHooks()
 StationShutdown::Options TPortalisProMainForm::shutdownOptions()
 {
     StationShutdown::Options o;
-    o.backupOnExit = [this] { return m_backupOnExit; };
+    o.backupOnExit = [this] { return m_start.BackupOnExit(); };
     return o;
 }
 
@@ -226,7 +204,7 @@ void TPortalisProMainForm::buildFrame()
     m_onlinePages->widget(3)->layout()->addWidget(m_doorLists->ControllerListGrid());
     QWidget *floorPage = m_onlinePages->widget(4);
     m_floorPlan = new FloorPlanView(m_station, floorPage,
-        { .floorPlanOnAlarm = [this] { return m_floorPlanOnAlarm; },
+        { .floorPlanOnAlarm = [this] { return m_start.FloorPlanOnAlarm(); },
             .pageShown = [this, floorPage] { return m_onlinePages->currentWidget() == floorPage; },
             .doorOperationsEnabled =
                 [this] {
@@ -237,11 +215,7 @@ void TPortalisProMainForm::buildFrame()
     m_doorCommands = new DoorListCommands(m_station, *m_doorLists, this);
     m_cardTab = new CardTransactionTab(m_station, m_onlinePages, m_onlinePages->widget(5),
         { .monitorRunning = [this] { return m_monitorRunning; },
-            .findCardEnabled =
-                [this] {
-                    const auto *findCard = findChild<QToolButton *>(QStringLiteral("sbFindCard"));
-                    return findCard && findCard->isEnabled();
-                },
+            .findCardEnabled = [this] { return findCardEnabled(); },
             .showCardInfo = [this](const QString &card) { ShowCardInfo(card); } });
     connect(m_onlinePhoto, &QToolButton::clicked, this, &TPortalisProMainForm::OnlinePhotoButtonClick);
 
@@ -281,27 +255,24 @@ void TPortalisProMainForm::FormCreate()
     m_notOnPrint->setEnabled(m_onlinePrintingAllowed);
     m_onPrint->setEnabled(m_notOnPrint->isEnabled());
 
-    // The station made its folders; one removed since is made again.
-    for (const QString &name : Station::folderNames())
-        QDir().mkpath(m_station.filePath(name));
+    m_start.makeFolders();
 
     m_startupEntered = false;
     m_intake.ClearIntakeBusy();
-    m_floorPlanOnAlarm = false;
 
-    ClearOnlineList();
-    ClearAlarmList();
-    ShapeDoorList();
-    ShapeControllerList();
-    CreateDoorIcons();
+    m_monitor.ClearOnlineList();
+    m_monitor.ClearAlarmList();
+    m_doorLists->ShapeDoorList();
+    m_doorLists->ShapeControllerList();
+    m_floorPlan->CreateDoorIcons();
 
-    appendTextLog(QStringLiteral("Application Start Up"));
+    m_start.logStart();
 }
 
 void TPortalisProMainForm::FormShow()
 {
-    FillMapChoice();
-    m_soundButton->showMode(m_alarmSoundMode);
+    m_floorPlan->FillMapChoice();
+    m_soundButton->showMode(m_start.AlarmSoundMode());
 }
 
 void TPortalisProMainForm::FormDestroy()
@@ -369,26 +340,6 @@ void TPortalisProMainForm::placeLiveMonitor()
     alarms->layout()->addWidget(m_monitor.OnlineAlarmMonitor());
 }
 
-void TPortalisProMainForm::ClearOnlineList()
-{
-    m_monitor.ClearOnlineList();
-}
-
-void TPortalisProMainForm::ClearAlarmList()
-{
-    m_monitor.ClearAlarmList();
-}
-
-void TPortalisProMainForm::SetOnlineListHeaders()
-{
-    m_monitor.SetOnlineListHeaders();
-}
-
-void TPortalisProMainForm::SetAlarmListHeaders()
-{
-    m_monitor.SetAlarmListHeaders();
-}
-
 void TPortalisProMainForm::sbAcknowClick()
 {
     m_monitor.sbAcknowClick();
@@ -423,61 +374,16 @@ void TPortalisProMainForm::SetTopPanelNormal()
     m_topPanel->setPalette(palette);
 }
 
-void TPortalisProMainForm::ShapeDoorList()
-{
-    m_doorLists->ShapeDoorList();
-}
-
-void TPortalisProMainForm::ShapeControllerList()
-{
-    m_doorLists->ShapeControllerList();
-}
-
-void TPortalisProMainForm::LoadDoorCache()
-{
-    m_doorLists->LoadDoorCache();
-}
-
 void TPortalisProMainForm::ShowDoorList()
 {
     m_doorLists->ShowDoorList();
 }
 
-void TPortalisProMainForm::ShowControllerList()
-{
-    m_doorLists->ShowControllerList();
-}
-
 // ---- The floor plan.
-
-void TPortalisProMainForm::CreateDoorIcons()
-{
-    m_floorPlan->CreateDoorIcons();
-}
-
-void TPortalisProMainForm::LoadMapCache()
-{
-    m_floorPlan->LoadMapCache();
-}
 
 void TPortalisProMainForm::ShowFloorPlan()
 {
     m_floorPlan->ShowFloorPlan();
-}
-
-void TPortalisProMainForm::FillMapChoice()
-{
-    m_floorPlan->FillMapChoice();
-}
-
-void TPortalisProMainForm::MapIDChange()
-{
-    m_floorPlan->MapIDChange();
-}
-
-void TPortalisProMainForm::TextMsgClick()
-{
-    m_floorPlan->TextMsgClick();
 }
 
 void TPortalisProMainForm::ShowDoorOnFloorPlan(const QString &doorName)
@@ -560,16 +466,6 @@ void TPortalisProMainForm::TerminationRequested()
     close();
 }
 
-void TPortalisProMainForm::FormCloseQuery(bool &CanClose)
-{
-    m_shutdown.FormCloseQuery(CanClose);
-}
-
-void TPortalisProMainForm::ProgressStep(int position, const QString &text)
-{
-    m_shutdown.ProgressStep(position, text);
-}
-
 // ---- The alarm sound and the online printing switch.
 
 void TPortalisProMainForm::makeAlarmSound(QBoxLayout *top)
@@ -577,7 +473,7 @@ void TPortalisProMainForm::makeAlarmSound(QBoxLayout *top)
     m_alarmOutput = new AlarmSoundOutput(m_station.folder(), this, m_topPanel);
     m_alarmSounder = std::make_unique<AlarmSounder>(*m_alarmOutput);
     m_soundButton
-        = new AlarmSoundButton(m_station.settings(), m_topPanel, [this](int mode) { m_alarmSoundMode = mode; });
+        = new AlarmSoundButton(m_station.settings(), m_topPanel, [this](int mode) { m_start.setAlarmSoundMode(mode); });
     top->addWidget(m_soundButton->spbBeeper());
     top->addWidget(m_soundButton->spbNoBeeper());
     m_printSwitch = new OnlinePrintingSwitch(m_station, m_notOnPrint, m_onPrint);
@@ -605,22 +501,7 @@ void TPortalisProMainForm::BeeperTimerTimer()
     in.monitorRunning = m_monitorRunning;
     in.commShutdownState = comm.CommShutdownState;
     in.alarmPending = comm.AlarmPending();
-    in.alarmSoundMode = m_alarmSoundMode;
-    in.beepMode = m_beepMode;
+    in.alarmSoundMode = m_start.AlarmSoundMode();
+    in.beepMode = m_start.BeepMode();
     m_alarmSounder->tick(in);
-}
-
-void TPortalisProMainForm::spbBeeperClick()
-{
-    m_soundButton->spbBeeperClick();
-}
-
-void TPortalisProMainForm::spbNotOnPrintClick(QToolButton *sender)
-{
-    m_printSwitch->spbNotOnPrintClick(sender);
-}
-
-void TPortalisProMainForm::SetOnlinePrinting()
-{
-    m_printSwitch->SetOnlinePrinting();
 }

@@ -13,12 +13,14 @@
 // the run are StationSession's and StationShutdown's; the live intake and
 // the two live lists are LiveIntake's and LiveMonitor's, which the window
 // serves as their LiveWindowHooks; the daily tasks of its minute timer are
-// ScheduledTasks'.
+// ScheduledTasks'; the steps of the start-up that need no widget, and the
+// run's settings they read, are MainStartup's.
 
 #include "shell/CommSysLiveLink.h"
 #include "shell/LiveIntake.h"
 #include "shell/LiveMonitor.h"
 #include "shell/LiveOutputQueues.h"
+#include "shell/MainStartup.h"
 #include "shell/StationSession.h"
 #include "shell/StationShutdown.h"
 
@@ -54,11 +56,6 @@ class TPortalisProMainForm : public QMainWindow, public LiveWindowHooks
 {
     Q_OBJECT
 public:
-    // The product version shown in the caption.
-    static constexpr const char *CaptionVersion = "5.8.2.1";
-    // Units on each of the two buses, as the caption counts them.
-    static constexpr int ControllerCount = 32;
-
     explicit TPortalisProMainForm(Station &station, QWidget *parent = nullptr);
     ~TPortalisProMainForm() override;
 
@@ -97,19 +94,17 @@ public:
     // Set as the last step of a start-up that went through; the live timers
     // and the alarm acknowledgement wait for it.
     bool MonitorRunning() const override { return m_monitorRunning; }
-    // 0 for no serial bus 0, else COM1 to COM8.
-    int CommPort() const { return m_commPort; }
-    int CommBaud() const { return m_commBaud; }
-    int SecondPort() const { return m_secondPort; }
-    bool BackupOnExit() const { return m_backupOnExit; }
+    // The bus ports and the switches of the run (MainStartup).
+    MainStartup &startup() { return m_start; }
+    int CommPort() const { return m_start.CommPort(); }
+    int CommBaud() const { return m_start.CommBaud(); }
+    int SecondPort() const { return m_start.SecondPort(); }
     // No direct port I/O on this platform: tones go through the speaker layer.
     bool NTPlatform() const { return m_ntPlatform; }
     bool OnlinePrintingAllowed() const { return m_onlinePrintingAllowed; }
-    // -1 until the start-up has read the system settings, then 0, 1 or 2.
-    int BeepMode() const { return m_beepMode; }
-    bool FloorPlanOnAlarm() const override { return m_floorPlanOnAlarm; }
-    // The alarm sound button's state from TARVIN.INI (Beeper); 0 is off.
-    int AlarmSoundMode() const { return m_alarmSoundMode; }
+    int BeepMode() const { return m_start.BeepMode(); }
+    bool FloorPlanOnAlarm() const override { return m_start.FloorPlanOnAlarm(); }
+    int AlarmSoundMode() const { return m_start.AlarmSoundMode(); }
     // True once the start-up ended the program (Cancel, failed login).
     bool Terminated() const { return m_terminated; }
 
@@ -123,10 +118,6 @@ public:
     QMediaPlayer *MediaPlayer1() const;
     AlarmSounder &alarmSounder() { return *m_alarmSounder; }
     void BeeperTimerTimer();
-    void spbBeeperClick();
-    // sender: spbNotOnPrint or spbOnPrint.
-    void spbNotOnPrintClick(QToolButton *sender);
-    void SetOnlinePrinting();
 
     // ---- The window's own timers, running from its creation: the clock on
     // TimePanel and the floor plan's size line (1 s), the free space on
@@ -138,14 +129,8 @@ public:
     // Returns at once while a run of its own is still going.
     void HDDTimerTimer();
     void DataTimerTimer();
-    // The tasks of the system settings row, each given the time as "HH:mm"
-    // (ScheduledTasks).
-    void RunScheduledExport(const QString &now);
-    void RunScheduledCardExpiry(const QString &now);
-    void RunScheduledCardImport(const QString &now);
-    bool ImportCardFile(const QString &path);
-    // The clock was set: "Sj" with the user logged in (empty when none).
-    void WMTimeChange();
+    // The tasks of the system settings row that DataTimer runs.
+    ScheduledTasks &scheduledTasks() { return *m_tasks; }
     // Where HDDTimerTimer reads the bytes available, given the station
     // folder; GetDiskFreeSpace unless a test sets another.
     void setFreeSpaceSource(std::function<double(const QString &folder)> source);
@@ -153,17 +138,7 @@ public:
     // ---- Start-up.
     // The start-up sequence, once; later activations return at once.
     void FormActivate();
-    // Opens bus (0 or 1) on COM<port> at the rate of baudIndex (0..8 for
-    // 2400..256000, anything else 2400); a port outside 1..8 opens nothing.
-    // A port that cannot be opened is told in an error box and stays closed.
-    // True when the port is open afterwards.
-    bool OpenSerialChannel(int bus, int port, int baudIndex);
-    // The second bus from T_PORT1 and T_BAUD1 of the system settings row,
-    // which must be open: SecondPort and the station's SecondBusState, the
-    // port opened when it is usable, T_PORT1 "0" when it is not.
-    void SetupSecondBus();
-    // The caption from the title, the version and T_COMP of the system
-    // settings row (the company name and logo flag are taken from it too).
+    // The caption from the system settings row (MainStartup::readCaption).
     void SetWindowTitle();
     // After the system settings form: bus 0 reopened when its port changed,
     // the alarm sound type, the floor plan and photo switches, the caption
@@ -174,16 +149,6 @@ public:
     // or is refused (false). On success the rights are loaded, "Sa" is
     // recorded with the user ID and UserPanel shows it.
     bool Login();
-    // A screen smaller than 800 x 600 is told in an error box; true when
-    // it is large enough.
-    static bool CheckScreenResolution(const QSize &size, QWidget *owner = nullptr);
-
-    // ---- The live lists.
-    void ClearOnlineList();
-    void ClearAlarmList();
-    // Header texts and widths; again after a change of language.
-    void SetOnlineListHeaders();
-    void SetAlarmListHeaders();
 
     // ---- Menus, the door and controller lists, the floor plan and the card
     // tab: their owners fill these in; the start-up relies only on their effect.
@@ -195,21 +160,11 @@ public:
     DoorControllerLists &doorLists() { return *m_doorLists; }
     // Their pop-up menus and commands.
     DoorListCommands &doorCommands() { return *m_doorCommands; }
-    void ShapeDoorList();
-    void ShapeControllerList();
-    void CreateDoorIcons();
-    void LoadSystemUsers();
-    void LoadDoorCache();
     void ShowDoorList() override;
-    void ShowControllerList();
     // The map, its door icons and the text switch on "Floor Plan".
     FloorPlanView &floorPlan() { return *m_floorPlan; }
-    void LoadMapCache();
     void ShowFloorPlan() override;
-    void FillMapChoice();
-    void MapIDChange();
-    // The floor plan's text switch: TextMsg and F3.
-    void TextMsgClick();
+    // The card tab's rows read anew and arranged.
     void ArrangeCardTab();
     // The card information of a card number, from a row of the online list.
     void ShowCardInfo(const QString &card);
@@ -227,10 +182,6 @@ public:
     // A termination request from outside (SIGTERM, SIGINT): the run ends as
     // after a confirmed close, without questions, and the window closes.
     void TerminationRequested();
-    // Every way of closing the window asks here first.
-    void FormCloseQuery(bool &CanClose);
-    // The progress window of the copy to BACKUP on exit.
-    void ProgressStep(int position, const QString &text);
 
     // ---- LiveWindowHooks: the window's part in the live intake.
     void BringToFront() override;
@@ -255,20 +206,16 @@ private:
     void FormShow();
     void FormDestroy();
     void buildFrame();
+    // The live queue's and the alarm sound's timers, and the window's own.
     void makeTimers();
+    bool findCardEnabled() const;
     void placeLiveMonitor();
     void makeAlarmSound(QBoxLayout *top);
     StationSession::Hooks sessionHooks();
     StationShutdown::Options shutdownOptions();
-    // TARVIN.INI [Main], read and written back at once.
-    void readMainSettings();
-    void writeMainSettings();
-    void saveSettings();
     void connectScanPanels();
     void connectSockPanel();
-    // Step 11 and step 20 of the start-up on the system settings row.
-    void storeBusZero();
-    void readParams();
+    void LoadSystemUsers();
     // Ends the program once the activation returns.
     void Terminate();
 
@@ -309,16 +256,9 @@ private:
     bool m_monitorRunning = false;
     bool m_firstShow = true;
     bool m_terminated = false;
-    int m_commPort = 0;
-    int m_commBaud = 9600;
-    int m_secondPort = 0;
-    bool m_backupOnExit = false;
     bool m_ntPlatform = true;
     bool m_onlinePrintingAllowed = false;
-    int m_beepMode = -1;
-    bool m_floorPlanOnAlarm = false;
-    int m_alarmSoundMode = 0;
-    bool m_remoteTerminalNQB500 = true;
+    MainStartup m_start;
 
     // Made after the frame's members they reach: the hooks read them when called.
     StationSession m_session;

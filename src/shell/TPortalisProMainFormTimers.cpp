@@ -6,6 +6,7 @@
 #include "comm/commsys/TCommSys.h"
 #include "platform/Clock.h"
 #include "platform/ClockStepWatcher.h"
+#include "shell/DoorControllerLists.h"
 #include "shell/ScheduledTasks.h"
 #include "shell/StatusTexts.h"
 #include "store/Globals.h"
@@ -17,6 +18,8 @@
 
 namespace {
 
+constexpr int kOnlineTimerMs = 500;
+constexpr int kBeeperTimerMs = 1000;
 constexpr int kTimeTimerMs = 1000;
 constexpr int kHddTimerMs = 10000;
 constexpr int kDataTimerMs = 60000;
@@ -42,6 +45,8 @@ void TPortalisProMainForm::makeTimers()
         int interval;
         void (TPortalisProMainForm::*handler)();
     } timers[] = {
+        { m_onlineTimer, "OnlineTimer", kOnlineTimerMs, &TPortalisProMainForm::OnlineTimerTimer },
+        { m_beeperTimer, "BeeperTimer", kBeeperTimerMs, &TPortalisProMainForm::BeeperTimerTimer },
         { m_timeTimer, "TimeTimer", kTimeTimerMs, &TPortalisProMainForm::TimeTimerTimer },
         { m_hddTimer, "HDDTimer", kHddTimerMs, &TPortalisProMainForm::HDDTimerTimer },
         { m_dataTimer, "DataTimer", kDataTimerMs, &TPortalisProMainForm::DataTimerTimer },
@@ -55,7 +60,8 @@ void TPortalisProMainForm::makeTimers()
     }
 
     m_clockWatcher = new ClockStepWatcher(this);
-    connect(m_clockWatcher, &ClockStepWatcher::stepped, this, &TPortalisProMainForm::WMTimeChange);
+    // The clock was set: "Sj" with the user logged in (empty when none).
+    connect(m_clockWatcher, &ClockStepWatcher::stepped, this, [this] { m_start.recordClockChange(); });
 }
 
 void TPortalisProMainForm::setFreeSpaceSource(std::function<double(const QString &folder)> source)
@@ -79,39 +85,13 @@ void TPortalisProMainForm::HDDTimerTimer()
     m_hddRunning = true;
     const auto done = qScopeGuard([this] { m_hddRunning = false; });
     m_hddLevel->setText(FreeSpaceText(m_freeSpace(m_station.folder())));
-    ShowControllerList();
+    m_doorLists->ShowControllerList();
 }
 
 void TPortalisProMainForm::DataTimerTimer()
 {
     const QString now = Clock::current().now().toString(QStringLiteral("HH:mm"));
-    RunScheduledExport(now);
-    RunScheduledCardExpiry(now);
-    RunScheduledCardImport(now);
-}
-
-void TPortalisProMainForm::RunScheduledExport(const QString &now)
-{
     m_tasks->RunScheduledExport(now);
-}
-
-void TPortalisProMainForm::RunScheduledCardExpiry(const QString &now)
-{
     m_tasks->RunScheduledCardExpiry(now);
-}
-
-void TPortalisProMainForm::RunScheduledCardImport(const QString &now)
-{
     m_tasks->RunScheduledCardImport(now);
-}
-
-bool TPortalisProMainForm::ImportCardFile(const QString &path)
-{
-    return m_tasks->ImportCardFile(path);
-}
-
-void TPortalisProMainForm::WMTimeChange()
-{
-    m_station.comm().LogTransaction(QStringLiteral("Sj"), QString(), QString(), m_station.rights().userId, QString(),
-        QString(), QString(), QString());
 }

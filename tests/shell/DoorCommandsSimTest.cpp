@@ -55,7 +55,7 @@ protected:
         addDoor("B-LIFT2", 1, 2);
         addDoor("C-DOOR3", 2, 3);
         comm().LoadDoorNames();
-        window().LoadDoorCache();
+        window().doorLists().LoadDoorCache();
         window().ShowDoorList();
         EXPECT_TRUE(waitUntil([&] { return polls() > 0; }));
         whole.messages().clear();

@@ -413,8 +413,8 @@ TEST_F(FloorPlanTest, MapsWithoutAUsablePictureShowNoIconsAndNoFileOutsideFloorP
     maps.first();
     while (maps.recordCount() > 0)
         maps.remove();
-    window().LoadMapCache();
-    window().FillMapChoice();
+    window().floorPlan().LoadMapCache();
+    window().floorPlan().FillMapChoice();
     EXPECT_EQ(plan().MapID()->count(), 0);
     EXPECT_TRUE(plan().MapImage()->isHidden());
     EXPECT_EQ(visibleIcons(), QList<int>());

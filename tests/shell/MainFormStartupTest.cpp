@@ -415,7 +415,7 @@ TEST_F(MainFormStartupTest, OpenSerialChannelCases)
         SCOPED_TRACE(c.name);
         whole.messages().clear();
         comm().OpenBusPort(false, 0, 0, 0);
-        EXPECT_EQ(window().OpenSerialChannel(0, c.port, c.baudIndex), c.open);
+        EXPECT_EQ(window().startup().OpenSerialChannel(0, c.port, c.baudIndex), c.open);
         TSxComm32 &port = comm().busLink(0).port();
         EXPECT_EQ(port.IsOpen(), c.open);
         if (c.open)
@@ -470,7 +470,7 @@ TEST(MainFormScreenTest, ScreenSizeCases)
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.width() << " x " << c.size.height());
         ScriptedMessageService boxes;
-        EXPECT_EQ(TPortalisProMainForm::CheckScreenResolution(c.size), c.accepted);
+        EXPECT_EQ(MainStartup::CheckScreenResolution(c.size), c.accepted);
         if (c.accepted) {
             EXPECT_TRUE(boxes.boxes().empty());
             continue;

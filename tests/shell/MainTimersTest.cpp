@@ -382,7 +382,7 @@ TEST_F(MainTimersTest, TheImportFileItsExtensionAndWhatFails)
             { { "T_ACDIMFLAG", "Y" }, { "T_ACDIMDATE", "" }, { "T_ACDIMTIME", "00:00" }, { "T_ACDIMPATH", path } });
         const qsizetype before = taskEvents().size();
         clock.advanceMs(1000); // the same event twice in a second is stored once
-        window().RunScheduledCardImport(QStringLiteral("09:00"));
+        window().scheduledTasks().RunScheduledCardImport(QStringLiteral("09:00"));
         EXPECT_EQ(taskEvents().mid(before), QStringList { QLatin1String(c.event) });
         EXPECT_EQ(datesOnDisk().section(u'|', 2, 2), "20240305") << "written after a failure too";
     }
@@ -393,9 +393,9 @@ TEST_F(MainTimersTest, TheImportFileItsExtensionAndWhatFails)
     EXPECT_TRUE(holder.startsWith(QStringLiteral("HO").leftJustified(35))) << holder.toStdString();
 
     // A short line fills the first fields; a width of 0 takes nothing.
-    ASSERT_TRUE(window().ImportCardFile(writeFile(QStringLiteral("short.txt"), "0000000401S401")));
+    ASSERT_TRUE(window().scheduledTasks().ImportCardFile(writeFile(QStringLiteral("short.txt"), "0000000401S401")));
     ini().writeInteger(QStringLiteral("CardImport"), QStringLiteral("StaffCode"), 0);
-    ASSERT_TRUE(window().ImportCardFile(writeFile(QStringLiteral("nocode.txt"), "0000000402WEE KIM")));
+    ASSERT_TRUE(window().scheduledTasks().ImportCardFile(writeFile(QStringLiteral("nocode.txt"), "0000000402WEE KIM")));
     EXPECT_EQ(usersOnDisk().mid(2), QStringList({ "0000000401|S401|", "0000000402||WEE KIM" }));
 }
 
