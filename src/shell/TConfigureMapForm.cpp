@@ -159,6 +159,8 @@ void TConfigureMapForm::buildForm()
             if (!maps().isOpen())
                 return;
             try {
+                // The move starts from the map shown.
+                backToHeldMap();
                 (maps().*move)();
             } catch (const DbfError &error) {
                 ShowError(error.message(), this);
@@ -235,6 +237,29 @@ bool TConfigureMapForm::tableEmpty() const
 QString TConfigureMapForm::currentMapId() const
 {
     return tableEmpty() ? QString() : maps().fieldByName(QStringLiteral("MAPID")).asString();
+}
+
+bool TConfigureMapForm::backToHeldMap()
+{
+    StationTable &t = maps();
+    if (!m_holding || !t.isOpen())
+        return false;
+    if (t.indexName().compare(kMapIdIndex, Qt::CaseInsensitive) != 0)
+        t.setIndex(kMapIdIndex);
+    return t.findKey(m_heldMapId);
+}
+
+bool TConfigureMapForm::findHeldMap()
+{
+    try {
+        if (backToHeldMap())
+            return true;
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+        return false;
+    }
+    ShowMessageBox(ProductName(), { QStringLiteral("No record found!"), recordLine(m_heldMapId) }, 1, this);
+    return false;
 }
 
 QString TConfigureMapForm::GetMapFileName(const QString &mapId) const
@@ -320,6 +345,9 @@ void TConfigureMapForm::toFirstRow()
 
 void TConfigureMapForm::dscMapDataChange()
 {
+    // The form moved the table: the row it stands on is the map chosen.
+    m_holding = !tableEmpty();
+    m_heldMapId = currentMapId();
     try {
         m_record = mappoints::ReadMapRecord(maps());
     } catch (const DbfError &error) {
@@ -359,6 +387,15 @@ void TConfigureMapForm::ShowMap()
         return;
     setPicture(QImage());
     m_mapImage->show();
+    try {
+        if (m_holding && !backToHeldMap()) {
+            hidePoints();
+            return;
+        }
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+        return;
+    }
     const QString mapId = currentMapId();
     if (mapId.isEmpty()) {
         hidePoints();
@@ -508,7 +545,7 @@ void TConfigureMapForm::AddDoorButtonClick()
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
-    if (tableEmpty())
+    if (tableEmpty() || !findHeldMap())
         return;
     try {
         m_record = mappoints::ReadMapRecord(maps());
@@ -555,7 +592,7 @@ void TConfigureMapForm::AddDoorButtonClick()
 
 void TConfigureMapForm::DeleteDeviceButtonClick()
 {
-    if (tableEmpty())
+    if (tableEmpty() || !findHeldMap())
         return;
     try {
         m_record = mappoints::ReadMapRecord(maps());
@@ -633,7 +670,7 @@ void TConfigureMapForm::bbnAddClick()
 
 void TConfigureMapForm::bbnModClick()
 {
-    if (tableEmpty())
+    if (tableEmpty() || !findHeldMap())
         return;
     StationTable &t = maps();
     TGetTagTextForm dialog(this);
@@ -649,7 +686,7 @@ void TConfigureMapForm::bbnModClick()
     }
     dialog.TagName()->setEnabled(false);
     dialog.Description()->setFocus();
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !findHeldMap())
         return;
     try {
         t.edit();
@@ -671,12 +708,16 @@ void TConfigureMapForm::dbgMapDblClick()
 
 void TConfigureMapForm::bbnDelClick()
 {
-    if (tableEmpty())
+    if (tableEmpty() || !findHeldMap())
         return;
     const QString mapId = currentMapId();
     if (AskYesNo(ProductName(), { QStringLiteral("Confirm to delete this record?"), recordLine(mapId) }, 0, this)
         != mrYes)
         return;
+    if (!findHeldMap()) {
+        toFirstRow();
+        return;
+    }
     try {
         maps().remove();
     } catch (const DbfError &error) {
@@ -695,7 +736,7 @@ void TConfigureMapForm::bbnDelClick()
 
 void TConfigureMapForm::SaveButtonClick()
 {
-    if (tableEmpty())
+    if (tableEmpty() || !findHeldMap())
         return;
     const QString mapId = currentMapId();
     const QString file = GetMapFileName(mapId);
@@ -707,8 +748,8 @@ void TConfigureMapForm::SaveButtonClick()
         ShowError(QStringLiteral("No floor plan defined!"), this);
         return;
     }
-    if (AskYesNo(ProductName(), { QStringLiteral("Confirm to save this record?"), recordLine(mapId) }, 3, this)
-        != mrYes)
+    if (AskYesNo(ProductName(), { QStringLiteral("Confirm to save this record?"), recordLine(mapId) }, 3, this) != mrYes
+        || !findHeldMap())
         return;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || !m_picture.save(&out, "BMP") || !out.commit()) {
@@ -720,7 +761,7 @@ void TConfigureMapForm::SaveButtonClick()
 
 void TConfigureMapForm::GetMapButtonClick()
 {
-    if (tableEmpty())
+    if (tableEmpty() || !findHeldMap())
         return;
     TGetFloorPlanForm dialog(this);
     dialog.setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Load Floor Plan")));
@@ -762,6 +803,8 @@ void TConfigureMapForm::bbnRepClick()
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
+    if (!findHeldMap())
+        return;
     StationTable &t = maps();
     {
         TfrmSelRepOpt dialog(m_station.portalisDB().qryWork, this);
