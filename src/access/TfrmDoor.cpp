@@ -9,6 +9,7 @@
 #include "store/Station.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
+#include "store/TablePlace.h"
 #include "store/Translate.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/PasswordEdit.h"
@@ -337,6 +338,8 @@ void TfrmDoor::ClearDoorFromAccessLevels(int bus, int unit, int door)
             db.OpenAccessTable();
         if (!levels.hasField(column))
             return;
+        // A picker or form beneath this one may stand on the access levels.
+        const TablePlace keep(levels);
         for (levels.first(); !levels.eof(); levels.next()) {
             QString value = levels.fieldByName(column).asString();
             if (!ClearDoorInColumn(value, door))

@@ -37,11 +37,6 @@ void setButton(QPushButton *button, const char *text, int tag)
     button->setProperty("tag", tag);
 }
 
-StationTable &doors()
-{
-    return PortalisDB().DoorTable;
-}
-
 } // namespace
 
 TfrmQInfoDoor::TfrmQInfoDoor(QWidget *owner)
@@ -90,10 +85,40 @@ TfrmQInfoDoor::TfrmQInfoDoor(QWidget *owner)
     resize(560, 600);
 }
 
-bool TfrmQInfoDoor::hasDoor() const
+StationTable &TfrmQInfoDoor::doors()
+{
+    StationTable &shared = PortalisDB().DoorTable;
+    if (!m_holdTried) {
+        m_holdTried = true;
+        try {
+            m_door.hold(shared);
+        } catch (const DbfError &error) {
+            ShowError(error.message(), this);
+        }
+    }
+    return m_door.holding() ? m_door.table() : shared;
+}
+
+bool TfrmQInfoDoor::hasDoor()
 {
     const StationTable &t = doors();
     return t.active() && t.hasRecord();
+}
+
+bool TfrmQInfoDoor::findDoorAgain()
+{
+    try {
+        if (m_door.findAgain())
+            return true;
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+        return false;
+    }
+    ShowMessageBox(ProductName(),
+        { QStringLiteral("No record found!"),
+            Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(m_door.key()) },
+        1, this);
+    return false;
 }
 
 // ---------------------------------------------------------------- showing
@@ -190,7 +215,7 @@ void TfrmQInfoDoor::bbnCloseClick()
 
 bool TfrmQInfoDoor::SaveDoorRecord()
 {
-    if (!hasDoor())
+    if (!hasDoor() || !findDoorAgain())
         return false;
     StationTable &t = doors();
     try {
@@ -211,6 +236,8 @@ void TfrmQInfoDoor::bbnRepClick()
     SetupReportOptions options;
     options.caption = BaseCaption;
     options.listBy = true;
+    if (!findDoorAgain())
+        return;
     RunSetupReport(doors(), options, this);
     // The report reads the file through a query of its own: the row stays current.
     ShowDoorRecord();
@@ -227,6 +254,8 @@ void TfrmQInfoDoor::bbnSendClick()
 
 void TfrmQInfoDoor::sendDoor()
 {
+    if (!hasDoor() || !findDoorAgain())
+        return;
     if (m_fingerprint)
         SendFPDoorParams();
     else

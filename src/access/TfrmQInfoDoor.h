@@ -13,6 +13,7 @@
 // stored auto-lock release time zone.
 
 #include "access/DoorPages.h"
+#include "store/HeldRow.h"
 #include "ui/PromptDialog.h"
 
 class QFrame;
@@ -59,11 +60,20 @@ private:
     bool SaveDoorRecord();
     void toBrowse();
     void sendDoor();
-    bool hasDoor() const;
+    bool hasDoor();
+    // The door the opener put DoorTable on, held on the dialog's own handle
+    // from its first use: whatever moves DoorTable while the dialog is open
+    // cannot redirect what it writes or sends.
+    StationTable &doors();
+    // Back on the door held before a write or an upload; false, after
+    // "No record found!", when the door has gone.
+    bool findDoorAgain();
 
     QFrame *m_pnlControl = nullptr;
     QPushButton *m_bbnClose = nullptr;
     QPushButton *m_bbnMod = nullptr;
     QPushButton *m_bbnRep = nullptr;
     QPushButton *m_bbnSend = nullptr;
+    HeldRow m_door { QStringLiteral("I_NAME"), QStringLiteral("T_NAME") };
+    bool m_holdTried = false;
 };

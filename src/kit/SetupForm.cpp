@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -64,6 +65,12 @@ SetupForm::SetupForm(SetupFormDescriptor descriptor, QWidget *owner)
     m_grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid, &TableGrid::rowMoved, this, [this] { showCurrent(); });
     connect(m_grid, &QTableView::doubleClicked, this, &SetupForm::dbgDblClick);
+    // A row the form selects after moving the table itself is the row it holds.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &at) {
+        const StationTable &t = table();
+        if (at.isValid() && t.active() && t.hasRecord() && m_grid->gridModel()->rowOf(t.recNo()) == at.row())
+            HoldCurrentRow();
+    });
     static_cast<TableNavigator *>(m_navigator)->setGrid(m_grid, [this] { showCurrent(); });
 
     m_pageControl = new QTabWidget(this);
@@ -325,13 +332,58 @@ void SetupForm::showCurrent()
     // With no row to show, an entry left from a refused Save or a deleted
     // row is dropped rather than left standing as if it were a row.
     if (tableEmpty()) {
+        m_holding = false;
         ClearEntry();
         return;
     }
     try {
+        HoldCurrentRow();
         ShowRecord();
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
+    }
+}
+
+void SetupForm::HoldCurrentRow()
+{
+    StationTable &t = table();
+    m_holding = t.active() && t.hasRecord();
+    m_heldRecNo = m_holding ? t.recNo() : 0;
+    m_heldKey = m_holding && !m_keyField.isEmpty() ? t.fieldByName(m_keyField).asString() : QString();
+}
+
+bool SetupForm::FindHeldRow()
+{
+    // A view of the form's own stays where the form put it.
+    if (m_ownView)
+        return !tableEmpty();
+    StationTable &t = table();
+    const auto refuse = [this] {
+        ShowMessageBox(ProductName(), { QStringLiteral("No record found!"), recordLine(m_heldKey) }, 1, this);
+        return false;
+    };
+    if (!m_holding || !t.active())
+        return refuse();
+    try {
+        if (m_keyField.isEmpty())
+            return t.hasRecord() && t.recNo() == m_heldRecNo ? true : refuse();
+        if (t.indexName().compare(m_descriptor.keyIndex, Qt::CaseInsensitive) != 0)
+            t.setIndex(m_descriptor.keyIndex);
+        if (!t.findKey(m_heldKey))
+            return refuse();
+        // Among rows of one key, the one held; else the first of them.
+        while (t.recNo() != m_heldRecNo) {
+            t.next();
+            if (t.eof() || t.fieldByName(m_keyField).asString() != m_heldKey) {
+                t.findKey(m_heldKey);
+                break;
+            }
+        }
+        m_heldRecNo = t.recNo();
+        return true;
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+        return false;
     }
 }
 
@@ -437,6 +489,10 @@ void SetupForm::bbnModClick()
     case 0: {
         if (refuseEmpty())
             return;
+        if (!FindHeldRow()) {
+            toFirstRow();
+            return;
+        }
         if (IsFixedRow()) {
             refuseFixedRow(true);
             return;
@@ -458,7 +514,7 @@ void SetupForm::bbnModClick()
     case 1: {
         if (!refuseEmpty()) {
             setWindowTitle(BaseCaption);
-            if (SaveChecks(false) && SaveRecord(false, currentKey()))
+            if (FindHeldRow() && SaveChecks(false) && FindHeldRow() && SaveRecord(false, currentKey()))
                 offerUpload();
         }
         toBrowse();
@@ -506,6 +562,7 @@ bool SetupForm::SaveRecord(bool adding, const QString &key)
         }
         WriteRecord(t, adding);
         t.post();
+        HoldCurrentRow();
     } catch (const DbfError &error) {
         // Nothing half-written: the row being added or changed is dropped.
         if (t.active() && t.state() != DbfTable::Browse)
@@ -534,7 +591,10 @@ void SetupForm::offerUpload(bool deleting, const QString &secondLine)
     if (!uploadGranted() || !Globals().RequestUpload)
         return;
     if (AskYesNo(ProductName(), { QStringLiteral("Update this setting to the controller?"), secondLine }, 3, this)
-        == mrYes)
+        != mrYes)
+        return;
+    // A setting sent whole after a delete has no row of its own to find.
+    if ((deleting && m_descriptor.uploadAfterDelete) || FindHeldRow())
         SendToControllers(deleting);
 }
 
@@ -568,6 +628,10 @@ void SetupForm::bbnDelClick()
         return;
     if (refuseEmpty())
         return;
+    if (!FindHeldRow()) {
+        toFirstRow();
+        return;
+    }
     const QString key = currentKey();
     if (IsFixedRow()) {
         refuseFixedRow(false);
@@ -579,6 +643,10 @@ void SetupForm::bbnDelClick()
     // The cleared record goes out while the row is still current.
     if (!m_descriptor.uploadAfterDelete)
         offerUpload(true, m_descriptor.deleteUploadNamesRow ? recordLine(key) : QString());
+    if (!FindHeldRow()) {
+        toFirstRow();
+        return;
+    }
 
     StationTable &t = table();
     RowUndo undo;
@@ -621,7 +689,7 @@ void SetupForm::bbnDelClick()
 
 void SetupForm::bbnRepClick()
 {
-    if (refuseEmpty())
+    if (refuseEmpty() || !FindHeldRow())
         return;
     StationTable &t = table();
     {
@@ -698,6 +766,7 @@ void SetupForm::bbnSendClick()
     if (tableEmpty())
         return;
     if (AskYesNo(ProductName(), { QStringLiteral("Update this setting to the controller?"), QString() }, 3, this)
-        == mrYes)
+            == mrYes
+        && FindHeldRow())
         SendToControllers(false);
 }

@@ -193,6 +193,12 @@ protected:
     QString currentKey() const;
     // Shows the refusal of a fixed default row (Modify when modifying, else Delete).
     void refuseFixedRow(bool modifying);
+    // The row shown becomes the row the form holds (called whenever the
+    // form itself moves the table and shows the row it stands on).
+    void HoldCurrentRow();
+    // Puts the table back on the row held, found by its key; false, after
+    // the refusal box, when that row has gone.
+    bool FindHeldRow();
 
 private:
     void buildTopBar();
@@ -230,4 +236,8 @@ private:
     QString m_keyField;
     QList<std::pair<QLineEdit *, QString>> m_boundEdits;
     QList<QWidget *> m_detailControls;
+    // The row held: its key and its place in the file (for equal keys).
+    bool m_holding = false;
+    QString m_heldKey;
+    int m_heldRecNo = 0;
 };

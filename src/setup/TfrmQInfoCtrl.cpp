@@ -39,11 +39,6 @@ void setButton(QPushButton *button, const char *text, int tag)
     button->setProperty("tag", tag);
 }
 
-StationTable &controllers()
-{
-    return PortalisDB().ControllerTable;
-}
-
 } // namespace
 
 TfrmQInfoCtrl::TfrmQInfoCtrl(QWidget *owner)
@@ -90,10 +85,40 @@ TfrmQInfoCtrl::TfrmQInfoCtrl(QWidget *owner)
     resize(520, 420);
 }
 
-bool TfrmQInfoCtrl::hasRow() const
+StationTable &TfrmQInfoCtrl::controllers()
+{
+    StationTable &shared = PortalisDB().ControllerTable;
+    if (!m_holdTried) {
+        m_holdTried = true;
+        try {
+            m_row.hold(shared);
+        } catch (const DbfError &error) {
+            ShowError(error.message(), this);
+        }
+    }
+    return m_row.holding() ? m_row.table() : shared;
+}
+
+bool TfrmQInfoCtrl::hasRow()
 {
     const StationTable &t = controllers();
     return t.active() && t.hasRecord();
+}
+
+bool TfrmQInfoCtrl::findRowAgain()
+{
+    try {
+        if (m_row.findAgain())
+            return true;
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+        return false;
+    }
+    ShowMessageBox(ProductName(),
+        { QStringLiteral("No record found!"),
+            Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(m_row.key()) },
+        1, this);
+    return false;
 }
 
 bool TfrmQInfoCtrl::eventFilter(QObject *watched, QEvent *event)
@@ -188,7 +213,7 @@ void TfrmQInfoCtrl::bbnCloseClick()
 
 bool TfrmQInfoCtrl::SaveRecord()
 {
-    if (!hasRow())
+    if (!hasRow() || !findRowAgain())
         return false;
     StationTable &t = controllers();
     try {
@@ -208,6 +233,8 @@ void TfrmQInfoCtrl::bbnRepClick()
 {
     SetupReportOptions options;
     options.caption = BaseCaption;
+    if (!findRowAgain())
+        return;
     RunSetupReport(controllers(), options, this);
     // The report reads the file through a query of its own: the row stays current.
     ShowRecord();
@@ -224,6 +251,6 @@ void TfrmQInfoCtrl::bbnSendClick()
 
 void TfrmQInfoCtrl::SendControllerSettings(bool clearing)
 {
-    if (hasRow())
+    if (hasRow() && findRowAgain())
         sendControllerSettings(controllers(), clearing);
 }

@@ -11,6 +11,7 @@
 // the site is saved whatever the bus.
 
 #include "setup/ControllerPages.h"
+#include "store/HeldRow.h"
 #include "ui/PromptDialog.h"
 
 class QFrame;
@@ -52,7 +53,14 @@ private:
     void SetEditMode(bool editing);
     bool SaveRecord();
     void toBrowse();
-    bool hasRow() const;
+    bool hasRow();
+    // The controller the opener put ControllerTable on, held on the dialog's
+    // own handle from its first use: whatever moves ControllerTable while the
+    // dialog is open cannot redirect what it writes or sends.
+    StationTable &controllers();
+    // Back on the controller held before a write or an upload; false, after
+    // "No record found!", when it has gone.
+    bool findRowAgain();
 
     QFrame *m_pnlControl = nullptr;
     QPushButton *m_bbnClose = nullptr;
@@ -61,4 +69,6 @@ private:
     QPushButton *m_bbnSend = nullptr;
     QTabWidget *m_pgcController = nullptr;
     QWidget *m_tbsSetup = nullptr;
+    HeldRow m_row { QStringLiteral("I_NAME"), QStringLiteral("T_NAME") };
+    bool m_holdTried = false;
 };

@@ -114,6 +114,13 @@ void FloorPlanView::buildPage(QWidget *page)
         if (!maps.isOpen())
             return;
         try {
+            // The move starts from the map shown.
+            const QString shown = m_mapId->currentText();
+            if (!shown.trimmed().isEmpty()) {
+                if (maps.indexName().compare(kMapIdIndex, Qt::CaseInsensitive) != 0)
+                    maps.setIndexName(kMapIdIndex);
+                maps.findKey(shown);
+            }
             (maps.*move)();
         } catch (const DbfError &error) {
             ShowError(QString::fromUtf8(error.what()), m_navigator);
@@ -310,17 +317,11 @@ void FloorPlanView::MapIDChange()
     const int position = findPosition(m_mapId->currentText());
     if (position < 0)
         return;
-    StationTable &maps = m_station.portalisDB().MapTable;
-    if (maps.isOpen()) {
-        try {
-            if (maps.indexName().compare(kMapIdIndex, Qt::CaseInsensitive) != 0)
-                maps.setIndexName(kMapIdIndex);
-            maps.findKey(m_cache[size_t(position)].id);
-        } catch (const DbfError &error) {
-            ShowError(QString::fromUtf8(error.what()), m_mapPanel);
-        }
+    try {
+        m_description->setText(mapDescription(m_cache[size_t(position)].id));
+    } catch (const DbfError &error) {
+        ShowError(QString::fromUtf8(error.what()), m_mapPanel);
     }
-    showDescription();
     m_currentMap = m_cache[size_t(position)];
     ShowFloorPlan();
 }
@@ -332,6 +333,24 @@ void FloorPlanView::DBNavigator1Click()
         setMapIdText(maps.fieldByName(QStringLiteral("MAPID")).asString());
     showDescription();
     ShowFloorPlan();
+}
+
+QString FloorPlanView::mapDescription(const QString &mapId)
+{
+    StationTable &maps = m_station.portalisDB().MapTable;
+    if (!maps.isOpen())
+        return {};
+    const QString index = maps.indexName();
+    const bool stood = maps.hasRecord();
+    const QString stoodOn = stood ? maps.fieldByName(QStringLiteral("MAPID")).asString() : QString();
+    if (index.compare(kMapIdIndex, Qt::CaseInsensitive) != 0)
+        maps.setIndexName(kMapIdIndex);
+    const QString text = maps.findKey(mapId) ? maps.fieldByName(QStringLiteral("T_DESC")).asString() : QString();
+    if (stood)
+        maps.findKey(stoodOn);
+    if (index.compare(kMapIdIndex, Qt::CaseInsensitive) != 0)
+        maps.setIndexName(index);
+    return text;
 }
 
 void FloorPlanView::showDescription()

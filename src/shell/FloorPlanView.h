@@ -105,6 +105,8 @@ public:
     // ---- The page.
     void CreateDoorIcons();
     void FillMapChoice();
+    // Shows the chosen map. An alarm calls it while a form may be editing
+    // the map table, so it reads the table without moving it.
     void MapIDChange();
     void DBNavigator1Click();
     void ShowFloorPlan();
@@ -128,6 +130,8 @@ private:
     void setMapIdText(const QString &text);
     int findPosition(const QString &mapId) const;
     void showDescription();
+    // A map's description, the table left on the row it stood on.
+    QString mapDescription(const QString &mapId);
     void hideIcons();
     bool textOn() const;
 

@@ -9,6 +9,7 @@
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
+#include "store/TablePlace.h"
 #include "store/TextUtils.h"
 #include "ui/OpenerRegistry.h"
 
@@ -59,6 +60,7 @@ bool ScheduledTasks::due(const char *flagField, const char *dateField, const cha
     StationTable &param = m_station.portalisDB().ParamTable;
     if (!param.active())
         return false;
+    const TablePlace keep(param);
     param.first();
     if (!param.hasRecord())
         return false;
@@ -71,6 +73,7 @@ void ScheduledTasks::writeDate(const char *dateField)
     StationTable &param = m_station.portalisDB().ParamTable;
     if (!param.active())
         return;
+    const TablePlace keep(param);
     param.first();
     if (!param.hasRecord())
         return;
@@ -149,6 +152,8 @@ bool ScheduledTasks::ImportCardFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    // A card form open meanwhile finds the card table where it left it.
+    const TablePlace keep(m_station.portalisDB().UserTable);
     const QStringList lines = TextLines(CodePage::decode(file.readAll()));
     file.close();
     for (const QString &line : lines) {

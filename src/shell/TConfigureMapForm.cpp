@@ -134,6 +134,8 @@ void TConfigureMapForm::buildForm()
             if (!maps().isOpen())
                 return;
             try {
+                // The move starts from the map shown.
+                backToHeldMap();
                 (maps().*move)();
             } catch (const DbfError &error) {
                 ShowError(error.message(), this);
@@ -209,6 +211,29 @@ bool TConfigureMapForm::tableEmpty() const
 QString TConfigureMapForm::currentMapId() const
 {
     return tableEmpty() ? QString() : maps().fieldByName(QStringLiteral("MAPID")).asString();
+}
+
+bool TConfigureMapForm::backToHeldMap()
+{
+    StationTable &t = maps();
+    if (!m_holding || !t.isOpen())
+        return false;
+    if (t.indexName().compare(kMapIdIndex, Qt::CaseInsensitive) != 0)
+        t.setIndex(kMapIdIndex);
+    return t.findKey(m_heldMapId);
+}
+
+bool TConfigureMapForm::findHeldMap()
+{
+    try {
+        if (backToHeldMap())
+            return true;
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+        return false;
+    }
+    ShowMessageBox(ProductName(), { QStringLiteral("No record found!"), recordLine(m_heldMapId) }, 1, this);
+    return false;
 }
 
 QString TConfigureMapForm::GetMapFileName(const QString &mapId) const
@@ -294,6 +319,9 @@ void TConfigureMapForm::toFirstRow()
 
 void TConfigureMapForm::dscMapDataChange()
 {
+    // The form moved the table: the row it stands on is the map chosen.
+    m_holding = !tableEmpty();
+    m_heldMapId = currentMapId();
     try {
         m_record = mappoints::ReadMapRecord(maps());
     } catch (const DbfError &error) {
@@ -333,6 +361,15 @@ void TConfigureMapForm::ShowMap()
         return;
     setPicture(QImage());
     m_mapImage->show();
+    try {
+        if (m_holding && !backToHeldMap()) {
+            hidePoints();
+            return;
+        }
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+        return;
+    }
     const QString mapId = currentMapId();
     if (mapId.isEmpty()) {
         hidePoints();
@@ -476,7 +513,7 @@ void TConfigureMapForm::AddDoorButtonClick()
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
-    if (tableEmpty())
+    if (tableEmpty() || !findHeldMap())
         return;
     try {
         m_record = mappoints::ReadMapRecord(maps());
@@ -523,7 +560,7 @@ void TConfigureMapForm::AddDoorButtonClick()
 
 void TConfigureMapForm::DeleteDeviceButtonClick()
 {
-    if (tableEmpty())
+    if (tableEmpty() || !findHeldMap())
         return;
     try {
         m_record = mappoints::ReadMapRecord(maps());
@@ -601,7 +638,7 @@ void TConfigureMapForm::bbnAddClick()
 
 void TConfigureMapForm::bbnModClick()
 {
-    if (tableEmpty())
+    if (tableEmpty() || !findHeldMap())
         return;
     StationTable &t = maps();
     TGetTagTextForm dialog(this);
@@ -617,7 +654,7 @@ void TConfigureMapForm::bbnModClick()
     }
     dialog.TagName()->setEnabled(false);
     dialog.Description()->setFocus();
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !findHeldMap())
         return;
     try {
         t.edit();
@@ -639,12 +676,16 @@ void TConfigureMapForm::dbgMapDblClick()
 
 void TConfigureMapForm::bbnDelClick()
 {
-    if (tableEmpty())
+    if (tableEmpty() || !findHeldMap())
         return;
     const QString mapId = currentMapId();
     if (AskYesNo(ProductName(), { QStringLiteral("Confirm to delete this record?"), recordLine(mapId) }, 0, this)
         != mrYes)
         return;
+    if (!findHeldMap()) {
+        toFirstRow();
+        return;
+    }
     try {
         maps().remove();
     } catch (const DbfError &error) {
@@ -663,7 +704,7 @@ void TConfigureMapForm::bbnDelClick()
 
 void TConfigureMapForm::SaveButtonClick()
 {
-    if (tableEmpty())
+    if (tableEmpty() || !findHeldMap())
         return;
     const QString mapId = currentMapId();
     const QString file = GetMapFileName(mapId);
@@ -675,8 +716,8 @@ void TConfigureMapForm::SaveButtonClick()
         ShowError(QStringLiteral("No floor plan defined!"), this);
         return;
     }
-    if (AskYesNo(ProductName(), { QStringLiteral("Confirm to save this record?"), recordLine(mapId) }, 3, this)
-        != mrYes)
+    if (AskYesNo(ProductName(), { QStringLiteral("Confirm to save this record?"), recordLine(mapId) }, 3, this) != mrYes
+        || !findHeldMap())
         return;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || !m_picture.save(&out, "BMP") || !out.commit()) {
@@ -688,7 +729,7 @@ void TConfigureMapForm::SaveButtonClick()
 
 void TConfigureMapForm::GetMapButtonClick()
 {
-    if (tableEmpty())
+    if (tableEmpty() || !findHeldMap())
         return;
     TGetFloorPlanForm dialog(this);
     dialog.setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Load Floor Plan")));
@@ -730,6 +771,8 @@ void TConfigureMapForm::bbnRepClick()
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
+    if (!findHeldMap())
+        return;
     StationTable &t = maps();
     {
         TfrmSelRepOpt dialog(m_station.portalisDB().qryWork, this);

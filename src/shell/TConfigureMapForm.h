@@ -14,6 +14,7 @@
 // A map ID names a file, so it must be a plain name (letters, digits, "-"
 // and "_"); no picture is ever written or deleted for any other ID.
 // The main window reloads its map cache and choice after the form closes.
+// The map the operator chose is held by its ID (see backToHeldMap).
 
 #include "shell/MapRecord.h"
 #include "ui/PromptDialog.h"
@@ -115,6 +116,12 @@ private:
     StationTable &maps() const;
     bool tableEmpty() const;
     QString currentMapId() const;
+    // The map shown is held by its ID: the main window's floor plan moves
+    // the same table to an alarm's map, so every write, delete and read of
+    // the map first finds the held one again. backToHeldMap does it quietly
+    // (false when it has gone); findHeldMap shows "No record found!" then.
+    bool backToHeldMap();
+    bool findHeldMap();
     void reloadGrid();
     void toFirstRow();
     void setPicture(const QImage &picture);
@@ -124,6 +131,8 @@ private:
     static QString recordLine(const QString &mapId);
 
     Station &m_station;
+    bool m_holding = false;
+    QString m_heldMapId;
     QFrame *m_pnlTopBar = nullptr;
     QPushButton *m_bbnClose = nullptr;
     QPushButton *m_bbnAdd = nullptr;

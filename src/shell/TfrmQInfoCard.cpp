@@ -83,6 +83,31 @@ TfrmQInfoCard::TfrmQInfoCard(Station &station, QWidget *owner)
 
 TfrmQInfoCard::~TfrmQInfoCard() = default;
 
+void TfrmQInfoCard::holdCard()
+{
+    try {
+        m_card.hold(m_station.portalisDB().UserTable);
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+    }
+}
+
+bool TfrmQInfoCard::findCardAgain()
+{
+    try {
+        if (m_card.findAgain())
+            return true;
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+        return false;
+    }
+    ShowMessageBox(ProductName(),
+        { QStringLiteral("No record found!"),
+            Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(m_card.key()) },
+        1, this);
+    return false;
+}
+
 void TfrmQInfoCard::build()
 {
     const auto named = [](auto *widget, const char *name) {
@@ -278,7 +303,8 @@ void TfrmQInfoCard::build()
 
 StationTable &TfrmQInfoCard::users()
 {
-    return m_station.portalisDB().UserTable;
+    // Without a card to hold (an empty table) the shared table shows nothing either.
+    return m_card.holding() ? m_card.table() : m_station.portalisDB().UserTable;
 }
 
 void TfrmQInfoCard::FormShow()
@@ -292,6 +318,7 @@ void TfrmQInfoCard::FormShow()
     PromptDialog::FormShow();
     if (!m_activated) {
         m_activated = true;
+        holdCard();
         FormActivate();
     }
 }
@@ -469,6 +496,10 @@ void TfrmQInfoCard::bbnModClick()
         }
     }
     browseButtons();
+    if (!findCardAgain()) {
+        SetEditMode(false);
+        return;
+    }
     bool inUse = false;
     try {
         inUse = FingerIdInUse();
@@ -488,6 +519,10 @@ void TfrmQInfoCard::bbnModClick()
         return;
     }
     try {
+        if (!findCardAgain()) {
+            SetEditMode(false);
+            return;
+        }
         SaveCard();
     } catch (const DbfError &error) {
         if (users().state() != DbfTable::Browse)
@@ -497,7 +532,9 @@ void TfrmQInfoCard::bbnModClick()
         ShowCard();
         return;
     }
-    if (m_station.globals().RequestUpload
+    // Asked only where the Upload button is enabled: Save must not upload
+    // for a user whom the button would refuse.
+    if (m_station.globals().RequestUpload && m_send->isEnabled()
         && AskYesNo(ProductName(), { QStringLiteral("Update this setting to the controller?"), QString() }, 3, this)
             == mrYes)
         UploadCard();
@@ -635,6 +672,8 @@ void TfrmQInfoCard::bbnRepClick()
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
+    if (!findCardAgain())
+        return;
     // The report options open preset from this card, captioned after this dialog.
     OpenRegisteredFor(CardReportKey, this, field(t, "T_CARDNO"));
 }
@@ -655,7 +694,7 @@ void TfrmQInfoCard::bbnSendClick()
 void TfrmQInfoCard::UploadCard()
 {
     StationTable &t = users();
-    if (!t.isOpen() || !t.hasRecord())
+    if (!t.isOpen() || !t.hasRecord() || !findCardAgain())
         return;
     OpenRegisteredFor(CardUpdateKey, this, field(t, "T_CARDNO"));
 }

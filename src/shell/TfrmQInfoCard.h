@@ -16,7 +16,12 @@
 // - "TfrmUpdCard.Card" (item: the card number): the card update form fixed
 //   to one card.
 // A command whose form is not registered stays disabled.
+// The dialog takes the card UserTable stands on when it is first shown and
+// keeps it on a handle of its own, so that whatever moves UserTable while it
+// is open (a scheduled card import, another form) cannot redirect its Save or
+// Upload; each finds the card again by its number and refuses when it has gone.
 
+#include "store/HeldRow.h"
 #include "ui/PromptDialog.h"
 
 #include <QImage>
@@ -62,8 +67,8 @@ public:
     void SaveCard();
     void SavePhoto(const QString &cardNo);
     void UploadCard();
-    // Whether another card holds the finger ID of edtFPUID; UserTable is
-    // left on the row it stood on.
+    // Whether another card holds the finger ID of edtFPUID; the dialog's
+    // handle is left on the row it stood on.
     bool FingerIdInUse();
     // The card that made the last FingerIdInUse true.
     const QString &FingerIdHolder() const { return m_fingerIdHolder; }
@@ -98,9 +103,15 @@ private:
     void browseButtons();
     // A picker of another place; its table's T_NAME on OK.
     bool pickName(const QString &key, StationTable &table, const QString &start, QString &name);
+    // The dialog's own handle on the card table, standing on its card.
     StationTable &users();
+    // Takes the card UserTable stands on and opens the dialog's handle on it.
+    void holdCard();
+    // The handle back on the card; false, after "No record found!", when it has gone.
+    bool findCardAgain();
 
     Station &m_station;
+    HeldRow m_card { QStringLiteral("I_CARDNO"), QStringLiteral("T_CARDNO") };
     bool m_activated = false;
     bool m_filling = false;
     bool m_photoShown = false;

@@ -8,6 +8,7 @@
 #include "DialogTestSupport.h"
 #include "SimBus.h"
 #include "WaitUntil.h"
+#include "ui/TableGrid.h"
 
 #include "comm/commsys/TCommSys.h"
 #include "comm/download/SendDataEngine.h"
@@ -319,6 +320,7 @@ TEST_F(QInfoCtrlUploadSimTest, SaveAndYesSendTheSameLinesAsTheControllerForm)
         form.show();
         s->db().ControllerTable.setIndex(QStringLiteral("I_NAME"));
         ASSERT_TRUE(form.table().findKey(QStringLiteral("CTRL-B")));
+        form.grid()->followTable(); // the row chosen in the grid
         s->messages().answer(mrYes);
         auto watch = resultWindows();
         const qsizetype formStart = bus->frames().size();

@@ -159,6 +159,7 @@ TEST_F(TimeSetFormTest, FixedRowsCannotBeModifiedOrDeleted)
         for (const char *key : { "000", "001" }) {
             SCOPED_TRACE(std::string(maker.name) + ": " + key);
             ASSERT_TRUE((fixture.db().*(maker.table)).findKey(QLatin1String(key)));
+            form->grid()->followTable(); // the row chosen in the grid
             fixture.boxes.clear();
             form->bbnMod()->click();
             form->bbnDel()->click();

@@ -7,6 +7,7 @@
 #include "SimBus.h"
 #include "WaitUntil.h"
 #include "WholeStation.h"
+#include "ui/TableGrid.h"
 
 #include "comm/commsys/TCommSys.h"
 #include "comm/forms/TSendDataForm.h"
@@ -137,6 +138,7 @@ TEST_F(TimeUploadSimTest, ASavedAndADeletedTimeSetReachTheController)
 
     // Delete, answered Yes twice: the cleared record goes out before the row goes.
     ASSERT_TRUE(form.table().findKey(QStringLiteral("150")));
+    form.grid()->followTable(); // the row chosen in the grid
     whole.messages().answers({ mrYes, mrYes });
     auto deleted = resultWindows();
     form.bbnDel()->click();
@@ -166,12 +168,14 @@ TEST_F(TimeUploadSimTest, ASavedAndADeletedTimeZoneReachTheController)
 
     // The fixed zone 001 by the Upload button: every day "001".
     ASSERT_TRUE(form.table().findKey(QStringLiteral("001")));
+    form.grid()->followTable(); // the row chosen in the grid
     whole.messages().answer(mrYes);
     auto uploaded = resultWindows();
     form.bbnSend()->click();
     EXPECT_EQ(controller->setting("time zone", "001"), "001" + QByteArray("001").repeated(9));
 
     ASSERT_TRUE(form.table().findKey(QStringLiteral("201")));
+    form.grid()->followTable(); // the row chosen in the grid
     whole.messages().answers({ mrYes, mrYes });
     auto deleted = resultWindows();
     form.bbnDel()->click();

@@ -400,6 +400,41 @@ TEST_F(QuickCardFormTest, UploadAsksWhateverTheSettingSaysAndOpensTheCardUpdateF
     EXPECT_FALSE(form->bbnSend()->isEnabled());
 }
 
+TEST_F(QuickCardFormTest, SaveAsksTheUploadQuestionOnlyWhereTheUploadRightEnablesUpload)
+{
+    addCardUser(station(), { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann" } });
+    QStringList opened;
+    RegisterItemOpener(TfrmQInfoCard::CardUpdateKey, [&](QWidget *, const QString &card) {
+        opened << card;
+        return true;
+    });
+    struct Case
+    {
+        bool requestUpload;
+        bool uploadRight;
+        bool asked;
+    };
+    const Case cases[]
+        = { { true, true, true }, { true, false, false }, { false, true, false }, { false, false, false } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("RequestUpload %1, upload right %2").arg(c.requestUpload).arg(c.uploadRight).toStdString());
+        station().globals().RequestUpload = c.requestUpload;
+        station().rights().item(3, 1) = QString(25, u'F');
+        station().rights().item(3, 2) = QString(14, c.uploadRight ? u'F' : u'0');
+        whole.messages().clear();
+        opened.clear();
+        auto form = open(QStringLiteral("0000000001"));
+        EXPECT_EQ(form->bbnSend()->isEnabled(), c.uploadRight);
+        if (c.asked)
+            whole.messages().answer(mrYes);
+        form->bbnMod()->click();
+        form->bbnMod()->click();
+        EXPECT_EQ(whole.messages().boxes().size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(opened, c.asked ? QStringList { "0000000001" } : QStringList());
+    }
+}
+
 TEST_F(QuickCardFormTest, PickersFillTheirControlsAndThoseNotInTheProgramStayDisabled)
 {
     addCardUser(station(), { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann" }, { "T_ACCESS", "000" } });

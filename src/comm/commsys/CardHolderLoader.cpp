@@ -7,6 +7,7 @@
 #include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/TPortalisDB.h"
+#include "store/TablePlace.h"
 #include "store/TextUtils.h"
 
 #include <QDate>
@@ -128,6 +129,8 @@ CardHolderLoader::Result CardHolderLoader::LoadStationCardUsers(
         db.OpenUserTable();
     if (counted)
         counted(db.UserTable.recordCount());
+    // A form open meanwhile finds the card table where it left it.
+    const TablePlace keep(db.UserTable);
     const Result result = Load(db.UserTable, holders, step);
     Globals().FingerprintMasterCount = quint16(qMin(result.masters, int(std::numeric_limits<quint16>::max())));
     return result;

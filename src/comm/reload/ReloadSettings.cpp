@@ -5,6 +5,7 @@
 #include "comm/reload/ReloadCommands.h"
 #include "store/MessageService.h"
 #include "store/TPortalisDB.h"
+#include "store/TablePlace.h"
 #include "store/Translate.h"
 
 #include <QEventLoop>
@@ -447,6 +448,8 @@ QList<SettingRow> ReloadSettings::Rows(StationTable &table, void (TPortalisDB::*
 {
     if (!table.active())
         (m_db.*open)();
+    // A remote terminal asks for a reload while a form may stand on this table.
+    const TablePlace keep(table);
     if (index.isEmpty() || table.indexName() == index)
         return rowsOf(table);
     const QString previous = table.indexName();
@@ -624,9 +627,15 @@ void ReloadSettings::SendClearInterlock()
 
 void ReloadSettings::SendInterlockGroups()
 {
-    // The interlocking table is opened afresh, on its name index, at its first row.
-    m_db.OpenDrInterTable();
-    Hand(::SendInterlockGroups(target(), rowsOf(m_db.DrInterTable)));
+    // The interlocking table is opened afresh, on its name index, at its first
+    // row, and put back where a form may have left it.
+    QList<SettingRow> groups;
+    {
+        const TablePlace keep(m_db.DrInterTable);
+        m_db.OpenDrInterTable();
+        groups = rowsOf(m_db.DrInterTable);
+    }
+    Hand(::SendInterlockGroups(target(), groups));
 }
 
 void ReloadSettings::SendClearGTUsers()
@@ -660,6 +669,7 @@ QList<SettingRow> guardTourRows(
     TPortalisDB &db, StationTable &table, void (TPortalisDB::*open)(), void (TPortalisDB::*close)())
 {
     OpenedFor opened(db, table, open, close);
+    const TablePlace keep(table);
     return rowsOf(table);
 }
 

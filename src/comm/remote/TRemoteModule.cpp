@@ -8,6 +8,7 @@
 #include "store/Globals.h"
 #include "store/PasswordHash.h"
 #include "store/TPortalisDB.h"
+#include "store/TablePlace.h"
 
 #include <QNetworkDatagram>
 #include <QThread>
@@ -210,6 +211,8 @@ QString TRemoteModule::RemoteLogin(const QHostAddress &from, const QString &requ
     TPortalisDB &db = PortalisDB();
     if (!db.SysUserTable.isOpen())
         db.OpenSysUserTable();
+    // The software user form may be open on this table: it is left where it stood.
+    const TablePlace keep(db.SysUserTable);
     db.SysUserTable.setIndexName(QStringLiteral("I_USERID"));
     if (user.isEmpty() || !db.SysUserTable.findKey(user)
         || db.SysUserTable.fieldByName(QStringLiteral("T_REMOTE")).asString() != QStringLiteral("Y"))

@@ -1,0 +1,37 @@
+#include "store/HeldRow.h"
+
+#include "store/StationTable.h"
+
+HeldRow::HeldRow(QString indexName, QString keyField)
+    : m_indexName(std::move(indexName))
+    , m_keyField(std::move(keyField))
+{ }
+
+HeldRow::~HeldRow() = default;
+
+bool HeldRow::hold(StationTable &shared)
+{
+    m_table.reset();
+    m_key.clear();
+    if (!shared.isOpen() || !shared.hasRecord())
+        return false;
+    m_key = shared.fieldByName(m_keyField).asString();
+    auto own = std::make_unique<StationTable>(shared.name() + QStringLiteral("Held"));
+    own->setDatabasePath(shared.databasePath());
+    own->setTableName(shared.tableName());
+    own->setIndexName(m_indexName);
+    own->open();
+    if (!own->findKey(m_key))
+        return false;
+    m_table = std::move(own);
+    return true;
+}
+
+bool HeldRow::findAgain()
+{
+    if (!m_table || !m_table->isOpen())
+        return false;
+    if (m_table->indexName().compare(m_indexName, Qt::CaseInsensitive) != 0)
+        m_table->setIndex(m_indexName);
+    return m_table->findKey(m_key);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// HeldRow: the one row a dialog edits, kept on a handle of the dialog's own.
+// A dialog opened on the row a data module table stands on (its opener put
+// the table there) takes that row's key when it opens and from then on reads
+// and writes through its own handle, so that nothing that moves the shared
+// table while the dialog is open - a timer's task, an alarm, another form -
+// can redirect what the dialog writes or sends. Before each write or upload
+// the dialog finds its row again by the key (findAgain), which fails when
+// the row has gone.
+//
+//     HeldRow door(QStringLiteral("I_NAME"), QStringLiteral("T_NAME"));
+//     door.hold(db.DoorTable);              // when the dialog opens
+//     if (door.findAgain()) door.table().edit(); ...
+
+#include <QString>
+
+#include <memory>
+
+class StationTable;
+
+class HeldRow
+{
+public:
+    HeldRow(QString indexName, QString keyField);
+    ~HeldRow();
+    HeldRow(const HeldRow &) = delete;
+    HeldRow &operator=(const HeldRow &) = delete;
+
+    // Takes the row shared stands on and opens the own handle on it: false
+    // when shared stands on no row. Raises DbfError.
+    bool hold(StationTable &shared);
+    bool holding() const { return bool(m_table); }
+    // The own handle; only while holding().
+    StationTable &table() const { return *m_table; }
+    // The key of the row held, as stored.
+    const QString &key() const { return m_key; }
+    // The handle back on the row held: false when it has gone. Raises DbfError.
+    bool findAgain();
+
+private:
+    QString m_indexName;
+    QString m_keyField;
+    QString m_key;
+    std::unique_ptr<StationTable> m_table;
+};
