@@ -58,8 +58,14 @@ void StationSession::LogOut1Click()
     if (m_hooks.setUserPanel)
         m_hooks.setUserPanel(Translate(QStringLiteral("User :")) + QStringLiteral(" [%1]").arg(user.userId));
 
-    // Only a new login leads back to the menus: Cancel shows the dialog again.
+    // Only a new login leads back to the menus: Cancel shows the dialog again,
+    // until the run ends meanwhile (a termination request while the dialog
+    // is open): then nobody is left to log in, and the dialog would only be
+    // closed again at once by the event loop on its way out.
     if (!m_hooks.login)
         return;
-    while (!m_hooks.login()) { }
+    while (!m_hooks.login()) {
+        if (m_station.comm().CommShutdownState.load() != 0)
+            return;
+    }
 }

@@ -46,8 +46,9 @@ public:
 
     // Quit > Log Out: refused while an alarm is pending or when the password
     // is not entered again; otherwise "Sb", the window emptied of the user,
-    // and the login shown until somebody logs in. Polling, the live lists
-    // and the alarms go on meanwhile.
+    // and the login shown until somebody logs in or the run ends (a
+    // termination request). Polling, the live lists and the alarms go on
+    // meanwhile.
     void LogOut1Click();
 
     // True when an alarm waits for acknowledgement: the operator is told so

@@ -13,8 +13,10 @@
 #include "comm/forms/TTCPConnectionForm.h"
 #include "comm/remote/TRemoteModule.h"
 #include "comm/remote/TransactionServer.h"
+#include "platform/TerminationSignals.h"
 #include "shell/LiveTransactionGrid.h"
 #include "shell/LiveTransactionModel.h"
+#include "shell/TLoginForm.h"
 #include "shell/TPassWordEntryForm.h"
 #include "store/Globals.h"
 #include "ui/TDBLabel3D.h"
@@ -22,7 +24,10 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QToolButton>
+
+#include <csignal>
 
 namespace {
 
@@ -116,6 +121,49 @@ TEST_F(MainFormRunTest, TheWindowsCloseIsRefusedWhileAnAlarmIsPendingAndOtherwis
     whole.tearDown();
     EXPECT_EQ(logLines(QStringLiteral("Application Shut Down")), 1);
     EXPECT_EQ(dayCodes(), QStringList({ "Sc", "Sa", "Sg", "Sl", "Sb", "Sd" }));
+}
+
+TEST_F(MainFormRunTest, ATerminationRequestWhileTheLoginIsShownAfterALogOutEndsTheRun)
+{
+    scriptOptions({ 0, QString() });
+    scriptLogin(QStringLiteral("Tarvin"), kInitialPassword);
+    startUp();
+    ASSERT_TRUE(window().MonitorRunning());
+    window().show();
+
+    // Wired as the program wires it: SIGTERM reaches the window as a
+    // termination request.
+    TerminationSignals termination;
+    QObject::connect(
+        &termination, &TerminationSignals::received, &window(), [this](int) { window().TerminationRequested(); });
+    // The log-out: the password again, then the login; the signal comes
+    // while nobody is logged in and the login waits for somebody.
+    modals.on<TPassWordEntryForm>([](TPassWordEntryForm &form) {
+        QTest::keyClicks(form.PasswordEntry(), kInitialPassword);
+        QTest::keyClick(form.PasswordEntry(), Qt::Key_Return);
+    });
+    bool loginShown = false;
+    modals.on<TLoginForm>([&](TLoginForm &) {
+        loginShown = true;
+        clock.advanceMs(1000); // the end's "Sb" is a row of its own
+        ::raise(SIGTERM);
+    });
+    // Inside the event loop, as a menu click runs.
+    QTimer::singleShot(0, &window(), [this] { window().LogOut1Click(); });
+    EXPECT_EQ(qApp->exec(), 0);
+
+    EXPECT_TRUE(loginShown);
+    EXPECT_TRUE(modals.done());
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_TRUE(CurrentUser().userId.isEmpty());
+    EXPECT_FALSE(comm().PollingEnabled);
+    EXPECT_EQ(comm().CommShutdownState, 2);
+    EXPECT_FALSE(db().ParamTable.isOpen());
+    EXPECT_EQ(dayCodes(), QStringList({ "Sc", "Sa", "Sb", "Sb" }));
+
+    whole.tearDown();
+    EXPECT_EQ(logLines(QStringLiteral("Application Shut Down")), 1);
+    EXPECT_TRUE(textLog().trimmed().endsWith(QStringLiteral("[Application Shut Down]")));
 }
 
 TEST_F(MainFormLiveTest, LiveTransactionsReachTheListsTheDoorFlagsAndEveryQueue)

@@ -1,5 +1,7 @@
 #include "SimTransport.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -11,10 +13,21 @@ namespace sim {
 
 PtyTransport::PtyTransport()
 {
+    plugIn();
+}
+
+PtyTransport::~PtyTransport()
+{
+    unplug();
+}
+
+bool PtyTransport::plugIn()
+{
+    unplug();
     char name[256] = {};
     if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
         m_master = m_slave = -1;
-        return;
+        return false;
     }
     struct termios raw;
     ::tcgetattr(m_slave, &raw);
@@ -22,14 +35,35 @@ PtyTransport::PtyTransport()
     ::tcsetattr(m_slave, TCSANOW, &raw);
     ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
     m_name = QString::fromLocal8Bit(name);
+    relink();
+    return true;
 }
 
-PtyTransport::~PtyTransport()
+void PtyTransport::unplug()
 {
     if (m_master >= 0)
         ::close(m_master);
     if (m_slave >= 0)
         ::close(m_slave);
+    m_master = m_slave = -1;
+    if (!m_link.isEmpty())
+        QFile::remove(m_link);
+}
+
+void PtyTransport::setLink(const QString &path)
+{
+    if (!m_link.isEmpty())
+        QFile::remove(m_link);
+    m_link = path;
+    relink();
+}
+
+void PtyTransport::relink()
+{
+    if (m_link.isEmpty() || m_master < 0)
+        return;
+    QFile::remove(m_link);
+    QFile::link(m_name, m_link);
 }
 
 bool PtyTransport::waitReadable(int ms)

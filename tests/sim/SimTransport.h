@@ -41,15 +41,27 @@ public:
 
     bool isOpen() const { return m_master >= 0; }
     QString name() const override { return m_name; }
+
+    // The line taken away and given back, as a USB adapter pulled out and
+    // plugged in again. unplug closes both sides: the station's port on it
+    // fails. plugIn opens a fresh pseudo-terminal (another device path).
+    // With a link, the link names the device while it is plugged in and is
+    // gone while it is not. Call them while the bus is stopped.
+    void setLink(const QString &path);
+    void unplug();
+    bool plugIn();
     bool waitReadable(int ms) override;
     QByteArray read() override;
     bool write(const QByteArray &bytes) override;
     bool framesHaveTrailer() const override { return true; }
 
 private:
+    void relink();
+
     int m_master = -1;
     int m_slave = -1;
     QString m_name;
+    QString m_link;
 };
 
 // The controllers at one network address: listens on 127.0.0.1 at a port of

@@ -369,11 +369,15 @@ bool TCommSys::IsUnitReady(int bus, int unit) const
 {
     if (!validSlot(bus, unit))
         return false;
-    const std::lock_guard lock(m_tableLock);
-    const TController &slot = m_controllers[size_t(bus)][size_t(unit)];
+    const TController slot = Controller(bus, unit);
     if (slot.TcpLink)
         return slot.FailCount < 20;
-    return slot.Configured && slot.Initialised && slot.FailCount < 20;
+    if (!slot.Configured || !slot.Initialised || slot.FailCount >= 20)
+        return false;
+    // A unit whose commands go over TCP (remote type "C") is not on the bus.
+    // One on a bus whose port is closed (a bus not set up, or one whose
+    // device failed) is polled by nobody: nothing may wait on it.
+    return slot.RemoteType == QLatin1String("C") || m_buses[size_t(bus)]->port().IsOpen();
 }
 
 TController TCommSys::Controller(int bus, int unit) const

@@ -96,7 +96,9 @@ public:
     void LoadControllers();
     // Fills the door name table from the door table; every alarm flag is cleared.
     void LoadDoorNames();
-    // Whether a command may be sent to the controller now.
+    // Whether a command may be sent to the controller now: a TCP unit while
+    // it is online; a serial unit while it is configured, initialised and
+    // online and its bus's port is open.
     bool IsUnitReady(int bus, int unit) const;
     // Copies of a slot; a slot outside the table is an empty one.
     TController Controller(int bus, int unit) const;

@@ -111,10 +111,49 @@ void BusLink::OpenBusPort(bool open, int port, int baud)
         m_port.Close();
         m_port.setCommPort(port);
         m_port.setBaudRate(TBaudRate(BaudRateIndex(baud)));
+        m_portWanted = true;
+        m_lastOpenMs = m_timer.elapsedMs();
         m_port.Open();
         return;
     }
+    m_portWanted = false;
     m_port.Close();
+}
+
+bool BusLink::reopenPort()
+{
+    m_lastOpenMs = m_timer.elapsedMs();
+    m_port.Close();
+    bool reopened = false;
+    try {
+        // The same device path; a link that names the line (a USB adapter's
+        // by-id name, the simulator's --link) is followed afresh.
+        reopened = m_port.Open();
+    } catch (const ECommsError &) {
+        reopened = false;
+    }
+    if (!reopened)
+        m_port.Close();
+    return reopened;
+}
+
+bool BusLink::ReopenIfDue()
+{
+    if (!m_portWanted.load() || m_port.IsOpen())
+        return false;
+    if (m_timer.elapsedMs() - m_lastOpenMs.load() < m_reopenIntervalMs.load())
+        return false;
+    std::lock_guard lock(m_lock);
+    if (!m_portWanted.load() || m_port.IsOpen())
+        return false;
+    if (!reopenPort())
+        return false;
+    // Closed for good by the main window meanwhile: it stays closed.
+    if (!m_portWanted.load()) {
+        m_port.Close();
+        return false;
+    }
+    return true;
 }
 
 CommResult BusLink::SendCommand(int unit, bool queued, bool raw, bool retry, QByteArray &reply, const QByteArray &data,
@@ -150,17 +189,8 @@ CommResult BusLink::Transact(int unit, bool raw, bool retry, QByteArray &reply, 
     // opened afresh every 400 transactions.
     if (m_reopenCountdown.load() <= 0) {
         m_reopenCountdown = ReopenEvery;
-        m_port.Close();
-        bool reopened = false;
-        try {
-            reopened = m_port.Open();
-        } catch (const ECommsError &) {
-            reopened = false;
-        }
-        if (!reopened) {
-            m_port.Close();
+        if (!reopenPort())
             return CommPortClosed;
-        }
     } else {
         --m_reopenCountdown;
     }
@@ -237,6 +267,9 @@ CommResult BusLink::ReadReply(
                 }
             }
         }
+        // The device went away under the frame: no reply can come.
+        if (!m_port.IsOpen())
+            return CommPortClosed;
         const qint64 quietMs = m_timer.elapsedMs() - lastByteMs;
         if (quietMs >= idleLimitMs)
             return CommTimeout;

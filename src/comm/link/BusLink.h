@@ -65,6 +65,10 @@ public:
 
     // The port is closed and reopened before every 401st transaction.
     static constexpr int ReopenEvery = 400;
+    // A port the station has opened and that is closed again (its device
+    // failed, or a reopen did not succeed) is tried again on this period,
+    // the one on which the sockets of the TCP controllers are reopened.
+    static constexpr int ReopenIntervalMs = 30000;
     // A reply read looks at the receive ring every 25 ms and gives up after
     // 200 quiet passes (5 s; 5000 passes, 125 s, for the memory clear "80").
     static constexpr int PassMs = 25;
@@ -131,7 +135,19 @@ public:
 
     // Closes the port and, when open is set and port is 1..8, opens COM<port>
     // at the baud rate's ordinal. Raises ECommsError when it cannot be opened.
+    // From then on the port is meant to be open (whether or not this opening
+    // succeeded) until a call closes it without opening it.
     void OpenBusPort(bool open, int port, int baud);
+    bool PortWanted() const { return m_portWanted.load(); }
+
+    // While the port is meant to be open but is not (its device failed, or
+    // an opening did not succeed), at most once per interval: opens it again,
+    // under the bus lock. True when this call opened it. The bus's poll
+    // thread calls it, so that a line that comes back is used again by
+    // itself.
+    bool ReopenIfDue();
+    // Tests shorten the interval (milliseconds of the link's timer).
+    void setReopenInterval(int ms) { m_reopenIntervalMs = ms; }
 
     // Every command of the bus: queued (handed to the poll thread), raw (a
     // raw frame, no reply read), retry (three tries). reply gets the reply
@@ -146,13 +162,17 @@ public:
     // Queues a raw frame (the rings are left alone), then pauses 25 ms.
     bool SendRawFrame(int unit, const QByteArray &payload, quint8 sendSeed);
     // Collects one reply from the receive ring: 4, 1 (checksum, or longer
-    // than any reply) or 2 (time-out).
+    // than any reply), 2 (time-out) or 0 (the port failed or was closed
+    // meanwhile).
     CommResult ReadReply(
         int unit, QByteArray &reply, const QByteArray &data, quint8 replySeed, const QByteArray &command);
 
 private:
     UnitRoute unitRoute(int unit) const;
     CommResult runSerial(const CommandRequest &request, QByteArray &reply);
+    // Opens the port afresh with its settings; false (port closed) when it
+    // cannot be opened. Notes the time of the try.
+    bool reopenPort();
 
     const int m_bus;
     CommTimer &m_timer;
@@ -160,6 +180,9 @@ private:
     std::mutex m_lock; // the bus's critical section
     std::atomic<int> m_reopenCountdown;
     std::atomic<bool> m_serialLineMode { false };
+    std::atomic<bool> m_portWanted { false };
+    std::atomic<int> m_reopenIntervalMs { ReopenIntervalMs };
+    std::atomic<qint64> m_lastOpenMs { 0 }; // the timer's time of the last opening tried
     UnitLookup m_unitLookup;
     Route m_tcpRoute;
     Route m_queuedRoute;

@@ -88,6 +88,13 @@ private:
 
     void nextChunk()
     {
+        // Nothing is ever written to a device that has gone: what is queued
+        // is dropped with the batch.
+        if (!m_serial.isOpen()) {
+            m_port.m_transmitRing.Clear();
+            batchDone();
+            return;
+        }
         int count = 0;
         if (!m_port.m_transmitRing.ReadBlock(count, ChunkSize, m_chunk) || count <= 0) {
             batchDone();
@@ -162,16 +169,17 @@ private:
         case QSerialPort::UnsupportedOperationError: // modem lines of a device without them
         case QSerialPort::TimeoutError:
             return;
+        case QSerialPort::ReadError:
         case QSerialPort::WriteError:
-            if (m_busy)
-                writeFailed(QStringLiteral("Error writing to CommFile while waiting"));
-            break;
         case QSerialPort::ResourceError:
-            // The device went away: stop listening to it (its notifier would
-            // fire for ever). The port stays "open" until it is closed or
-            // reopened, as a handle to a vanished device does.
+            // The device went away, hung up or takes no more bytes (an
+            // adapter pulled out, the other end of the line closed): stop
+            // using it, since its notifier would fire for ever with the same
+            // error. The port counts as failed, no longer open, until it is
+            // closed or opened again; nothing more is written to it.
             m_port.logError(QStringLiteral("Device lost: ") + m_serial.errorString(), int(error));
             m_serial.close();
+            m_port.noteFailed();
             if (m_busy)
                 writeFailed(QStringLiteral("Error to writing to CommFile"));
             return;
@@ -256,6 +264,7 @@ bool TSxComm32::Open()
     }
     m_thread = thread;
     m_worker = worker;
+    m_failed = false;
     return true;
 }
 
@@ -329,13 +338,29 @@ void TSxComm32::closeLocked()
 bool TSxComm32::IsOpen() const
 {
     std::lock_guard guard(m_stateLock);
-    return m_worker != nullptr;
+    return m_worker != nullptr && !m_failed;
+}
+
+bool TSxComm32::Failed() const
+{
+    std::lock_guard guard(m_stateLock);
+    return m_worker != nullptr && m_failed;
+}
+
+void TSxComm32::noteFailed()
+{
+    {
+        std::lock_guard signal(m_signalLock);
+        m_failed = true;
+    }
+    // A reply read waiting on the port hears of it at once.
+    m_signal.notify_all();
 }
 
 bool TSxComm32::Write(const char *bytes, int length)
 {
     std::lock_guard guard(m_stateLock);
-    if (!m_worker)
+    if (!m_worker || m_failed)
         return false;
     if (length <= 0)
         return true;
@@ -372,7 +397,8 @@ bool TSxComm32::waitForData(int ms)
     if (m_receiveRing.HasData())
         return true;
     const quint64 seen = m_received;
-    m_signal.wait_for(lock, std::chrono::milliseconds(qMax(ms, 0)), [&] { return m_received != seen; });
+    m_signal.wait_for(
+        lock, std::chrono::milliseconds(qMax(ms, 0)), [&] { return m_received != seen || m_failed.load(); });
     return m_receiveRing.HasData();
 }
 

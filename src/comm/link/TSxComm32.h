@@ -99,10 +99,16 @@ public:
     bool Open();
     // Harmless on a closed port. The rings keep what they hold.
     void Close();
+    // Open, and its device has not failed.
     bool IsOpen() const;
+    // Opened, but its device has since gone away or refused to take bytes
+    // (an adapter pulled out, the other end of a pseudo-terminal closed). A
+    // failed port is not open: it writes nothing until Open (or Close) starts
+    // afresh.
+    bool Failed() const;
 
     // Queues bytes for sending; false (and nothing queued) when the port is
-    // not open.
+    // not open (or has failed).
     bool Write(const char *bytes, int length);
     bool Write(const QByteArray &bytes) { return Write(bytes.constData(), int(bytes.size())); }
 
@@ -140,6 +146,7 @@ private:
     void noteReceived(const QByteArray &bytes);
     void noteSent(qint64 count);
     void noteTransmitIdle(bool stopped = false);
+    void noteFailed();
     void openLog();
     void closeLog();
     void log(const QString &line);
@@ -161,6 +168,8 @@ private:
     mutable std::mutex m_stateLock;
     QThread *m_thread = nullptr;
     SxPortWorker *m_worker = nullptr; // lives in m_thread
+    // Set by the port's thread when the device fails; cleared by Open.
+    std::atomic<bool> m_failed { false };
 
     // What waiters watch: the byte counters and whether a send is going on.
     mutable std::mutex m_signalLock;

@@ -177,17 +177,33 @@ void TPollThread::run()
             pause(IdleMs);
             continue;
         case BusGate::SecondBusClosed:
-            pause(SecondBusWaitMs);
+            // A second bus whose opening failed at start-up comes into use
+            // once its line is there.
+            if (reopenPort())
+                m_comm.station().globals().SecondBusState = 2;
+            else
+                pause(SecondBusWaitMs);
             continue;
         case BusGate::NotStarted:
             break;
         case BusGate::Open:
+            reopenPort();
             m_comm.pollPause().enterPass();
             runPass();
             m_comm.pollPause().leavePass();
             break;
         }
         pause(PassPauseMs);
+    }
+}
+
+bool TPollThread::reopenPort()
+{
+    try {
+        return m_comm.busLink(m_bus).ReopenIfDue();
+    } catch (const std::exception &e) {
+        logThreadError(QStringLiteral("Reopen bus %1").arg(m_bus), QString::fromLocal8Bit(e.what()));
+        return false;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The threads of the communication object: per serial bus a poll thread,
-// which asks every controller of the bus in turn for its new transactions
-// and runs the commands the user interface parks for it, and a clock thread,
+// which asks every controller of the bus in turn for its new transactions,
+// runs the commands the user interface parks for it and opens the bus's port
+// again while its device has failed (every 30 s), and a clock thread,
 // which sets every controller's date and time once a minute; one printer
 // thread, which services the line printer; and one socket poll thread, which
 // does both jobs for the controllers reached over TCP and keeps their
@@ -123,6 +124,9 @@ protected:
 private:
     void runPass();
     void pollUnit(int unit, bool &offlinePolled);
+    // The bus's port, when it should be open and is not, opened again once
+    // its interval has passed; true when this call opened it.
+    bool reopenPort();
 
     const int m_bus;
 };

@@ -3,6 +3,7 @@
 // readiness of a unit, the card holder table and the poll threads' pause point.
 
 #include "CommSysFixture.h"
+#include "SimBus.h"
 #include "comm/link/TUnitSocket.h"
 
 #include "comm/link/BusLink.h"
@@ -131,15 +132,43 @@ TEST_F(CommSysTest, ReloadsKeepThePointerOfAControllerThatStays)
 TEST_F(CommSysTest, UnitReadiness)
 {
     addController("0", "07", "SEVEN");
+    addRow(QStringLiteral("Kx7SITE.DBF"),
+        { { "T_NAME", "NET" }, { "T_TYPE", "N" }, { "T_REMOTE", "C" }, { "T_IPADDR", "10.0.0.5" } });
+    addRow(QStringLiteral("Kx7SITE.DBF"), { { "T_NAME", "NOIP" }, { "T_TYPE", "N" }, { "T_REMOTE", "C" } });
+    addController("0", "03", "TCP", "0", "NET");
+    addController("0", "04", "NOIP", "0", "NOIP");
+    sim::Bus line;
+    m_station.station().settings().writeString(QStringLiteral("Ports"), QStringLiteral("COM1"), line.deviceName());
     makeCommSys();
     comm->LoadControllers();
-    EXPECT_TRUE(comm->IsUnitReady(0, 7));
-    EXPECT_FALSE(comm->IsUnitReady(0, 8)); // not configured
-    EXPECT_FALSE(comm->IsUnitReady(2, 7));
-    EXPECT_FALSE(comm->IsUnitReady(0, 16));
-    EXPECT_FALSE(comm->IsUnitReady(-1, 0));
-    comm->EditController(0, 7, [](TController &slot) { slot.FailCount = 20; });
-    EXPECT_FALSE(comm->IsUnitReady(0, 7)); // offline
+
+    struct Case
+    {
+        const char *what;
+        int bus, unit;
+        bool portOpen;
+        int failCount;
+        bool ready;
+    };
+    const Case cases[] = {
+        { "serial, port open", 0, 7, true, 0, true },
+        { "serial, port closed", 0, 7, false, 0, false },
+        { "serial, offline", 0, 7, true, 20, false },
+        { "not configured", 0, 8, true, 0, false },
+        { "TCP, port closed", 0, 3, false, 0, true },
+        { "TCP, offline", 0, 3, true, 20, false },
+        { "remote type C without an address, port closed", 0, 4, false, 0, true },
+        { "bus 2", 2, 7, true, 0, false },
+        { "unit 16", 0, 16, true, 0, false },
+        { "bus -1", -1, 0, true, 0, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        comm->OpenBusPort(c.portOpen, 0, 1, 9600);
+        ASSERT_EQ(comm->busLink(0).port().IsOpen(), c.portOpen);
+        comm->EditController(c.bus, c.unit, [&](TController &slot) { slot.FailCount = c.failCount; });
+        EXPECT_EQ(comm->IsUnitReady(c.bus, c.unit), c.ready);
+    }
 }
 
 TEST_F(CommSysTest, BusCountIsOneOrTwo)

@@ -1,9 +1,11 @@
 // The bus serial port on a pseudo-terminal: which device a COM name opens,
-// what opening refuses, and that bytes pass both ways untouched.
+// what opening refuses, that bytes pass both ways untouched, and a device
+// that goes away.
 
 #include "comm/link/TSxComm32.h"
 #include "SimTransport.h"
 #include "TempStation.h"
+#include "WaitUntil.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -113,6 +115,37 @@ TEST(TSxComm32, BytesPassBothWaysUntouched)
     // Closed and opened again, the port still carries bytes.
     port.Close();
     ASSERT_TRUE(port.Open());
+    ASSERT_TRUE(port.Write(QByteArray("\x02xyz\x03", 5)));
+    EXPECT_EQ(readFor(pty, 5), QByteArray("\x02xyz\x03", 5));
+}
+
+TEST(TSxComm32, APortWhoseDeviceGoesAwayFailsAndTakesNothingUntilOpenedAgain)
+{
+    TempStation station;
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("line"));
+    sim::PtyTransport pty;
+    pty.setLink(link);
+    station.station().settings().writeString(QStringLiteral("Ports"), QStringLiteral("COM1"), link);
+    TSxComm32 port;
+    port.setCommPort(1);
+    ASSERT_TRUE(port.Open());
+
+    pty.unplug();
+    ASSERT_TRUE(waitUntil([&] { return port.Failed(); }));
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.Write(QByteArray("abc")));
+    EXPECT_EQ(port.TransmitRing().Count(), 0);
+
+    // No line behind the name: the opening fails and the port stays closed.
+    EXPECT_THROW(port.Open(), ECommsError);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.Failed());
+
+    // Another device behind the same name: open again, bytes pass.
+    ASSERT_TRUE(pty.plugIn());
+    ASSERT_TRUE(port.Open());
+    EXPECT_TRUE(port.IsOpen());
     ASSERT_TRUE(port.Write(QByteArray("\x02xyz\x03", 5)));
     EXPECT_EQ(readFor(pty, 5), QByteArray("\x02xyz\x03", 5));
 }

@@ -1,8 +1,9 @@
 // The poll, clock and printer threads of the communication object against
 // simulated controllers on a pseudo-terminal, and the poll reply decoder.
 // The threads run on a timer that runs faster than real time, so that the
-// pauses between polls and the clock's minute cost little; every check waits
-// on a condition with a generous bound.
+// pauses between polls and the clock's minute cost little, except where a
+// check needs every reply to come within the station's reply wait: those run
+// on real time. Every check waits on a condition with a generous bound.
 
 #include "CommSysFixture.h"
 #include "ScaledCommTimer.h"
@@ -131,7 +132,10 @@ TEST_F(PollThreadTest, TheControllerIsToldToMoveOnOnlyOnceItsRecordsAreOnTheDisk
     sim::Controller &unit = bus.addController(1);
     for (int second = 0; second < 3; ++second)
         unit.addEvent({ QDateTime(QDate(2024, 3, 5), QTime(8, 59, second)), "12345", "0000", "01", "Ca" });
-    start();
+    // Real time: the order of the polls below holds only when every reply
+    // comes within the station's own reply wait, which a faster clock would
+    // shrink to a span a busy machine can miss.
+    start(1);
 
     // The disk refuses the first sync of the day file. At every sync of it,
     // how many polls have told the controller that the records are stored.
