@@ -249,7 +249,8 @@ AttendanceEngine::AttendanceEngine(Station &station)
 
 AttendanceEngine::~AttendanceEngine() = default;
 
-DbfTable &AttendanceEngine::table(std::unique_ptr<DbfTable> &slot, const char *fileName, const char *index)
+DbfTable &AttendanceEngine::table(
+    std::unique_ptr<DbfTable> &slot, const char *fileName, const char *index, bool exclusive)
 {
     if (!slot)
         slot = std::make_unique<DbfTable>();
@@ -267,7 +268,7 @@ DbfTable &AttendanceEngine::table(std::unique_ptr<DbfTable> &slot, const char *f
             for (const DbfIndexDef &tag : def->indexes)
                 if (used.contains(tag.tagName, Qt::CaseInsensitive))
                     tags << tag;
-        slot->open(m_sysDataPath, name, tags);
+        slot->open(m_sysDataPath, name, tags, exclusive ? DbfTable::Exclusive : DbfTable::Shared);
     }
     if (slot->indexName() != QLatin1String(index))
         slot->setIndex(QLatin1String(index));
@@ -427,7 +428,9 @@ void AttendanceEngine::BuildWorkTransactions(
         m_swipes->close();
     const TableDef *def = FindTableDef(QStringLiteral("Kx7WTIME"));
     CreateStationTable(*def, m_sysDataPath, QStringLiteral("Kx7WTIME"), true);
-    DbfTable &work = swipes();
+    // Made anew just now, while no one had it open: the rows go to the file
+    // in runs, all of them before the table is closed at the end.
+    DbfTable &work = table(m_swipes, "Kx7WTIME.DBF", "I_CDT", true);
     const QDate last = dateOf(toDate);
     for (QDate day = dateOf(fromDate); day.isValid() && last.isValid() && day <= last; day = day.addDays(1)) {
         const QString stamp = day.toString(QStringLiteral("yyyyMMdd"));

@@ -120,7 +120,7 @@ public:
     DayEvaluation evaluationFor(EvalCaller caller, const LoadedShift &shift, const QString &cardNo);
 
 private:
-    DbfTable &table(std::unique_ptr<DbfTable> &slot, const char *fileName, const char *index);
+    DbfTable &table(std::unique_ptr<DbfTable> &slot, const char *fileName, const char *index, bool exclusive = false);
     DbfTable &days();
     DbfTable &swipes();
     DbfTable &leave();

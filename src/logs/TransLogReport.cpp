@@ -51,7 +51,10 @@ int fillWorkTable(
     const TableDef def = TransLogTableDef(QStringLiteral("Kx7REPORT"));
     CreateStationTable(def, workFolder, def.name, true);
     DbfTable work;
-    work.open(workFolder, def.name + QStringLiteral(".DBF"), def.indexes);
+    // Made anew just now, while no one had it open: the rows go to the file
+    // in runs, all of them by the close below.
+    work.open(workFolder, def.name + QStringLiteral(".DBF"), def.indexes, DbfTable::Exclusive);
+    const TransLogRecord::Fields fields(work);
     int read = 0;
     for (int i = 0; i < paths.size(); ++i) {
         if (progress)
@@ -63,7 +66,7 @@ int fillWorkTable(
             r.SITENM.clear();
             r.IFIELD = r.DATE + r.TIME;
             work.append();
-            r.write(work);
+            fields.write(r);
             work.post();
         }
     }
