@@ -18,6 +18,7 @@
 #include "setup/TfrmQInfoCtrl.h"
 #include "setup/TfrmSysUser.h"
 #include "shell/FloorPlanView.h"
+#include "shell/ScheduledTasks.h"
 #include "shell/ShellForms.h"
 #include "shell/TConfigureMapForm.h"
 #include "shell/TfrmQInfoCard.h"
@@ -153,7 +154,7 @@ protected:
         file.close();
         setParams(
             { { "T_ACDIMFLAG", "Y" }, { "T_ACDIMDATE", "" }, { "T_ACDIMTIME", "00:00" }, { "T_ACDIMPATH", path } });
-        window().RunScheduledCardImport(QStringLiteral("09:00"));
+        window().scheduledTasks().RunScheduledCardImport(QStringLiteral("09:00"));
     }
     // A door alarm of door AAA (on map ALPHA) as the live queue hands it over.
     void doorAlarm()
