@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -100,6 +101,9 @@ int rightmostOf(const QImage &image, const QColor &colour)
 TEST_F(MainWindowShot, AFullLiveListShowsEveryFixedWidthValueWhole)
 {
     start();
+    // Only the rows below are in the list: nothing the live intake takes
+    // meanwhile may push them down.
+    window().OnlineTimer()->stop();
     LiveTransactionGrid *grid = window().monitor().OnlineTransactionScreen();
     // The widest values the columns hold: the last day of the year, card
     // numbers of ten digits, two-digit bus, unit and reader.
