@@ -107,18 +107,7 @@ bool TfrmQInfoDoor::hasDoor()
 
 bool TfrmQInfoDoor::findDoorAgain()
 {
-    try {
-        if (m_door.findAgain())
-            return true;
-    } catch (const DbfError &error) {
-        ShowError(error.message(), this);
-        return false;
-    }
-    ShowMessageBox(ProductName(),
-        { QStringLiteral("No record found!"),
-            Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(m_door.key()) },
-        1, this);
-    return false;
+    return m_door.findAgainOrTell(this);
 }
 
 // ---------------------------------------------------------------- showing

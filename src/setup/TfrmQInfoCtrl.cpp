@@ -107,18 +107,7 @@ bool TfrmQInfoCtrl::hasRow()
 
 bool TfrmQInfoCtrl::findRowAgain()
 {
-    try {
-        if (m_row.findAgain())
-            return true;
-    } catch (const DbfError &error) {
-        ShowError(error.message(), this);
-        return false;
-    }
-    ShowMessageBox(ProductName(),
-        { QStringLiteral("No record found!"),
-            Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(m_row.key()) },
-        1, this);
-    return false;
+    return m_row.findAgainOrTell(this);
 }
 
 bool TfrmQInfoCtrl::eventFilter(QObject *watched, QEvent *event)

@@ -94,18 +94,7 @@ void TfrmQInfoCard::holdCard()
 
 bool TfrmQInfoCard::findCardAgain()
 {
-    try {
-        if (m_card.findAgain())
-            return true;
-    } catch (const DbfError &error) {
-        ShowError(error.message(), this);
-        return false;
-    }
-    ShowMessageBox(ProductName(),
-        { QStringLiteral("No record found!"),
-            Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(m_card.key()) },
-        1, this);
-    return false;
+    return m_card.findAgainOrTell(this);
 }
 
 void TfrmQInfoCard::build()

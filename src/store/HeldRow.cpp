@@ -1,6 +1,9 @@
 #include "store/HeldRow.h"
 
+#include "dbase/DbfError.h"
+#include "store/MessageService.h"
 #include "store/StationTable.h"
+#include "store/Translate.h"
 
 HeldRow::HeldRow(QString indexName, QString keyField)
     : m_indexName(std::move(indexName))
@@ -34,4 +37,20 @@ bool HeldRow::findAgain()
     if (m_table->indexName().compare(m_indexName, Qt::CaseInsensitive) != 0)
         m_table->setIndex(m_indexName);
     return m_table->findKey(m_key);
+}
+
+bool HeldRow::findAgainOrTell(QWidget *owner)
+{
+    try {
+        if (findAgain())
+            return true;
+    } catch (const DbfError &error) {
+        ShowError(error.message(), owner);
+        return false;
+    }
+    ShowMessageBox(ProductName(),
+        { QStringLiteral("No record found!"),
+            Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(m_key) },
+        1, owner);
+    return false;
 }

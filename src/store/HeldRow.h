@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class QWidget;
 class StationTable;
 
 class HeldRow
@@ -36,6 +37,9 @@ public:
     const QString &key() const { return m_key; }
     // The handle back on the row held: false when it has gone. Raises DbfError.
     bool findAgain();
+    // findAgain for a dialog: a row that has gone is "No record found!" with
+    // its key, a table error is shown as it is; either way false.
+    bool findAgainOrTell(QWidget *owner);
 
 private:
     QString m_indexName;
