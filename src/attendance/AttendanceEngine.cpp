@@ -631,27 +631,8 @@ void AttendanceEngine::ProcessNormalRecords()
             continue;
         const LoadedShift shift = LoadShiftForDay(rec.SHIFT, dateOf(date));
 
-        SwipeDay day { rec.TIMEIN, rec.TIMEOUT, rec.BTIMEOUT, rec.BTIMEIN };
-        const SwipeChange change
-            = ApplyNormalSwipe(m_options.source, wInOut.asString(), wTime.asString().left(5), shift, day);
-        if (!change.times && !change.breaks)
+        if (!applyNormalSwipe(rec, shift, card, wInOut.asString(), wTime.asString()))
             continue;
-
-        const DayEvaluation eval = evaluationFor(EvalCaller::NormalPass, shift, card);
-        if (change.times) {
-            rec.TIMEIN = day.timeIn;
-            rec.TIMEOUT = day.timeOut;
-            rec.ATIMEIN = day.timeIn;
-            rec.ATIMEOUT = day.timeOut;
-            eval.evaluateTimes(rec, rec.TIMEIN, rec.TIMEOUT);
-        }
-        if (change.breaks)
-            eval.evaluateMealBreak(rec, shift, day.breakOut, day.breakIn);
-        if (change.times) {
-            eval.addMealBreakOverTime(rec);
-            DayEvaluation::sumLateness(rec);
-        }
-        DayEvaluation::agreeOverTimeFlag(rec);
         t.edit();
         rec.writeValues(dayFields());
         t.post();
@@ -667,6 +648,31 @@ bool AttendanceEngine::NextDateString(const QString &date, const QString &base, 
     if (result == QLatin1String("SET"))
         result = next;
     return !(date > next);
+}
+
+bool AttendanceEngine::applyNormalSwipe(
+    DailyAttRecord &rec, const LoadedShift &shift, const QString &card, const QString &inOut, const QString &time)
+{
+    SwipeDay day { rec.TIMEIN, rec.TIMEOUT, rec.BTIMEOUT, rec.BTIMEIN };
+    const SwipeChange change = ApplyNormalSwipe(m_options.source, inOut, time.left(5), shift, day);
+    if (!change.times && !change.breaks)
+        return false;
+    const DayEvaluation eval = evaluationFor(EvalCaller::NormalPass, shift, card);
+    if (change.times) {
+        rec.TIMEIN = day.timeIn;
+        rec.TIMEOUT = day.timeOut;
+        rec.ATIMEIN = day.timeIn;
+        rec.ATIMEOUT = day.timeOut;
+        eval.evaluateTimes(rec, rec.TIMEIN, rec.TIMEOUT);
+    }
+    if (change.breaks)
+        eval.evaluateMealBreak(rec, shift, day.breakOut, day.breakIn);
+    if (change.times) {
+        eval.addMealBreakOverTime(rec);
+        DayEvaluation::sumLateness(rec);
+    }
+    DayEvaluation::agreeOverTimeFlag(rec);
+    return true;
 }
 
 void AttendanceEngine::resetRecord(DbfTable &t, DailyAttRecord &rec)
@@ -709,25 +715,7 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
             const WorkSwipe &s = daySwipes[i];
             if (leftOut[i] || s.date != rec.DATEIN || !m_options.doorCounts(s.door))
                 continue;
-            SwipeDay day { rec.TIMEIN, rec.TIMEOUT, rec.BTIMEOUT, rec.BTIMEIN };
-            const SwipeChange change = ApplyNormalSwipe(m_options.source, s.inOut, s.time.left(5), shift, day);
-            if (!change.times && !change.breaks)
-                continue;
-            const DayEvaluation eval = evaluationFor(EvalCaller::NormalPass, shift, rec.CARDNO);
-            if (change.times) {
-                rec.TIMEIN = day.timeIn;
-                rec.TIMEOUT = day.timeOut;
-                rec.ATIMEIN = day.timeIn;
-                rec.ATIMEOUT = day.timeOut;
-                eval.evaluateTimes(rec, rec.TIMEIN, rec.TIMEOUT);
-            }
-            if (change.breaks)
-                eval.evaluateMealBreak(rec, shift, day.breakOut, day.breakIn);
-            if (change.times) {
-                eval.addMealBreakOverTime(rec);
-                DayEvaluation::sumLateness(rec);
-            }
-            DayEvaluation::agreeOverTimeFlag(rec);
+            applyNormalSwipe(rec, shift, rec.CARDNO, s.inOut, s.time);
         }
         t.edit();
         rec.writeValues(dayFields());

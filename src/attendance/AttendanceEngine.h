@@ -133,6 +133,10 @@ private:
     void readDayFile(
         DbfTable &work, const QString &fileName, bool keepDoor, const QString &firstCard, const QString &lastCard);
     void resetRecord(DbfTable &t, DailyAttRecord &rec);
+    // One swipe applied to the record by the rules of the normal pass and the
+    // record evaluated again: false when the swipe changes nothing.
+    bool applyNormalSwipe(
+        DailyAttRecord &rec, const LoadedShift &shift, const QString &card, const QString &inOut, const QString &time);
     bool overTimeAllowed(const QString &cardNo);
 
     QString m_sysDataPath;
