@@ -50,15 +50,48 @@ QValidator *onlyMatching(const char *pattern, QObject *owner)
     return new QRegularExpressionValidator(QRegularExpression(QLatin1String(pattern)), owner);
 }
 
-bool yes(const QComboBox *combo)
+// The entry's texts and the line edits and buttons that hold them.
+const struct
 {
-    return combo->currentIndex() == 1;
-}
-
-void setYes(QComboBox *combo, bool yes)
+    QLineEdit *CardUserPages::*edit;
+    QString CardUserEntry::*member;
+} kEdits[] = {
+    { &CardUserPages::medCardNo, &CardUserEntry::cardNo },
+    { &CardUserPages::edtStaffN, &CardUserEntry::staffName },
+    { &CardUserPages::edtStaffC, &CardUserEntry::staffCode },
+    { &CardUserPages::edtDept, &CardUserEntry::department },
+    { &CardUserPages::edtJob, &CardUserEntry::jobTitle },
+    { &CardUserPages::edtWShiftNo, &CardUserEntry::workShift },
+    { &CardUserPages::medLeave, &CardUserEntry::leave },
+    { &CardUserPages::medLFor, &CardUserEntry::leaveForward },
+    { &CardUserPages::edtVeh, &CardUserEntry::vehicle },
+    { &CardUserPages::edtStaffIC, &CardUserEntry::identification },
+    { &CardUserPages::edtAddress, &CardUserEntry::address },
+    { &CardUserPages::edtTel, &CardUserEntry::phone },
+    { &CardUserPages::edtFPUID, &CardUserEntry::fingerId },
+};
+const struct
 {
-    combo->setCurrentIndex(yes ? 1 : 0);
-}
+    QPushButton *CardUserPages::*button;
+    QString CardUserEntry::*member;
+} kButtons[] = {
+    { &CardUserPages::bbnDAccess, &CardUserEntry::doorAccess },
+    { &CardUserPages::bbnFAccess, &CardUserEntry::floorAccess },
+    { &CardUserPages::bbnGTShiftNo, &CardUserEntry::guardTourShift },
+};
+// The entry's flags and the combo boxes that hold them (item 1 is yes).
+const struct
+{
+    QComboBox *CardUserPages::*combo;
+    bool CardUserEntry::*member;
+} kFlags[] = {
+    { &CardUserPages::cmbEFlag, &CardUserEntry::enabled },
+    { &CardUserPages::cmbSMSEFlag, &CardUserEntry::smsEnabled },
+    { &CardUserPages::cmbGTMode, &CardUserEntry::guardTour },
+    { &CardUserPages::cmbOT, &CardUserEntry::overtime },
+    { &CardUserPages::cmbFPMaster, &CardUserEntry::fingerMaster },
+    { &CardUserPages::cmbFPDualType, &CardUserEntry::dualMaster },
+};
 
 } // namespace
 
@@ -224,73 +257,41 @@ QList<QWidget *> CardUserPages::detailControls() const
 
 void CardUserPages::show(const CardUserEntry &e) const
 {
-    medCardNo->setText(e.cardNo);
-    edtStaffN->setText(e.staffName);
+    for (const auto &edit : kEdits)
+        (this->*edit.edit)->setText(e.*edit.member);
+    for (const auto &button : kButtons)
+        (this->*button.button)->setText(e.*button.member);
+    for (const auto &flag : kFlags)
+        (this->*flag.combo)->setCurrentIndex(e.*flag.member ? 1 : 0);
     dtpSDate->setDate(e.startDate);
     dtpEDate->setDate(e.endDate);
-    setYes(cmbEFlag, e.enabled);
-    bbnDAccess->setText(e.doorAccess);
-    bbnFAccess->setText(e.floorAccess);
-    setYes(cmbSMSEFlag, e.smsEnabled);
     speDCMNo->setValue(e.dualCardMatchNo);
     cmbCardType->setCurrentIndex(e.cardType);
-    setYes(cmbGTMode, e.guardTour);
-    bbnGTShiftNo->setText(e.guardTourShift);
-    edtStaffC->setText(e.staffCode);
-    edtDept->setText(e.department);
-    edtJob->setText(e.jobTitle);
-    edtWShiftNo->setText(e.workShift);
-    setYes(cmbOT, e.overtime);
-    medLeave->setText(e.leave);
-    medLFor->setText(e.leaveForward);
     pnlLBal->setText(e.leaveBalance);
     edtUser1->setText(e.user1.value_or(QString()));
     edtUser2->setText(e.user2.value_or(QString()));
-    edtVeh->setText(e.vehicle);
-    edtStaffIC->setText(e.identification);
     dtpDOB->setDate(e.birthDate);
     speAge->setValue(e.age);
-    edtAddress->setText(e.address);
-    edtTel->setText(e.phone);
-    setYes(cmbFPMaster, e.fingerMaster);
-    setYes(cmbFPDualType, e.dualMaster);
-    edtFPUID->setText(e.fingerId);
 }
 
 CardUserEntry CardUserPages::entry() const
 {
     CardUserEntry e;
-    e.cardNo = medCardNo->text();
-    e.staffName = edtStaffN->text();
+    for (const auto &edit : kEdits)
+        e.*edit.member = (this->*edit.edit)->text();
+    for (const auto &button : kButtons)
+        e.*button.member = (this->*button.button)->text();
+    for (const auto &flag : kFlags)
+        e.*flag.member = (this->*flag.combo)->currentIndex() == 1;
     e.startDate = dtpSDate->date();
     e.endDate = dtpEDate->date();
-    e.enabled = yes(cmbEFlag);
-    e.doorAccess = bbnDAccess->text();
-    e.floorAccess = bbnFAccess->text();
-    e.smsEnabled = yes(cmbSMSEFlag);
     e.dualCardMatchNo = speDCMNo->value();
     e.cardType = cmbCardType->currentIndex();
-    e.guardTour = yes(cmbGTMode);
-    e.guardTourShift = bbnGTShiftNo->text();
-    e.staffCode = edtStaffC->text();
-    e.department = edtDept->text();
-    e.jobTitle = edtJob->text();
-    e.workShift = edtWShiftNo->text();
-    e.overtime = yes(cmbOT);
-    e.leave = medLeave->text();
-    e.leaveForward = medLFor->text();
     e.leaveBalance = pnlLBal->text();
     e.user1 = edtUser1->isHidden() ? std::nullopt : std::optional(edtUser1->text());
     e.user2 = edtUser2->isHidden() ? std::nullopt : std::optional(edtUser2->text());
-    e.vehicle = edtVeh->text();
-    e.identification = edtStaffIC->text();
     e.birthDate = dtpDOB->date();
     e.age = speAge->value();
-    e.address = edtAddress->text();
-    e.phone = edtTel->text();
-    e.fingerMaster = yes(cmbFPMaster);
-    e.dualMaster = yes(cmbFPDualType);
-    e.fingerId = edtFPUID->text();
     return e;
 }
 

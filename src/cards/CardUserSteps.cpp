@@ -18,8 +18,7 @@ QString field(DbfTable &t, const char *name)
 
 CardUserSteps::CardUserSteps(Station &station)
     : m_station(station)
-{
-}
+{ }
 
 bool CardUserSteps::hasComm() const
 {

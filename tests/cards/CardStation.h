@@ -112,6 +112,60 @@ public:
         return {};
     }
 
+    // Every field of a new card as the card form stores it on the fixture's
+    // day (the working shift's name passes through the translator: the tests
+    // turn "Default" into "Standaard").
+    void expectNewCardDefaults(const QString &card)
+    {
+        const Row row = readBackCard(QStringLiteral("Kx7USER.DBF"), card);
+        ASSERT_FALSE(row.isEmpty()) << card.toStdString();
+        const struct
+        {
+            const char *field;
+            const char *value;
+        } defaults[] = {
+            { "T_STAFFN", "" },
+            { "T_SDATE", "2024/05/15" },
+            { "T_EDATE", "2025/05/15" },
+            { "T_ACTIVE", "Y" },
+            { "T_ACCESS", "001" },
+            { "T_FLRACC", "001" },
+            { "T_SMSMODE", "N" },
+            { "T_SMSDATA", "" },
+            { "T_DCMATCHNO", "000" },
+            { "T_CARDTYPE", "1" },
+            { "T_GTMODE", "N" },
+            { "T_GTSHIFTNO", "001" },
+            { "T_FPMAST", "N" },
+            { "T_DUALFPMAST", "N" },
+            { "T_FPUID", "" },
+            { "T_FPTID", "" },
+            { "T_PIN", "" },
+            { "T_STAFFC", "" },
+            { "T_DEPART", "" },
+            { "T_TITLE", "" },
+            { "T_SHIFT", "Standaard" },
+            { "T_OT", "Y" },
+            { "T_LEAVE", "0.00" },
+            { "T_LFOR", "0.00" },
+            { "T_LBAL", "0.00" },
+            { "T_LEXP", "0.0" },
+            { "T_USER1", "" },
+            { "T_USER2", "" },
+            { "T_VEH", "" },
+            { "T_STAFFIC", "" },
+            { "T_STAFFDOB", "2024/05/15" },
+            { "T_STAFFAGE", "0" },
+            { "T_STAFFADD", "" },
+            { "T_STAFFTEL", "" },
+            { "T_RX7000_FPID", "00000" },
+        };
+        for (const auto &d : defaults)
+            // The file keeps the first ten characters of a field's name.
+            EXPECT_EQ(row.value(QLatin1String(d.field).left(10)).trimmed(), QLatin1String(d.value)) << d.field;
+        EXPECT_EQ(row.size(), int(std::size(defaults)) + 1) << "a field of the card record left out above";
+    }
+
     FixedClock clock;
     WholeStation whole;
     ModalSafetyNet safetyNet;

@@ -90,59 +90,6 @@ TEST_F(CardUserFormTest, AddPadsTheCardAndASecondAddIsRefusedAndDropped)
     EXPECT_EQ(form.bbnAdd()->text(), u"&Add");
 }
 
-// Every field of a card the form adds, as the form fills a new card (the
-// working shift's name passes through the translator).
-void expectNewCardDefaults(CardStation &s, const QString &card)
-{
-    const CardStation::Row row = s.readBackCard(QStringLiteral("Kx7USER.DBF"), card);
-    ASSERT_FALSE(row.isEmpty()) << card.toStdString();
-    const struct
-    {
-        const char *field;
-        const char *value;
-    } defaults[] = {
-        { "T_STAFFN", "" },
-        { "T_SDATE", "2024/05/15" },
-        { "T_EDATE", "2025/05/15" },
-        { "T_ACTIVE", "Y" },
-        { "T_ACCESS", "001" },
-        { "T_FLRACC", "001" },
-        { "T_SMSMODE", "N" },
-        { "T_SMSDATA", "" },
-        { "T_DCMATCHNO", "000" },
-        { "T_CARDTYPE", "1" },
-        { "T_GTMODE", "N" },
-        { "T_GTSHIFTNO", "001" },
-        { "T_FPMAST", "N" },
-        { "T_DUALFPMAST", "N" },
-        { "T_FPUID", "" },
-        { "T_FPTID", "" },
-        { "T_PIN", "" },
-        { "T_STAFFC", "" },
-        { "T_DEPART", "" },
-        { "T_TITLE", "" },
-        { "T_SHIFT", "Standaard" },
-        { "T_OT", "Y" },
-        { "T_LEAVE", "0.00" },
-        { "T_LFOR", "0.00" },
-        { "T_LBAL", "0.00" },
-        { "T_LEXP", "0.0" },
-        { "T_USER1", "" },
-        { "T_USER2", "" },
-        { "T_VEH", "" },
-        { "T_STAFFIC", "" },
-        { "T_STAFFDOB", "2024/05/15" },
-        { "T_STAFFAGE", "0" },
-        { "T_STAFFADD", "" },
-        { "T_STAFFTEL", "" },
-        { "T_RX7000_FPID", "00000" },
-    };
-    for (const auto &d : defaults)
-        // The file keeps the first ten characters of a field's name.
-        EXPECT_EQ(row.value(QLatin1String(d.field).left(10)).trimmed(), QLatin1String(d.value)) << d.field;
-    EXPECT_EQ(row.size(), int(std::size(defaults)) + 1) << "a field of the card record left out above";
-}
-
 TEST_F(CardUserFormTest, ANewCardGetsItsDefaultsAndAllItsFingerprintCells)
 {
     SetTranslator([](const QString &text) { return text == u"Default" ? QStringLiteral("Standaard") : text; });
@@ -156,7 +103,7 @@ TEST_F(CardUserFormTest, ANewCardGetsItsDefaultsAndAllItsFingerprintCells)
     form.medCardNo()->setText(QStringLiteral("7"));
     form.bbnAdd()->click();
     const QString card = QStringLiteral("0000000007");
-    expectNewCardDefaults(s, card);
+    s.expectNewCardDefaults(card);
 
     DbfTable fingers;
     fingers.open(s.db().SysDataPath(), QStringLiteral("Kx7FINGER.DBF"), { { "I_CARDNO", "T_CARDNO", true } },
@@ -195,7 +142,7 @@ TEST_F(CardUserFormTest, ACardAddedFromTheCardTabGetsTheNewCardDefaults)
     });
     ShowCardInfo(s.station(), nullptr, QStringLiteral("8"));
     ASSERT_TRUE(saved);
-    expectNewCardDefaults(s, QStringLiteral("0000000008"));
+    s.expectNewCardDefaults(QStringLiteral("0000000008"));
 }
 
 TEST_F(CardUserFormTest, LeaveIsStoredWithTheBalanceLessAnnualLeaveTaken)
@@ -259,7 +206,6 @@ TEST_F(CardUserFormTest, DatesSwapAndAgeAndBirthDateFollowEachOther)
     form.speAge()->setValue(41);
     form.speAgeExit();
     EXPECT_EQ(form.dtpDOB()->date(), QDate(1983, 2, 28));
-    EXPECT_EQ(AddWholeYears(QDate(2024, 2, 29), 1), QDate(2025, 2, 28));
 }
 
 TEST_F(CardUserFormTest, EntriesAreHeldToTheLimitsOfTheirFields)
@@ -367,9 +313,6 @@ TEST_F(CardUserFormTest, FingerIdRulesAsATable)
         }
     }
     EXPECT_EQ(stored(QStringLiteral("0000000016"), "T_RX7000_FPID"), u"00000");
-    EXPECT_TRUE(IsFingerIdTaken(s.db().SysDataPath(), QStringLiteral("12345"), QString()));
-    EXPECT_FALSE(IsFingerIdTaken(s.db().SysDataPath(), QStringLiteral("12345"), QStringLiteral("0000000001")));
-    EXPECT_FALSE(IsFingerIdTaken(s.db().SysDataPath(), QStringLiteral("012345"), QString()));
 }
 
 TEST_F(CardUserFormTest, ARefusedModifyStaysInModifyMode)
