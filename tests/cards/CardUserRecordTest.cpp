@@ -139,8 +139,7 @@ TEST_F(CardUserRecordTest, EachFieldIsWrittenInItsStoredForm)
             "Ann Lee" },
         { "blank guard tour shift", [](CardUserEntry &e) { e.guardTourShift = QStringLiteral("  "); }, false,
             "T_GTSHIFTNO", "000" },
-        { "match number three digits", [](CardUserEntry &e) { e.dualCardMatchNo = 7; }, false, "T_DCMATCHNO",
-            "007" },
+        { "match number three digits", [](CardUserEntry &e) { e.dualCardMatchNo = 7; }, false, "T_DCMATCHNO", "007" },
         { "card only", [](CardUserEntry &e) { e.cardType = 0; }, false, "T_CARDTYPE", "0" },
         { "leave no number", [](CardUserEntry &e) { e.leave = QStringLiteral("1.2.3"); }, false, "T_LEAVE", "0.00" },
         { "balance less the row's leave taken",
@@ -172,7 +171,8 @@ TEST_F(CardUserRecordTest, EachFieldIsWrittenInItsStoredForm)
         c.change(entry);
         save(entry, c.adding, QStringLiteral("0000000077"));
         const QString card = c.adding ? CardKey(entry.cardNo) : QStringLiteral("0000000077");
-        const QString value = s.readBackCard(QStringLiteral("Kx7USER.DBF"), card).value(QLatin1String(c.field).left(10));
+        const QString value
+            = s.readBackCard(QStringLiteral("Kx7USER.DBF"), card).value(QLatin1String(c.field).left(10));
         EXPECT_EQ(value, QLatin1String(c.value));
     }
 }

@@ -29,8 +29,8 @@ QString holderOf(Station &station, const char *card)
 TEST(CardUserStepsTest, TheHolderTextIsAddedReplacedAndForgotten)
 {
     CardStation s;
-    s.addCard({ { "T_CARDNO", "0000000009" }, { "T_STAFFN", "Ann Lee" }, { "T_TITLE", "Clerk" },
-        { "T_DEPART", "Sales" } });
+    s.addCard(
+        { { "T_CARDNO", "0000000009" }, { "T_STAFFN", "Ann Lee" }, { "T_TITLE", "Clerk" }, { "T_DEPART", "Sales" } });
     StationTable &users = s.db().UserTable;
     users.first();
     CardUserSteps steps(s.station());
@@ -55,6 +55,7 @@ TEST(CardUserStepsTest, AStationWithoutCommunicationObjectKeepsNoHolder)
     DbfTable users;
     users.open(temp.station().portalisDB().SysDataPath(), QStringLiteral("Kx7USER.DBF"));
     CardUserSteps steps(temp.station());
+    // Reaching for a communication object the station does not have would stop the program here.
     steps.passHolder(users, QStringLiteral("0000000009"), true);
     steps.forgetHolder(QStringLiteral("0000000009"));
     EXPECT_FALSE(temp.station().creationOrder().contains(QStringLiteral("communication object")));
