@@ -206,7 +206,8 @@ MapSetting::Added MapSetting::addMap(const QString &mapId, const QString &descri
     try {
         toIdOrder();
         if (t.findKey(name)) {
-            ShowError(Translate(QStringLiteral("Record already existed!")) + QStringLiteral(" (") + name + u')', m_owner);
+            ShowError(
+                Translate(QStringLiteral("Record already existed!")) + QStringLiteral(" (") + name + u')', m_owner);
             return Added::Refused;
         }
         t.append();
@@ -359,7 +360,8 @@ int MapSetting::slotForNewDoor()
         return 0;
     const int slot = mappoints::firstFreeSlot(m_record);
     if (slot == 0)
-        ShowError(Translate(QStringLiteral("Map point limit exceeded")) + QStringLiteral(" (%1)").arg(mappoints::SlotCount),
+        ShowError(
+            Translate(QStringLiteral("Map point limit exceeded")) + QStringLiteral(" (%1)").arg(mappoints::SlotCount),
             m_owner);
     return slot;
 }
