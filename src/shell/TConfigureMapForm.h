@@ -32,7 +32,6 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class Station;
-class StationTable;
 class TGetTagTextForm;
 class TSaveMapDataForm;
 class TableGrid;

@@ -181,8 +181,8 @@ TEST_F(MapSettingTest, APictureIsWrittenOnlyForAPlainIdAndOnlyWhenThereIsOne)
     {
         const char *id;
         bool named;
-    } names[] = { { "LOBBY", true }, { "ZONE-2_b", true }, { "../OUT", false }, { "SUB\\OUT", false },
-        { "A B", false }, { "", false } };
+    } names[] = { { "LOBBY", true }, { "ZONE-2_b", true }, { "../OUT", false }, { "SUB\\OUT", false }, { "A B", false },
+        { "", false } };
     for (const auto &n : names) {
         SCOPED_TRACE(n.id);
         EXPECT_EQ(setting.GetMapFileName(QLatin1String(n.id)), n.named ? picturePath(QLatin1String(n.id)) : QString());
