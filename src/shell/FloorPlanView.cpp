@@ -27,12 +27,6 @@
 
 #include <algorithm>
 
-// The resources of a static library are registered by hand.
-static void initShellResources()
-{
-    Q_INIT_RESOURCE(shell);
-}
-
 namespace {
 
 // The page's top panel: a label whose text (the size of the map area) stands
@@ -57,7 +51,6 @@ private:
     }
 };
 
-const QString kDoorStrip = QStringLiteral(":/bitmaps/Door.bmp");
 const QString kMapIdIndex = QStringLiteral("I_MAPID");
 constexpr int kMapIdLength = 12;
 constexpr int kDescriptionLength = 30;
@@ -86,7 +79,6 @@ FloorPlanView::FloorPlanView(Station &station, QWidget *page, Hooks hooks)
     , m_station(station)
     , m_hooks(std::move(hooks))
 {
-    initShellResources();
     buildPage(page);
 }
 
@@ -260,7 +252,7 @@ void FloorPlanView::CreateDoorIcons()
 {
     m_selectedIcon = 0;
     m_mapLoading = false;
-    const QImage strip(kDoorStrip, "BMP");
+    const QImage strip = DoorStrip();
     for (int i = 0; i < SlotCount; ++i) {
         if (m_icons[size_t(i)])
             continue;
@@ -276,12 +268,8 @@ void FloorPlanView::CreateDoorIcons()
         icon->installEventFilter(this);
         m_icons[size_t(i)] = icon;
 
-        auto *label = new QLabel(m_mapPanel);
-        label->setObjectName(QStringLiteral("DoorLabel%1").arg(i + 1));
-        label->setProperty("tag", 99);
-        label->hide();
-        label->installEventFilter(this);
-        m_labels[size_t(i)] = label;
+        m_labels[size_t(i)] = MakeMapPointLabel(m_mapPanel, QStringLiteral("DoorLabel%1").arg(i + 1), this);
+        m_labels[size_t(i)]->setProperty("tag", 99);
     }
 }
 
@@ -471,10 +459,7 @@ bool FloorPlanView::textOn() const
 
 int FloorPlanView::FindDoorIconIndex(const QObject *widget) const
 {
-    for (int i = 0; i < SlotCount; ++i)
-        if (widget && (widget == m_icons[size_t(i)] || widget == m_labels[size_t(i)]))
-            return i + 1;
-    return 0;
+    return SlotOfWidget(m_icons, m_labels, widget);
 }
 
 void FloorPlanView::DoorIconMouseDown(QObject *widget)

@@ -3,8 +3,15 @@
 #include "dbase/DbfTable.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QToolButton>
+
+// The resources of a static library are registered by hand.
+static void initShellResources()
+{
+    Q_INIT_RESOURCE(shell);
+}
 
 namespace {
 
@@ -48,6 +55,21 @@ QWidget *MakeMapNavigator(
     if (leftAligned)
         moves->addStretch(1);
     return navigator;
+}
+
+QImage DoorStrip()
+{
+    initShellResources();
+    return QImage(QStringLiteral(":/bitmaps/Door.bmp"), "BMP");
+}
+
+QLabel *MakeMapPointLabel(QWidget *panel, const QString &name, QObject *filter)
+{
+    auto *label = new QLabel(panel);
+    label->setObjectName(name);
+    label->hide();
+    label->installEventFilter(filter);
+    return label;
 }
 
 void PlaceDoorLabel(QLabel *label, int x, int y, bool selected, const QColor &selectedBack)

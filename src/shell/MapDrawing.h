@@ -1,13 +1,16 @@
 #pragma once
 // What the floor plan monitor and the floor plan setting form draw alike: the
-// First / Prior / Next / Last buttons over the map table, and a door's name
-// under its point.
+// First / Prior / Next / Last buttons over the map table, the door bitmap, and
+// a door's point and its name under it.
 
+#include <array>
 #include <functional>
 
 class DbfTable;
 class QColor;
+class QImage;
 class QLabel;
+class QObject;
 class QString;
 class QWidget;
 
@@ -21,3 +24,20 @@ QWidget *MakeMapNavigator(
 // centred on the point and just below it, yellow on blue, or on selectedBack
 // while the door is the selected one. It stays hidden.
 void PlaceDoorLabel(QLabel *label, int x, int y, bool selected, const QColor &selectedBack);
+
+// The door bitmap: a strip of 16 x 16 frames, the first the door at rest.
+QImage DoorStrip();
+
+// A hidden label named name on a map's panel, its mouse watched by filter:
+// the picture of a door's point or the name under it.
+QLabel *MakeMapPointLabel(QWidget *panel, const QString &name, QObject *filter);
+
+// The slot (1..N) whose point or name label widget is; 0 for anything else.
+template<typename Point, std::size_t N>
+int SlotOfWidget(const std::array<Point *, N> &points, const std::array<QLabel *, N> &labels, const QObject *widget)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (widget && (widget == points[i] || widget == labels[i]))
+            return int(i) + 1;
+    return 0;
+}

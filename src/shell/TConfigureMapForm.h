@@ -14,23 +14,25 @@
 // A map ID names a file, so it must be a plain name (letters, digits, "-"
 // and "_"); no picture is ever written or deleted for any other ID.
 // The main window reloads its map cache and choice after the form closes.
-// The map the operator chose is held by its ID (see backToHeldMap).
+// What the form does to the map table, its picture files and the map's
+// points is MapSetting's; the form keeps the controls and their wiring.
 
-#include "shell/MapRecord.h"
+#include "shell/MapPoints.h"
+#include "shell/MapSetting.h"
 #include "ui/PromptDialog.h"
 
 #include <QImage>
 #include <QPoint>
 #include <QString>
 
-#include <array>
+#include <memory>
 
 class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollArea;
 class Station;
-class StationTable;
+class TGetTagTextForm;
 class TSaveMapDataForm;
 class TableGrid;
 
@@ -62,17 +64,15 @@ public:
     QLabel *MapImage() const { return m_mapImage; }
     QLabel *XYPanel() const { return m_xyPanel; }
     // Slots 1 to 20; nullptr outside.
-    QLabel *PointImage(int slot) const;
-    QLabel *PointLabel(int slot) const;
+    QLabel *PointImage(int slot) const { return m_mapPoints->point(slot); }
+    QLabel *PointLabel(int slot) const { return m_mapPoints->label(slot); }
 
     // ---- State.
-    const MapRecord &CurrentRecord() const { return m_record; }
-    int SelectedPoint() const { return m_selectedPoint; }
+    const MapRecord &CurrentRecord() const { return m_setting.record(); }
+    int SelectedPoint() const { return m_setting.selectedPoint(); }
     bool PictureLoaded() const { return m_pictureLoaded; }
     // The map's picture as shown; a null image when the map has none.
-    const QImage &picture() const { return m_picture; }
-    // The picture file of a map; empty for an ID that is not a plain name.
-    QString GetMapFileName(const QString &mapId) const;
+    const QImage &picture() const { return m_setting.picture(); }
 
 public slots:
     // The buttons the operator's item right of "Floor Plan Setting" enables.
@@ -93,11 +93,11 @@ public slots:
 public:
     // ---- The map on screen.
     void ShowMap();
-    void SetPointLabel(int slot, const QString &name);
+    void SetPointLabel(int slot, const QString &name) { m_mapPoints->setName(slot, name); }
     // Red for the selected point, blue for the others.
-    void PlacePoint(int slot, int x, int y);
+    void PlacePoint(int slot, int x, int y) { m_mapPoints->place(slot, x, y, slot == SelectedPoint()); }
     // 1..20 for a point image or label; 0 for anything else.
-    int FindPointIndex(const QObject *widget) const;
+    int FindPointIndex(const QObject *widget) const { return m_mapPoints->slotOf(widget); }
     // Writes one slot of the record (all 20 for slot 0) through the point writer.
     void SaveMapPoint(const MapRecord &record, int slot);
 
@@ -112,27 +112,18 @@ protected:
 
 private:
     void buildForm();
-    QPushButton *makeButton(QWidget *parent, const char *name, const char *text);
-    StationTable &maps() const;
-    bool tableEmpty() const;
-    QString currentMapId() const;
-    // The map shown is held by its ID: the main window's floor plan moves
-    // the same table to an alarm's map, so every write, delete and read of
-    // the map first finds the held one again. backToHeldMap does it quietly
-    // (false when it has gone); findHeldMap shows "No record found!" then.
-    bool backToHeldMap();
-    bool findHeldMap();
+    template<typename Slot> QPushButton *makeButton(QWidget *parent, const char *name, const char *text, Slot click);
     void reloadGrid();
     void toFirstRow();
     void setPicture(const QImage &picture);
-    void hidePoints();
+    // Draws the point of slot where the record has it.
+    void placeSlot(int slot);
+    // The Add and Modify dialog's caption and lengths.
+    void prepareTagDialog(TGetTagTextForm &dialog, const char *command);
     TSaveMapDataForm &writer();
-    // "Record :" and the ID in brackets, as the map's questions show it.
-    static QString recordLine(const QString &mapId);
 
     Station &m_station;
-    bool m_holding = false;
-    QString m_heldMapId;
+    MapSetting m_setting;
     QFrame *m_pnlTopBar = nullptr;
     QPushButton *m_bbnClose = nullptr;
     QPushButton *m_bbnAdd = nullptr;
@@ -150,17 +141,10 @@ private:
     QWidget *m_mapPanel = nullptr;
     QLabel *m_mapImage = nullptr;
     QLabel *m_xyPanel = nullptr;
-    std::array<QLabel *, mappoints::SlotCount> m_points {};
-    std::array<QLabel *, mappoints::SlotCount> m_labels {};
-    QImage m_doorBitmap;
+    std::unique_ptr<MapPoints> m_mapPoints;
     // Used where the station has no main window to keep the run's writer.
     TSaveMapDataForm *m_ownWriter = nullptr;
 
-    MapRecord m_record;
-    QImage m_picture;
-    int m_selectedPoint = 0;
-    bool m_dragging = false;
-    QPoint m_dragOrigin;
     bool m_pictureLoaded = false;
     bool m_saving = false;
 };
