@@ -213,8 +213,14 @@ void TCalculateLeaveBalanceForm::CalAllClick()
     // refusals are told together at the end.
     QStringList refused;
     try {
-        StationTable &users = db().UserTable;
-        if (users.active()) {
+        // The card users are walked on a handle of the form's own, in the
+        // order the grid shows: the progress lets the station's other work
+        // move the shared card table.
+        const StationTable &shared = db().UserTable;
+        if (shared.active()) {
+            DbfTable users;
+            users.open(shared.fileFolder(), shared.fileName(), shared.indexDefsForOpen());
+            users.setIndex(shared.indexName());
             for (users.first(); !users.eof() && users.hasRecord(); users.next()) {
                 const QString card = users.fieldByName(QStringLiteral("T_CARDNO")).asString();
                 m_lblTop->setText(card);

@@ -44,6 +44,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -597,14 +598,17 @@ TEST_F(LeaveForms, LeaveFormsWriteTheRowsTheOperatorChose)
         ASSERT_EQ(util.ImportCardRecord(rec), CardImportResult::Inserted);
         ASSERT_EQ(db().UserTable.fieldByName(QStringLiteral("T_CARDNO")).asString(), kCid);
     };
-    // Another form puts the leave table on Ann's Wednesday.
-    const auto leaveToWednesday = [this] {
-        StationTable &t = db().LeaveTable;
-        const QString index = t.indexName();
-        t.setIndex(QStringLiteral("I_Name"));
-        ASSERT_TRUE(t.findKey(kAnn + kWed));
-        t.setIndex(index);
+    // Another form puts the leave table on a row of its own.
+    const auto leaveTo = [this](const QString &key) {
+        return [this, key] {
+            StationTable &t = db().LeaveTable;
+            const QString index = t.indexName();
+            t.setIndex(QStringLiteral("I_Name"));
+            ASSERT_TRUE(t.findKey(key));
+            t.setIndex(index);
+        };
     };
+    const auto leaveToWednesday = leaveTo(kAnn + kWed);
     // Another station's operator deletes Ann's Tuesday.
     const auto deleteTuesday = [this] {
         DbfTable t;
@@ -632,6 +636,13 @@ TEST_F(LeaveForms, LeaveFormsWriteTheRowsTheOperatorChose)
         auto form = std::make_unique<TCalculateLeaveBalanceForm>();
         form->show();
         form->dbgLeave()->selectRow(0);
+        return std::unique_ptr<QDialog>(std::move(form));
+    };
+    const auto bulkClear = [] {
+        auto form = std::make_unique<TfrmLvBlkClr>();
+        form->show();
+        form->dbgLvData()->selectRow(0);
+        EXPECT_EQ(form->edtCardNo()->text(), kAnn);
         return std::unique_ptr<QDialog>(std::move(form));
     };
     const auto lvApply = [](QDialog &d) -> TfrmLvApply & { return static_cast<TfrmLvApply &>(d); };
@@ -702,6 +713,31 @@ TEST_F(LeaveForms, LeaveFormsWriteTheRowsTheOperatorChose)
                 child<QPushButton>(d, "CalOne")->click();
             },
             { kAnn + "|8.0|12.0", bob, cid }, { kAnn + kTue + "|5.0", kAnn + kWed + "|7.0", bobTue } },
+        { "balance, Compute All, a card imported while the walk shows its progress", balance,
+            [&](QDialog &d) {
+                auto imported = std::make_shared<bool>(false);
+                QObject::connect(child<QProgressBar>(d, "ggeProgress"), &QProgressBar::valueChanged, &d, [=] {
+                    if (!std::exchange(*imported, true))
+                        importCid();
+                });
+                boxes.answer(mrYes);
+                child<QPushButton>(d, "CalAll")->click();
+            },
+            // The imported card is one of all the cards, computed in its turn.
+            { kAnn + "|8.0|12.0", kBob + "|9.0|3.0", kCid + "|0.0|0.0" },
+            { kAnn + kTue + "|5.0", kAnn + kWed + "|7.0", bobTue } },
+        { "bulk clear, Delete, the leave table moved while the range is asked", bulkClear,
+            [&](QDialog &d) {
+                onNextModal<TGetDateRangeForm>([&](TGetDateRangeForm &range) {
+                    range.StartDate()->setDate(QDate(2024, 3, 1));
+                    range.EndDate()->setDate(QDate(2024, 3, 31));
+                    leaveTo(kBob + kTue)();
+                    range.accept();
+                });
+                boxes.answer(mrYes);
+                child<QPushButton>(d, "bbnDel")->click();
+            },
+            { kAnn + "|10.0|0.0", bob }, { bobTue } },
     };
     TPortalisDB &d = db();
     d.CreateFingerTable(d.FingerIDTable, QStringLiteral("Kx7FINGER"), true);
