@@ -568,10 +568,10 @@ TEST_F(LeaveForms, TheRunWideBalanceFormIsMadeOnceAndKept)
 
 // ---------------------------------------------------------------- rows held by key
 
-// The leave forms stay open while the station works underneath them: the
-// card import (what the data timer's scheduled import and the card import
-// form run) leaves the card table on the card it imported, and another form
-// may move the leave table. Each case opens a form on Ann and her Tuesday,
+// The leave forms stay open while the station works underneath them. The
+// card import routine leaves the card table on the card it imported (the
+// scheduled import puts it back; here it stands for any work that does not),
+// and another form may move the leave table. Each case opens a form on Ann and her Tuesday,
 // moves a shared table to another row while the operator types or while a
 // box is up, then saves, deletes or recomputes: Ann's rows change as the
 // operator asked, every other row stays as it was (read back with
@@ -646,6 +646,23 @@ TEST_F(LeaveForms, LeaveFormsWriteTheRowsTheOperatorChose)
         return std::unique_ptr<QDialog>(std::move(form));
     };
     const auto lvApply = [](QDialog &d) -> TfrmLvApply & { return static_cast<TfrmLvApply &>(d); };
+    // Modify, the fee typed, the mover, Save.
+    const auto modifyFee = [&](std::function<void()> meanwhile) {
+        return [&, meanwhile](QDialog &d) {
+            lvApply(d).bbnMod()->click();
+            lvApply(d).medExpenses()->setText(QStringLiteral("9"));
+            meanwhile();
+            lvApply(d).bbnMod()->click();
+        };
+    };
+    // The button pressed, its question answered Yes with the mover inside it.
+    const auto yesTo = [&](const char *button, std::function<void()> inside) {
+        return [&, button, inside](QDialog &d) {
+            boxes.answer(mrYes);
+            insideNextBox(inside);
+            child<QPushButton>(d, button)->click();
+        };
+    };
     const QString cid = kCid + QStringLiteral("|0.00|0.0"); // as imported
     const QString bob = kBob + QStringLiteral("|0.0|3.0");
     const QString bobTue = kBob + kTue + QStringLiteral("|3.0");
@@ -661,57 +678,22 @@ TEST_F(LeaveForms, LeaveFormsWriteTheRowsTheOperatorChose)
             },
             { kAnn + "|8.0|16.0", bob, cid },
             { kAnn + kTue + "|5.0", kAnn + kWed + "|7.0", bobTue, kAnn + kThu + "|4.0" } },
-        { "leave application, Modify, a card imported while the fee is typed", application,
-            [&](QDialog &d) {
-                lvApply(d).bbnMod()->click();
-                lvApply(d).medExpenses()->setText(QStringLiteral("9"));
-                importCid();
-                lvApply(d).bbnMod()->click();
-            },
+        { "leave application, Modify, a card imported while the fee is typed", application, modifyFee(importCid),
             { kAnn + "|8.0|16.0", bob, cid }, { kAnn + kTue + "|9.0", kAnn + kWed + "|7.0", bobTue } },
         { "leave application, Modify, the leave table moved while the fee is typed", application,
-            [&](QDialog &d) {
-                lvApply(d).bbnMod()->click();
-                lvApply(d).medExpenses()->setText(QStringLiteral("9"));
-                leaveToWednesday();
-                lvApply(d).bbnMod()->click();
-            },
-            { kAnn + "|8.0|16.0", bob }, { kAnn + kTue + "|9.0", kAnn + kWed + "|7.0", bobTue } },
+            modifyFee(leaveToWednesday), { kAnn + "|8.0|16.0", bob },
+            { kAnn + kTue + "|9.0", kAnn + kWed + "|7.0", bobTue } },
         { "leave application, Modify, a card imported inside the balance's refusal", application,
-            [&](QDialog &d) {
-                lvApply(d).bbnMod()->click();
-                lvApply(d).medExpenses()->setText(QStringLiteral("9"));
-                insideNextBox(importCid);
-                lvApply(d).bbnMod()->click();
-            },
-            { kAnn + "|0.0|16.0", bob, cid }, { kAnn + kTue + "|9.0", kAnn + kWed + "|7.0", bobTue }, nullptr, "x1" },
-        { "leave application, Delete, a card imported inside the question", application,
-            [&](QDialog &d) {
-                boxes.answer(mrYes);
-                insideNextBox(importCid);
-                lvApply(d).bbnDel()->click();
-            },
+            modifyFee([&] { insideNextBox(importCid); }), { kAnn + "|0.0|16.0", bob, cid },
+            { kAnn + kTue + "|9.0", kAnn + kWed + "|7.0", bobTue }, nullptr, "x1" },
+        { "leave application, Delete, a card imported inside the question", application, yesTo("bbnDel", importCid),
             { kAnn + "|9.0|7.0", bob, cid }, { kAnn + kWed + "|7.0", bobTue } },
         { "leave application, Delete, the leave table moved inside the question", application,
-            [&](QDialog &d) {
-                boxes.answer(mrYes);
-                insideNextBox(leaveToWednesday);
-                lvApply(d).bbnDel()->click();
-            },
-            { kAnn + "|9.0|7.0", bob }, { kAnn + kWed + "|7.0", bobTue } },
+            yesTo("bbnDel", leaveToWednesday), { kAnn + "|9.0|7.0", bob }, { kAnn + kWed + "|7.0", bobTue } },
         { "leave application, Delete, the day deleted elsewhere inside the question", application,
-            [&](QDialog &d) {
-                boxes.answer(mrYes);
-                insideNextBox(deleteTuesday);
-                lvApply(d).bbnDel()->click();
-            },
-            { kAnn + "|0.0|12.0", bob }, { kAnn + kWed + "|7.0", bobTue }, "Record : (00000000012024/03/05)" },
-        { "balance, Compute This One, a card imported inside the question", balance,
-            [&](QDialog &d) {
-                boxes.answer(mrYes);
-                insideNextBox(importCid);
-                child<QPushButton>(d, "CalOne")->click();
-            },
+            yesTo("bbnDel", deleteTuesday), { kAnn + "|0.0|12.0", bob }, { kAnn + kWed + "|7.0", bobTue },
+            "Record : (00000000012024/03/05)" },
+        { "balance, Compute This One, a card imported inside the question", balance, yesTo("CalOne", importCid),
             { kAnn + "|8.0|12.0", bob, cid }, { kAnn + kTue + "|5.0", kAnn + kWed + "|7.0", bobTue } },
         { "balance, Compute All, a card imported while the walk shows its progress", balance,
             [&](QDialog &d) {
