@@ -13,6 +13,7 @@
 namespace {
 
 const QString kCardIndex = QStringLiteral("I_CARDNO");
+const QString kLeaveIndex = QStringLiteral("I_Name");
 const QString kDailyFile = QStringLiteral("Kx7DTIME.DBF");
 
 QString text(DbfTable &t, const char *field)
@@ -33,6 +34,20 @@ QString yn(bool value)
 QString paddedCard(const QString &cardNo)
 {
     return QString::asprintf("%-10s", cardNo.toLatin1().constData());
+}
+
+// The table on the row of key in index, then back on the index it had; the
+// row stays where it was when there is none.
+bool findKeepingIndex(DbfTable &t, const QString &index, const QString &key)
+{
+    const QString inUse = t.indexName();
+    const bool other = inUse.compare(index, Qt::CaseInsensitive) != 0;
+    if (other)
+        t.setIndex(index);
+    const bool found = t.findKey(key);
+    if (other)
+        t.setIndex(inUse);
+    return found;
 }
 
 } // namespace
@@ -83,12 +98,12 @@ bool LeaveService::LeaveExists(const QString &key)
     StationTable &leave = db().LeaveTable;
     if (!leave.active())
         db().OpenLeaveTable();
-    if (leave.indexName().compare(QStringLiteral("I_Name"), Qt::CaseInsensitive) != 0)
-        leave.setIndex(QStringLiteral("I_Name"));
+    if (leave.indexName().compare(kLeaveIndex, Qt::CaseInsensitive) != 0)
+        leave.setIndex(kLeaveIndex);
     // The key is looked for among all rows, not only those the filter shows.
     DbfTable all;
     all.open(leave.fileFolder(), leave.fileName(), leave.indexDefsForOpen(), DbfTable::ReadOnly);
-    all.setIndex(QStringLiteral("I_Name"));
+    all.setIndex(kLeaveIndex);
     return all.findKey(key);
 }
 
@@ -136,13 +151,15 @@ bool LeaveService::LocateCardUser(const QString &cardNo)
     StationTable &users = db().UserTable;
     if (!users.active())
         db().OpenUserTable();
-    const QString index = users.indexName();
-    if (index.compare(kCardIndex, Qt::CaseInsensitive) != 0)
-        users.setIndex(kCardIndex);
-    const bool found = users.findKey(cardNo);
-    if (index.compare(kCardIndex, Qt::CaseInsensitive) != 0)
-        users.setIndex(index);
-    return found;
+    return findKeepingIndex(users, kCardIndex, cardNo);
+}
+
+bool LeaveService::LocateLeave(const QString &key)
+{
+    StationTable &leave = db().LeaveTable;
+    if (!leave.active())
+        db().OpenLeaveTable();
+    return findKeepingIndex(leave, kLeaveIndex, key);
 }
 
 void LeaveService::RecomputeBalance()

@@ -58,6 +58,10 @@ public:
     // UserTable put on the card user (index I_CARDNO, the index in use kept);
     // false when there is none.
     bool LocateCardUser(const QString &cardNo);
+    // LeaveTable put on the leave row of the key (T_INDEX, index I_Name, the
+    // index in use kept) among the rows its filter shows; false when there is
+    // none.
+    bool LocateLeave(const QString &key);
     // The balance of the card user UserTable stands on, from the leave rows
     // as LeaveTable stands.
     void RecomputeBalance();

@@ -48,9 +48,14 @@ bool HeldRow::findAgainOrTell(QWidget *owner)
         ShowError(error.message(), owner);
         return false;
     }
+    TellRowGone(m_key, owner);
+    return false;
+}
+
+void TellRowGone(const QString &key, QWidget *owner)
+{
     ShowMessageBox(ProductName(),
         { QStringLiteral("No record found!"),
-            Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(m_key) },
+            Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(key) },
         1, owner);
-    return false;
 }

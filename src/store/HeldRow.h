@@ -47,3 +47,6 @@ private:
     QString m_key;
     std::unique_ptr<StationTable> m_table;
 };
+
+// The box of a dialog whose row has gone: "No record found!" with the row's key.
+void TellRowGone(const QString &key, QWidget *owner);

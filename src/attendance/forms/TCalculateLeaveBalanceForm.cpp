@@ -5,6 +5,7 @@
 #include "dbase/DbfError.h"
 #include "dbase/DbfTable.h"
 #include "platform/FileLookup.h"
+#include "store/HeldRow.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
 #include "store/StationTable.h"
@@ -132,10 +133,9 @@ void TCalculateLeaveBalanceForm::showProgress(bool shown)
         QCoreApplication::processEvents();
 }
 
-bool TCalculateLeaveBalanceForm::RecomputeLeaveBalance(QString *refusal)
+bool TCalculateLeaveBalanceForm::RecomputeLeaveBalance(DbfTable &users, QString *refusal)
 {
-    StationTable &users = db().UserTable;
-    if (!users.active() || !users.hasRecord())
+    if (!users.isOpen() || !users.hasRecord())
         return true;
     // The whole leave table, whatever a form left on the data module's.
     DbfTable leave;
@@ -171,12 +171,27 @@ bool TCalculateLeaveBalanceForm::RecomputeLeaveBalance(QString *refusal)
 
 void TCalculateLeaveBalanceForm::CalOneClick()
 {
+    // The card shown is held by its number on a handle of the form's own: the
+    // question and the progress let the station's other work move the shared
+    // card table.
+    HeldRow card(QStringLiteral("I_CARDNO"), QStringLiteral("T_CARDNO"));
+    try {
+        card.hold(db().UserTable);
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+        return;
+    }
     if (AskYesNo(ProductName(), { QStringLiteral("Recompute leave balance for this record?"), QString() }, 3, this)
         != mrYes)
         return;
+    // No card user: nothing to compute.
+    if (!card.holding())
+        return;
+    if (!card.findAgainOrTell(this))
+        return;
     setProperty("tag", 1);
     try {
-        RecomputeLeaveBalance();
+        RecomputeLeaveBalance(card.table());
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
     }
@@ -198,14 +213,20 @@ void TCalculateLeaveBalanceForm::CalAllClick()
     // refusals are told together at the end.
     QStringList refused;
     try {
-        StationTable &users = db().UserTable;
-        if (users.active()) {
+        // The card users are walked on a handle of the form's own, in the
+        // order the grid shows: the progress lets the station's other work
+        // move the shared card table.
+        const StationTable &shared = db().UserTable;
+        if (shared.active()) {
+            DbfTable users;
+            users.open(shared.fileFolder(), shared.fileName(), shared.indexDefsForOpen());
+            users.setIndex(shared.indexName());
             for (users.first(); !users.eof() && users.hasRecord(); users.next()) {
                 const QString card = users.fieldByName(QStringLiteral("T_CARDNO")).asString();
                 m_lblTop->setText(card);
                 m_lblBottom->clear();
                 QString reason;
-                if (!RecomputeLeaveBalance(&reason))
+                if (!RecomputeLeaveBalance(users, &reason))
                     refused << QStringLiteral("%1 (%2)").arg(card, reason);
             }
         }

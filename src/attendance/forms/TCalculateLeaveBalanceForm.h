@@ -7,6 +7,7 @@
 
 #include "ui/PromptDialog.h"
 
+class DbfTable;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -38,9 +39,9 @@ protected:
     void FormShow() override;
 
 private:
-    // The balance of the card user UserTable stands on; false when it was
+    // The balance of the card user users stands on; false when it was
     // refused. With refusal given the reason goes there instead of a box.
-    bool RecomputeLeaveBalance(QString *refusal = nullptr);
+    bool RecomputeLeaveBalance(DbfTable &users, QString *refusal = nullptr);
     void showProgress(bool shown);
     void toFirstUser();
 

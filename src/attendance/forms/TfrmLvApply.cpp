@@ -7,6 +7,7 @@
 #include "dbase/DbfError.h"
 #include "kit/TableNavigator.h"
 #include "platform/Clock.h"
+#include "store/HeldRow.h"
 #include "store/LeaveBalance.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
@@ -249,7 +250,8 @@ bool TfrmLvApply::LoadCardUser()
     if (!hasCardUser())
         return false;
     StationTable &users = db().UserTable;
-    m_edtCardNo->setText(fieldText(users, "T_CARDNO"));
+    m_heldCard = fieldText(users, "T_CARDNO");
+    m_edtCardNo->setText(m_heldCard);
     m_edtStaffN->setText(fieldText(users, "T_STAFFN"));
     m_pnlLeave->setText(LeaveDaysText(fieldText(users, "T_LEAVE")));
     m_pnlLFor->setText(LeaveDaysText(fieldText(users, "T_LFOR")));
@@ -271,6 +273,8 @@ void TfrmLvApply::FilterLeaveByCard()
 void TfrmLvApply::ShowLeave(bool fromLeaveGrid)
 {
     if (!fromLeaveGrid && !LoadCardUser()) {
+        m_heldCard.clear();
+        m_heldLeave.clear();
         m_edtCardNo->clear();
         m_edtStaffN->clear();
         for (QLabel *p : { m_pnlLeave, m_pnlLFor, m_pnlLBal })
@@ -279,9 +283,11 @@ void TfrmLvApply::ShowLeave(bool fromLeaveGrid)
         return;
     }
     if (!hasLeave()) {
+        m_heldLeave.clear();
         ClearLeaveEntry();
         return;
     }
+    m_heldLeave = fieldText(db().LeaveTable, "T_INDEX");
     showLeaveRow(db().LeaveTable,
         { m_dtpLvDate, m_bbnLvType, m_pnlAnnualLvM, m_cmbPaidM, m_cmbDayM, m_edtRemark, m_edtPClinic, m_medExpenses });
 }
@@ -378,18 +384,39 @@ bool TfrmLvApply::eventFilter(QObject *watched, QEvent *event)
 
 // ---------------------------------------------------------------- saving
 
+bool TfrmLvApply::findHeldRows(bool leaveToo)
+{
+    bool cardFound = false;
+    bool leaveFound = !leaveToo;
+    if (!guarded([&] {
+            cardFound = !m_heldCard.isEmpty() && m_service.LocateCardUser(m_heldCard);
+            if (cardFound && leaveToo)
+                leaveFound = !m_heldLeave.isEmpty() && m_service.LocateLeave(m_heldLeave);
+        }))
+        return false;
+    if (cardFound && leaveFound)
+        return true;
+    TellRowGone(cardFound ? m_heldLeave : m_heldCard, this);
+    return false;
+}
+
 void TfrmLvApply::spbReComputeClick()
 {
-    guarded([this] { m_service.RecomputeFees(); });
+    if (findHeldRows(false))
+        guarded([this] { m_service.RecomputeFees(); });
+}
+
+void TfrmLvApply::recomputeCardTotals()
+{
+    // A balance that is refused is told in a box: the fees find the card again.
+    if (findHeldRows(false) && guarded([this] { m_service.RecomputeBalance(); }))
+        spbReComputeClick();
 }
 
 void TfrmLvApply::afterChange(const QString &date, const QString &card)
 {
-    guarded([&] {
-        m_service.RecomputeBalance();
-        spbReComputeClick();
-        m_service.RebuildAttendanceDay(date + card.trimmed().rightJustified(10, u'0'));
-    });
+    recomputeCardTotals();
+    guarded([&] { m_service.RebuildAttendanceDay(date + card.trimmed().rightJustified(10, u'0')); });
 }
 
 void TfrmLvApply::toBrowse()
@@ -431,7 +458,7 @@ void TfrmLvApply::bbnAddClick()
                 { QStringLiteral("Record already existed!"),
                     Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(key) },
                 1, this);
-        } else if (guarded([&] { m_service.SaveLeave(true, e); })) {
+        } else if (findHeldRows(false) && guarded([&] { m_service.SaveLeave(true, e); })) {
             afterChange(e.date, card);
         }
     }
@@ -446,6 +473,10 @@ void TfrmLvApply::bbnModClick()
             ShowError(QStringLiteral("No record found!"), this);
             return;
         }
+        if (!findHeldRows(true)) {
+            toFirstRows();
+            return;
+        }
         setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Modify")));
         setButton(m_bbnClose, "&Cancel", 2);
         setButton(m_bbnMod, "&Save", 1);
@@ -457,7 +488,7 @@ void TfrmLvApply::bbnModClick()
         return;
     }
     setWindowTitle(BaseCaption);
-    if (hasLeave()) {
+    if (hasLeave() && findHeldRows(true)) {
         const QString card = m_edtCardNo->text().trimmed();
         const QString date = fieldText(db().LeaveTable, "T_DATE");
         if (guarded([&] { m_service.SaveLeave(false, entry()); }))
@@ -473,6 +504,11 @@ void TfrmLvApply::bbnDelClick()
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
+    // The question names the row held; the delete finds it again after it.
+    if (!findHeldRows(true)) {
+        toFirstRows();
+        return;
+    }
     const QString index2 = fieldText(db().LeaveTable, "T_INDEX2");
     if (AskYesNo(ProductName(),
             { QStringLiteral("Confirm to delete this record?"),
@@ -481,14 +517,13 @@ void TfrmLvApply::bbnDelClick()
         != mrYes)
         return;
     m_decimalPoints = 0;
-    guarded([this] {
-        const QString deleted = m_service.DeleteCurrentLeave();
-        m_service.FilterLeaveByCard(m_edtCardNo->text());
-        m_dbgLvApply->reload();
-        m_service.RebuildAttendanceDay(deleted.left(10) + deleted.mid(10).trimmed().rightJustified(10, u'0'));
-        m_service.RecomputeBalance();
-        m_service.RecomputeFees();
-    });
+    if (findHeldRows(true) && guarded([this] {
+            const QString deleted = m_service.DeleteCurrentLeave();
+            m_service.FilterLeaveByCard(m_heldCard);
+            m_dbgLvApply->reload();
+            m_service.RebuildAttendanceDay(deleted.left(10) + deleted.mid(10).trimmed().rightJustified(10, u'0'));
+        }))
+        recomputeCardTotals();
     toFirstRows();
 }
 

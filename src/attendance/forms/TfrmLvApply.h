@@ -77,15 +77,24 @@ private:
     void buildForm();
     void toBrowse();
     void afterChange(const QString &date, const QString &card);
+    void recomputeCardTotals();
     void toFirstRows();
     LeaveEntry entry() const;
     QString cardNo() const;
     bool hasCardUser() const;
     bool hasLeave() const;
     bool guarded(const std::function<void()> &work);
+    // The card user and the leave row shown are held by their keys: the
+    // shared card and leave tables may be moved by the station's other work,
+    // which goes on inside this form and its boxes. Each write first finds
+    // them again; false, after "No record found!" with the key, when one has
+    // gone.
+    bool findHeldRows(bool leaveToo);
 
     LeaveService m_service;
     int m_decimalPoints = 0;
+    QString m_heldCard; // T_CARDNO of the card user shown
+    QString m_heldLeave; // T_INDEX of the leave row shown
     QPushButton *m_bbnClose;
     QPushButton *m_bbnAdd;
     QPushButton *m_bbnMod;

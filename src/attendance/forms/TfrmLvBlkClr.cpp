@@ -193,13 +193,15 @@ void TfrmLvBlkClr::bbnDelClick()
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
+    // The card of the row chosen is taken before the range is asked: the
+    // leave table is shared and may stand elsewhere when the range comes back.
+    const QString card = fieldText(t, "T_CARDNO");
     TGetDateRangeForm range(this);
     const QDate day = ParseYMDDate(fieldText(t, "T_DATE"));
     range.StartDate()->setDate(day);
     range.EndDate()->setDate(day);
     if (range.exec() != QDialog::Accepted)
         return;
-    const QString card = fieldText(t, "T_CARDNO");
     if (AskYesNo(ProductName(),
             { QStringLiteral("Confirm to delete this record?"),
                 Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(card) },

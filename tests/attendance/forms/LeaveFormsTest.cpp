@@ -3,6 +3,7 @@
 // form, the bulk clear, the leave report and slip printed to PDF and read
 // back, and the leave menu's rights.
 
+#include "DbfReadBack.h"
 #include "DialogTestSupport.h"
 #include "ReportTestSupport.h"
 #include "ScriptedMessageService.h"
@@ -43,6 +44,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,7 +52,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -559,6 +564,195 @@ TEST_F(LeaveForms, TheRunWideBalanceFormIsMadeOnceAndKept)
     EXPECT_EQ(station().leaveBalanceForm(), &first);
     EXPECT_EQ(&TCalculateLeaveBalanceForm::instance(), &first);
     EXPECT_TRUE(station().creationOrder().contains("leave balance form"));
+}
+
+// ---------------------------------------------------------------- rows held by key
+
+// The leave forms stay open while the station works underneath them. The
+// card import routine leaves the card table on the card it imported (the
+// scheduled import puts it back; here it stands for any work that does not),
+// and another form may move the leave table. Each case opens a form on Ann and her Tuesday,
+// moves a shared table to another row while the operator types or while a
+// box is up, then saves, deletes or recomputes: Ann's rows change as the
+// operator asked, every other row stays as it was (read back with
+// python3-dbfread), and a row that has gone is refused with its key.
+TEST_F(LeaveForms, LeaveFormsWriteTheRowsTheOperatorChose)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<std::unique_ptr<QDialog>()> open;
+        std::function<void(QDialog &)> act;
+        QStringList users; // card|T_LBAL|T_LEXP
+        QStringList leave; // T_INDEX|T_EXP
+        const char *refused = nullptr; // "Record :" line of a "No record found!" box
+        const char *annEntitlement = "10";
+    };
+    // The card import of card 0000000003 "CID IMPORT", once.
+    const auto importCid = [this] {
+        TPortalisUtil &util = station().portalisUtil();
+        TFileStruRec rec;
+        util.LoadCardImportLayout(rec);
+        rec.cutLine(kCid + QStringLiteral("S").leftJustified(15) + QStringLiteral("CID IMPORT").leftJustified(35)
+            + QStringLiteral("2024/01/012024/12/311"));
+        ASSERT_EQ(util.ImportCardRecord(rec), CardImportResult::Inserted);
+        ASSERT_EQ(db().UserTable.fieldByName(QStringLiteral("T_CARDNO")).asString(), kCid);
+    };
+    // Another form puts the leave table on a row of its own.
+    const auto leaveTo = [this](const QString &key) {
+        return [this, key] {
+            StationTable &t = db().LeaveTable;
+            const QString index = t.indexName();
+            t.setIndex(QStringLiteral("I_Name"));
+            ASSERT_TRUE(t.findKey(key));
+            t.setIndex(index);
+        };
+    };
+    const auto leaveToWednesday = leaveTo(kAnn + kWed);
+    // Another station's operator deletes Ann's Tuesday.
+    const auto deleteTuesday = [this] {
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7LEAVE.DBF"), FindTableDef(QStringLiteral("Kx7LEAVE"))->indexes);
+        t.setIndex(QStringLiteral("I_Name"));
+        ASSERT_TRUE(t.findKey(kAnn + kTue));
+        t.remove();
+    };
+    // The mover runs inside the next box only.
+    const auto insideNextBox = [this](std::function<void()> move) {
+        auto pending = std::make_shared<std::function<void()>>(std::move(move));
+        boxes.onBox = [pending](const ScriptedMessageService::Box &) {
+            if (const auto run = std::exchange(*pending, {}))
+                run();
+        };
+    };
+    const auto application = [] {
+        auto form = std::make_unique<TfrmLvApply>();
+        form->show();
+        form->dbgLvApply()->selectRow(0);
+        EXPECT_EQ(form->dtpLvDate()->date(), QDate(2024, 3, 5));
+        return std::unique_ptr<QDialog>(std::move(form));
+    };
+    const auto balance = [] {
+        auto form = std::make_unique<TCalculateLeaveBalanceForm>();
+        form->show();
+        form->dbgLeave()->selectRow(0);
+        return std::unique_ptr<QDialog>(std::move(form));
+    };
+    const auto bulkClear = [] {
+        auto form = std::make_unique<TfrmLvBlkClr>();
+        form->show();
+        form->dbgLvData()->selectRow(0);
+        EXPECT_EQ(form->edtCardNo()->text(), kAnn);
+        return std::unique_ptr<QDialog>(std::move(form));
+    };
+    const auto lvApply = [](QDialog &d) -> TfrmLvApply & { return static_cast<TfrmLvApply &>(d); };
+    // Modify, the fee typed, the mover, Save.
+    const auto modifyFee = [&](std::function<void()> meanwhile) {
+        return [&, meanwhile](QDialog &d) {
+            lvApply(d).bbnMod()->click();
+            lvApply(d).medExpenses()->setText(QStringLiteral("9"));
+            meanwhile();
+            lvApply(d).bbnMod()->click();
+        };
+    };
+    // The button pressed, its question answered Yes with the mover inside it.
+    const auto yesTo = [&](const char *button, std::function<void()> inside) {
+        return [&, button, inside](QDialog &d) {
+            boxes.answer(mrYes);
+            insideNextBox(inside);
+            child<QPushButton>(d, button)->click();
+        };
+    };
+    const QString cid = kCid + QStringLiteral("|0.00|0.0"); // as imported
+    const QString bob = kBob + QStringLiteral("|0.0|3.0");
+    const QString bobTue = kBob + kTue + QStringLiteral("|3.0");
+
+    const Case cases[] = {
+        { "leave application, Add, a card imported while the day is typed", application,
+            [&](QDialog &d) {
+                lvApply(d).bbnAdd()->click();
+                lvApply(d).dtpLvDate()->setDate(QDate(2024, 3, 7));
+                lvApply(d).medExpenses()->setText(QStringLiteral("4"));
+                importCid();
+                lvApply(d).bbnAdd()->click();
+            },
+            { kAnn + "|8.0|16.0", bob, cid },
+            { kAnn + kTue + "|5.0", kAnn + kWed + "|7.0", bobTue, kAnn + kThu + "|4.0" } },
+        { "leave application, Modify, a card imported while the fee is typed", application, modifyFee(importCid),
+            { kAnn + "|8.0|16.0", bob, cid }, { kAnn + kTue + "|9.0", kAnn + kWed + "|7.0", bobTue } },
+        { "leave application, Modify, the leave table moved while the fee is typed", application,
+            modifyFee(leaveToWednesday), { kAnn + "|8.0|16.0", bob },
+            { kAnn + kTue + "|9.0", kAnn + kWed + "|7.0", bobTue } },
+        { "leave application, Modify, a card imported inside the balance's refusal", application,
+            modifyFee([&] { insideNextBox(importCid); }), { kAnn + "|0.0|16.0", bob, cid },
+            { kAnn + kTue + "|9.0", kAnn + kWed + "|7.0", bobTue }, nullptr, "x1" },
+        { "leave application, Delete, a card imported inside the question", application, yesTo("bbnDel", importCid),
+            { kAnn + "|9.0|7.0", bob, cid }, { kAnn + kWed + "|7.0", bobTue } },
+        { "leave application, Delete, the leave table moved inside the question", application,
+            yesTo("bbnDel", leaveToWednesday), { kAnn + "|9.0|7.0", bob }, { kAnn + kWed + "|7.0", bobTue } },
+        { "leave application, Delete, the day deleted elsewhere inside the question", application,
+            yesTo("bbnDel", deleteTuesday), { kAnn + "|0.0|12.0", bob }, { kAnn + kWed + "|7.0", bobTue },
+            "Record : (00000000012024/03/05)" },
+        { "balance, Compute This One, a card imported inside the question", balance, yesTo("CalOne", importCid),
+            { kAnn + "|8.0|12.0", bob, cid }, { kAnn + kTue + "|5.0", kAnn + kWed + "|7.0", bobTue } },
+        { "balance, Compute All, a card imported while the walk shows its progress", balance,
+            [&](QDialog &d) {
+                auto imported = std::make_shared<bool>(false);
+                QObject::connect(child<QProgressBar>(d, "ggeProgress"), &QProgressBar::valueChanged, &d, [=] {
+                    if (!std::exchange(*imported, true))
+                        importCid();
+                });
+                boxes.answer(mrYes);
+                child<QPushButton>(d, "CalAll")->click();
+            },
+            // The imported card is one of all the cards, computed in its turn.
+            { kAnn + "|8.0|12.0", kBob + "|9.0|3.0", kCid + "|0.0|0.0" },
+            { kAnn + kTue + "|5.0", kAnn + kWed + "|7.0", bobTue } },
+        { "bulk clear, Delete, the leave table moved while the range is asked", bulkClear,
+            [&](QDialog &d) {
+                onNextModal<TGetDateRangeForm>([&](TGetDateRangeForm &range) {
+                    range.StartDate()->setDate(QDate(2024, 3, 1));
+                    range.EndDate()->setDate(QDate(2024, 3, 31));
+                    leaveTo(kBob + kTue)();
+                    range.accept();
+                });
+                boxes.answer(mrYes);
+                child<QPushButton>(d, "bbnDel")->click();
+            },
+            { kAnn + "|10.0|0.0", bob }, { bobTue } },
+    };
+    TPortalisDB &d = db();
+    d.CreateFingerTable(d.FingerIDTable, QStringLiteral("Kx7FINGER"), true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The card user views of the data module stand on the file too.
+        d.CloseUserTables();
+        d.CreateUserTable(d.UserTable, QStringLiteral("Kx7USER"), true);
+        d.CreateLeaveTable(d.LeaveTable, QStringLiteral("Kx7LEAVE"), true);
+        addUser(kAnn, "Ann", "OPS", c.annEntitlement, "0", "12");
+        addUser(kBob, "Bob", "OPS", "10", "0", "3");
+        addLeave(kAnn, "Ann", "OPS", kTue, "AL", "Y", "Y", "Y", "5");
+        addLeave(kAnn, "Ann", "OPS", kWed, "AL", "Y", "Y", "Y", "7");
+        addLeave(kBob, "Bob", "OPS", kTue, "AL", "Y", "Y", "Y", "3");
+        openTables();
+        ModalSafetyNet net;
+        boxes.clear();
+        {
+            std::unique_ptr<QDialog> form = c.open();
+            c.act(*form);
+        }
+        boxes.onBox = {};
+        const auto onDisk = [this](const char *file, const QStringList &fields) {
+            return DbfReadBack(sysData() + u'/' + QLatin1String(file), fields).join(u' ').toStdString();
+        };
+        EXPECT_EQ(onDisk("Kx7USER.DBF", { "T_CARDNO", "T_LBAL", "T_LEXP" }), c.users.join(u' ').toStdString());
+        EXPECT_EQ(onDisk("Kx7LEAVE.DBF", { "T_INDEX", "T_EXP" }), c.leave.join(u' ').toStdString());
+        QStringList refusals;
+        for (const auto &box : boxes.boxes())
+            if (box.lines.Line1 == u"No record found!")
+                refusals << box.lines.Line2;
+        EXPECT_EQ(refusals.join(u';').toStdString(), c.refused ? c.refused : "");
+    }
 }
 
 // ---------------------------------------------------------------- bulk clear
