@@ -61,6 +61,21 @@ MainTopPanel::MainTopPanel(Station &station, QWidget *window, QWidget *parent, Q
 
 MainTopPanel::~MainTopPanel() = default;
 
+QToolButton *MainTopPanel::spbBeeper() const
+{
+    return m_soundButton->spbBeeper();
+}
+
+QToolButton *MainTopPanel::spbNoBeeper() const
+{
+    return m_soundButton->spbNoBeeper();
+}
+
+QMediaPlayer *MainTopPanel::MediaPlayer1() const
+{
+    return m_alarmOutput->MediaPlayer1();
+}
+
 void MainTopPanel::allowOnlinePrinting(bool allowed)
 {
     m_notOnPrint->setEnabled(allowed);

@@ -14,6 +14,7 @@
 class AlarmSoundButton;
 class AlarmSoundOutput;
 class AlarmSounder;
+class QMediaPlayer;
 class QToolButton;
 class Station;
 class TDBLabel3D;
@@ -33,6 +34,10 @@ public:
     QToolButton *spbOnPrint() const { return m_onPrint; }
     QToolButton *OnlinePhotoButton() const { return m_onlinePhoto; }
     TDBLabel3D *LastTran() const { return m_lastTran; }
+    // The alarm sound's buttons and its player of ALARM.WAV.
+    QToolButton *spbBeeper() const;
+    QToolButton *spbNoBeeper() const;
+    QMediaPlayer *MediaPlayer1() const;
     AlarmSoundOutput &alarmOutput() { return *m_alarmOutput; }
     AlarmSounder &alarmSounder() { return *m_alarmSounder; }
     AlarmSoundButton &soundButton() { return *m_soundButton; }

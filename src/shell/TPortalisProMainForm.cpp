@@ -14,7 +14,6 @@
 #include "shell/FloorPlanView.h"
 #include "shell/LiveTransactionGrid.h"
 #include "shell/MainMenu.h"
-#include "shell/PortalisApplication.h"
 #include "shell/TOnlinePhotoForm.h"
 #include "store/Station.h"
 #include "store/TTSLEngine.h"
@@ -320,21 +319,6 @@ void TPortalisProMainForm::TerminationRequested()
 }
 
 // ---- The alarm sound, on the top panel.
-
-QToolButton *TPortalisProMainForm::spbBeeper() const
-{
-    return m_topPanel->soundButton().spbBeeper();
-}
-
-QToolButton *TPortalisProMainForm::spbNoBeeper() const
-{
-    return m_topPanel->soundButton().spbNoBeeper();
-}
-
-QMediaPlayer *TPortalisProMainForm::MediaPlayer1() const
-{
-    return m_topPanel->alarmOutput().MediaPlayer1();
-}
 
 void TPortalisProMainForm::BeeperTimerTimer()
 {

@@ -101,9 +101,9 @@ public:
     bool Terminated() const { return m_terminated; }
 
     // ---- The alarm sound and the online printing switch, on the top panel.
-    QToolButton *spbBeeper() const;
-    QToolButton *spbNoBeeper() const;
-    QMediaPlayer *MediaPlayer1() const;
+    QToolButton *spbBeeper() const { return m_topPanel->spbBeeper(); }
+    QToolButton *spbNoBeeper() const { return m_topPanel->spbNoBeeper(); }
+    QMediaPlayer *MediaPlayer1() const { return m_topPanel->MediaPlayer1(); }
     AlarmSounder &alarmSounder() { return m_topPanel->alarmSounder(); }
     // BeeperTimer's tick: the alarm sound pattern once a second.
     void BeeperTimerTimer();
