@@ -10,12 +10,12 @@
 // It stays a frame: the top panel, the pages, the status bar, the timers,
 // the live lists, the floor plan, the card tab, the menus and the shutdown
 // are pieces of their own that fill it, wired together here and reached
-// through the operations below. The log-out and the end of
-// the run are StationSession's and StationShutdown's; the live intake and
-// the two live lists are LiveIntake's and LiveMonitor's, which the window
-// serves as their LiveWindowHooks; the daily tasks of its minute timer are
-// ScheduledTasks'; the steps of the start-up that need no widget, and the
-// run's settings they read, are MainStartup's.
+// through the operations below. The log-out and the end of the run are
+// StationSession's and StationShutdown's; the live intake and the two live
+// lists are LiveIntake's and LiveMonitor's, which the window serves as their
+// LiveWindowHooks; the daily tasks of its minute timer are ScheduledTasks';
+// the steps of the start-up that need no widget, and the run's settings they
+// read, are MainStartup's.
 
 #include "shell/CommSysLiveLink.h"
 #include "shell/LiveIntake.h"
