@@ -78,6 +78,20 @@ TOnlinePhotoForm::~TOnlinePhotoForm()
     Tag = 0;
 }
 
+void TOnlinePhotoForm::ShowInUse()
+{
+    Tag = 1;
+    show();
+    raise();
+}
+
+void TOnlinePhotoForm::TakeCardTransaction(const QString &code, const QString &card, const QString &holder)
+{
+    if (m_station.globals().AutoPhotoDisplay && !isVisible() && IsAutoPhotoCode(code))
+        ShowInUse();
+    ShowCardUserPhoto(card, holder);
+}
+
 bool TOnlinePhotoForm::IsAutoPhotoCode(const QString &code)
 {
     if (code == u"Aj" || code == u"Al" || code == u"Dm")

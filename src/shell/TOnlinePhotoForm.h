@@ -44,6 +44,11 @@ public:
     // The countdown's tick (1000 ms); tests give it their own.
     void setCountdownInterval(int ms);
 
+    // "Online Photo": the window in use (Tag 1), shown and raised.
+    void ShowInUse();
+    // A card transaction of the live intake: with the automatic photo display
+    // set, a hidden window shows itself for the codes above; then the photo.
+    void TakeCardTransaction(const QString &code, const QString &card, const QString &holder);
     // The photo of card (the text as received) with its holder.
     void ShowCardUserPhoto(const QString &card, const QString &holder);
     void Timer1Timer();

@@ -7,50 +7,46 @@
 // object's tables and the caches, and last the flags that let polling and
 // the live monitor run.
 //
-// It stays a frame: the live lists, the floor plan, the card tab, the menus
-// and the shutdown are pieces of their own that fill its pages and panels
-// and are reached through the operations below. The log-out and the end of
-// the run are StationSession's and StationShutdown's; the live intake and
-// the two live lists are LiveIntake's and LiveMonitor's, which the window
-// serves as their LiveWindowHooks; the daily tasks of its minute timer are
-// ScheduledTasks'; the steps of the start-up that need no widget, and the
-// run's settings they read, are MainStartup's.
+// It stays a frame: the top panel, the pages, the status bar, the timers,
+// the live lists, the floor plan, the card tab, the menus and the shutdown
+// are pieces of their own that fill it, wired together here and reached
+// through the operations below. The log-out and the end of the run are
+// StationSession's and StationShutdown's; the live intake and the two live
+// lists are LiveIntake's and LiveMonitor's, which the window serves as their
+// LiveWindowHooks; the daily tasks of its minute timer are ScheduledTasks';
+// the steps of the start-up that need no widget, and the run's settings they
+// read, are MainStartup's.
 
 #include "shell/CommSysLiveLink.h"
 #include "shell/LiveIntake.h"
 #include "shell/LiveMonitor.h"
 #include "shell/LiveOutputQueues.h"
+#include "shell/MainPages.h"
 #include "shell/MainStartup.h"
+#include "shell/MainStatusBar.h"
+#include "shell/MainTimers.h"
+#include "shell/MainTopPanel.h"
 #include "shell/StationSession.h"
 #include "shell/StationShutdown.h"
 
 #include <QMainWindow>
 
 #include <functional>
-#include <memory>
 
-class AlarmSoundButton;
-class ClockStepWatcher;
-class ScheduledTasks;
 class CardTransactionTab;
-class TOnlinePhotoForm;
 class DoorControllerLists;
-class FloorPlanView;
 class DoorListCommands;
-class AlarmSoundOutput;
-class AlarmSounder;
-class OnlinePrintingSwitch;
-class QBoxLayout;
+class FloorPlanView;
 class MainMenu;
 class QCloseEvent;
-class QMediaPlayer;
-class QFrame;
 class QLabel;
-class QTabWidget;
+class QMediaPlayer;
 class QTimer;
 class QToolButton;
+class ScheduledTasks;
 class Station;
 class TDBLabel3D;
+class TOnlinePhotoForm;
 
 class TPortalisProMainForm : public QMainWindow, public LiveWindowHooks
 {
@@ -61,27 +57,23 @@ public:
 
     Station &station() const { return m_station; }
 
-    // ---- The frame.
-    QFrame *TopPanel() const { return m_topPanel; }
-    // "Latest Transaction List", "Latest Alarm List", "Door List",
-    // "Controller List", "Floor Plan", "Card User Transaction"; each page
-    // has a vertical layout for what fills it.
-    QTabWidget *OnlinePages() const { return m_onlinePages; }
-    QLabel *UserPanel() const { return m_userPanel; }
-    QLabel *TimePanel() const { return m_timePanel; }
-    QLabel *HDDLevel() const { return m_hddLevel; }
+    // ---- The frame: the top panel (MainTopPanel), the pages (MainPages)
+    // and the status bar (MainStatusBar).
+    MainTopPanel *TopPanel() const { return m_topPanel; }
+    MainPages *OnlinePages() const { return m_pages; }
+    QLabel *UserPanel() const { return m_statusBar->UserPanel(); }
+    QLabel *TimePanel() const { return m_statusBar->TimePanel(); }
+    QLabel *HDDLevel() const { return m_statusBar->HDDLevel(); }
     // Polling activity of bus 0, bus 1 and the controllers reached over the
     // network, from the communication object's threads.
-    QLabel *ScanPanel1() const { return m_scanPanel1; }
-    QLabel *ScanPanel2() const { return m_scanPanel2; }
-    QLabel *PanelSock() const { return m_panelSock; }
-    QToolButton *spbNotOnPrint() const { return m_notOnPrint; }
-    QToolButton *spbOnPrint() const { return m_onPrint; }
-    QToolButton *OnlinePhotoButton() const { return m_onlinePhoto; }
+    QLabel *ScanPanel1() const { return m_statusBar->ScanPanel1(); }
+    QLabel *ScanPanel2() const { return m_statusBar->ScanPanel2(); }
+    QLabel *PanelSock() const { return m_statusBar->PanelSock(); }
+    QToolButton *spbNotOnPrint() const { return m_topPanel->spbNotOnPrint(); }
+    QToolButton *spbOnPrint() const { return m_topPanel->spbOnPrint(); }
+    QToolButton *OnlinePhotoButton() const { return m_topPanel->OnlinePhotoButton(); }
     // The newest transaction of the live intake, on the top panel.
-    TDBLabel3D *LastTran() const { return m_lastTran; }
-    // Drains the live queue twice a second once the monitor runs.
-    QTimer *OnlineTimer() const { return m_onlineTimer; }
+    TDBLabel3D *LastTran() const { return m_topPanel->LastTran(); }
 
     // ---- The live monitor: the online list on "Latest Transaction List",
     // the alarm list under AlarmTitle on "Latest Alarm List", sbAcknow on
@@ -108,32 +100,29 @@ public:
     // True once the start-up ended the program (Cancel, failed login).
     bool Terminated() const { return m_terminated; }
 
-    // ---- The alarm sound (AlarmSounder's pattern on AlarmSoundOutput's
-    // outputs, the mode on AlarmSoundButton) and the online printing switch
-    // (OnlinePrintingSwitch).
-    // Ticks the alarm sound pattern once a second from the window's creation.
-    QTimer *BeeperTimer() const { return m_beeperTimer; }
-    QToolButton *spbBeeper() const;
-    QToolButton *spbNoBeeper() const;
-    QMediaPlayer *MediaPlayer1() const;
-    AlarmSounder &alarmSounder() { return *m_alarmSounder; }
+    // ---- The alarm sound and the online printing switch, on the top panel.
+    QToolButton *spbBeeper() const { return m_topPanel->spbBeeper(); }
+    QToolButton *spbNoBeeper() const { return m_topPanel->spbNoBeeper(); }
+    QMediaPlayer *MediaPlayer1() const { return m_topPanel->MediaPlayer1(); }
+    AlarmSounder &alarmSounder() { return m_topPanel->alarmSounder(); }
+    // BeeperTimer's tick: the alarm sound pattern once a second.
     void BeeperTimerTimer();
 
-    // ---- The window's own timers, running from its creation: the clock on
-    // TimePanel and the floor plan's size line (1 s), the free space on
-    // HDDLevel and the controller list (10 s), the scheduled tasks (60 s).
-    QTimer *TimeTimer() const { return m_timeTimer; }
-    QTimer *HDDTimer() const { return m_hddTimer; }
-    QTimer *DataTimer() const { return m_dataTimer; }
-    void TimeTimerTimer();
-    // Returns at once while a run of its own is still going.
-    void HDDTimerTimer();
-    void DataTimerTimer();
-    // The tasks of the system settings row that DataTimer runs.
-    ScheduledTasks &scheduledTasks() { return *m_tasks; }
-    // Where HDDTimerTimer reads the bytes available, given the station
-    // folder; GetDiskFreeSpace unless a test sets another.
-    void setFreeSpaceSource(std::function<double(const QString &folder)> source);
+    // ---- The window's timers (MainTimers), running from its creation.
+    // OnlineTimer drains the live queue twice a second once the monitor runs.
+    QTimer *OnlineTimer() const { return m_timers->OnlineTimer(); }
+    QTimer *BeeperTimer() const { return m_timers->BeeperTimer(); }
+    QTimer *TimeTimer() const { return m_timers->TimeTimer(); }
+    QTimer *HDDTimer() const { return m_timers->HDDTimer(); }
+    QTimer *DataTimer() const { return m_timers->DataTimer(); }
+    void TimeTimerTimer() { m_timers->TimeTimerTimer(); }
+    void HDDTimerTimer() { m_timers->HDDTimerTimer(); }
+    void DataTimerTimer() { m_timers->DataTimerTimer(); }
+    ScheduledTasks &scheduledTasks() { return m_timers->scheduledTasks(); }
+    void setFreeSpaceSource(std::function<double(const QString &folder)> source)
+    {
+        m_timers->setFreeSpaceSource(std::move(source));
+    }
 
     // ---- Start-up.
     // The start-up sequence, once; later activations return at once.
@@ -204,48 +193,20 @@ protected:
 private:
     void FormCreate();
     void FormShow();
-    void FormDestroy();
     void buildFrame();
-    // The live queue's and the alarm sound's timers, and the window's own.
-    void makeTimers();
     bool findCardEnabled() const;
-    void placeLiveMonitor();
-    void makeAlarmSound(QBoxLayout *top);
     StationSession::Hooks sessionHooks();
     StationShutdown::Options shutdownOptions();
-    void connectScanPanels();
-    void connectSockPanel();
     void LoadSystemUsers();
     // Ends the program once the activation returns.
     void Terminate();
 
     Station &m_station;
 
-    QFrame *m_topPanel = nullptr;
-    QTabWidget *m_onlinePages = nullptr;
-    QLabel *m_userPanel = nullptr;
-    QLabel *m_timePanel = nullptr;
-    QLabel *m_hddLevel = nullptr;
-    QLabel *m_scanPanel1 = nullptr;
-    QLabel *m_scanPanel2 = nullptr;
-    QLabel *m_panelSock = nullptr;
-    QToolButton *m_notOnPrint = nullptr;
-    QToolButton *m_onPrint = nullptr;
-    QToolButton *m_onlinePhoto = nullptr;
-    TDBLabel3D *m_lastTran = nullptr;
-    QTimer *m_onlineTimer = nullptr;
-    QTimer *m_beeperTimer = nullptr;
-    QTimer *m_timeTimer = nullptr;
-    QTimer *m_hddTimer = nullptr;
-    QTimer *m_dataTimer = nullptr;
-    bool m_hddRunning = false;
-    std::function<double(const QString &folder)> m_freeSpace;
-    std::unique_ptr<ScheduledTasks> m_tasks;
-    ClockStepWatcher *m_clockWatcher = nullptr;
-    AlarmSoundOutput *m_alarmOutput = nullptr;
-    std::unique_ptr<AlarmSounder> m_alarmSounder;
-    AlarmSoundButton *m_soundButton = nullptr;
-    OnlinePrintingSwitch *m_printSwitch = nullptr;
+    MainTopPanel *m_topPanel = nullptr;
+    MainPages *m_pages = nullptr;
+    MainStatusBar *m_statusBar = nullptr;
+    MainTimers *m_timers = nullptr;
     MainMenu *m_mainMenu = nullptr;
     DoorControllerLists *m_doorLists = nullptr;
     FloorPlanView *m_floorPlan = nullptr;

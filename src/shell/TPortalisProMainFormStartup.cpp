@@ -5,6 +5,7 @@
 
 #include "comm/commsys/TCommSys.h"
 #include "comm/forms/TLoadSysUserForm.h"
+#include "comm/poll/CommThreads.h"
 #include "platform/Clock.h"
 #include "shell/AlarmSoundButton.h"
 #include "shell/CardTransactionTab.h"
@@ -36,9 +37,9 @@ void TPortalisProMainForm::FormActivate()
 
     m_start.loadMainSettings();
     // The buttons were shown before the mode was read.
-    m_soundButton->showMode(m_start.AlarmSoundMode());
-    m_onlinePages->setCurrentIndex(0);
-    connectScanPanels();
+    m_topPanel->soundButton().showMode(m_start.AlarmSoundMode());
+    m_pages->setCurrentIndex(MainPages::Transactions);
+    connect(&m_station.comm().Signals(), &CommSignals::scanPanel, m_statusBar, &MainStatusBar::showScan);
 
     TfrmStartupOp::Choice choice;
     const bool accepted = TfrmStartupOp::Ask(this, m_start.CommPort(), choice);
@@ -58,7 +59,7 @@ void TPortalisProMainForm::FormActivate()
     }
 
     m_start.loadCommunication(this);
-    connectSockPanel();
+    connect(&m_station.comm().Signals(), &CommSignals::sockScanPanel, m_statusBar, &MainStatusBar::showSockScan);
     m_start.loadTimeCaches();
 
     m_doorLists->ShapeControllerList();
@@ -72,7 +73,7 @@ void TPortalisProMainForm::FormActivate()
     ShowFloorPlan();
     m_floorPlan->FillMapChoice();
 
-    m_onlinePhoto->setVisible(m_start.readParams());
+    OnlinePhotoButton()->setVisible(m_start.readParams());
 
     ShowMessageBox(ProductName(),
         TMsgBoxRec { QStringLiteral("Auto Time Synchronization will be started in 1 minute time."),
@@ -113,7 +114,7 @@ bool TPortalisProMainForm::Login()
         return false;
     EnableMenusByRights();
     m_start.recordLogin(userId);
-    m_userPanel->setText(MainStartup::userPanelText(userId));
+    UserPanel()->setText(MainStartup::userPanelText(userId));
     return true;
 }
 
@@ -122,7 +123,7 @@ void TPortalisProMainForm::ReloadAfterSystemSetting()
     const std::optional<bool> photo = m_start.reloadAfterSystemSetting();
     if (!photo)
         return;
-    m_onlinePhoto->setVisible(*photo);
+    OnlinePhotoButton()->setVisible(*photo);
     ShowFloorPlan();
     SetWindowTitle();
 }

@@ -280,6 +280,42 @@ TEST_F(CardViewsTest, ThePhotoWindowTakesPhotosOnlyWhileInUse)
     }
 }
 
+TEST_F(CardViewsTest, ACardTransactionOpensThePhotoWindowOnlyForTheCodesThatOpenIt)
+{
+    writeCardPhoto(station(), QStringLiteral("0000000001"), Qt::green);
+    const struct
+    {
+        bool autoDisplay;
+        const char *code;
+        bool opens;
+    } cases[] = {
+        { true, "Ca", true },
+        { true, "Dm", true },
+        { true, "Sa", false },
+        { false, "Ca", false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.autoDisplay ? " auto" : " manual"));
+        station().globals().AutoPhotoDisplay = c.autoDisplay;
+        TOnlinePhotoForm form(station());
+        form.setCountdownInterval(3600 * 1000);
+        form.TakeCardTransaction(QLatin1String(c.code), QStringLiteral("0000000001"), QStringLiteral("Ann Lee  "));
+        EXPECT_EQ(form.isVisible(), c.opens);
+        EXPECT_EQ(form.Tag, c.opens ? 1 : 0);
+        // Only a window in use takes the photo.
+        EXPECT_EQ(form.CardNo()->text(), c.opens ? "0000000001" : "");
+    }
+
+    // The operator's "Online Photo": in use and shown, whatever the setting.
+    station().globals().AutoPhotoDisplay = false;
+    TOnlinePhotoForm form(station());
+    form.ShowInUse();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Tag, 1);
+    form.TakeCardTransaction(QStringLiteral("Sa"), QStringLiteral("0000000001"), QStringLiteral("Ann Lee  "));
+    EXPECT_EQ(form.CardName()->text(), "Ann Lee");
+}
+
 TEST_F(CardViewsTest, AClickOnThePhotoShowsAndHidesTheCardsSmsMessage)
 {
     TPortalisDB &db = station().portalisDB();
