@@ -1,10 +1,13 @@
-#include "setup/NumberedSetupForm.h"
+#include "kit/NumberedSetupForm.h"
 
-#include "kit/NumberKey.h"
+#include "dbase/DbfError.h"
+#include "store/MessageService.h"
 #include "store/StationTable.h"
+#include "ui/TableGrid.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -14,14 +17,15 @@ constexpr int kDescKept = 30;
 
 } // namespace
 
-NumberedSetupForm::NumberedSetupForm(SetupFormDescriptor descriptor, const QString &numberName, QWidget *owner)
+NumberedSetupForm::NumberedSetupForm(
+    SetupFormDescriptor descriptor, const QString &numberName, NumberKey::Rule rule, QWidget *owner)
     : SetupForm(std::move(descriptor), owner)
 {
     auto *numberLabel = new QLabel(QStringLiteral("Tag Name"), tbsSetup());
     numberLabel->setObjectName(QStringLiteral("lblName"));
     m_number = new QLineEdit(tbsSetup());
     m_number->setObjectName(numberName);
-    m_key = new NumberKey(m_number, { QStringLiteral("002"), 2, 255, 256 }, this);
+    m_key = new NumberKey(m_number, std::move(rule), this);
     numberLabel->setBuddy(m_number);
     auto *descLabel = new QLabel(QStringLiteral("Description"), tbsSetup());
     descLabel->setObjectName(QStringLiteral("lblDesc"));
@@ -56,6 +60,22 @@ UploadDescriptor NumberedSetupForm::NumberedUpload(
         return deleting ? RecordResult { cleared(number), {} } : record(row, number);
     };
     return upload;
+}
+
+void NumberedSetupForm::EndDeleteOnFirstRow()
+{
+    connect(bbnDel(), &QPushButton::clicked, this, [this] {
+        StationTable &t = table();
+        try {
+            if (!t.active() || !t.hasRecord())
+                return;
+            t.first();
+            grid()->followTable();
+            ShowRecord();
+        } catch (const DbfError &error) {
+            ShowError(error.message(), this);
+        }
+    });
 }
 
 void NumberedSetupForm::NumberExit()
