@@ -3,13 +3,13 @@
 #include "comm/download/SendDataEngine.h"
 #include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfError.h"
+#include "kit/TagDescFields.h"
 #include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "store/TextUtils.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -50,26 +50,13 @@ GuardTourSetupForm::GuardTourSetupForm(
     , m_send(send)
     , m_remove(remove)
 {
-    auto *nameLabel = new QLabel(QStringLiteral("Tag Name"), tbsSetup());
-    nameLabel->setObjectName(QStringLiteral("lblName"));
-    m_medName = new QLineEdit(tbsSetup());
-    m_medName->setObjectName(QStringLiteral("medName"));
+    const TagDescFields fields = MakeTagDescFields(tbsSetup(), QStringLiteral("medName"), kDescLength);
+    m_medName = fields.name;
     m_medName->setInputMask(QStringLiteral("999;_"));
     m_medName->setText(kOffered);
     m_medName->installEventFilter(this);
-    nameLabel->setBuddy(m_medName);
-    auto *descLabel = new QLabel(QStringLiteral("Description"), tbsSetup());
-    descLabel->setObjectName(QStringLiteral("lblDesc"));
-    m_edtDesc = new QLineEdit(tbsSetup());
-    m_edtDesc->setObjectName(QStringLiteral("edtDesc"));
-    m_edtDesc->setMaxLength(kDescLength);
-    descLabel->setBuddy(m_edtDesc);
-
-    m_detailLayout = new QVBoxLayout(tbsSetup());
-    m_detailLayout->addWidget(nameLabel);
-    m_detailLayout->addWidget(m_medName);
-    m_detailLayout->addWidget(descLabel);
-    m_detailLayout->addWidget(m_edtDesc);
+    m_edtDesc = fields.desc;
+    m_detailLayout = fields.layout;
 
     bindKeyEdit(m_medName, QStringLiteral("T_NAME"));
     addDetailControl(m_edtDesc);

@@ -1,11 +1,11 @@
 #include "kit/NumberedSetupForm.h"
 
 #include "dbase/DbfError.h"
+#include "kit/TagDescFields.h"
 #include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "ui/TableGrid.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,24 +21,11 @@ NumberedSetupForm::NumberedSetupForm(
     SetupFormDescriptor descriptor, const QString &numberName, NumberKey::Rule rule, QWidget *owner)
     : SetupForm(std::move(descriptor), owner)
 {
-    auto *numberLabel = new QLabel(QStringLiteral("Tag Name"), tbsSetup());
-    numberLabel->setObjectName(QStringLiteral("lblName"));
-    m_number = new QLineEdit(tbsSetup());
-    m_number->setObjectName(numberName);
+    const TagDescFields fields = MakeTagDescFields(tbsSetup(), numberName, kDescTyped);
+    m_number = fields.name;
     m_key = new NumberKey(m_number, std::move(rule), this);
-    numberLabel->setBuddy(m_number);
-    auto *descLabel = new QLabel(QStringLiteral("Description"), tbsSetup());
-    descLabel->setObjectName(QStringLiteral("lblDesc"));
-    m_edtDesc = new QLineEdit(tbsSetup());
-    m_edtDesc->setObjectName(QStringLiteral("edtDesc"));
-    m_edtDesc->setMaxLength(kDescTyped);
-    descLabel->setBuddy(m_edtDesc);
-
-    m_detailLayout = new QVBoxLayout(tbsSetup());
-    m_detailLayout->addWidget(numberLabel);
-    m_detailLayout->addWidget(m_number);
-    m_detailLayout->addWidget(descLabel);
-    m_detailLayout->addWidget(m_edtDesc);
+    m_edtDesc = fields.desc;
+    m_detailLayout = fields.layout;
 
     bindKeyEdit(m_number, QStringLiteral("T_NAME"));
     addDetailControl(m_edtDesc);
