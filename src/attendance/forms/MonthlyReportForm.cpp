@@ -94,8 +94,8 @@ void MonthlyReportForm::copyToReport(const QString &tableName, const MonthlyAtt:
     TPortalisDB &db = Station::current()->portalisDB();
     DbfTable source;
     const TableDef *def = FindTableDef(tableName);
-    source.open(db.SysDataPath(), tableName + QStringLiteral(".DBF"), def ? def->indexes : DbfIndexDefs(),
-        DbfTable::ReadOnly);
+    source.open(
+        db.SysDataPath(), tableName + QStringLiteral(".DBF"), def ? def->indexes : DbfIndexDefs(), DbfTable::ReadOnly);
     source.setIndex(QStringLiteral("I_DATE"));
     m_panel->show();
     m_gauge->setMaximum(source.recordCount());
