@@ -3,7 +3,6 @@
 #include "comm/download/SendDataEngine.h"
 #include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfError.h"
-#include "kit/TagDescFields.h"
 #include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "store/TextUtils.h"
@@ -11,7 +10,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -36,7 +34,7 @@ QString paddedShown(const QString &shown)
 
 GuardTourSetupForm::GuardTourSetupForm(
     SetupFormDescriptor descriptor, DownloadOp send, DownloadOp remove, int rightIndex, QWidget *owner)
-    : SetupForm(
+    : TagDescSetupForm(
         [&] {
             UploadDescriptor upload;
             upload.operation = send;
@@ -46,20 +44,14 @@ GuardTourSetupForm::GuardTourSetupForm(
             descriptor.upload = upload;
             return std::move(descriptor);
         }(),
-        owner)
+        QStringLiteral("medName"), kDescLength, kDescLength, owner)
     , m_send(send)
     , m_remove(remove)
 {
-    const TagDescFields fields = MakeTagDescFields(tbsSetup(), QStringLiteral("medName"), kDescLength);
-    m_medName = fields.name;
+    m_medName = tagEdit();
     m_medName->setInputMask(QStringLiteral("999;_"));
     m_medName->setText(kOffered);
     m_medName->installEventFilter(this);
-    m_edtDesc = fields.desc;
-    m_detailLayout = fields.layout;
-
-    bindKeyEdit(m_medName, QStringLiteral("T_NAME"));
-    addDetailControl(m_edtDesc);
 }
 
 void GuardTourSetupForm::medNameExit()
@@ -90,17 +82,10 @@ bool GuardTourSetupForm::eventFilter(QObject *watched, QEvent *event)
     return SetupForm::eventFilter(watched, event);
 }
 
-void GuardTourSetupForm::ShowRecord()
-{
-    SetupForm::ShowRecord();
-    m_edtDesc->setText(table().fieldByName(QStringLiteral("T_DESC")).asString());
-}
-
 void GuardTourSetupForm::ClearEntry()
 {
-    SetupForm::ClearEntry();
+    TagDescSetupForm::ClearEntry();
     m_medName->setText(kOffered);
-    m_edtDesc->clear();
 }
 
 QString GuardTourSetupForm::NormalizedKey() const
@@ -119,11 +104,6 @@ bool GuardTourSetupForm::IsFixedRow() const
 {
     const QString key = currentKey().leftJustified(3, u' ').replace(u' ', u'0');
     return key == QLatin1String("000");
-}
-
-void GuardTourSetupForm::WriteRecord(StationTable &t, bool)
-{
-    t.fieldByName(QStringLiteral("T_DESC")).setAsString(m_edtDesc->text().left(kDescLength));
 }
 
 void GuardTourSetupForm::SendToControllers(bool deleting)

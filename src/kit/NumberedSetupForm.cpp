@@ -1,14 +1,11 @@
 #include "kit/NumberedSetupForm.h"
 
 #include "dbase/DbfError.h"
-#include "kit/TagDescFields.h"
 #include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "ui/TableGrid.h"
 
-#include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -19,17 +16,9 @@ constexpr int kDescKept = 30;
 
 NumberedSetupForm::NumberedSetupForm(
     SetupFormDescriptor descriptor, const QString &numberName, NumberKey::Rule rule, QWidget *owner)
-    : SetupForm(std::move(descriptor), owner)
-{
-    const TagDescFields fields = MakeTagDescFields(tbsSetup(), numberName, kDescTyped);
-    m_number = fields.name;
-    m_key = new NumberKey(m_number, std::move(rule), this);
-    m_edtDesc = fields.desc;
-    m_detailLayout = fields.layout;
-
-    bindKeyEdit(m_number, QStringLiteral("T_NAME"));
-    addDetailControl(m_edtDesc);
-}
+    : TagDescSetupForm(std::move(descriptor), numberName, kDescTyped, kDescKept, owner)
+    , m_key(new NumberKey(tagEdit(), std::move(rule), this))
+{ }
 
 UploadDescriptor NumberedSetupForm::NumberedUpload(
     DownloadOp operation, RecordResult (*record)(const SettingRow &, int), QString (*cleared)(int), int rightIndex)
@@ -70,17 +59,10 @@ void NumberedSetupForm::NumberExit()
     m_key->exit();
 }
 
-void NumberedSetupForm::ShowRecord()
-{
-    SetupForm::ShowRecord();
-    m_edtDesc->setText(table().fieldByName(QStringLiteral("T_DESC")).asString());
-}
-
 void NumberedSetupForm::ClearEntry()
 {
-    SetupForm::ClearEntry();
+    TagDescSetupForm::ClearEntry();
     m_key->offer();
-    m_edtDesc->clear();
 }
 
 QString NumberedSetupForm::NormalizedKey() const
@@ -96,9 +78,4 @@ bool NumberedSetupForm::KeyInRange(const QString &key) const
 bool NumberedSetupForm::IsFixedRow() const
 {
     return NumberKey::IsFixedKey(currentKey());
-}
-
-void NumberedSetupForm::WriteRecord(StationTable &t, bool)
-{
-    t.fieldByName(QStringLiteral("T_DESC")).setAsString(m_edtDesc->text().left(kDescKept));
 }

@@ -14,17 +14,13 @@
 // refuses one outside the rule's range with "Invalid data entry!".
 
 #include "kit/NumberKey.h"
-#include "kit/SetupForm.h"
+#include "kit/TagDescSetupForm.h"
 
-class QLineEdit;
-class QVBoxLayout;
-
-class NumberedSetupForm : public SetupForm
+class NumberedSetupForm : public TagDescSetupForm
 {
     Q_OBJECT
 public:
-    QLineEdit *numberEdit() const { return m_number; }
-    QLineEdit *edtDesc() const { return m_edtDesc; }
+    QLineEdit *numberEdit() const { return tagEdit(); }
 
     // The rule of the time sets and time zones, and of the door access
     // levels: "002" offered, 2 to 255 kept; leaving the number with 256 or
@@ -45,21 +41,14 @@ protected:
     // numberName: the number edit's object name.
     NumberedSetupForm(SetupFormDescriptor descriptor, const QString &numberName, NumberKey::Rule rule, QWidget *owner);
 
-    // The layout of the detail page below the number and description.
-    QVBoxLayout *detailLayout() const { return m_detailLayout; }
     // Delete ends on the first row whatever the operator answered.
     void EndDeleteOnFirstRow();
 
-    void ShowRecord() override;
     void ClearEntry() override;
     QString NormalizedKey() const override;
     bool KeyInRange(const QString &key) const override;
     bool IsFixedRow() const override;
-    void WriteRecord(StationTable &table, bool adding) override;
 
 private:
-    QLineEdit *m_number;
     NumberKey *m_key;
-    QLineEdit *m_edtDesc;
-    QVBoxLayout *m_detailLayout;
 };
