@@ -1,33 +1,18 @@
 #include "access/TR_FlrAccForm.h"
 
+#include "access/FloorNumbers.h"
 #include "dbase/DbfTable.h"
 #include "report/Report.h"
 #include "report/ReportBand.h"
 #include "report/ReportDBText.h"
-#include "store/Globals.h"
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
-#include "store/TextUtils.h"
 
 #include <QSet>
 
+using namespace FloorNumbers;
+
 namespace {
-
-QString two(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
-// The integer of a stored number, -1 when it is not all digits.
-int storedNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || !IsAllDigits(t))
-        return -1;
-    bool ok = false;
-    const int value = t.toInt(&ok);
-    return ok ? value : -1;
-}
 
 QString fieldText(DbfTable &table, const char *field)
 {
@@ -90,18 +75,7 @@ void TR_FlrAccForm::FillWorkTable()
     m_tblFlrAcc.open();
     m_tblFlrAcc.setIndexName(QStringLiteral("I_FIELD"));
 
-    // The lift controllers' addresses.
-    QSet<int> lifts;
-    DbfTable controllers;
-    controllers.open(db.SysDataPath(), QStringLiteral("Kx7CTRLER.DBF"), {}, DbfTable::ReadOnly);
-    for (controllers.first(); !controllers.eof(); controllers.next()) {
-        if (GetControllerTypeCode(fieldText(controllers, "T_TYPE").trimmed()) != QLatin1String("LF"))
-            continue;
-        const int bus = storedNumber(fieldText(controllers, "T_BUSNO").left(2));
-        const int unit = storedNumber(fieldText(controllers, "T_ADDR").left(2));
-        if (bus >= 0 && unit >= 0)
-            lifts.insert(bus * 100 + unit);
-    }
+    const QSet<int> lifts = LiftAddresses();
 
     DbfTable doors;
     doors.open(db.SysDataPath(), QStringLiteral("Kx7DOOR.DBF"), FindTableDef(QStringLiteral("Kx7DOOR.DBF"))->indexes,
@@ -110,31 +84,31 @@ void TR_FlrAccForm::FillWorkTable()
     DbfTable &levels = *m_tblFAccess;
     for (levels.first(); !levels.eof(); levels.next()) {
         const QString name = fieldText(levels, "T_NAME");
-        const int level = storedNumber(name);
+        const int level = Stored(name);
         if (level < 0)
             continue;
         for (doors.first(); !doors.eof(); doors.next()) {
             const QString busText = fieldText(doors, "T_BUSNO").trimmed();
             const QString unitText = fieldText(doors, "T_ADDR").trimmed();
             const QString doorText = fieldText(doors, "T_DOORNO").trimmed();
-            const int bus = storedNumber(busText);
-            const int unit = storedNumber(unitText);
-            const int door = storedNumber(doorText);
+            const int bus = Stored(busText);
+            const int unit = Stored(unitText);
+            const int door = Stored(doorText);
             if (bus < 0 || unit < 0 || door < 0 || door > 1 || bus > 99 || unit > 99
-                || !lifts.contains(bus * 100 + unit))
+                || !lifts.contains(Address(bus, unit)))
                 continue;
             const QString key
-                = QStringLiteral("%1").arg(level, 3, 10, QLatin1Char('0')) + two(bus) + two(unit) + two(door);
+                = QStringLiteral("%1").arg(level, 3, 10, QLatin1Char('0')) + Two(bus) + Two(unit) + Two(door);
             if (m_tblFlrAcc.findKey(key))
                 continue;
-            const QString column = QStringLiteral("C") + two(bus) + two(unit);
+            const QString column = QStringLiteral("C") + Two(bus) + Two(unit);
             const QString zones = levels.hasField(column) ? levels.fieldByName(column).asString() : QString();
             m_tblFlrAcc.append();
             m_tblFlrAcc.fieldByName(QStringLiteral("T_FIELD")).setAsString(key);
             m_tblFlrAcc.fieldByName(QStringLiteral("T_NAME")).setAsString(name);
-            m_tblFlrAcc.fieldByName(QStringLiteral("T_BUSNO")).setAsString(two(bus));
-            m_tblFlrAcc.fieldByName(QStringLiteral("T_UNITNO")).setAsString(two(unit));
-            m_tblFlrAcc.fieldByName(QStringLiteral("T_DOORNO")).setAsString(two(door));
+            m_tblFlrAcc.fieldByName(QStringLiteral("T_BUSNO")).setAsString(Two(bus));
+            m_tblFlrAcc.fieldByName(QStringLiteral("T_UNITNO")).setAsString(Two(unit));
+            m_tblFlrAcc.fieldByName(QStringLiteral("T_DOORNO")).setAsString(Two(door));
             m_tblFlrAcc.fieldByName(QStringLiteral("T_CTRLTAG")).setAsString(fieldText(doors, "T_CTRLTAG"));
             m_tblFlrAcc.fieldByName(QStringLiteral("T_DRNAME")).setAsString(fieldText(doors, "T_NAME"));
             m_tblFlrAcc.fieldByName(QStringLiteral("T_TZNAME")).setAsString(zones.mid(door * 3, 3));

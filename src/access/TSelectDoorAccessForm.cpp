@@ -1,18 +1,16 @@
 #include "access/TSelectDoorAccessForm.h"
 
-#include "access/AccessLevelGrid.h"
+#include "access/LevelGrids.h"
 #include "dbase/DbfError.h"
 #include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
-#include "store/Translate.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/TableGrid.h"
 #include "ui/TableGridModel.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -45,16 +43,8 @@ TSelectDoorAccessForm::TSelectDoorAccessForm(QWidget *owner)
         m_AccessDBGrid->setColumnWidth(c, levelWidths[c]);
     connect(m_AccessDBGrid, &TableGrid::rowMoved, this, &TSelectDoorAccessForm::FillDoorGrid);
 
-    m_AccessLevelSettingGrid = new QTableWidget(this);
-    m_AccessLevelSettingGrid->setObjectName(QStringLiteral("AccessLevelSettingGrid"));
+    m_AccessLevelSettingGrid = LevelGrids::MakeGrid(this, QStringLiteral("AccessLevelSettingGrid"));
     m_AccessLevelSettingGrid->setColumnCount(6);
-    m_AccessLevelSettingGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_AccessLevelSettingGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_AccessLevelSettingGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_AccessLevelSettingGrid->verticalHeader()->hide();
-    QPalette info = m_AccessLevelSettingGrid->palette();
-    info.setColor(QPalette::Base, info.color(QPalette::ToolTipBase));
-    m_AccessLevelSettingGrid->setPalette(info);
     const int doorWidths[] = { 50, 170, 67, 63, 61, 64 };
     for (int c = 0; c < 6; ++c)
         m_AccessLevelSettingGrid->setColumnWidth(c, doorWidths[c]);
@@ -99,46 +89,14 @@ void TSelectDoorAccessForm::FormShow()
     m_AccessDBGrid->followTable();
 }
 
-int TSelectDoorAccessForm::GetDoorTimeZone(int bus, int unit, int door) const
-{
-    StationTable &levels = PortalisDB().AccessTable;
-    const QString column = AccessLevelGrid::columnName(bus, unit);
-    if (!levels.active() || !levels.hasRecord() || !levels.hasField(column))
-        return 0;
-    return AccessLevelGrid::zoneOf(levels.fieldByName(column).asString(), door);
-}
-
 void TSelectDoorAccessForm::FillDoorGrid()
 {
-    QTableWidget *grid = m_AccessLevelSettingGrid;
-    grid->clearContents();
-    grid->setRowCount(1);
-    QStringList headers;
-    for (const char *title : { "Item No", "Door Name", "Bus No", "Unit No", "Door No", "Time Zone" })
-        headers << Translate(QLatin1String(title));
-    grid->setHorizontalHeaderLabels(headers);
-    StationTable &doors = PortalisDB().DoorTable;
-    int row = 0;
-    try {
-        if (!doors.active())
-            PortalisDB().OpenDoorTable();
-        for (doors.first(); !doors.eof(); doors.next()) {
-            const auto text = [&](const char *field) { return doors.fieldByName(QLatin1String(field)).asString(); };
-            const int bus = intOf(text("T_BUSNO"));
-            const int unit = intOf(text("T_ADDR"));
-            const int door = intOf(text("T_DOORNO"));
-            grid->setRowCount(row + 1);
-            const QString cells[] = { QString::number(row + 1), text("T_NAME"), QString::number(bus),
-                QString::number(unit), QString::number(door), QString::number(GetDoorTimeZone(bus, unit, door)) };
-            for (int c = 0; c < 6; ++c)
-                grid->setItem(row, c, new QTableWidgetItem(cells[c]));
-            ++row;
-        }
-    } catch (const DbfError &error) {
-        ShowError(error.message(), this);
-    }
-    if (row > 0)
-        grid->selectRow(0);
+    LevelGrids::SetTitles(
+        m_AccessLevelSettingGrid, { "Item No", "Door Name", "Bus No", "Unit No", "Door No", "Time Zone" });
+    LevelGrids::FillDoorRows(
+        m_AccessLevelSettingGrid,
+        [](int bus, int unit, int door) { return LevelGrids::DoorZone(PortalisDB().AccessTable, bus, unit, door); },
+        this);
 }
 
 void TSelectDoorAccessForm::bbnTimeZoneClick()

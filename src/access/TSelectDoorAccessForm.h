@@ -31,8 +31,6 @@ protected:
     void FormShow() override;
 
 private:
-    int GetDoorTimeZone(int bus, int unit, int door) const;
-
     TableGrid *m_AccessDBGrid;
     QTableWidget *m_AccessLevelSettingGrid;
 };

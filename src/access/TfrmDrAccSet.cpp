@@ -1,5 +1,6 @@
 #include "access/TfrmDrAccSet.h"
 
+#include "access/LevelGrids.h"
 #include "dbase/DbfError.h"
 #include "kit/NumberKey.h"
 #include "platform/Clock.h"
@@ -8,24 +9,19 @@
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
-#include "store/Translate.h"
 #include "ui/OpenerRegistry.h"
 
 #include <QDateEdit>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
-constexpr int kDescTyped = 35;
-constexpr int kDescKept = 30;
 
 enum DoorColumn { ColItem, ColName, ColBus, ColUnit, ColDoor, ColZone };
 
@@ -65,49 +61,22 @@ QDateEdit *datePicker(QWidget *parent, const char *name)
 } // namespace
 
 TfrmDrAccSet::TfrmDrAccSet(QWidget *owner)
-    : SetupForm(accessDescriptor(), owner)
+    : NumberedSetupForm(accessDescriptor(), QStringLiteral("medName"), LevelRule(), owner)
 {
     setObjectName(QStringLiteral("frmDrAccSet"));
     QWidget *page = tbsSetup();
-    auto *nameLabel = new QLabel(QStringLiteral("Tag Name"), page);
-    m_medName = new QLineEdit(page);
-    m_medName->setObjectName(QStringLiteral("medName"));
-    m_key = new NumberKey(m_medName, { QStringLiteral("002"), 2, 255, 256 }, this);
-    nameLabel->setBuddy(m_medName);
-    auto *descLabel = new QLabel(QStringLiteral("Description"), page);
-    m_edtDesc = new QLineEdit(page);
-    m_edtDesc->setObjectName(QStringLiteral("edtDesc"));
-    m_edtDesc->setMaxLength(kDescTyped);
-    descLabel->setBuddy(m_edtDesc);
     auto *startLabel = new QLabel(QStringLiteral("Start Date"), page);
     m_dtpSDate = datePicker(page, "dtpSDate");
     auto *endLabel = new QLabel(QStringLiteral("End Date"), page);
     m_dtpEDate = datePicker(page, "dtpEDate");
-    auto *layout = new QVBoxLayout(page);
-    for (QWidget *w : std::initializer_list<QWidget *> {
-             nameLabel, m_medName, descLabel, m_edtDesc, startLabel, m_dtpSDate, endLabel, m_dtpEDate })
-        layout->addWidget(w);
-    layout->addStretch(1);
+    for (QWidget *w : std::initializer_list<QWidget *> { startLabel, m_dtpSDate, endLabel, m_dtpEDate })
+        detailLayout()->addWidget(w);
+    detailLayout()->addStretch(1);
 
-    m_tbsDetail = new QWidget(pageControl());
-    m_tbsDetail->setObjectName(QStringLiteral("tbsDetail"));
-    pageControl()->addTab(m_tbsDetail, QStringLiteral("De&tail"));
-    m_stgDrAccSet = new QTableWidget(m_tbsDetail);
-    m_stgDrAccSet->setObjectName(QStringLiteral("stgDrAccSet"));
-    m_stgDrAccSet->setToolTip(QStringLiteral("Double-Click to change the door setting"));
-    m_stgDrAccSet->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_stgDrAccSet->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_stgDrAccSet->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_stgDrAccSet->verticalHeader()->hide();
-    QPalette info = m_stgDrAccSet->palette();
-    info.setColor(QPalette::Base, info.color(QPalette::ToolTipBase));
-    m_stgDrAccSet->setPalette(info);
-    auto *detail = new QVBoxLayout(m_tbsDetail);
-    detail->addWidget(m_stgDrAccSet);
+    m_stgDrAccSet = LevelGrids::AddDetailPage(
+        *this, QStringLiteral("stgDrAccSet"), QStringLiteral("Double-Click to change the door setting"), m_tbsDetail);
     connect(m_stgDrAccSet, &QTableWidget::cellDoubleClicked, this, &TfrmDrAccSet::stgDrAccSetDblClick);
 
-    bindKeyEdit(m_medName, QStringLiteral("T_NAME"));
-    addDetailControl(m_edtDesc);
     addDetailControl(m_dtpSDate);
     addDetailControl(m_dtpEDate);
     connect(m_dtpSDate, &QDateEdit::dateChanged, this, &TfrmDrAccSet::dtpSDateChange);
@@ -133,9 +102,8 @@ void TfrmDrAccSet::FormShow()
 void TfrmDrAccSet::ShowRecord()
 {
     pageControl()->setCurrentWidget(tbsSetup());
+    NumberedSetupForm::ShowRecord();
     StationTable &t = table();
-    m_medName->setText(t.fieldByName(QStringLiteral("T_NAME")).asString());
-    m_edtDesc->setText(t.fieldByName(QStringLiteral("T_DESC")).asString());
     setDates(ParseYMDDate(t.fieldByName(QStringLiteral("T_SDATE")).asString()),
         ParseYMDDate(t.fieldByName(QStringLiteral("T_EDATE")).asString()));
     FillDoorGrid(false);
@@ -143,9 +111,7 @@ void TfrmDrAccSet::ShowRecord()
 
 void TfrmDrAccSet::ClearEntry()
 {
-    pageControl()->setCurrentWidget(tbsSetup());
-    m_key->offer();
-    m_edtDesc->clear();
+    NumberedSetupForm::ClearEntry();
     const auto [start, end] = NewLevelDates(Clock::current().today(), Globals().ExpiryDuration);
     setDates(start, end);
     FillDoorGrid(true);
@@ -165,29 +131,14 @@ void TfrmDrAccSet::SetEditModeExtras(bool editing, bool adding)
     }
 }
 
-QString TfrmDrAccSet::NormalizedKey() const
+void TfrmDrAccSet::WriteRecord(StationTable &t, bool adding)
 {
-    return m_key->key();
-}
-
-bool TfrmDrAccSet::KeyInRange(const QString &key) const
-{
-    return m_key->inRange(key);
-}
-
-bool TfrmDrAccSet::IsFixedRow() const
-{
-    return NumberKey::IsFixedKey(currentKey());
-}
-
-void TfrmDrAccSet::WriteRecord(StationTable &t, bool)
-{
+    NumberedSetupForm::WriteRecord(t, adding);
     SaveAccessLevel(t);
 }
 
 void TfrmDrAccSet::SaveAccessLevel(StationTable &t)
 {
-    t.fieldByName(QStringLiteral("T_DESC")).setAsString(m_edtDesc->text().left(kDescKept));
     t.fieldByName(QStringLiteral("T_SDATE")).setAsString(m_dtpSDate->date().toString(kDateFormat));
     t.fieldByName(QStringLiteral("T_EDATE")).setAsString(m_dtpEDate->date().toString(kDateFormat));
     for (int bus = 0; bus < AccessLevelGrid::kBuses; ++bus)
@@ -210,23 +161,9 @@ void TfrmDrAccSet::LoadAccessGrid()
         m_grid.clear();
 }
 
-int TfrmDrAccSet::GetDoorTimeZone(int bus, int unit, int door) const
-{
-    StationTable &t = table();
-    if (!t.active() || !t.hasRecord() || !t.hasField(AccessLevelGrid::columnName(bus, unit)))
-        return 0;
-    return AccessLevelGrid::zoneOf(t.fieldByName(AccessLevelGrid::columnName(bus, unit)).asString(), door);
-}
-
 void TfrmDrAccSet::InitDoorGrid()
 {
-    m_stgDrAccSet->clear();
-    m_stgDrAccSet->setColumnCount(6);
-    m_stgDrAccSet->setRowCount(1);
-    QStringList headers;
-    for (const char *title : { "Item", "Door Name", "Bus No", "Unit No", "Door No", "Time Zone" })
-        headers << Translate(QLatin1String(title));
-    m_stgDrAccSet->setHorizontalHeaderLabels(headers);
+    LevelGrids::SetTitles(m_stgDrAccSet, { "Item", "Door Name", "Bus No", "Unit No", "Door No", "Time Zone" });
     const int widths[] = { 28, 128, 44, 45, 49, 58 };
     for (int c = 0; c < 6; ++c)
         m_stgDrAccSet->setColumnWidth(c, widths[c]);
@@ -235,28 +172,11 @@ void TfrmDrAccSet::InitDoorGrid()
 void TfrmDrAccSet::FillDoorGrid(bool fresh)
 {
     InitDoorGrid();
-    StationTable &doors = PortalisDB().DoorTable;
-    int row = 0;
-    try {
-        if (!doors.active())
-            PortalisDB().OpenDoorTable();
-        for (doors.first(); !doors.eof(); doors.next()) {
-            const int bus = intOf(doors.fieldByName(QStringLiteral("T_BUSNO")).asString());
-            const int unit = intOf(doors.fieldByName(QStringLiteral("T_ADDR")).asString());
-            const int door = intOf(doors.fieldByName(QStringLiteral("T_DOORNO")).asString());
-            const int zone = fresh ? 0 : GetDoorTimeZone(bus, unit, door);
-            m_stgDrAccSet->setRowCount(row + 1);
-            const QString cells[] = { QString::number(row + 1), doors.fieldByName(QStringLiteral("T_NAME")).asString(),
-                QString::number(bus), QString::number(unit), QString::number(door), QString::number(zone) };
-            for (int c = 0; c < 6; ++c)
-                m_stgDrAccSet->setItem(row, c, new QTableWidgetItem(cells[c]));
-            ++row;
-        }
-    } catch (const DbfError &error) {
-        ShowError(error.message(), this);
-    }
-    if (row > 0)
-        m_stgDrAccSet->selectRow(0);
+    LevelGrids::FillDoorRows(
+        m_stgDrAccSet,
+        [this, fresh](
+            int bus, int unit, int door) { return fresh ? 0 : LevelGrids::DoorZone(table(), bus, unit, door); },
+        this);
 }
 
 void TfrmDrAccSet::stgDrAccSetDblClick()
@@ -296,11 +216,6 @@ void TfrmDrAccSet::stgDrAccSetDblClick()
 }
 
 // ---------------------------------------------------------------- number and dates
-
-void TfrmDrAccSet::medNameExit()
-{
-    m_key->exit();
-}
 
 void TfrmDrAccSet::setDates(const QDate &start, const QDate &end)
 {

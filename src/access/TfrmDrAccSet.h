@@ -12,20 +12,18 @@
 // only by Save.
 
 #include "access/AccessLevelGrid.h"
-#include "kit/SetupForm.h"
+#include "kit/NumberedSetupForm.h"
 
-class NumberKey;
 class QDateEdit;
 class QTableWidget;
 
-class TfrmDrAccSet : public SetupForm
+class TfrmDrAccSet : public NumberedSetupForm
 {
     Q_OBJECT
 public:
     explicit TfrmDrAccSet(QWidget *owner = nullptr);
 
-    QLineEdit *medName() const { return m_medName; }
-    QLineEdit *edtDesc() const { return m_edtDesc; }
+    QLineEdit *medName() const { return numberEdit(); }
     QDateEdit *dtpSDate() const { return m_dtpSDate; }
     QDateEdit *dtpEDate() const { return m_dtpEDate; }
     QTableWidget *stgDrAccSet() const { return m_stgDrAccSet; }
@@ -33,7 +31,7 @@ public:
     bool editFlag() const { return m_editFlag; }
 
 public slots:
-    void medNameExit();
+    void medNameExit() { NumberExit(); }
     void dtpSDateChange();
     void dtpEDateChange();
     void stgDrAccSetDblClick();
@@ -44,24 +42,17 @@ protected:
     void ShowRecord() override;
     void ClearEntry() override;
     void SetEditModeExtras(bool editing, bool adding) override;
-    QString NormalizedKey() const override;
-    bool KeyInRange(const QString &key) const override;
-    bool IsFixedRow() const override;
     void WriteRecord(StationTable &table, bool adding) override;
 
 private:
     void ClearAccessGrid();
     void InitDoorGrid();
     void FillDoorGrid(bool fresh);
-    int GetDoorTimeZone(int bus, int unit, int door) const;
     void LoadAccessGrid();
     // The whole row from the entry and the access grid.
     void SaveAccessLevel(StationTable &table);
     void setDates(const QDate &start, const QDate &end);
 
-    QLineEdit *m_medName;
-    NumberKey *m_key;
-    QLineEdit *m_edtDesc;
     QDateEdit *m_dtpSDate;
     QDateEdit *m_dtpEDate;
     QWidget *m_tbsDetail;

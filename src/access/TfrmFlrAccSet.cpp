@@ -1,56 +1,31 @@
 #include "access/TfrmFlrAccSet.h"
 
+#include "access/FloorNumbers.h"
+#include "access/LevelGrids.h"
 #include "dbase/DbfError.h"
 #include "dbase/DbfTable.h"
-#include "kit/NumberKey.h"
 #include "platform/Clock.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
-#include "store/TextUtils.h"
-#include "store/Translate.h"
 #include "ui/OpenerRegistry.h"
-#include "ui/TableGrid.h"
 
-#include <QAbstractItemView>
 #include <QDate>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPalette>
-#include <QPushButton>
 #include <QSet>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+using namespace FloorNumbers;
+
 namespace {
 
 const QString kEndDate = QStringLiteral("2020/12/31");
-constexpr int kDescTyped = 35;
-constexpr int kDescKept = 30;
 
 enum Column { ColItem, ColName, ColBus, ColUnit, ColPanel, ColZone, ColumnCount };
-
-// The integer of a stored number, -1 when it is not all digits.
-int storedNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || !IsAllDigits(t))
-        return -1;
-    bool ok = false;
-    const int value = t.toInt(&ok);
-    return ok ? value : -1;
-}
-
-QString two(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
 
 QString three(int value)
 {
@@ -70,83 +45,22 @@ SetupFormDescriptor floorAccessDescriptor()
     return d;
 }
 
-// The addresses of the lift controllers, "bus * 16 + unit", from the controller file.
-QSet<int> liftAddresses()
-{
-    QSet<int> lifts;
-    DbfTable controllers;
-    controllers.open(PortalisDB().SysDataPath(), QStringLiteral("Kx7CTRLER.DBF"), {}, DbfTable::ReadOnly);
-    for (controllers.first(); !controllers.eof(); controllers.next()) {
-        const auto field
-            = [&controllers](const char *f) { return controllers.fieldByName(QLatin1String(f)).asString(); };
-        if (GetControllerTypeCode(field("T_TYPE").trimmed()) != QLatin1String("LF"))
-            continue;
-        const int bus = storedNumber(field("T_BUSNO").left(2));
-        const int unit = storedNumber(field("T_ADDR").left(2));
-        if (bus >= 0 && bus < TfrmFlrAccSet::kBuses && unit >= 0 && unit < TfrmFlrAccSet::kUnits)
-            lifts.insert(bus * TfrmFlrAccSet::kUnits + unit);
-    }
-    return lifts;
-}
-
 } // namespace
 
 TfrmFlrAccSet::TfrmFlrAccSet(QWidget *owner)
-    : SetupForm(floorAccessDescriptor(), owner)
+    // Nothing is checked on leaving the number; Save checks it.
+    : NumberedSetupForm(floorAccessDescriptor(), QStringLiteral("medName"), { QStringLiteral("002"), 2, 99, 0 }, owner)
 {
     setObjectName(QStringLiteral("frmFlrAccSet"));
-    auto *nameLabel = new QLabel(QStringLiteral("Tag Name"), tbsSetup());
-    m_medName = new QLineEdit(tbsSetup());
-    m_medName->setObjectName(QStringLiteral("medName"));
-    // Nothing is checked on leaving the number; Save checks it.
-    m_key = new NumberKey(m_medName, { QStringLiteral("002"), 2, 99, 0 }, this);
-    nameLabel->setBuddy(m_medName);
-    auto *descLabel = new QLabel(QStringLiteral("Description"), tbsSetup());
-    m_edtDesc = new QLineEdit(tbsSetup());
-    m_edtDesc->setObjectName(QStringLiteral("edtDesc"));
-    m_edtDesc->setMaxLength(kDescTyped);
-    descLabel->setBuddy(m_edtDesc);
-    auto *layout = new QVBoxLayout(tbsSetup());
-    layout->addWidget(nameLabel);
-    layout->addWidget(m_medName);
-    layout->addWidget(descLabel);
-    layout->addWidget(m_edtDesc);
-    layout->addStretch();
-    bindKeyEdit(m_medName, QStringLiteral("T_NAME"));
-    addDetailControl(m_edtDesc);
+    detailLayout()->addStretch();
 
-    m_tbsDetail = new QWidget(pageControl());
-    m_tbsDetail->setObjectName(QStringLiteral("tbsDetail"));
-    pageControl()->addTab(m_tbsDetail, QStringLiteral("De&tail"));
-    m_stgFlrAccSet = new QTableWidget(m_tbsDetail);
-    m_stgFlrAccSet->setObjectName(QStringLiteral("stgFlrAccSet"));
-    m_stgFlrAccSet->setToolTip(QStringLiteral("Double-Click to change the floor setting"));
-    m_stgFlrAccSet->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_stgFlrAccSet->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_stgFlrAccSet->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_stgFlrAccSet->verticalHeader()->hide();
-    QPalette palette = m_stgFlrAccSet->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
-    m_stgFlrAccSet->setPalette(palette);
-    auto *detailLayout = new QVBoxLayout(m_tbsDetail);
-    detailLayout->addWidget(m_stgFlrAccSet);
+    m_stgFlrAccSet = LevelGrids::AddDetailPage(
+        *this, QStringLiteral("stgFlrAccSet"), QStringLiteral("Double-Click to change the floor setting"), m_tbsDetail);
     connect(m_stgFlrAccSet, &QTableWidget::cellDoubleClicked, this, [this] { stgFlrAccSetDblClick(); });
     InitPanelGrid();
     ClearPanelZones();
 
-    // Delete ends on the first row whatever the operator answered.
-    connect(bbnDel(), &QPushButton::clicked, this, [this] {
-        StationTable &t = table();
-        try {
-            if (!t.active() || !t.hasRecord())
-                return;
-            t.first();
-            grid()->followTable();
-            ShowRecord();
-        } catch (const DbfError &error) {
-            ShowError(error.message(), this);
-        }
-    });
+    EndDeleteOnFirstRow();
     resize(640, 480);
 }
 
@@ -163,7 +77,7 @@ UploadDescriptor TfrmFlrAccSet::FloorAccessUpload()
         if (level > 99)
             return RecordResult { {}, QStringLiteral("Invalid data entry!") };
         if (deleting)
-            return RecordResult { two(level) + QStringLiteral("0000"), {} };
+            return RecordResult { Two(level) + QStringLiteral("0000"), {} };
         return floorAccessRecord(row, target);
     };
     return upload;
@@ -171,12 +85,12 @@ UploadDescriptor TfrmFlrAccSet::FloorAccessUpload()
 
 int TfrmFlrAccSet::LevelNumber(const QString &name)
 {
-    return std::max(storedNumber(name), 0);
+    return std::max(Stored(name), 0);
 }
 
 QString TfrmFlrAccSet::ColumnName(int bus, int unit)
 {
-    return QStringLiteral("C") + two(bus) + two(unit);
+    return QStringLiteral("C") + Two(bus) + Two(unit);
 }
 
 void TfrmFlrAccSet::FormShow()
@@ -189,16 +103,8 @@ void TfrmFlrAccSet::FormShow()
 
 void TfrmFlrAccSet::InitPanelGrid()
 {
-    static const char *const titles[ColumnCount]
-        = { "Item", "Panel Name", "Bus No", "Unit No", "Panel No", "Floor Zone" };
     static const int widths[ColumnCount] = { 30, 130, 45, 45, 65, 65 };
-    m_stgFlrAccSet->clear();
-    m_stgFlrAccSet->setColumnCount(ColumnCount);
-    m_stgFlrAccSet->setRowCount(1);
-    QStringList headers;
-    for (const char *title : titles)
-        headers << Translate(QLatin1String(title));
-    m_stgFlrAccSet->setHorizontalHeaderLabels(headers);
+    LevelGrids::SetTitles(m_stgFlrAccSet, { "Item", "Panel Name", "Bus No", "Unit No", "Panel No", "Floor Zone" });
     for (int c = 0; c < ColumnCount; ++c)
         m_stgFlrAccSet->setColumnWidth(c, widths[c]);
 }
@@ -228,7 +134,7 @@ int TfrmFlrAccSet::GetPanelZone(int bus, int unit, int panel) const
     if (!t.active() || !t.hasRecord())
         return 0;
     const QString column = t.fieldByName(ColumnName(bus, unit)).asString();
-    return std::clamp(storedNumber(column.mid(panel * 3, 3)), 0, 255);
+    return std::clamp(Stored(column.mid(panel * 3, 3)), 0, 255);
 }
 
 void TfrmFlrAccSet::FillPanelGrid(bool fresh)
@@ -236,18 +142,18 @@ void TfrmFlrAccSet::FillPanelGrid(bool fresh)
     InitPanelGrid();
     int row = 0;
     try {
-        const QSet<int> lifts = liftAddresses();
+        const QSet<int> lifts = LiftAddresses();
         DbfTable doors;
         doors.open(PortalisDB().SysDataPath(), QStringLiteral("Kx7DOOR.DBF"),
             FindTableDef(QStringLiteral("Kx7DOOR.DBF"))->indexes, DbfTable::ReadOnly);
         doors.setIndex(QStringLiteral("I_NAME"));
         for (doors.first(); !doors.eof(); doors.next()) {
             const auto field = [&doors](const char *f) { return doors.fieldByName(QLatin1String(f)).asString(); };
-            const int bus = storedNumber(field("T_BUSNO").left(2));
-            const int unit = storedNumber(field("T_ADDR").left(2));
-            const int door = storedNumber(field("T_DOORNO"));
+            const int bus = Stored(field("T_BUSNO").left(2));
+            const int unit = Stored(field("T_ADDR").left(2));
+            const int door = Stored(field("T_DOORNO"));
             if (bus < 0 || bus >= kBuses || unit < 0 || unit >= kUnits || door < 0 || door >= kPanels
-                || !lifts.contains(bus * kUnits + unit))
+                || !lifts.contains(Address(bus, unit)))
                 continue;
             m_stgFlrAccSet->setRowCount(row + 1);
             const QString cells[ColumnCount]
@@ -265,19 +171,14 @@ void TfrmFlrAccSet::FillPanelGrid(bool fresh)
 
 void TfrmFlrAccSet::ShowRecord()
 {
-    SetupForm::ShowRecord();
-    StationTable &t = table();
-    m_edtDesc->setText(t.fieldByName(QStringLiteral("T_DESC")).asString());
+    NumberedSetupForm::ShowRecord();
     FillPanelGrid(false);
     LoadPanelZones();
 }
 
 void TfrmFlrAccSet::ClearEntry()
 {
-    SetupForm::ClearEntry();
-    pageControl()->setCurrentWidget(tbsSetup());
-    m_key->offer();
-    m_edtDesc->clear();
+    NumberedSetupForm::ClearEntry();
     FillPanelGrid(true);
     ClearPanelZones();
 }
@@ -285,21 +186,6 @@ void TfrmFlrAccSet::ClearEntry()
 void TfrmFlrAccSet::SetEditModeExtras(bool editing, bool)
 {
     m_editing = editing;
-}
-
-QString TfrmFlrAccSet::NormalizedKey() const
-{
-    return m_key->key();
-}
-
-bool TfrmFlrAccSet::KeyInRange(const QString &key) const
-{
-    return m_key->inRange(key);
-}
-
-bool TfrmFlrAccSet::IsFixedRow() const
-{
-    return NumberKey::IsFixedKey(currentKey());
 }
 
 void TfrmFlrAccSet::stgFlrAccSetDblClick()
@@ -317,30 +203,30 @@ void TfrmFlrAccSet::stgFlrAccSetDblClick()
         const QTableWidgetItem *item = row >= 0 ? m_stgFlrAccSet->item(row, column) : nullptr;
         return item ? item->text().trimmed() : QString();
     };
-    const int bus = storedNumber(cell(ColBus));
-    const int unit = storedNumber(cell(ColUnit));
-    const int panel = storedNumber(cell(ColPanel));
+    const int bus = Stored(cell(ColBus));
+    const int unit = Stored(cell(ColUnit));
+    const int panel = Stored(cell(ColPanel));
     if (cell(ColBus).isEmpty() || bus < 0 || bus >= kBuses || unit < 0 || unit >= kUnits || panel < 0
         || panel >= kPanels) {
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
-    const int current = std::max(storedNumber(cell(ColZone)), 0);
+    const int current = std::max(Stored(cell(ColZone)), 0);
     // On OK the data module's floor zone table stands on the zone picked.
     if (!OpenRegisteredFor(QStringLiteral("TfrmSltFzData"), this, three(current)))
         return;
     StationTable &zones = PortalisDB().FlrZoneTable;
     if (!zones.active() || !zones.hasRecord())
         return;
-    const int zone = std::clamp(storedNumber(zones.fieldByName(QStringLiteral("T_NAME")).asString()), 0, 255);
+    const int zone = std::clamp(Stored(zones.fieldByName(QStringLiteral("T_NAME")).asString()), 0, 255);
     m_stgFlrAccSet->item(row, ColZone)->setText(QString::number(zone));
     m_panelZones.at(size_t(bus)).at(size_t(unit)).at(size_t(panel)).zone = zone;
 }
 
-void TfrmFlrAccSet::WriteRecord(StationTable &t, bool)
+void TfrmFlrAccSet::WriteRecord(StationTable &t, bool adding)
 {
     // SaveFloorAccess without the Insert/Edit and Post the form pattern does around it.
-    t.fieldByName(QStringLiteral("T_DESC")).setAsString(m_edtDesc->text().left(kDescKept));
+    NumberedSetupForm::WriteRecord(t, adding);
     t.fieldByName(QStringLiteral("T_SDATE"))
         .setAsString(Clock::current().today().toString(QStringLiteral("yyyy/MM/dd")));
     t.fieldByName(QStringLiteral("T_EDATE")).setAsString(kEndDate);

@@ -11,15 +11,13 @@
 // The "De&tail" page lists the lift panels with their zones; while adding or
 // modifying, a double click on a panel opens the floor zone list on its zone.
 
-#include "kit/SetupForm.h"
+#include "kit/NumberedSetupForm.h"
 
 #include <array>
 
-class NumberKey;
-class QLineEdit;
 class QTableWidget;
 
-class TfrmFlrAccSet : public SetupForm
+class TfrmFlrAccSet : public NumberedSetupForm
 {
     Q_OBJECT
 public:
@@ -37,8 +35,7 @@ public:
 
     explicit TfrmFlrAccSet(QWidget *owner = nullptr);
 
-    QLineEdit *medName() const { return m_medName; }
-    QLineEdit *edtDesc() const { return m_edtDesc; }
+    QLineEdit *medName() const { return numberEdit(); }
     QWidget *tbsDetail() const { return m_tbsDetail; }
     QTableWidget *stgFlrAccSet() const { return m_stgFlrAccSet; }
     bool editing() const { return m_editing; }
@@ -67,9 +64,6 @@ protected:
     void ShowRecord() override;
     void ClearEntry() override;
     void SetEditModeExtras(bool editing, bool adding) override;
-    QString NormalizedKey() const override;
-    bool KeyInRange(const QString &key) const override;
-    bool IsFixedRow() const override;
     void WriteRecord(StationTable &table, bool adding) override;
     void SendToControllers(bool deleting) override;
 
@@ -84,9 +78,6 @@ private:
     // The lift panels in door name order, with zone 0 (fresh) or the current row's.
     void FillPanelGrid(bool fresh);
 
-    QLineEdit *m_medName;
-    NumberKey *m_key;
-    QLineEdit *m_edtDesc;
     QWidget *m_tbsDetail;
     QTableWidget *m_stgFlrAccSet;
     bool m_editing = false;

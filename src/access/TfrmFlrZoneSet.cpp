@@ -1,30 +1,23 @@
 #include "access/TfrmFlrZoneSet.h"
 
-#include "dbase/DbfError.h"
-#include "kit/NumberKey.h"
+#include "access/FloorNumbers.h"
 #include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
-#include "store/TextUtils.h"
-#include "ui/TableGrid.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-namespace {
+using namespace FloorNumbers;
 
-constexpr int kDescTyped = 35;
-constexpr int kDescKept = 30;
+namespace {
 
 QString startField(int n)
 {
@@ -36,28 +29,12 @@ QString endField(int n)
     return QStringLiteral("T_END%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-// The integer of a stored number, -1 when it is not all digits.
-int storedNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || !IsAllDigits(t))
-        return -1;
-    bool ok = false;
-    const int value = t.toInt(&ok);
-    return ok ? value : -1;
-}
-
-QString two(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 // A floor of the record: two digits; "00" for a stored text that is no
 // floor number, which would otherwise shift the record.
 QString floorText(const QString &stored)
 {
-    const int floor = storedNumber(stored);
-    return floor >= 0 && floor <= 99 ? two(floor) : QStringLiteral("00");
+    const int floor = Stored(stored);
+    return floor >= 0 && floor <= 99 ? Two(floor) : QStringLiteral("00");
 }
 
 SetupFormDescriptor floorZoneDescriptor()
@@ -75,26 +52,11 @@ SetupFormDescriptor floorZoneDescriptor()
 } // namespace
 
 TfrmFlrZoneSet::TfrmFlrZoneSet(QWidget *owner)
-    : SetupForm(floorZoneDescriptor(), owner)
+    // Nothing is checked on leaving the number; Save checks it.
+    : NumberedSetupForm(floorZoneDescriptor(), QStringLiteral("medName"), { QStringLiteral("002"), 2, 99, 0 }, owner)
 {
     setObjectName(QStringLiteral("frmFlrZoneSet"));
-    auto *nameLabel = new QLabel(QStringLiteral("Tag Name"), tbsSetup());
-    m_medName = new QLineEdit(tbsSetup());
-    m_medName->setObjectName(QStringLiteral("medName"));
-    // Nothing is checked on leaving the number; Save checks it.
-    m_key = new NumberKey(m_medName, { QStringLiteral("002"), 2, 99, 0 }, this);
-    nameLabel->setBuddy(m_medName);
-    auto *descLabel = new QLabel(QStringLiteral("Description"), tbsSetup());
-    m_edtDesc = new QLineEdit(tbsSetup());
-    m_edtDesc->setObjectName(QStringLiteral("edtDesc"));
-    m_edtDesc->setMaxLength(kDescTyped);
-    descLabel->setBuddy(m_edtDesc);
-
-    auto *layout = new QVBoxLayout(tbsSetup());
-    layout->addWidget(nameLabel);
-    layout->addWidget(m_medName);
-    layout->addWidget(descLabel);
-    layout->addWidget(m_edtDesc);
+    QVBoxLayout *layout = detailLayout();
     auto *ranges = new QGridLayout;
     layout->addLayout(ranges);
     layout->addStretch();
@@ -120,22 +82,7 @@ TfrmFlrZoneSet::TfrmFlrZoneSet(QWidget *owner)
         ranges->addWidget(box, (n - 1) / 3, (n - 1) % 3);
     }
 
-    bindKeyEdit(m_medName, QStringLiteral("T_NAME"));
-    addDetailControl(m_edtDesc);
-
-    // Delete ends on the first row whatever the operator answered.
-    connect(bbnDel(), &QPushButton::clicked, this, [this] {
-        StationTable &t = table();
-        try {
-            if (!t.active() || !t.hasRecord())
-                return;
-            t.first();
-            grid()->followTable();
-            ShowRecord();
-        } catch (const DbfError &error) {
-            ShowError(error.message(), this);
-        }
-    });
+    EndDeleteOnFirstRow();
     resize(720, 520);
 }
 
@@ -151,7 +98,7 @@ UploadDescriptor TfrmFlrZoneSet::FloorZoneUpload()
         const int zone = ZoneNumber(row.text(QStringLiteral("T_NAME")));
         if (zone >= 100)
             return RecordResult { {}, QStringLiteral("Invalid data entry!") };
-        QString record = two(zone);
+        QString record = Two(zone);
         if (deleting)
             return RecordResult { record + QString(4 * kRanges, u'0'), {} };
         for (int n = 1; n <= kRanges; ++n)
@@ -163,7 +110,7 @@ UploadDescriptor TfrmFlrZoneSet::FloorZoneUpload()
 
 int TfrmFlrZoneSet::ZoneNumber(const QString &name)
 {
-    return std::max(storedNumber(name), 0);
+    return std::max(Stored(name), 0);
 }
 
 void TfrmFlrZoneSet::speFrom1Exit(QSpinBox *edit)
@@ -205,50 +152,31 @@ bool TfrmFlrZoneSet::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmFlrZoneSet::ShowRecord()
 {
-    SetupForm::ShowRecord();
+    NumberedSetupForm::ShowRecord();
     StationTable &t = table();
-    m_edtDesc->setText(t.fieldByName(QStringLiteral("T_DESC")).asString());
     for (int n = 1; n <= kRanges; ++n) {
-        speFrom(n)->setValue(std::max(storedNumber(t.fieldByName(startField(n)).asString()), 0));
-        speTo(n)->setValue(std::max(storedNumber(t.fieldByName(endField(n)).asString()), 0));
+        speFrom(n)->setValue(std::max(Stored(t.fieldByName(startField(n)).asString()), 0));
+        speTo(n)->setValue(std::max(Stored(t.fieldByName(endField(n)).asString()), 0));
     }
 }
 
 void TfrmFlrZoneSet::ClearEntry()
 {
-    SetupForm::ClearEntry();
-    pageControl()->setCurrentWidget(tbsSetup());
-    m_key->offer();
-    m_edtDesc->clear();
+    NumberedSetupForm::ClearEntry();
     for (int n = 1; n <= kRanges; ++n) {
         speFrom(n)->setValue(0);
         speTo(n)->setValue(0);
     }
 }
 
-QString TfrmFlrZoneSet::NormalizedKey() const
+void TfrmFlrZoneSet::WriteRecord(StationTable &t, bool adding)
 {
-    return m_key->key();
-}
-
-bool TfrmFlrZoneSet::KeyInRange(const QString &key) const
-{
-    return m_key->inRange(key);
-}
-
-bool TfrmFlrZoneSet::IsFixedRow() const
-{
-    return NumberKey::IsFixedKey(currentKey());
-}
-
-void TfrmFlrZoneSet::WriteRecord(StationTable &t, bool)
-{
+    NumberedSetupForm::WriteRecord(t, adding);
     SaveFloorZone(t);
 }
 
 void TfrmFlrZoneSet::SaveFloorZone(StationTable &t)
 {
-    t.fieldByName(QStringLiteral("T_DESC")).setAsString(m_edtDesc->text().left(kDescKept));
     for (int n = 1; n <= kRanges; ++n) {
         t.fieldByName(startField(n))
             .setAsString(QStringLiteral("%1").arg(speFrom(n)->value(), 3, 10, QLatin1Char('0')));

@@ -9,15 +9,13 @@
 // buttons and the arrow keys change them. No check relates a range's first
 // floor to its last, and ranges may overlap.
 
-#include "kit/SetupForm.h"
+#include "kit/NumberedSetupForm.h"
 
 #include <array>
 
-class NumberKey;
-class QLineEdit;
 class QSpinBox;
 
-class TfrmFlrZoneSet : public SetupForm
+class TfrmFlrZoneSet : public NumberedSetupForm
 {
     Q_OBJECT
 public:
@@ -26,8 +24,7 @@ public:
 
     explicit TfrmFlrZoneSet(QWidget *owner = nullptr);
 
-    QLineEdit *medName() const { return m_medName; }
-    QLineEdit *edtDesc() const { return m_edtDesc; }
+    QLineEdit *medName() const { return numberEdit(); }
     // Range n (1 to 6).
     QSpinBox *speFrom(int n) const { return m_from.at(size_t(n - 1)); }
     QSpinBox *speTo(int n) const { return m_to.at(size_t(n - 1)); }
@@ -46,21 +43,15 @@ public slots:
 protected:
     void ShowRecord() override;
     void ClearEntry() override;
-    QString NormalizedKey() const override;
-    bool KeyInRange(const QString &key) const override;
-    bool IsFixedRow() const override;
     void WriteRecord(StationTable &table, bool adding) override;
     void SendToControllers(bool deleting) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Write of the detail: SaveFloorZone without the Insert/Edit and Post,
+    // Write of the ranges: SaveFloorZone without the Insert/Edit and Post,
     // which the form pattern does around it.
     void SaveFloorZone(StationTable &table);
 
-    QLineEdit *m_medName;
-    NumberKey *m_key;
-    QLineEdit *m_edtDesc;
     std::array<QSpinBox *, kRanges> m_from {};
     std::array<QSpinBox *, kRanges> m_to {};
 };

@@ -5,6 +5,7 @@
 #include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
+#include "ui/FormParts.h"
 #include "ui/TableGrid.h"
 
 #include <QComboBox>
@@ -43,14 +44,6 @@ SetupFormDescriptor smsDescriptor()
     upload.grantedBy = [] { return false; };
     d.upload = upload;
     return d;
-}
-
-QLabel *label(const char *name, const char *text, QWidget *buddy)
-{
-    auto *l = new QLabel(QLatin1String(text));
-    l->setObjectName(QLatin1String(name));
-    l->setBuddy(buddy);
-    return l;
 }
 
 } // namespace
@@ -95,8 +88,8 @@ TfrmSMSSet::TfrmSMSSet(QWidget *owner)
     desc->addLayout(counter);
 
     auto *fields = new QFormLayout;
-    fields->addRow(label("lblName", "Tag Name", m_edtName), m_edtName);
-    fields->addRow(label("lblMType", "Priority", m_cmbMType), m_cmbMType);
+    fields->addRow(MakeBuddyLabel("lblName", "Tag Name", m_edtName), m_edtName);
+    fields->addRow(MakeBuddyLabel("lblMType", "Priority", m_cmbMType), m_cmbMType);
     auto *page = new QVBoxLayout(tbsSetup());
     page->addLayout(fields);
     page->addWidget(grbDesc);

@@ -6,7 +6,11 @@
 
 #include <QString>
 
+#include <functional>
+
+class ListingReport;
 class ReportBand;
+class ReportDataSource;
 class ReportDBText;
 class ReportLabel;
 
@@ -19,4 +23,14 @@ constexpr double kLine = 5;
 // A fixed label printed translated (a station label by StationLabelText).
 ReportLabel *addLabel(ReportBand *band, const QString &caption, double left, double width, double top);
 ReportDBText *addField(ReportBand *band, const QString &field, double left, double width, double top);
+
+// rows of columns numbered cells from top on band, each "<word> #n" (n from
+// 1, row by row) in labelWidth at the left of its cellWidth and what cell
+// adds beside it (given n and the cell's left and top); returns the top under
+// the last row.
+double addNumberedCells(ReportBand *band, double top, int rows, int columns, double cellWidth, double labelWidth,
+    const QString &word, const std::function<void(int n, double left, double top)> &cell);
+// The detail band ends under top, the column titles print translated and the
+// listing prints rows.
+void finishListing(ListingReport &report, double top, ReportDataSource *rows);
 } // namespace GuardTourListing

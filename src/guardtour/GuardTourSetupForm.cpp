@@ -9,9 +9,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -36,7 +34,7 @@ QString paddedShown(const QString &shown)
 
 GuardTourSetupForm::GuardTourSetupForm(
     SetupFormDescriptor descriptor, DownloadOp send, DownloadOp remove, int rightIndex, QWidget *owner)
-    : SetupForm(
+    : TagDescSetupForm(
         [&] {
             UploadDescriptor upload;
             upload.operation = send;
@@ -46,33 +44,14 @@ GuardTourSetupForm::GuardTourSetupForm(
             descriptor.upload = upload;
             return std::move(descriptor);
         }(),
-        owner)
+        QStringLiteral("medName"), kDescLength, kDescLength, owner)
     , m_send(send)
     , m_remove(remove)
 {
-    auto *nameLabel = new QLabel(QStringLiteral("Tag Name"), tbsSetup());
-    nameLabel->setObjectName(QStringLiteral("lblName"));
-    m_medName = new QLineEdit(tbsSetup());
-    m_medName->setObjectName(QStringLiteral("medName"));
+    m_medName = tagEdit();
     m_medName->setInputMask(QStringLiteral("999;_"));
     m_medName->setText(kOffered);
     m_medName->installEventFilter(this);
-    nameLabel->setBuddy(m_medName);
-    auto *descLabel = new QLabel(QStringLiteral("Description"), tbsSetup());
-    descLabel->setObjectName(QStringLiteral("lblDesc"));
-    m_edtDesc = new QLineEdit(tbsSetup());
-    m_edtDesc->setObjectName(QStringLiteral("edtDesc"));
-    m_edtDesc->setMaxLength(kDescLength);
-    descLabel->setBuddy(m_edtDesc);
-
-    m_detailLayout = new QVBoxLayout(tbsSetup());
-    m_detailLayout->addWidget(nameLabel);
-    m_detailLayout->addWidget(m_medName);
-    m_detailLayout->addWidget(descLabel);
-    m_detailLayout->addWidget(m_edtDesc);
-
-    bindKeyEdit(m_medName, QStringLiteral("T_NAME"));
-    addDetailControl(m_edtDesc);
 }
 
 void GuardTourSetupForm::medNameExit()
@@ -103,17 +82,10 @@ bool GuardTourSetupForm::eventFilter(QObject *watched, QEvent *event)
     return SetupForm::eventFilter(watched, event);
 }
 
-void GuardTourSetupForm::ShowRecord()
-{
-    SetupForm::ShowRecord();
-    m_edtDesc->setText(table().fieldByName(QStringLiteral("T_DESC")).asString());
-}
-
 void GuardTourSetupForm::ClearEntry()
 {
-    SetupForm::ClearEntry();
+    TagDescSetupForm::ClearEntry();
     m_medName->setText(kOffered);
-    m_edtDesc->clear();
 }
 
 QString GuardTourSetupForm::NormalizedKey() const
@@ -132,11 +104,6 @@ bool GuardTourSetupForm::IsFixedRow() const
 {
     const QString key = currentKey().leftJustified(3, u' ').replace(u' ', u'0');
     return key == QLatin1String("000");
-}
-
-void GuardTourSetupForm::WriteRecord(StationTable &t, bool)
-{
-    t.fieldByName(QStringLiteral("T_DESC")).setAsString(m_edtDesc->text().left(kDescLength));
 }
 
 void GuardTourSetupForm::SendToControllers(bool deleting)

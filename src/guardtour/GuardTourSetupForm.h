@@ -8,17 +8,13 @@
 // through the download dialog.
 
 #include "guardtour/GuardTourPlan.h"
-#include "kit/SetupForm.h"
+#include "kit/TagDescSetupForm.h"
 
-class QLineEdit;
-class QVBoxLayout;
-
-class GuardTourSetupForm : public SetupForm
+class GuardTourSetupForm : public TagDescSetupForm
 {
     Q_OBJECT
 public:
     QLineEdit *medName() const { return m_medName; }
-    QLineEdit *edtDesc() const { return m_edtDesc; }
 
 public slots:
     void medNameExit();
@@ -28,19 +24,15 @@ protected:
     GuardTourSetupForm(
         SetupFormDescriptor descriptor, DownloadOp send, DownloadOp remove, int rightIndex, QWidget *owner);
 
-    QVBoxLayout *detailLayout() const { return m_detailLayout; }
-
     // The lines of the current row for the controllers.
     virtual GuardTourLines UploadLinesFor(
         const SettingRow &row, bool deleting, const QList<SettingRow> &controllers, const CommandSender &sender)
         = 0;
 
-    void ShowRecord() override;
     void ClearEntry() override;
     QString NormalizedKey() const override;
     bool KeyInRange(const QString &key) const override;
     bool IsFixedRow() const override;
-    void WriteRecord(StationTable &table, bool adding) override;
     void SendToControllers(bool deleting) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -48,7 +40,5 @@ private:
     DownloadOp m_send;
     DownloadOp m_remove;
     QLineEdit *m_medName;
-    QLineEdit *m_edtDesc;
-    QVBoxLayout *m_detailLayout;
     bool m_inExit = false;
 };

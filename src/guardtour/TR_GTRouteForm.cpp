@@ -24,17 +24,11 @@ TR_GTRouteForm::TR_GTRouteForm(DbfQuery &qryWork, QObject *owner)
     addColumn(QStringLiteral("Bus No"), QStringLiteral("T_BUSNO"), 16)->setOnPrint(dashWhenBlank);
     addColumn(QStringLiteral("Unit No"), QStringLiteral("T_UNITNO"), 16)->setOnPrint(dashWhenBlank);
 
-    constexpr double kLeft = 6;
     constexpr double kStationWidth = 62;
     constexpr double kLabel = 20;
     constexpr double kNumber = 8;
-    ReportBand *band = detailBand();
-    double top = kLine + 1;
-    for (int row = 0; row < 8; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            const int n = row * 4 + column + 1;
-            const double left = kLeft + column * kStationWidth;
-            addLabel(band, QStringLiteral("Station #%1").arg(n), left, kLabel, top);
+    const double top = addNumberedCells(detailBand(), kLine + 1, 8, 4, kStationWidth, kLabel, QStringLiteral("Station"),
+        [band = detailBand()](int n, double left, double top) {
             addField(band, QString::asprintf("T_DRNO%02d", n), left + kLabel, kNumber, top)
                 ->setOnPrint([](ReportTextItem *, QString &value) { value = value.trimmed() + u':'; });
             addField(band, QString::asprintf("T_DRNAME%02d", n), left + kLabel + kNumber,
@@ -43,12 +37,6 @@ TR_GTRouteForm::TR_GTRouteForm(DbfQuery &qryWork, QObject *owner)
                     if (value.trimmed().isEmpty())
                         value = ReportServices::current().translate(QStringLiteral("-N/A-"));
                 });
-        }
-        top += kLine;
-    }
-    band->setHeight(top + 1);
-    for (int c = 0; c < columnCount(); ++c)
-        columnTitle(c)->setOnPrint(
-            [](ReportTextItem *, QString &value) { value = ReportServices::current().translate(value); });
-    QuickReport1()->setDataSet(&m_rows);
+        });
+    finishListing(*this, top, &m_rows);
 }

@@ -36,16 +36,10 @@ TR_GTScheduleForm::TR_GTScheduleForm(DbfQuery &qryWork, QObject *owner)
         ->setOnPrint([](ReportTextItem *, QString &value) { value = dayTypeText(value); });
     addColumn(QStringLiteral("Description"), QStringLiteral("T_DESC"));
 
-    constexpr double kLeft = 6;
     constexpr double kSlotWidth = 25;
     constexpr double kLabel = 16;
-    ReportBand *band = detailBand();
-    double top = kLine + 1;
-    for (int row = 0; row < 5; ++row) {
-        for (int column = 0; column < 10; ++column) {
-            const int n = row * 10 + column + 1;
-            const double left = kLeft + column * kSlotWidth;
-            addLabel(band, QStringLiteral("Shift #%1").arg(n), left, kLabel, top);
+    const double top = addNumberedCells(detailBand(), kLine + 1, 5, 10, kSlotWidth, kLabel, QStringLiteral("Shift"),
+        [band = detailBand()](int n, double left, double top) {
             ReportDBText *slot
                 = addField(band, QString::asprintf("T_SHIFT%02d", n), left + kLabel, kSlotWidth - kLabel, top);
             if (n == 1)
@@ -53,12 +47,6 @@ TR_GTScheduleForm::TR_GTScheduleForm(DbfQuery &qryWork, QObject *owner)
                     if (value.trimmed().isEmpty())
                         value = ReportServices::current().translate(QStringLiteral("-N/A-"));
                 });
-        }
-        top += kLine;
-    }
-    band->setHeight(top + 1);
-    for (int c = 0; c < columnCount(); ++c)
-        columnTitle(c)->setOnPrint(
-            [](ReportTextItem *, QString &value) { value = ReportServices::current().translate(value); });
-    QuickReport1()->setDataSet(&m_rows);
+        });
+    finishListing(*this, top, &m_rows);
 }

@@ -38,9 +38,5 @@ TR_GTTimerForm::TR_GTTimerForm(DbfQuery &qryWork, QObject *owner)
         }
         top += 3 * kLine + 1;
     }
-    band->setHeight(top + 1);
-    for (int c = 0; c < columnCount(); ++c)
-        columnTitle(c)->setOnPrint(
-            [](ReportTextItem *, QString &value) { value = ReportServices::current().translate(value); });
-    QuickReport1()->setDataSet(&m_rows);
+    finishListing(*this, top, &m_rows);
 }

@@ -15,14 +15,14 @@
 // deliver records of a past day; such a record waits and lands in the
 // rebuilt file.
 
-#include <QString>
+#include "logs/SafeRebuild.h"
 
-#include <functional>
+#include <QString>
 
 class DayFileRebuild
 {
 public:
-    using Guard = std::function<void(const std::function<void()> &work)>;
+    using Guard = SafeRebuild::Guard;
 
     // dayFolder: where the day files are; oldFolder: OLDDATA. An empty guard
     // runs the work as it is.

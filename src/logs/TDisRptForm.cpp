@@ -39,20 +39,9 @@ template<class W> W *named(W *w, const char *name)
 } // namespace
 
 TDisRptForm::TDisRptForm(QWidget *owner)
-    : QDialog(owner)
+    : DayFileReportForm(owner, QStringLiteral("DisRptForm"),
+        QStringLiteral("Card User Distribution Report (In without Out)"), "TargetDriveComboBox")
 {
-    setObjectName(QStringLiteral("DisRptForm"));
-    setWindowTitle(QStringLiteral("Card User Distribution Report (In without Out)"));
-
-    const DayFileLocation fileLocation
-        = MakeDayFileLocation(this, "TargetDriveComboBox", "SourcetDirectoryListBox", "SourceFileListBox");
-    QGroupBox *location = fileLocation.group;
-    m_files = fileLocation.files;
-    m_chooser = fileLocation.chooser;
-
-    m_time = MakeTimeWindowGroup(this);
-    QGroupBox *time = m_time.group;
-
     auto *criteria = new QGroupBox(this);
     auto *grid = new QGridLayout(criteria);
     m_door = named(new QPushButton(QStringLiteral("N/A"), criteria), "bbnDrTag");
@@ -79,13 +68,11 @@ TDisRptForm::TDisRptForm(QWidget *owner)
     connect(m_report, &QPushButton::clicked, this, &TDisRptForm::bbnReportClick);
     connect(close, &QPushButton::clicked, this, &TDisRptForm::bbnCloseClick);
 
-    m_progressPanel = MakeReportProgress(this, m_lblProgress);
-
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_report);
     buttons->addWidget(close);
-    LayOutReportForm(this, location, time, criteria, buttons, m_progressPanel);
+    layOut(criteria, buttons);
 }
 
 TDisRptForm::~TDisRptForm() = default;
@@ -114,14 +101,8 @@ void TDisRptForm::bbnDrTagClick()
 
 void TDisRptForm::bbnReportClick()
 {
-    using F = TransLogFilter::WindowFault;
-    const F fault = TransLogFilter::checkWindow(
-        m_time.shh->value(), m_time.smm->value(), m_time.ehh->value(), m_time.emm->value());
-    if (fault != F::None) {
-        ShowError(QStringLiteral("Invalid data entry!"), this);
-        (fault == F::FromHour ? m_time.shh : m_time.smm)->setFocus();
+    if (!windowChecked())
         return;
-    }
     CardDistribution dist;
     dist.setWindow(m_time.shh->value(), m_time.smm->value(), m_time.ehh->value(), m_time.emm->value());
     dist.cardRangeOn = !m_allCards->isChecked();
@@ -137,8 +118,7 @@ void TDisRptForm::bbnReportClick()
     TPortalisDB &db = Station::current()->portalisDB();
     try {
         for (const QString &path : paths) {
-            m_lblProgress->setText(Translate(QStringLiteral("Generating Report ...")) + QFileInfo(path).fileName());
-            QApplication::processEvents();
+            showReading(path);
             dist.add(CardDistribution::readDayFile(path));
         }
         db.CardDistTable.close();
@@ -158,16 +138,4 @@ void TDisRptForm::bbnReportClick()
     }
     m_progressPanel->hide();
     m_running = false;
-}
-
-void TDisRptForm::bbnCloseClick()
-{
-    if (!m_running)
-        accept();
-}
-
-void TDisRptForm::reject()
-{
-    if (!m_running)
-        QDialog::reject();
 }

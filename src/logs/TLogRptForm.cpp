@@ -71,20 +71,10 @@ Station &station()
 } // namespace
 
 TLogRptForm::TLogRptForm(QWidget *owner)
-    : QDialog(owner)
+    : DayFileReportForm(
+        owner, QStringLiteral("LogRptForm"), QStringLiteral("Transaction Log Report"), "SourceDriveComboBox")
 {
-    setObjectName(QStringLiteral("LogRptForm"));
-    setWindowTitle(QStringLiteral("Transaction Log Report"));
-
-    const DayFileLocation fileLocation
-        = MakeDayFileLocation(this, "SourceDriveComboBox", "SourcetDirectoryListBox", "SourceFileListBox");
-    QGroupBox *location = fileLocation.group;
-    m_files = fileLocation.files;
-    m_chooser = fileLocation.chooser;
     connect(m_files, &QListWidget::itemClicked, this, &TLogRptForm::SourceFileListBoxClick);
-
-    m_time = MakeTimeWindowGroup(this);
-    QGroupBox *time = m_time.group;
 
     auto *criteria = new QGroupBox(QStringLiteral("Detail"), this);
     auto *grid = new QGridLayout(criteria);
@@ -153,14 +143,12 @@ TLogRptForm::TLogRptForm(QWidget *owner)
     connect(rebuild, &QPushButton::clicked, this, &TLogRptForm::bbnRebuildClick);
     connect(m_export, &QPushButton::clicked, this, &TLogRptForm::bbnExportLogClick);
 
-    m_progressPanel = MakeReportProgress(this, m_lblProgress);
-    m_copyBar = named(new QProgressBar(m_progressPanel), "CopyBar");
-    m_progressPanel->layout()->addWidget(m_copyBar);
-
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : { m_close, preview, m_report, rebuild, m_export })
         buttons->addWidget(b);
-    LayOutReportForm(this, location, time, criteria, buttons, m_progressPanel);
+    layOut(criteria, buttons);
+    m_copyBar = named(new QProgressBar(m_progressPanel), "CopyBar");
+    m_progressPanel->layout()->addWidget(m_copyBar);
 }
 
 TLogRptForm::~TLogRptForm() = default;
@@ -232,14 +220,8 @@ void TLogRptForm::spinEditExit(QSpinBox *edit)
 
 bool TLogRptForm::prepareFilter()
 {
-    using F = TransLogFilter::WindowFault;
-    const F fault = TransLogFilter::checkWindow(
-        m_time.shh->value(), m_time.smm->value(), m_time.ehh->value(), m_time.emm->value());
-    if (fault != F::None) {
-        ShowError(QStringLiteral("Invalid data entry!"), this);
-        (fault == F::FromHour ? m_time.shh : m_time.smm)->setFocus();
+    if (!windowChecked())
         return false;
-    }
     m_filter.setWindow(m_time.shh->value(), m_time.smm->value(), m_time.ehh->value(), m_time.emm->value());
     m_filter.cardRangeOn = !m_allCard->isChecked();
     m_filter.cardFrom = m_cards->from();
@@ -278,8 +260,7 @@ void TLogRptForm::bbnReportClick()
         m_copyBar->setRange(0, qMax(1, int(paths.size())));
         read = TransLogReport::fillWorkTable(paths, m_filter, db.SysDataPath(), [this](int i, const QString &path) {
             m_copyBar->setValue(i);
-            m_lblProgress->setText(Translate(QStringLiteral("Generating Report ...")) + QFileInfo(path).fileName());
-            QApplication::processEvents();
+            showReading(path);
         });
     } catch (const DbfError &e) {
         ShowError(e.message(), this);
@@ -401,18 +382,6 @@ void TLogRptForm::bbnRebuildClick()
 void TLogRptForm::bbnPreviewClick()
 {
     OpenRegistered(QStringLiteral("TLogViewerForm"), this);
-}
-
-void TLogRptForm::bbnCloseClick()
-{
-    if (!m_running)
-        accept();
-}
-
-void TLogRptForm::reject()
-{
-    if (!m_running)
-        QDialog::reject();
 }
 
 void TLogRptForm::bbnTrnTypeClick()

@@ -7,24 +7,17 @@
 // selection itself is TransLogFilter; the run TransLogReport; the rebuild
 // DayFileRebuild.
 
+#include "logs/DayFileReportForm.h"
 #include "logs/TransLogFilter.h"
 
-#include "logs/LogReportParts.h"
-
-#include <QDialog>
-
-class DayFileChooser;
 class QCheckBox;
 class QComboBox;
-class QLabel;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
-class QWidget;
 class ReportRange;
 
-class TLogRptForm : public QDialog
+class TLogRptForm : public DayFileReportForm
 {
     Q_OBJECT
 public:
@@ -35,9 +28,6 @@ public:
     int ReportPauseMs = 800;
 
     TransLogFilter &filter() { return m_filter; }
-    DayFileChooser &files() { return *m_chooser; }
-    QListWidget *SourceFileListBox() const { return m_files; }
-    bool running() const { return m_running; }
 
 public slots:
     void SourceFileListBoxClick();
@@ -45,7 +35,6 @@ public slots:
     void bbnExportLogClick();
     void bbnRebuildClick();
     void bbnPreviewClick();
-    void bbnCloseClick();
     void bbnTrnTypeClick();
     void bbnDepartClick();
     void bbnTitleClick();
@@ -56,7 +45,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void reject() override;
 
 private:
     void loadNameLists();
@@ -67,18 +55,12 @@ private:
     void showProgress(bool shown);
 
     TransLogFilter m_filter;
-    DayFileChooser *m_chooser;
-    QListWidget *m_files;
-    TimeWindowGroup m_time {};
     QPushButton *m_startCard, *m_endCard, *m_startName, *m_endName;
     ReportRange *m_cards;
     ReportRange *m_names;
     QCheckBox *m_allCard, *m_allName, *m_allTypes, *m_allDepart, *m_allJob, *m_allCtrl, *m_allDoor;
     QPushButton *m_report, *m_export, *m_close;
-    QWidget *m_progressPanel;
-    QLabel *m_lblProgress;
     QProgressBar *m_copyBar;
     QComboBox *m_sortBy;
-    bool m_running = false;
     bool m_lastQueryHasRecords = false;
 };

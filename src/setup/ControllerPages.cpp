@@ -14,6 +14,7 @@
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
 #include "store/Translate.h"
+#include "ui/FormParts.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/TViewResultStringForm.h"
 
@@ -35,14 +36,6 @@
 namespace {
 
 const QString kZeroPhone = QStringLiteral("0000000000");
-
-QLabel *label(const char *name, const char *text, QWidget *buddy)
-{
-    auto *l = new QLabel(QLatin1String(text));
-    l->setObjectName(QLatin1String(name));
-    l->setBuddy(buddy);
-    return l;
-}
 
 QToolButton *pickButton(QWidget *parent, const char *name, const char *hint)
 {
@@ -152,14 +145,14 @@ void ControllerPages::buildControllerPages(QWidget *owner, QTabWidget *pages, QW
     QObject::connect(m_bbnSite, &QToolButton::clicked, owner, [this] { bbnSiteClick(); });
 
     auto *fields = new QFormLayout;
-    fields->addRow(label("lblName", "Tag Name", m_edtName), m_edtName);
-    fields->addRow(label("lblDesc", "Description", m_edtDesc), m_edtDesc);
-    fields->addRow(label("lblCType", "Controller Type", m_cmbCType), m_cmbCType);
-    fields->addRow(label("lblDrMode", "Door Type", m_cmbDrMode), m_cmbDrMode);
-    fields->addRow(label("lblCMode", "Controller Mode", m_cmbCMode), m_cmbCMode);
-    fields->addRow(label("lblBusNo", "Bus No", m_speBusNo), m_speBusNo);
-    fields->addRow(label("lblUnitNo", "Unit No", m_speUnitNo), m_speUnitNo);
-    fields->addRow(label("lblSite", "Site Code", m_pnlSite), withButton(m_pnlSite, m_bbnSite));
+    fields->addRow(MakeBuddyLabel("lblName", "Tag Name", m_edtName), m_edtName);
+    fields->addRow(MakeBuddyLabel("lblDesc", "Description", m_edtDesc), m_edtDesc);
+    fields->addRow(MakeBuddyLabel("lblCType", "Controller Type", m_cmbCType), m_cmbCType);
+    fields->addRow(MakeBuddyLabel("lblDrMode", "Door Type", m_cmbDrMode), m_cmbDrMode);
+    fields->addRow(MakeBuddyLabel("lblCMode", "Controller Mode", m_cmbCMode), m_cmbCMode);
+    fields->addRow(MakeBuddyLabel("lblBusNo", "Bus No", m_speBusNo), m_speBusNo);
+    fields->addRow(MakeBuddyLabel("lblUnitNo", "Unit No", m_speUnitNo), m_speUnitNo);
+    fields->addRow(MakeBuddyLabel("lblSite", "Site Code", m_pnlSite), withButton(m_pnlSite, m_bbnSite));
     auto *setupLayout = new QVBoxLayout(setup);
     setupLayout->addLayout(fields);
     setupLayout->addStretch(1);
@@ -198,10 +191,11 @@ void ControllerPages::buildControllerPages(QWidget *owner, QTabWidget *pages, QW
     m_grbGSM->setEnabled(false);
 
     auto *detail = new QFormLayout;
-    detail->addRow(label("lblCHeader", "Controller LCD Header", m_edtCHeader), m_edtCHeader);
-    detail->addRow(label("lblEvnRelay", "Event Relay", m_edtEvnRelay), withButton(m_edtEvnRelay, m_bbnEvnRelay));
+    detail->addRow(MakeBuddyLabel("lblCHeader", "Controller LCD Header", m_edtCHeader), m_edtCHeader);
     detail->addRow(
-        label("lblGPRTZ", "General Purpose Relay Time Zone", m_edtGPRTZ), withButton(m_edtGPRTZ, m_bbnGPRTZ));
+        MakeBuddyLabel("lblEvnRelay", "Event Relay", m_edtEvnRelay), withButton(m_edtEvnRelay, m_bbnEvnRelay));
+    detail->addRow(
+        MakeBuddyLabel("lblGPRTZ", "General Purpose Relay Time Zone", m_edtGPRTZ), withButton(m_edtGPRTZ, m_bbnGPRTZ));
     auto *detailLayout = new QVBoxLayout(m_tbsDetail);
     detailLayout->addLayout(detail);
     detailLayout->addWidget(m_chbGSM);

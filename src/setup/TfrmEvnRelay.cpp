@@ -5,6 +5,7 @@
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
+#include "ui/FormParts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -40,14 +41,6 @@ bool offered(QLatin1StringView code)
     return (family >= 'A' && family <= 'G') || family == 'I';
 }
 
-QLabel *label(const char *name, const char *text, QWidget *buddy)
-{
-    auto *l = new QLabel(QLatin1String(text));
-    l->setObjectName(QLatin1String(name));
-    l->setBuddy(buddy);
-    return l;
-}
-
 } // namespace
 
 TfrmEvnRelay::TfrmEvnRelay(QWidget *owner)
@@ -68,9 +61,9 @@ TfrmEvnRelay::TfrmEvnRelay(QWidget *owner)
     m_speDura->setObjectName(QStringLiteral("speDura"));
     m_speDura->setRange(0, 9999);
     auto *fields = new QFormLayout(tbsSetup());
-    fields->addRow(label("lblName", "Tag Name", m_medEvnNo), m_medEvnNo);
-    fields->addRow(label("lblDesc", "Description", m_edtDesc), m_edtDesc);
-    fields->addRow(label("lblDura", "Duration (secs.)", m_speDura), m_speDura);
+    fields->addRow(MakeBuddyLabel("lblName", "Tag Name", m_medEvnNo), m_medEvnNo);
+    fields->addRow(MakeBuddyLabel("lblDesc", "Description", m_edtDesc), m_edtDesc);
+    fields->addRow(MakeBuddyLabel("lblDura", "Duration (secs.)", m_speDura), m_speDura);
 
     m_tbsDetail = new QWidget(pageControl());
     m_tbsDetail->setObjectName(QStringLiteral("tbsDetail"));
@@ -87,7 +80,7 @@ TfrmEvnRelay::TfrmEvnRelay(QWidget *owner)
     m_pnlTotSel->setAlignment(Qt::AlignCenter);
     auto *total = new QHBoxLayout;
     total->addStretch(1);
-    total->addWidget(label("lblTotal", "Total:", m_pnlTotSel));
+    total->addWidget(MakeBuddyLabel("lblTotal", "Total:", m_pnlTotSel));
     total->addWidget(m_pnlTotSel);
     auto *detail = new QVBoxLayout(m_tbsDetail);
     detail->addWidget(m_clbTrCode, 1);

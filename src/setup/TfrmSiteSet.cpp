@@ -3,6 +3,7 @@
 #include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
+#include "ui/FormParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,14 +48,6 @@ QString blanksAsZeros(QString text)
     return text.replace(u' ', u'0');
 }
 
-QLabel *label(const char *name, const char *text, QWidget *buddy)
-{
-    auto *l = new QLabel(QLatin1String(text));
-    l->setObjectName(QLatin1String(name));
-    l->setBuddy(buddy);
-    return l;
-}
-
 } // namespace
 
 TfrmSiteSet::TfrmSiteSet(QWidget *owner)
@@ -88,7 +81,7 @@ TfrmSiteSet::TfrmSiteSet(QWidget *owner)
     m_spePrefix->installEventFilter(this);
     m_spePrefix->hide();
     auto *modem = new QFormLayout(m_grbModem);
-    modem->addRow(label("lblPhoneNo", "Phone No.", m_medPhoneNo), m_medPhoneNo);
+    modem->addRow(MakeBuddyLabel("lblPhoneNo", "Phone No.", m_medPhoneNo), m_medPhoneNo);
     modem->addRow(m_chbPrefix, m_spePrefix);
 
     m_grbNetwork = new QGroupBox(QStringLiteral("Network"), tbsSetup());
@@ -105,14 +98,14 @@ TfrmSiteSet::TfrmSiteSet(QWidget *owner)
     m_spePortNo->setValue(kFirstPort);
     m_spePortNo->installEventFilter(this);
     auto *network = new QFormLayout(m_grbNetwork);
-    network->addRow(label("lblIPAddr", "IP Address", m_medIPAddr), m_medIPAddr);
-    network->addRow(label("lblTermType", "Terminal Type", m_cmbTermType), m_cmbTermType);
-    network->addRow(label("lblPortNo", "Port No.", m_spePortNo), m_spePortNo);
+    network->addRow(MakeBuddyLabel("lblIPAddr", "IP Address", m_medIPAddr), m_medIPAddr);
+    network->addRow(MakeBuddyLabel("lblTermType", "Terminal Type", m_cmbTermType), m_cmbTermType);
+    network->addRow(MakeBuddyLabel("lblPortNo", "Port No.", m_spePortNo), m_spePortNo);
 
     auto *fields = new QFormLayout;
-    fields->addRow(label("lblName", "Tag Name", m_edtName), m_edtName);
-    fields->addRow(label("lblDesc", "Description", m_edtDesc), m_edtDesc);
-    fields->addRow(label("lblSType", "Site Type", m_cmbSType), m_cmbSType);
+    fields->addRow(MakeBuddyLabel("lblName", "Tag Name", m_edtName), m_edtName);
+    fields->addRow(MakeBuddyLabel("lblDesc", "Description", m_edtDesc), m_edtDesc);
+    fields->addRow(MakeBuddyLabel("lblSType", "Site Type", m_cmbSType), m_cmbSType);
     auto *layout = new QVBoxLayout(tbsSetup());
     layout->addLayout(fields);
     layout->addWidget(m_grbModem);

@@ -46,7 +46,7 @@ QString storedBound(const QString &shown)
 } // namespace
 
 TfrmTimeSet::TfrmTimeSet(QWidget *owner)
-    : NumberedSetupForm(timeSetDescriptor(), QStringLiteral("medTSNo"), owner)
+    : NumberedSetupForm(timeSetDescriptor(), QStringLiteral("medTSNo"), LevelRule(), owner)
 {
     setObjectName(QStringLiteral("frmTimeSet"));
 

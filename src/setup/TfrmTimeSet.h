@@ -7,7 +7,7 @@
 // becomes 06:00 - 22:00), and written to T_START0n / T_END0n as HHMM only
 // by Save.
 
-#include "setup/NumberedSetupForm.h"
+#include "kit/NumberedSetupForm.h"
 
 #include <array>
 

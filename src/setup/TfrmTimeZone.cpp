@@ -28,7 +28,7 @@ SetupFormDescriptor timeZoneDescriptor()
 } // namespace
 
 TfrmTimeZone::TfrmTimeZone(QWidget *owner)
-    : NumberedSetupForm(timeZoneDescriptor(), QStringLiteral("medTZNo"), owner)
+    : NumberedSetupForm(timeZoneDescriptor(), QStringLiteral("medTZNo"), LevelRule(), owner)
 {
     setObjectName(QStringLiteral("frmTimeZone"));
 

@@ -8,7 +8,7 @@
 // set cache. A stored day that is not a number shows as "000" and is saved
 // so by the next Modify. The days reach the table only by Save.
 
-#include "setup/NumberedSetupForm.h"
+#include "kit/NumberedSetupForm.h"
 
 #include <array>
 

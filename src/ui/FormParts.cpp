@@ -14,6 +14,14 @@ QLabel *MakeMessagePanel(QWidget *parent, const char *objectName, int minimumHei
     return panel;
 }
 
+QLabel *MakeBuddyLabel(const char *name, const char *text, QWidget *buddy)
+{
+    auto *l = new QLabel(QLatin1String(text));
+    l->setObjectName(QLatin1String(name));
+    l->setBuddy(buddy);
+    return l;
+}
+
 void CenterOnScreen(QWidget *window)
 {
     if (QScreen *s = window->screen())

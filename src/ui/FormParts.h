@@ -8,6 +8,9 @@ class QWidget;
 // and current item in (TopMsg, BottomMsg, BtmMsg).
 QLabel *MakeMessagePanel(QWidget *parent, const char *objectName, int minimumHeight = 28);
 
+// A label named name for buddy, with no parent until a layout takes it.
+QLabel *MakeBuddyLabel(const char *name, const char *text, QWidget *buddy);
+
 // Puts a window in the middle of the screen it is on, as the old forms'
 // "centred on the desktop" did.
 void CenterOnScreen(QWidget *window);

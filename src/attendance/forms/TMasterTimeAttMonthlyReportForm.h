@@ -3,16 +3,11 @@
 // monthly history Kx7ZTIME (by card range, year and department) into
 // Kx7MTRPT and prints them in one of two layouts, sorted four ways.
 
-#include <QDialog>
+#include "attendance/forms/MonthlyReportForm.h"
 
-class QCheckBox;
-class QComboBox;
-class QProgressBar;
-class QPushButton;
 class QSpinBox;
-class QWidget;
 
-class TMasterTimeAttMonthlyReportForm : public QDialog
+class TMasterTimeAttMonthlyReportForm : public MonthlyReportForm
 {
     Q_OBJECT
 public:
@@ -20,40 +15,19 @@ public:
 
     QSpinBox *YY() const { return m_yy; }
     QCheckBox *IgnoreChecked() const { return m_allYears; }
-    QPushButton *spbDept() const { return m_dept; }
-    QCheckBox *DepartSelectAll() const { return m_allDepts; }
-    QComboBox *cmbSortBy() const { return m_sortBy; }
-    QCheckBox *cbxColor() const { return m_color; }
-    QCheckBox *chbStaffC() const { return m_staffC; }
     QPushButton *bbnStartCard() const { return m_from; }
     QPushButton *bbnEndCard() const { return m_to; }
-    QCheckBox *CardNoSelectAll() const { return m_allCards; }
-    QWidget *pnlProgress() const { return m_panel; }
-    QPushButton *bbtnReport() const { return m_report; }
 
 public slots:
     void IgnoreCheckedClick();
-    void DepartSelectAllClick();
     void YYExit();
-    void spbDeptClick();
-    void bbtnReportClick();
+    void bbtnReportClick() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void showing() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QSpinBox *m_yy;
     QCheckBox *m_allYears;
-    QPushButton *m_dept;
-    QCheckBox *m_allDepts;
-    QComboBox *m_sortBy;
-    QCheckBox *m_color;
-    QCheckBox *m_staffC;
-    QPushButton *m_from;
-    QPushButton *m_to;
-    QCheckBox *m_allCards;
-    QWidget *m_panel;
-    QProgressBar *m_gauge;
-    QPushButton *m_report;
 };

@@ -1,0 +1,101 @@
+#include "logs/SafeRebuild.h"
+
+#include "dbase/DbfError.h"
+#include "dbase/TableFileRoutines.h"
+#include "platform/FolderSync.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+// A failure on the way; the message says what.
+struct RebuildFailed : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+void removeIfThere(const QString &path)
+{
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        SafeRebuild::Fail(QStringLiteral("Cannot remove %1").arg(path));
+}
+
+// Replaces to by from in one step (the file system's rename), after the
+// index file of to, in any spelling, when there is one.
+void replaceFile(const QString &from, const QString &to)
+{
+    const QString mdx = ExistingFileName(MDXFileName(to));
+    if (QFileInfo(mdx).isFile())
+        QFile::remove(mdx);
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        SafeRebuild::Fail(QStringLiteral("Cannot replace %1").arg(to));
+    // The new name reaches the disk with its folder.
+    FolderSync::sync(QFileInfo(to).absolutePath());
+}
+
+} // namespace
+
+SafeRebuild::SafeRebuild(const QString &table, const QString &oldFolder, const QString &name)
+    : m_table(table)
+    , m_oldFolder(oldFolder)
+    , m_name(name)
+    , m_newOld(QDir(oldFolder).filePath(QStringLiteral("_") + name + QStringLiteral(".DBF")))
+    , m_newTable(QFileInfo(table).dir().filePath(QStringLiteral("_") + name + QStringLiteral(".DBF")))
+{ }
+
+void SafeRebuild::copyToOld()
+{
+    if (!QDir().mkpath(m_oldFolder))
+        Fail(QStringLiteral("Cannot make %1").arg(m_oldFolder));
+    removeIfThere(m_newOld);
+    if (!QFile::copy(m_table, m_newOld) || QFileInfo(m_newOld).size() != QFileInfo(m_table).size())
+        Fail(QStringLiteral("Cannot copy %1 to %2").arg(m_table, m_oldFolder));
+    removeIfThere(m_newTable);
+}
+
+void SafeRebuild::replaceOldCopy()
+{
+    replaceFile(m_newOld, ExistingFileName(QDir(m_oldFolder).filePath(m_name + QStringLiteral(".DBF"))));
+}
+
+void SafeRebuild::replaceTable()
+{
+    replaceFile(m_newTable, m_table);
+}
+
+void SafeRebuild::discard()
+{
+    QFile::remove(m_newOld);
+    QFile::remove(m_newTable);
+}
+
+bool SafeRebuild::Run(const std::function<void()> &work, QString &error)
+{
+    try {
+        work();
+        return true;
+    } catch (const DbfError &e) {
+        error = e.message();
+    } catch (const std::exception &e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    return false;
+}
+
+void SafeRebuild::Guarded(const Guard &guard, const std::function<void()> &work)
+{
+    if (guard)
+        guard(work);
+    else
+        work();
+}
+
+void SafeRebuild::Fail(const QString &message)
+{
+    throw RebuildFailed(message.toStdString());
+}
