@@ -3,6 +3,7 @@
 #include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfError.h"
 #include "kit/RowUndo.h"
+#include "kit/SetupReport.h"
 #include "kit/TableNavigator.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
@@ -13,7 +14,6 @@
 #include "ui/RadioGroup.h"
 #include "ui/TableGrid.h"
 #include "ui/TfrmFindRec.h"
-#include "ui/TfrmSelRepOpt.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -691,32 +691,13 @@ void SetupForm::bbnRepClick()
 {
     if (refuseEmpty() || !FindHeldRow())
         return;
-    StationTable &t = table();
-    {
-        TfrmSelRepOpt dialog(PortalisDB().qryWork, this);
-        dialog.setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Report")));
-        try {
-            const QString nameField = t.fieldDef(0).name;
-            const QString descField = t.fieldDef(1).name;
-            dialog.ledFrName()->setText(t.fieldByName(nameField).asString());
-            dialog.ledToName()->setText(t.fieldByName(nameField).asString());
-            dialog.ledFrDesc()->setText(t.fieldByName(descField).asString());
-            dialog.ledToDesc()->setText(t.fieldByName(descField).asString());
-            dialog.DatabaseName = t.fileFolder();
-            dialog.ReportTableName = t.fileName();
-            dialog.NameFieldName = nameField;
-            dialog.DescFieldName = descField;
-        } catch (const DbfError &error) {
-            ShowError(error.message(), this);
-            return;
-        }
-        dialog.NameColumnTitle = m_descriptor.nameTitle;
-        dialog.DescColumnTitle = m_descriptor.descTitle;
-        if (m_descriptor.reportListBy)
-            dialog.setProperty("tag", 1);
-        dialog.exec();
-    }
-    toFirstRow();
+    SetupReportOptions options;
+    options.caption = BaseCaption;
+    options.nameTitle = m_descriptor.nameTitle;
+    options.descTitle = m_descriptor.descTitle;
+    options.listBy = m_descriptor.reportListBy;
+    if (RunSetupReport(table(), options, this))
+        toFirstRow();
 }
 
 void SetupForm::bbnFindClick()
