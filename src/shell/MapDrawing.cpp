@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QScrollArea>
 #include <QToolButton>
 
 // The resources of a static library are registered by hand.
@@ -22,6 +23,21 @@ const QColor kLabelText { 255, 255, 0 };
 const QColor kLabelBack { 0, 0, 255 };
 
 } // namespace
+
+ScrolledMap MakeScrolledMap(QWidget *owner)
+{
+    ScrolledMap map;
+    map.scrollBox = new QScrollArea(owner);
+    map.scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
+    map.panel = new QWidget;
+    map.panel->setObjectName(QStringLiteral("MapPanel"));
+    map.image = new QLabel(map.panel);
+    map.image->setObjectName(QStringLiteral("MapImage"));
+    map.image->move(0, 0);
+    map.panel->resize(1, 1);
+    map.scrollBox->setWidget(map.panel);
+    return map;
+}
 
 QWidget *MakeMapNavigator(
     QWidget *parent, const QString &name, std::function<void(void (DbfTable::*)())> move, bool leftAligned)

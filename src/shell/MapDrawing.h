@@ -11,8 +11,19 @@ class QColor;
 class QImage;
 class QLabel;
 class QObject;
+class QScrollArea;
 class QString;
 class QWidget;
+
+// The scrolled picture of the setting forms: "ScrollBox1" holding "MapPanel"
+// (1 x 1 until a picture is loaded) with "MapImage" at its top left.
+struct ScrolledMap
+{
+    QScrollArea *scrollBox;
+    QWidget *panel;
+    QLabel *image;
+};
+ScrolledMap MakeScrolledMap(QWidget *owner);
 
 // The four buttons (nbFirst ... nbLast, flat, with hints) in a row named
 // name, kept to the left when leftAligned; a press hands the table move to

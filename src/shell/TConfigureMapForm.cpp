@@ -112,17 +112,12 @@ void TConfigureMapForm::buildForm()
     m_xyPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_xyPanel->setProperty("tag", 99);
 
-    m_scrollBox = new QScrollArea(this);
-    m_scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
-    m_mapPanel = new QWidget;
-    m_mapPanel->setObjectName(QStringLiteral("MapPanel"));
-    m_mapImage = new QLabel(m_mapPanel);
-    m_mapImage->setObjectName(QStringLiteral("MapImage"));
-    m_mapImage->move(0, 0);
+    const ScrolledMap map = MakeScrolledMap(this);
+    m_scrollBox = map.scrollBox;
+    m_mapPanel = map.panel;
+    m_mapImage = map.image;
     m_mapImage->setMouseTracking(true);
     m_mapImage->installEventFilter(this);
-    m_mapPanel->resize(1, 1);
-    m_scrollBox->setWidget(m_mapPanel);
 
     auto *side = new QVBoxLayout;
     side->addWidget(m_dbgMap, 1);

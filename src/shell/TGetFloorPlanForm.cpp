@@ -1,5 +1,7 @@
 #include "shell/TGetFloorPlanForm.h"
 
+#include "shell/MapDrawing.h"
+
 #include "shell/MapRecord.h"
 #include "store/Translate.h"
 
@@ -55,19 +57,14 @@ TGetFloorPlanForm::TGetFloorPlanForm(QWidget *owner)
     m_sizePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_sizePanel->setProperty("tag", 99);
 
-    m_scrollBox = new QScrollArea(this);
-    m_scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
-    m_mapPanel = new QWidget;
-    m_mapPanel->setObjectName(QStringLiteral("MapPanel"));
-    m_mapImage = new QLabel(m_mapPanel);
-    m_mapImage->setObjectName(QStringLiteral("MapImage"));
-    m_mapImage->move(0, 0);
+    const ScrolledMap map = MakeScrolledMap(this);
+    m_scrollBox = map.scrollBox;
+    m_mapPanel = map.panel;
+    m_mapImage = map.image;
     m_mapBorder = new DottedFrame(m_mapPanel);
     m_mapBorder->setObjectName(QStringLiteral("MapBorder"));
     m_mapBorder->setGeometry(0, 0, mappoints::FrameWidth, mappoints::FrameHeight);
     m_mapBorder->installEventFilter(this);
-    m_mapPanel->resize(1, 1);
-    m_scrollBox->setWidget(m_mapPanel);
 
     auto *bar = new QHBoxLayout;
     bar->addWidget(m_bbnGetFile);
