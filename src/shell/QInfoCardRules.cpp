@@ -135,9 +135,8 @@ CardFieldTexts ShownCardFields(StationTable &t)
 
 void WriteCardFields(StationTable &t, const CardFieldTexts &entered, double taken)
 {
-    const auto days = [&entered](const char *name) {
-        return ParseLeaveDays(entered.value(QLatin1String(name))).value_or(0);
-    };
+    const auto days
+        = [&entered](const char *name) { return ParseLeaveDays(entered.value(QLatin1String(name))).value_or(0); };
     for (const auto &f : kFields) {
         const QString name = QLatin1String(f.name);
         if (f.kind == Kind::Key || !entered.contains(name))

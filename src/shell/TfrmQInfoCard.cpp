@@ -9,12 +9,13 @@
 #include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
 #include "store/Translate.h"
+#include "ui/CardPhoto.h"
+#include "ui/FieldControls.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/TfrmSelData.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,46 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
-
-// A control's value as the card rules take it (a list: its index).
-QString controlText(const QWidget *w)
-{
-    if (auto *e = qobject_cast<const QLineEdit *>(w))
-        return e->text();
-    if (auto *p = qobject_cast<const QPlainTextEdit *>(w))
-        return p->toPlainText();
-    if (auto *d = qobject_cast<const QDateEdit *>(w))
-        return d->date().toString(kDateFormat);
-    if (auto *s = qobject_cast<const QSpinBox *>(w))
-        return QString::number(s->value());
-    if (auto *c = qobject_cast<const QComboBox *>(w))
-        return QString::number(c->currentIndex());
-    if (auto *b = qobject_cast<const QPushButton *>(w))
-        return b->text();
-    if (auto *l = qobject_cast<const QLabel *>(w))
-        return l->text();
-    return {};
-}
-
-void setControlText(QWidget *w, const QString &text)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->setText(text);
-    else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
-        p->setPlainText(text);
-    else if (auto *d = qobject_cast<QDateEdit *>(w))
-        d->setDate(QDate::fromString(text, kDateFormat));
-    else if (auto *s = qobject_cast<QSpinBox *>(w))
-        s->setValue(text.toInt());
-    else if (auto *c = qobject_cast<QComboBox *>(w))
-        c->setCurrentIndex(text.toInt());
-    else if (auto *b = qobject_cast<QPushButton *>(w))
-        b->setText(text);
-    else if (auto *l = qobject_cast<QLabel *>(w))
-        l->setText(text);
-}
 
 OneRowDescriptor cardDescriptor(Station &station)
 {
@@ -104,40 +65,11 @@ void TfrmQInfoCard::build()
         widget->setObjectName(QLatin1String(name));
         return widget;
     };
-    // A control shown from field (and written back) and, editable, made
-    // writable (an edit) or enabled (any other control) only while editing.
-    QList<QWidget *> editable;
-    const auto bind = [&](const char *field, auto *control, bool edits = true) {
-        m_bindings.append({ QLatin1String(field), control });
-        if (edits)
-            editable.append(control);
-        return control;
-    };
-    const auto edit = [&](QWidget *parent, const char *name, const char *field, int maxLength) {
-        auto *e = bind(field, named(new QLineEdit(parent), name));
-        e->setMaxLength(maxLength);
-        return e;
-    };
-    const auto combo = [&](QWidget *parent, const char *name, const char *field, const QStringList &items) {
-        auto *box = bind(field, named(new QComboBox(parent), name));
-        box->addItems(items);
-        return box;
-    };
-    const auto date = [&](QWidget *parent, const char *name, const char *field) {
-        auto *d = bind(field, named(new QDateEdit(parent), name));
-        d->setDisplayFormat(kDateFormat);
-        d->setCalendarPopup(true);
-        return d;
-    };
-    const auto spin = [&](QWidget *parent, const char *name, const char *field, int most) {
-        auto *s = bind(field, named(new QSpinBox(parent), name));
-        s->setRange(0, most);
-        return s;
-    };
     const auto rows = [](QFormLayout *form, std::initializer_list<std::pair<const char *, QWidget *>> list) {
         for (const auto &[label, control] : list)
             form->addRow(QLatin1String(label), control);
     };
+    FieldControls &f = m_fields;
     const QStringList noYes { QStringLiteral("No"), QStringLiteral("Yes") };
 
     auto *layout = new QVBoxLayout(this);
@@ -149,23 +81,23 @@ void TfrmQInfoCard::build()
     // Setup.
     auto *setup = named(new QWidget(m_pages), "tbsSetup");
     auto *setupForm = new QFormLayout(setup);
-    m_cardNo = bind("T_CARDNO", named(new QLineEdit(setup), "edtCardNo"), false);
+    m_cardNo = f.bind("T_CARDNO", new QLineEdit(setup), "edtCardNo", false);
     m_cardNo->setReadOnly(true);
-    m_staffN = edit(setup, "edtStaffN", "T_STAFFN", 35);
-    QDateEdit *sDate = date(setup, "dtpSDate", "T_SDATE");
-    QDateEdit *eDate = date(setup, "dtpEDate", "T_EDATE");
+    m_staffN = f.edit(setup, "edtStaffN", "T_STAFFN", 35);
+    QDateEdit *sDate = f.date(setup, "dtpSDate", "T_SDATE");
+    QDateEdit *eDate = f.date(setup, "dtpEDate", "T_EDATE");
     auto *validation = named(new QGroupBox(QStringLiteral("Validation Date"), setup), "grbValidation");
     rows(new QFormLayout(validation), { { "From", sDate }, { "To", eDate } });
-    QComboBox *eFlag = combo(setup, "cmbEFlag", "T_ACTIVE", noYes);
-    m_access = bind("T_ACCESS", named(new QPushButton(setup), "bbnAccess"), false);
-    m_fAccess = bind("T_FLRACC", named(new QPushButton(setup), "bbnFAccess"), false);
+    QComboBox *eFlag = f.list(setup, "cmbEFlag", "T_ACTIVE", noYes);
+    m_access = f.bind("T_ACCESS", new QPushButton(setup), "bbnAccess", false);
+    m_fAccess = f.bind("T_FLRACC", new QPushButton(setup), "bbnFAccess", false);
     m_fAccess->setToolTip(QStringLiteral("Select Floor Accessibility"));
-    QComboBox *smsFlag = combo(setup, "cmbSMSEFlag", "T_SMSMODE", noYes);
-    QSpinBox *dcmNo = spin(setup, "speDCMNo", "T_DCMATCHNO", 255);
-    m_cardType = bind("T_CARDTYPE", named(new QComboBox(setup), "cmbCardType"), false);
+    QComboBox *smsFlag = f.list(setup, "cmbSMSEFlag", "T_SMSMODE", noYes);
+    QSpinBox *dcmNo = f.number(setup, "speDCMNo", "T_DCMATCHNO", 255);
+    m_cardType = f.bind("T_CARDTYPE", new QComboBox(setup), "cmbCardType", false);
     m_cardType->addItems({ QStringLiteral("Card Only"), QStringLiteral("Card + Finger Print") });
-    QComboBox *gtMode = combo(setup, "cmbGTMode", "T_GTMODE", noYes);
-    m_gtShiftNo = bind("T_GTSHIFTNO", named(new QPushButton(setup), "bbnGTShiftNo"), false);
+    QComboBox *gtMode = f.list(setup, "cmbGTMode", "T_GTMODE", noYes);
+    m_gtShiftNo = f.bind("T_GTSHIFTNO", new QPushButton(setup), "bbnGTShiftNo", false);
     m_gtShiftNo->setToolTip(QStringLiteral("Select New Guard Tour Shift No."));
     rows(setupForm, { { "Card No", m_cardNo }, { "Staff Name", m_staffN } });
     setupForm->addRow(validation);
@@ -178,30 +110,29 @@ void TfrmQInfoCard::build()
     // Detail.
     auto *detail = named(new QWidget(m_pages), "tbsDetail");
     auto *detailForm = new QFormLayout(detail);
-    const auto picked
-        = [&](const char *editName, const char *buttonName, const char *field, QLineEdit *&e, QPushButton *&button) {
-              auto *row = new QHBoxLayout;
-              e = bind(field, named(new QLineEdit(detail), editName), false);
-              e->setReadOnly(true);
-              button = named(new QPushButton(QStringLiteral("..."), detail), buttonName);
-              button->setFixedWidth(30);
-              row->addWidget(e, 1);
-              row->addWidget(button);
-              return row;
-          };
-    QLineEdit *wShiftNo = nullptr;
-    detailForm->addRow(QStringLiteral("Staff Code"), edit(detail, "edtStaffC", "T_STAFFC", 15));
-    detailForm->addRow(QStringLiteral("Department"), picked("edtDept", "bbnDept", "T_DEPART", m_dept, m_deptButton));
-    detailForm->addRow(QStringLiteral("Job Title"), picked("edtJob", "bbnJob", "T_TITLE", m_job, m_jobButton));
-    detailForm->addRow(
-        QStringLiteral("Working Shift"), picked("edtWShiftNo", "bbnWShiftNo", "T_SHIFT", wShiftNo, m_wShiftButton));
-    editable << m_deptButton << m_jobButton;
+    // A name chosen with the button beside it.
+    const auto picked = [&](const char *label, const char *editName, const char *buttonName, const char *field) {
+        auto *row = new QHBoxLayout;
+        auto *e = f.bind(field, new QLineEdit(detail), editName, false);
+        e->setReadOnly(true);
+        auto *button = named(new QPushButton(QStringLiteral("..."), detail), buttonName);
+        button->setFixedWidth(30);
+        row->addWidget(e, 1);
+        row->addWidget(button);
+        detailForm->addRow(QLatin1String(label), row);
+        return std::pair { e, button };
+    };
+    detailForm->addRow(QStringLiteral("Staff Code"), f.edit(detail, "edtStaffC", "T_STAFFC", 15));
+    std::tie(m_dept, m_deptButton) = picked("Department", "edtDept", "bbnDept", "T_DEPART");
+    std::tie(m_job, m_jobButton) = picked("Job Title", "edtJob", "bbnJob", "T_TITLE");
+    const auto [wShiftNo, wShiftButton] = picked("Working Shift", "edtWShiftNo", "bbnWShiftNo", "T_SHIFT");
+    m_wShiftButton = wShiftButton;
     m_deptButton->setProperty("tag", 1);
     m_jobButton->setProperty("tag", 2);
-    detailForm->addRow(QStringLiteral("Allow Over Time"), combo(detail, "cmbOTFlag", "T_OT", noYes));
-    m_leave = edit(detail, "medLeave", "T_LEAVE", 6);
-    m_lFor = edit(detail, "medLFor", "T_LFOR", 6);
-    auto *lBal = bind("T_LBAL", named(new QLabel(detail), "pnlLBal"), false);
+    detailForm->addRow(QStringLiteral("Allow Over Time"), f.list(detail, "cmbOTFlag", "T_OT", noYes));
+    m_leave = f.edit(detail, "medLeave", "T_LEAVE", 6);
+    m_lFor = f.edit(detail, "medLFor", "T_LFOR", 6);
+    auto *lBal = f.bind("T_LBAL", new QLabel(detail), "pnlLBal", false);
     lBal->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     lBal->setProperty("tag", 99);
     for (const auto &[label, value] : std::initializer_list<std::pair<const char *, QWidget *>> {
@@ -213,8 +144,8 @@ void TfrmQInfoCard::build()
     }
     m_user1Label = named(new QLabel(detail), "lblUser1");
     m_user2Label = named(new QLabel(detail), "lblUser2");
-    m_user1 = edit(detail, "edtUser1", "T_USER1", 30);
-    m_user2 = edit(detail, "edtUser2", "T_USER2", 30);
+    m_user1 = f.edit(detail, "edtUser1", "T_USER1", 30);
+    m_user2 = f.edit(detail, "edtUser2", "T_USER2", 30);
     for (QLabel *l : { m_user1Label, m_user2Label })
         l->setProperty("tag", 99);
     detailForm->addRow(m_user1Label, m_user1);
@@ -224,22 +155,22 @@ void TfrmQInfoCard::build()
     // Personal information.
     auto *personal = named(new QWidget(m_pages), "tbsPersonalInfo");
     rows(new QFormLayout(personal),
-        { { "Date of Birth", date(personal, "dtpStaffDOB", "T_STAFFDOB") },
-            { "Age", spin(personal, "speStaffAge", "T_STAFFAGE", 99) },
-            { "Address", m_address = bind("T_STAFFADD", named(new QPlainTextEdit(personal), "mmoAddress")) },
-            { "Vehicle No", edit(personal, "edtVehNo", "T_VEH", 20) },
-            { "Identification No", edit(personal, "edtICNo", "T_STAFFIC", 12) },
-            { "Contact No", edit(personal, "edtTelNo", "T_STAFFTEL", 30) } });
+        { { "Date of Birth", f.date(personal, "dtpStaffDOB", "T_STAFFDOB") },
+            { "Age", f.number(personal, "speStaffAge", "T_STAFFAGE", 99) },
+            { "Address", f.bind("T_STAFFADD", new QPlainTextEdit(personal), "mmoAddress") },
+            { "Vehicle No", f.edit(personal, "edtVehNo", "T_VEH", 20) },
+            { "Identification No", f.edit(personal, "edtICNo", "T_STAFFIC", 12) },
+            { "Contact No", f.edit(personal, "edtTelNo", "T_STAFFTEL", 30) } });
     m_pages->addTab(personal, QStringLiteral("&Personal Information"));
 
     // Finger print.
     auto *finger = named(new QWidget(m_pages), "tbsFinger");
     auto *fingerForm = new QFormLayout(finger);
-    m_fpMaster = combo(finger, "cmbFPMaster", "T_FPMAST", noYes);
+    m_fpMaster = f.list(finger, "cmbFPMaster", "T_FPMAST", noYes);
     QComboBox *fpDualType
-        = combo(finger, "cmbFPDualType", "T_DUALFPMAST", { QStringLiteral("Normal"), QStringLiteral("Master") });
+        = f.list(finger, "cmbFPDualType", "T_DUALFPMAST", { QStringLiteral("Normal"), QStringLiteral("Master") });
     auto *retrieved = named(new QGroupBox(QStringLiteral("Last Retrieved Detail"), finger), "grbRetrieved");
-    m_fpuid = bind("T_RX7000_FPID", named(new QLineEdit(retrieved), "edtFPUID"), false);
+    m_fpuid = f.bind("T_RX7000_FPID", new QLineEdit(retrieved), "edtFPUID", false);
     m_fpuid->setEnabled(false);
     rows(new QFormLayout(retrieved), { { "Finger Print User ID (FID)", m_fpuid } });
     rows(fingerForm, { { "Finger Print Master Mode", m_fpMaster }, { "Dual-Mode FP User Type", fpDualType } });
@@ -262,17 +193,14 @@ void TfrmQInfoCard::build()
     layout->addLayout(body, 1);
     layout->addLayout(makeButtonRow());
     setModifyFocus(m_staffN);
-    m_editable = editable;
 
-    const auto pickOn = [this](QPushButton *button, const char *key, StationTable TPortalisDB::*table) {
-        connect(button, &QPushButton::clicked, this,
-            [this, button, key, table] { pick(QLatin1String(key), table, button); });
+    const auto pickOn = [this](QPushButton *button, const char *key, StationTable TPortalisDB::*table, QWidget *into) {
+        connect(button, &QPushButton::clicked, this, [=, this] { pick(QLatin1String(key), table, into); });
     };
-    pickOn(m_access, "TfrmSltAccData", &TPortalisDB::AccessTable);
-    pickOn(m_fAccess, "TfrmSltFaData", &TPortalisDB::FlrAccTable);
-    pickOn(m_gtShiftNo, "TfrmSltGTShData", &TPortalisDB::GTShiftTable);
-    connect(m_wShiftButton, &QPushButton::clicked, this,
-        [this, wShiftNo] { pick(QStringLiteral("TfrmSltWSData"), &TPortalisDB::TimeAttSettingListTable, wShiftNo); });
+    pickOn(m_access, "TfrmSltAccData", &TPortalisDB::AccessTable, m_access);
+    pickOn(m_fAccess, "TfrmSltFaData", &TPortalisDB::FlrAccTable, m_fAccess);
+    pickOn(m_gtShiftNo, "TfrmSltGTShData", &TPortalisDB::GTShiftTable, m_gtShiftNo);
+    pickOn(m_wShiftButton, "TfrmSltWSData", &TPortalisDB::TimeAttSettingListTable, wShiftNo);
     connect(m_deptButton, &QPushButton::clicked, this, [this] { bbnDeptClick(1); });
     connect(m_jobButton, &QPushButton::clicked, this, [this] { bbnDeptClick(2); });
     connect(m_fpMaster, &QComboBox::currentIndexChanged, this, &TfrmQInfoCard::cmbFPMasterChange);
@@ -333,9 +261,7 @@ void TfrmQInfoCard::showFields(const QStringList &fields)
     const CardFieldTexts texts = ShownCardFields(rowTable());
     const bool filling = m_filling;
     m_filling = true;
-    for (const auto &[field, control] : std::as_const(m_bindings))
-        if (fields.isEmpty() || fields.contains(field))
-            setControlText(control, texts.value(field));
+    m_fields.show(texts, fields);
     m_filling = filling;
 }
 
@@ -353,14 +279,9 @@ void TfrmQInfoCard::showPicture()
 void TfrmQInfoCard::SetEditMode(bool editing)
 {
     m_pages->setCurrentIndex(0);
-    for (QWidget *w : std::as_const(m_editable)) {
-        if (auto *e = qobject_cast<QLineEdit *>(w))
-            e->setReadOnly(!editing);
-        else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
-            p->setReadOnly(!editing);
-        else
-            w->setEnabled(editing);
-    }
+    m_fields.setEditing(editing);
+    m_deptButton->setEnabled(editing);
+    m_jobButton->setEnabled(editing);
     // The pickers of forms not yet in the program stay disabled.
     m_access->setEnabled(editing && OpenerRegistered(QStringLiteral("TfrmSltAccData")));
     m_fAccess->setEnabled(editing && OpenerRegistered(QStringLiteral("TfrmSltFaData")));
@@ -409,11 +330,7 @@ OneRowDialog::Saved TfrmQInfoCard::SaveRow()
     try {
         if (!findRowAgain())
             return Saved::RowGone;
-        CardFieldTexts entered;
-        for (const auto &[field, control] : std::as_const(m_bindings))
-            if (!control->isHidden())
-                entered.insert(field, controlText(control));
-        SaveCardRow(m_station, t, entered);
+        SaveCardRow(m_station, t, m_fields.collect());
     } catch (const DbfError &error) {
         if (t.state() != DbfTable::Browse)
             t.cancel();
@@ -463,10 +380,10 @@ void TfrmQInfoCard::AfterUpload()
 void TfrmQInfoCard::pick(const QString &key, StationTable TPortalisDB::*table, QWidget *target)
 {
     StationTable &picked = m_station.portalisDB().*table;
-    const bool ok = ItemOpenerRegistered(key) ? OpenRegisteredFor(key, this, controlText(target).trimmed())
+    const bool ok = ItemOpenerRegistered(key) ? OpenRegisteredFor(key, this, FieldControls::text(target).trimmed())
                                               : OpenRegistered(key, this);
     if (ok && picked.isOpen() && picked.hasRecord())
-        setControlText(target, picked.fieldByName(QStringLiteral("T_NAME")).asString());
+        FieldControls::setText(target, picked.fieldByName(QStringLiteral("T_NAME")).asString());
 }
 
 void TfrmQInfoCard::bbnDeptClick(int tag)
@@ -507,17 +424,9 @@ void TfrmQInfoCard::cmbFPMasterChange()
 
 void TfrmQInfoCard::bbnLoadClick()
 {
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("OpenDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({ QStringLiteral("Bitmaps (*.bmp *.BMP)"), QStringLiteral("JPeg (*.jpg *.JPG)"),
-        QStringLiteral("GIF (*.gif *.GIF)") });
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    LoadPhotoFile(dialog.selectedFiles().first());
+    const QString path = ChoosePictureFile(this);
+    if (!path.isEmpty())
+        LoadPhotoFile(path);
 }
 
 void TfrmQInfoCard::LoadPhotoFile(const QString &path)

@@ -25,16 +25,12 @@
 
 #include "kit/OneRowDialog.h"
 #include "shell/QInfoCardRules.h"
-
-#include <QList>
-
-#include <utility>
+#include "ui/FieldControls.h"
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -88,10 +84,8 @@ private:
     bool m_filling = false;
     bool m_photoShown = false;
     CardPhotoEdit m_photo;
-    // Each shown field and its control.
-    QList<std::pair<QString, QWidget *>> m_bindings;
-    // The controls writable (edits) or enabled (others) only while editing.
-    QList<QWidget *> m_editable;
+    // The controls of the row's fields.
+    FieldControls m_fields;
 
     QTabWidget *m_pages = nullptr;
     QLineEdit *m_cardNo = nullptr;
@@ -111,7 +105,6 @@ private:
     QLabel *m_user2Label = nullptr;
     QLineEdit *m_user1 = nullptr;
     QLineEdit *m_user2 = nullptr;
-    QPlainTextEdit *m_address = nullptr;
     QComboBox *m_fpMaster = nullptr;
     QLineEdit *m_fpuid = nullptr;
     QGroupBox *m_photoPanel = nullptr;
