@@ -8,12 +8,12 @@
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
+#include "ui/FormParts.h"
 #include "ui/SettingRowBar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 
 OneRowDialog::OneRowDialog(OneRowDescriptor descriptor, QWidget *owner)
@@ -66,14 +66,7 @@ void OneRowDialog::connectButtons()
 
 QTabWidget *OneRowDialog::makePages(const QString &name)
 {
-    m_pages = new QTabWidget(this);
-    m_pages->setObjectName(name);
-    QFont bold = m_pages->tabBar()->font();
-    bold.setBold(true);
-    m_pages->tabBar()->setFont(bold);
-    m_setupPage = new QWidget(m_pages);
-    m_setupPage->setObjectName(QStringLiteral("tbsSetup"));
-    m_pages->addTab(m_setupPage, QStringLiteral("S&etup"));
+    m_pages = MakeSetupPages(this, name, m_setupPage);
     return m_pages;
 }
 
