@@ -109,7 +109,8 @@ TEST_F(QInfoCardRulesTest, SaveKeepsTheMasterCountTheBalanceAndTheCardHolderEntr
     EXPECT_EQ(stored(QStringLiteral("0000000001"), "T_LBAL"), "15.50");
     QString holder;
     ASSERT_TRUE(station().comm().FindCardHolder(QStringLiteral("0000000001"), holder));
-    EXPECT_EQ(holder.left(59), QStringLiteral("Ann Lee").leftJustified(35) + QStringLiteral("CLERK").leftJustified(12)
+    EXPECT_EQ(holder.left(59),
+        QStringLiteral("Ann Lee").leftJustified(35) + QStringLiteral("CLERK").leftJustified(12)
             + QStringLiteral("SALES").leftJustified(12));
     EXPECT_EQ(holder.mid(59, lastUse.size()), lastUse);
 }
