@@ -11,6 +11,7 @@
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
+#include "ui/FormParts.h"
 #include "ui/RadioGroup.h"
 #include "ui/TableGrid.h"
 #include "ui/TfrmFindRec.h"
@@ -73,14 +74,7 @@ SetupForm::SetupForm(SetupFormDescriptor descriptor, QWidget *owner)
     });
     static_cast<TableNavigator *>(m_navigator)->setGrid(m_grid, [this] { showCurrent(); });
 
-    m_pageControl = new QTabWidget(this);
-    m_pageControl->setObjectName(QStringLiteral("pgc") + m_descriptor.component);
-    QFont bold = m_pageControl->tabBar()->font();
-    bold.setBold(true);
-    m_pageControl->tabBar()->setFont(bold);
-    m_tbsSetup = new QWidget(m_pageControl);
-    m_tbsSetup->setObjectName(QStringLiteral("tbsSetup"));
-    m_pageControl->addTab(m_tbsSetup, QStringLiteral("S&etup"));
+    m_pageControl = MakeSetupPages(this, QStringLiteral("pgc") + m_descriptor.component, m_tbsSetup);
 
     auto *body = new QHBoxLayout;
     body->addWidget(m_grid, 2);

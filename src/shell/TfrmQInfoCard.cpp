@@ -1,23 +1,21 @@
 #include "shell/TfrmQInfoCard.h"
 
-#include "comm/commsys/TCommSys.h"
 #include "dbase/DbfError.h"
-#include "platform/Clock.h"
 #include "store/Globals.h"
 #include "store/LeaveBalance.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
+#include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
 #include "store/Translate.h"
 #include "ui/CardPhoto.h"
+#include "ui/FieldControls.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/TfrmSelData.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,70 +30,34 @@
 
 namespace {
 
-const QString kNoYes[] = { QStringLiteral("No"), QStringLiteral("Yes") };
-
-QString field(StationTable &table, const char *name)
+OneRowDescriptor cardDescriptor(Station &station)
 {
-    return table.fieldByName(QLatin1String(name)).asString();
-}
-
-void setField(StationTable &table, const char *name, const QString &value)
-{
-    table.fieldByName(QLatin1String(name)).setAsString(value);
-}
-
-QString yn(const QComboBox *box)
-{
-    return box->currentIndex() == 1 ? QStringLiteral("Y") : QStringLiteral("N");
-}
-
-QDate storedDate(const QString &text)
-{
-    try {
-        const QDate date = ParseYMDDate(text);
-        if (date.isValid())
-            return date;
-    } catch (const EConvertError &) { }
-    return Clock::current().today();
-}
-
-int storedNumber(const QString &text)
-{
-    return IsAllDigits(text) ? StrToIntDefault(text, 0) : 0;
-}
-
-bool granted(Station &station, int main, int sub, int index)
-{
-    const QString &rights = station.rights().item(main, sub);
-    return index >= 1 && index <= rights.size() && RightGranted(rights.at(index - 1));
+    OneRowDescriptor d;
+    d.caption = QStringLiteral("Card User Setting");
+    d.station = &station;
+    d.table = &TPortalisDB::UserTable;
+    d.keyIndex = QStringLiteral("I_CARDNO");
+    d.keyField = QStringLiteral("T_CARDNO");
+    d.bar = OneRowDescriptor::Bar::BottomRow;
+    d.closeAccepts = true;
+    d.modifyRight = [&station] { return ItemGranted(station, 2, 2, 3); };
+    d.uploadRight
+        = [&station] { return CardUpdateGranted(station) && ItemOpenerRegistered(TfrmQInfoCard::CardUpdateKey); };
+    d.reportRight = [] { return ItemOpenerRegistered(TfrmQInfoCard::CardReportKey); };
+    return d;
 }
 
 } // namespace
 
 TfrmQInfoCard::TfrmQInfoCard(Station &station, QWidget *owner)
-    : PromptDialog(owner)
+    : OneRowDialog(cardDescriptor(station), owner)
     , m_station(station)
 {
     setObjectName(QStringLiteral("frmQInfoCard"));
-    setWindowTitle(QStringLiteral("Card User Setting"));
     build();
 }
 
 TfrmQInfoCard::~TfrmQInfoCard() = default;
-
-void TfrmQInfoCard::holdCard()
-{
-    try {
-        m_card.hold(m_station.portalisDB().UserTable);
-    } catch (const DbfError &error) {
-        ShowError(error.message(), this);
-    }
-}
-
-bool TfrmQInfoCard::findCardAgain()
-{
-    return m_card.findAgainOrTell(this);
-}
 
 void TfrmQInfoCard::build()
 {
@@ -103,147 +65,115 @@ void TfrmQInfoCard::build()
         widget->setObjectName(QLatin1String(name));
         return widget;
     };
-    const auto combo = [&](QWidget *parent, const char *name, const QStringList &items) {
-        auto *box = named(new QComboBox(parent), name);
-        box->addItems(items);
-        return box;
+    const auto rows = [](QFormLayout *form, std::initializer_list<std::pair<const char *, QWidget *>> list) {
+        for (const auto &[label, control] : list)
+            form->addRow(QLatin1String(label), control);
     };
-    const QStringList noYes { kNoYes[0], kNoYes[1] };
+    FieldControls &f = m_fields;
+    const QStringList noYes { QStringLiteral("No"), QStringLiteral("Yes") };
 
     auto *layout = new QVBoxLayout(this);
     auto *body = new QHBoxLayout;
     m_pages = named(new QTabWidget(this), "pgcCard");
+    setPages(m_pages);
     body->addWidget(m_pages, 1);
 
     // Setup.
     auto *setup = named(new QWidget(m_pages), "tbsSetup");
     auto *setupForm = new QFormLayout(setup);
-    m_cardNo = named(new QLineEdit(setup), "edtCardNo");
+    m_cardNo = f.bind("T_CARDNO", new QLineEdit(setup), "edtCardNo", false);
     m_cardNo->setReadOnly(true);
-    m_staffN = named(new QLineEdit(setup), "edtStaffN");
-    m_staffN->setMaxLength(35);
-    m_sDate = named(new QDateEdit(setup), "dtpSDate");
-    m_eDate = named(new QDateEdit(setup), "dtpEDate");
-    for (QDateEdit *d : { m_sDate, m_eDate }) {
-        d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-        d->setCalendarPopup(true);
-    }
+    m_staffN = f.edit(setup, "edtStaffN", "T_STAFFN", 35);
+    QDateEdit *sDate = f.date(setup, "dtpSDate", "T_SDATE");
+    QDateEdit *eDate = f.date(setup, "dtpEDate", "T_EDATE");
     auto *validation = named(new QGroupBox(QStringLiteral("Validation Date"), setup), "grbValidation");
-    auto *validationForm = new QFormLayout(validation);
-    validationForm->addRow(QStringLiteral("From"), m_sDate);
-    validationForm->addRow(QStringLiteral("To"), m_eDate);
-    m_eFlag = combo(setup, "cmbEFlag", noYes);
-    m_access = named(new QPushButton(setup), "bbnAccess");
-    m_fAccess = named(new QPushButton(setup), "bbnFAccess");
+    rows(new QFormLayout(validation), { { "From", sDate }, { "To", eDate } });
+    QComboBox *eFlag = f.list(setup, "cmbEFlag", "T_ACTIVE", noYes);
+    m_access = f.bind("T_ACCESS", new QPushButton(setup), "bbnAccess", false);
+    m_fAccess = f.bind("T_FLRACC", new QPushButton(setup), "bbnFAccess", false);
     m_fAccess->setToolTip(QStringLiteral("Select Floor Accessibility"));
-    m_smsFlag = combo(setup, "cmbSMSEFlag", noYes);
-    m_dcmNo = named(new QSpinBox(setup), "speDCMNo");
-    m_dcmNo->setRange(0, 255);
-    m_cardType = combo(setup, "cmbCardType", { QStringLiteral("Card Only"), QStringLiteral("Card + Finger Print") });
-    m_cardType->setEnabled(false);
-    m_gtMode = combo(setup, "cmbGTMode", noYes);
-    m_gtShiftNo = named(new QPushButton(setup), "bbnGTShiftNo");
+    QComboBox *smsFlag = f.list(setup, "cmbSMSEFlag", "T_SMSMODE", noYes);
+    QSpinBox *dcmNo = f.number(setup, "speDCMNo", "T_DCMATCHNO", 255);
+    m_cardType = f.bind("T_CARDTYPE", new QComboBox(setup), "cmbCardType", false);
+    m_cardType->addItems({ QStringLiteral("Card Only"), QStringLiteral("Card + Finger Print") });
+    QComboBox *gtMode = f.list(setup, "cmbGTMode", "T_GTMODE", noYes);
+    m_gtShiftNo = f.bind("T_GTSHIFTNO", new QPushButton(setup), "bbnGTShiftNo", false);
     m_gtShiftNo->setToolTip(QStringLiteral("Select New Guard Tour Shift No."));
-    setupForm->addRow(QStringLiteral("Card No"), m_cardNo);
-    setupForm->addRow(QStringLiteral("Staff Name"), m_staffN);
+    rows(setupForm, { { "Card No", m_cardNo }, { "Staff Name", m_staffN } });
     setupForm->addRow(validation);
-    setupForm->addRow(QStringLiteral("Enable Flag"), m_eFlag);
-    setupForm->addRow(QStringLiteral("Door Accessibility Level"), m_access);
-    setupForm->addRow(QStringLiteral("Floor Accessibility"), m_fAccess);
-    setupForm->addRow(QStringLiteral("SMS User Enabled Flag"), m_smsFlag);
-    setupForm->addRow(QStringLiteral("Dual-Card Match No."), m_dcmNo);
-    setupForm->addRow(QStringLiteral("Card User Mode"), m_cardType);
-    setupForm->addRow(QStringLiteral("Guard Tour Mode"), m_gtMode);
-    setupForm->addRow(QStringLiteral("Guard Tour Shift No"), m_gtShiftNo);
+    rows(setupForm,
+        { { "Enable Flag", eFlag }, { "Door Accessibility Level", m_access }, { "Floor Accessibility", m_fAccess },
+            { "SMS User Enabled Flag", smsFlag }, { "Dual-Card Match No.", dcmNo }, { "Card User Mode", m_cardType },
+            { "Guard Tour Mode", gtMode }, { "Guard Tour Shift No", m_gtShiftNo } });
     m_pages->addTab(setup, QStringLiteral("S&etup"));
 
     // Detail.
     auto *detail = named(new QWidget(m_pages), "tbsDetail");
     auto *detailForm = new QFormLayout(detail);
-    m_staffC = named(new QLineEdit(detail), "edtStaffC");
-    m_staffC->setMaxLength(15);
-    const auto picked = [&](const char *editName, const char *buttonName, QLineEdit *&edit, QPushButton *&button) {
+    // A name chosen with the button beside it.
+    const auto picked = [&](const char *label, const char *editName, const char *buttonName, const char *field) {
         auto *row = new QHBoxLayout;
-        edit = named(new QLineEdit(detail), editName);
-        edit->setReadOnly(true);
-        button = named(new QPushButton(QStringLiteral("..."), detail), buttonName);
+        auto *e = f.bind(field, new QLineEdit(detail), editName, false);
+        e->setReadOnly(true);
+        auto *button = named(new QPushButton(QStringLiteral("..."), detail), buttonName);
         button->setFixedWidth(30);
-        row->addWidget(edit, 1);
+        row->addWidget(e, 1);
         row->addWidget(button);
-        return row;
+        detailForm->addRow(QLatin1String(label), row);
+        return std::pair { e, button };
     };
-    detailForm->addRow(QStringLiteral("Staff Code"), m_staffC);
-    detailForm->addRow(QStringLiteral("Department"), picked("edtDept", "bbnDept", m_dept, m_deptButton));
-    detailForm->addRow(QStringLiteral("Job Title"), picked("edtJob", "bbnJob", m_job, m_jobButton));
-    detailForm->addRow(
-        QStringLiteral("Working Shift"), picked("edtWShiftNo", "bbnWShiftNo", m_wShiftNo, m_wShiftButton));
+    detailForm->addRow(QStringLiteral("Staff Code"), f.edit(detail, "edtStaffC", "T_STAFFC", 15));
+    std::tie(m_dept, m_deptButton) = picked("Department", "edtDept", "bbnDept", "T_DEPART");
+    std::tie(m_job, m_jobButton) = picked("Job Title", "edtJob", "bbnJob", "T_TITLE");
+    const auto [wShiftNo, wShiftButton] = picked("Working Shift", "edtWShiftNo", "bbnWShiftNo", "T_SHIFT");
+    m_wShiftButton = wShiftButton;
     m_deptButton->setProperty("tag", 1);
     m_jobButton->setProperty("tag", 2);
-    m_otFlag = combo(detail, "cmbOTFlag", noYes);
-    detailForm->addRow(QStringLiteral("Allow Over Time"), m_otFlag);
-    m_leave = named(new QLineEdit(detail), "medLeave");
-    m_lFor = named(new QLineEdit(detail), "medLFor");
-    m_lBal = named(new QLabel(detail), "pnlLBal");
-    m_lBal->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_lBal->setProperty("tag", 99);
-    for (QLineEdit *e : { m_leave, m_lFor })
-        e->setMaxLength(6);
-    const auto days = [&](QWidget *value) {
+    detailForm->addRow(QStringLiteral("Allow Over Time"), f.list(detail, "cmbOTFlag", "T_OT", noYes));
+    m_leave = f.edit(detail, "medLeave", "T_LEAVE", 6);
+    m_lFor = f.edit(detail, "medLFor", "T_LFOR", 6);
+    auto *lBal = f.bind("T_LBAL", new QLabel(detail), "pnlLBal", false);
+    lBal->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lBal->setProperty("tag", 99);
+    for (const auto &[label, value] : std::initializer_list<std::pair<const char *, QWidget *>> {
+             { "Leave Entitlement", m_leave }, { "Leave B/F", m_lFor }, { "Leave Balance", lBal } }) {
         auto *row = new QHBoxLayout;
         row->addWidget(value);
         row->addWidget(new QLabel(QStringLiteral("Days"), detail));
-        return row;
-    };
-    detailForm->addRow(QStringLiteral("Leave Entitlement"), days(m_leave));
-    detailForm->addRow(QStringLiteral("Leave B/F"), days(m_lFor));
-    detailForm->addRow(QStringLiteral("Leave Balance"), days(m_lBal));
+        detailForm->addRow(QLatin1String(label), row);
+    }
     m_user1Label = named(new QLabel(detail), "lblUser1");
     m_user2Label = named(new QLabel(detail), "lblUser2");
-    m_user1 = named(new QLineEdit(detail), "edtUser1");
-    m_user2 = named(new QLineEdit(detail), "edtUser2");
+    m_user1 = f.edit(detail, "edtUser1", "T_USER1", 30);
+    m_user2 = f.edit(detail, "edtUser2", "T_USER2", 30);
     for (QLabel *l : { m_user1Label, m_user2Label })
         l->setProperty("tag", 99);
-    for (QLineEdit *e : { m_user1, m_user2 })
-        e->setMaxLength(30);
     detailForm->addRow(m_user1Label, m_user1);
     detailForm->addRow(m_user2Label, m_user2);
     m_pages->addTab(detail, QStringLiteral("De&tail"));
 
     // Personal information.
     auto *personal = named(new QWidget(m_pages), "tbsPersonalInfo");
-    auto *personalForm = new QFormLayout(personal);
-    m_dob = named(new QDateEdit(personal), "dtpStaffDOB");
-    m_dob->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    m_dob->setCalendarPopup(true);
-    m_age = named(new QSpinBox(personal), "speStaffAge");
-    m_age->setRange(0, 99);
-    m_address = named(new QPlainTextEdit(personal), "mmoAddress");
-    m_vehNo = named(new QLineEdit(personal), "edtVehNo");
-    m_vehNo->setMaxLength(20);
-    m_icNo = named(new QLineEdit(personal), "edtICNo");
-    m_icNo->setMaxLength(12);
-    m_telNo = named(new QLineEdit(personal), "edtTelNo");
-    m_telNo->setMaxLength(30);
-    personalForm->addRow(QStringLiteral("Date of Birth"), m_dob);
-    personalForm->addRow(QStringLiteral("Age"), m_age);
-    personalForm->addRow(QStringLiteral("Address"), m_address);
-    personalForm->addRow(QStringLiteral("Vehicle No"), m_vehNo);
-    personalForm->addRow(QStringLiteral("Identification No"), m_icNo);
-    personalForm->addRow(QStringLiteral("Contact No"), m_telNo);
+    rows(new QFormLayout(personal),
+        { { "Date of Birth", f.date(personal, "dtpStaffDOB", "T_STAFFDOB") },
+            { "Age", f.number(personal, "speStaffAge", "T_STAFFAGE", 99) },
+            { "Address", f.bind("T_STAFFADD", new QPlainTextEdit(personal), "mmoAddress") },
+            { "Vehicle No", f.edit(personal, "edtVehNo", "T_VEH", 20) },
+            { "Identification No", f.edit(personal, "edtICNo", "T_STAFFIC", 12) },
+            { "Contact No", f.edit(personal, "edtTelNo", "T_STAFFTEL", 30) } });
     m_pages->addTab(personal, QStringLiteral("&Personal Information"));
 
     // Finger print.
     auto *finger = named(new QWidget(m_pages), "tbsFinger");
     auto *fingerForm = new QFormLayout(finger);
-    m_fpMaster = combo(finger, "cmbFPMaster", noYes);
-    m_fpDualType = combo(finger, "cmbFPDualType", { QStringLiteral("Normal"), QStringLiteral("Master") });
+    m_fpMaster = f.list(finger, "cmbFPMaster", "T_FPMAST", noYes);
+    QComboBox *fpDualType
+        = f.list(finger, "cmbFPDualType", "T_DUALFPMAST", { QStringLiteral("Normal"), QStringLiteral("Master") });
     auto *retrieved = named(new QGroupBox(QStringLiteral("Last Retrieved Detail"), finger), "grbRetrieved");
-    auto *retrievedForm = new QFormLayout(retrieved);
-    m_fpuid = named(new QLineEdit(retrieved), "edtFPUID");
+    m_fpuid = f.bind("T_RX7000_FPID", new QLineEdit(retrieved), "edtFPUID", false);
     m_fpuid->setEnabled(false);
-    retrievedForm->addRow(QStringLiteral("Finger Print User ID (FID)"), m_fpuid);
-    fingerForm->addRow(QStringLiteral("Finger Print Master Mode"), m_fpMaster);
-    fingerForm->addRow(QStringLiteral("Dual-Mode FP User Type"), m_fpDualType);
+    rows(new QFormLayout(retrieved), { { "Finger Print User ID (FID)", m_fpuid } });
+    rows(fingerForm, { { "Finger Print Master Mode", m_fpMaster }, { "Dual-Mode FP User Type", fpDualType } });
     fingerForm->addRow(retrieved);
     m_pages->addTab(finger, QStringLiteral("F&inger Print"));
 
@@ -255,33 +185,22 @@ void TfrmQInfoCard::build()
     m_imgPhoto->setScaledContents(true);
     m_load = named(new QPushButton(QStringLiteral("&Load Photo"), m_photoPanel), "bbnLoad");
     m_reset = named(new QPushButton(QStringLiteral("&Reset Photo"), m_photoPanel), "bbnReset");
-    photoLayout->addWidget(m_imgPhoto);
-    photoLayout->addWidget(m_load);
-    photoLayout->addWidget(m_reset);
+    for (QWidget *w :
+        { static_cast<QWidget *>(m_imgPhoto), static_cast<QWidget *>(m_load), static_cast<QWidget *>(m_reset) })
+        photoLayout->addWidget(w);
     photoLayout->addStretch(1);
     body->addWidget(m_photoPanel);
     layout->addLayout(body, 1);
+    layout->addLayout(makeButtonRow());
+    setModifyFocus(m_staffN);
 
-    auto *buttons = new QHBoxLayout;
-    m_close = named(new QPushButton(QStringLiteral("&Close"), this), "bbnClose");
-    m_mod = named(new QPushButton(QStringLiteral("&Modify"), this), "bbnMod");
-    m_rep = named(new QPushButton(QStringLiteral("&Report"), this), "bbnRep");
-    m_send = named(new QPushButton(QStringLiteral("&Upload"), this), "bbnSend");
-    for (QPushButton *b : { m_close, m_mod })
-        b->setProperty("tag", 0);
-    for (QPushButton *b : { m_mod, m_rep, m_send, m_close })
-        buttons->addWidget(b);
-    buttons->insertStretch(0, 1);
-    layout->addLayout(buttons);
-
-    connect(m_close, &QPushButton::clicked, this, &TfrmQInfoCard::bbnCloseClick);
-    connect(m_mod, &QPushButton::clicked, this, &TfrmQInfoCard::bbnModClick);
-    connect(m_rep, &QPushButton::clicked, this, &TfrmQInfoCard::bbnRepClick);
-    connect(m_send, &QPushButton::clicked, this, &TfrmQInfoCard::bbnSendClick);
-    connect(m_access, &QPushButton::clicked, this, &TfrmQInfoCard::bbnAccessClick);
-    connect(m_fAccess, &QPushButton::clicked, this, &TfrmQInfoCard::bbnFAccessClick);
-    connect(m_gtShiftNo, &QPushButton::clicked, this, &TfrmQInfoCard::bbnGTShiftNoClick);
-    connect(m_wShiftButton, &QPushButton::clicked, this, &TfrmQInfoCard::bbnWShiftNoClick);
+    const auto pickOn = [this](QPushButton *button, const char *key, StationTable TPortalisDB::*table, QWidget *into) {
+        connect(button, &QPushButton::clicked, this, [=, this] { pick(QLatin1String(key), table, into); });
+    };
+    pickOn(m_access, "TfrmSltAccData", &TPortalisDB::AccessTable, m_access);
+    pickOn(m_fAccess, "TfrmSltFaData", &TPortalisDB::FlrAccTable, m_fAccess);
+    pickOn(m_gtShiftNo, "TfrmSltGTShData", &TPortalisDB::GTShiftTable, m_gtShiftNo);
+    pickOn(m_wShiftButton, "TfrmSltWSData", &TPortalisDB::TimeAttSettingListTable, wShiftNo);
     connect(m_deptButton, &QPushButton::clicked, this, [this] { bbnDeptClick(1); });
     connect(m_jobButton, &QPushButton::clicked, this, [this] { bbnDeptClick(2); });
     connect(m_fpMaster, &QComboBox::currentIndexChanged, this, &TfrmQInfoCard::cmbFPMasterChange);
@@ -290,139 +209,69 @@ void TfrmQInfoCard::build()
     SetEditMode(false);
 }
 
-StationTable &TfrmQInfoCard::users()
-{
-    // Without a card to hold (an empty table) the shared table shows nothing either.
-    return m_card.holding() ? m_card.table() : m_station.portalisDB().UserTable;
-}
-
-void TfrmQInfoCard::FormShow()
-{
-    BaseCaption = Translate(QStringLiteral("Card User Setting"));
-    m_mod->setEnabled(granted(m_station, 2, 2, 3));
-    // The card update form's rights: what the run of rights it visits comes to.
-    m_send->setEnabled(granted(m_station, 3, 1, 25) && granted(m_station, 3, 2, 2) && granted(m_station, 3, 2, 10)
-        && granted(m_station, 3, 2, 14) && ItemOpenerRegistered(CardUpdateKey));
-    m_rep->setEnabled(ItemOpenerRegistered(CardReportKey));
-    PromptDialog::FormShow();
-    if (!m_activated) {
-        m_activated = true;
-        holdCard();
-        FormActivate();
-    }
-}
-
 void TfrmQInfoCard::FormActivate()
 {
-    m_pages->setCurrentIndex(0);
+    // The row and the settings are read when the dialog is first shown.
+    if (m_activated)
+        return;
+    m_activated = true;
     readSettings();
-    ShowCard();
+    OneRowDialog::FormActivate();
 }
 
 void TfrmQInfoCard::readSettings()
 {
-    QString user1, user2, photo;
+    QuickCardSettings settings;
     try {
-        StationTable &param = m_station.portalisDB().ParamTable;
-        if (param.isOpen()) {
-            param.first();
-            if (param.hasRecord()) {
-                user1 = field(param, "T_USERDEF1");
-                user2 = field(param, "T_USERDEF2");
-                photo = field(param, "T_PHOTO");
-            }
-        }
+        settings = ReadQuickCardSettings(m_station.portalisDB().ParamTable);
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
     }
-    m_user1Label->setText(user1);
-    m_user2Label->setText(user2);
-    m_user1Label->setVisible(!user1.trimmed().isEmpty());
-    m_user1->setVisible(!user1.trimmed().isEmpty());
-    m_user2Label->setVisible(!user2.trimmed().isEmpty());
-    m_user2->setVisible(!user2.trimmed().isEmpty());
-    m_photoShown = photo == u"Y";
+    const std::tuple<QLabel *, QLineEdit *, QString> users[]
+        = { { m_user1Label, m_user1, settings.user1 }, { m_user2Label, m_user2, settings.user2 } };
+    for (const auto &[label, edit, caption] : users) {
+        label->setText(caption);
+        label->setVisible(!caption.trimmed().isEmpty());
+        edit->setVisible(!caption.trimmed().isEmpty());
+    }
+    m_photoShown = settings.photos;
     m_photoPanel->setVisible(m_photoShown);
 }
 
-void TfrmQInfoCard::ShowCard()
+void TfrmQInfoCard::ShowRow()
 {
-    StationTable &t = users();
+    StationTable &t = rowTable();
     if (!t.isOpen() || !t.hasRecord())
         return;
-    m_filling = true;
     try {
-        m_cardNo->setText(field(t, "T_CARDNO"));
-        m_staffN->setText(field(t, "T_STAFFN"));
-        m_sDate->setDate(storedDate(field(t, "T_SDATE")));
-        m_eDate->setDate(storedDate(field(t, "T_EDATE")));
-        m_eFlag->setCurrentIndex(field(t, "T_ACTIVE") == u"Y" ? 1 : 0);
-        m_access->setText(field(t, "T_ACCESS"));
-        m_fAccess->setText(field(t, "T_FLRACC"));
-        m_smsFlag->setCurrentIndex(field(t, "T_SMSMODE") == u"Y" ? 1 : 0);
-        m_dcmNo->setValue(storedNumber(field(t, "T_DCMATCHNO")));
-        m_cardType->setCurrentIndex(field(t, "T_CARDTYPE") == u"0" ? 0 : 1);
-        m_gtMode->setCurrentIndex(field(t, "T_GTMODE") == u"Y" ? 1 : 0);
-        m_gtShiftNo->setText(field(t, "T_GTSHIFTNO"));
-
-        m_staffC->setText(field(t, "T_STAFFC"));
-        m_dept->setText(field(t, "T_DEPART"));
-        m_job->setText(field(t, "T_TITLE"));
-        m_wShiftNo->setText(field(t, "T_SHIFT"));
-        m_otFlag->setCurrentIndex(field(t, "T_OT") == u"Y" ? 1 : 0);
-        m_leave->setText(LeaveDaysText(field(t, "T_LEAVE")));
-        m_lFor->setText(LeaveDaysText(field(t, "T_LFOR")));
-        m_lBal->setText(field(t, "T_LBAL"));
-        m_user1->setText(field(t, "T_USER1"));
-        m_user2->setText(field(t, "T_USER2"));
-
-        m_dob->setDate(storedDate(field(t, "T_STAFFDOB")));
-        m_age->setValue(storedNumber(field(t, "T_STAFFAGE")));
-        m_address->setPlainText(field(t, "T_STAFFADD"));
-        m_vehNo->setText(field(t, "T_VEH"));
-        m_icNo->setText(field(t, "T_STAFFIC"));
-        m_telNo->setText(field(t, "T_STAFFTEL"));
-        fillFingerPage();
+        showFields();
     } catch (const DbfError &error) {
-        m_filling = false;
         ShowError(error.message(), this);
         return;
     }
-    m_filling = false;
-    showPhoto();
+    if (m_photoShown)
+        m_photo.show(m_station, m_cardNo->text().trimmed());
+    else
+        m_photo.clear();
+    showPicture();
 }
 
-void TfrmQInfoCard::fillFingerPage()
+void TfrmQInfoCard::showFields(const QStringList &fields)
 {
-    StationTable &t = users();
+    const CardFieldTexts texts = ShownCardFields(rowTable());
     const bool filling = m_filling;
     m_filling = true;
-    m_fpMaster->setCurrentIndex(field(t, "T_FPMAST") == u"Y" ? 1 : 0);
-    m_fpDualType->setCurrentIndex(field(t, "T_DUALFPMAST") == u"Y" ? 1 : 0);
-    m_fpuid->setText(field(t, "T_RX7000_FPID"));
+    m_fields.show(texts, fields);
     m_filling = filling;
 }
 
-void TfrmQInfoCard::showPhoto()
+void TfrmQInfoCard::showPicture()
 {
-    m_photoReset = false;
-    m_photoLoaded = false;
-    setPhoto(QImage());
-    if (!m_photoShown)
-        return;
-    QImage image;
-    if (LoadCardPhotoCopy(m_station, m_cardNo->text().trimmed(), QStringLiteral("_ABC.BMP"), image))
-        setPhoto(image);
-}
-
-void TfrmQInfoCard::setPhoto(const QImage &image)
-{
-    m_photo = image;
-    if (image.isNull()) {
+    if (m_photo.image().isNull()) {
         m_imgPhoto->clear();
         m_imgPhoto->hide();
     } else {
-        m_imgPhoto->setPixmap(QPixmap::fromImage(image));
+        m_imgPhoto->setPixmap(QPixmap::fromImage(m_photo.image()));
         m_imgPhoto->show();
     }
 }
@@ -430,13 +279,9 @@ void TfrmQInfoCard::setPhoto(const QImage &image)
 void TfrmQInfoCard::SetEditMode(bool editing)
 {
     m_pages->setCurrentIndex(0);
-    m_cardNo->setReadOnly(true);
-    for (QLineEdit *e : { m_staffN, m_staffC, m_leave, m_lFor, m_user1, m_user2, m_vehNo, m_icNo, m_telNo })
-        e->setReadOnly(!editing);
-    m_address->setReadOnly(!editing);
-    for (QWidget *w : std::initializer_list<QWidget *> { m_sDate, m_eDate, m_eFlag, m_smsFlag, m_dcmNo, m_gtMode,
-             m_otFlag, m_dob, m_age, m_fpMaster, m_fpDualType, m_deptButton, m_jobButton })
-        w->setEnabled(editing);
+    m_fields.setEditing(editing);
+    m_deptButton->setEnabled(editing);
+    m_jobButton->setEnabled(editing);
     // The pickers of forms not yet in the program stay disabled.
     m_access->setEnabled(editing && OpenerRegistered(QStringLiteral("TfrmSltAccData")));
     m_fAccess->setEnabled(editing && OpenerRegistered(QStringLiteral("TfrmSltFaData")));
@@ -448,283 +293,97 @@ void TfrmQInfoCard::SetEditMode(bool editing)
     m_fpuid->setEnabled(false);
 }
 
-void TfrmQInfoCard::browseButtons()
-{
-    setWindowTitle(BaseCaption);
-    m_close->setText(Translate(QStringLiteral("&Close")));
-    m_close->setProperty("tag", 0);
-    m_mod->setText(Translate(QStringLiteral("&Modify")));
-    m_mod->setProperty("tag", 0);
-    m_rep->show();
-    m_send->show();
-}
+// ---------------------------------------------------------------- Save
 
-void TfrmQInfoCard::bbnModClick()
+bool TfrmQInfoCard::SaveChecks()
 {
-    if (m_mod->property("tag").toInt() == 0) {
-        setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Modify")));
-        m_close->setText(Translate(QStringLiteral("&Cancel")));
-        m_close->setProperty("tag", 2);
-        m_mod->setText(Translate(QStringLiteral("&Save")));
-        m_mod->setProperty("tag", 1);
-        m_rep->hide();
-        m_send->hide();
-        SetEditMode(true);
-        ShowCard();
-        m_staffN->setFocus();
-        return;
-    }
-
     // Leave texts that are no numbers are refused before anything changes.
     for (QLineEdit *e : { m_leave, m_lFor }) {
         if (!ParseLeaveDays(e->text())) {
             ShowError(QStringLiteral("Invalid data entry!"), this);
             m_pages->setCurrentWidget(e->parentWidget());
             e->setFocus();
-            return;
+            return false;
         }
     }
-    browseButtons();
-    if (!findCardAgain()) {
-        SetEditMode(false);
-        return;
-    }
-    bool inUse = false;
+    return true;
+}
+
+OneRowDialog::Saved TfrmQInfoCard::SaveRow()
+{
+    if (!findRowAgain())
+        return Saved::RowGone;
+    QString holder;
     try {
-        inUse = FingerIdInUse();
+        holder = FingerIdHolder(rowTable(), m_fpuid->text().trimmed(), m_cardNo->text().trimmed());
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
-        SetEditMode(false);
-        ShowCard();
-        return;
+        return Saved::No;
     }
-    if (inUse) {
+    if (!holder.isEmpty()) {
         ShowMessageBox(ProductName(),
-            { QStringLiteral("Finger ID Record already existed!"),
-                QStringLiteral("Record : (") + m_fingerIdHolder + u')' },
-            1, this);
-        SetEditMode(false);
-        ShowCard();
-        return;
+            { QStringLiteral("Finger ID Record already existed!"), QStringLiteral("Record : (") + holder + u')' }, 1,
+            this);
+        return Saved::No;
     }
+    StationTable &t = rowTable();
     try {
-        if (!findCardAgain()) {
-            SetEditMode(false);
-            return;
-        }
-        SaveCard();
+        if (!findRowAgain())
+            return Saved::RowGone;
+        SaveCardRow(m_station, t, m_fields.collect());
     } catch (const DbfError &error) {
-        if (users().state() != DbfTable::Browse)
-            users().cancel();
+        if (t.state() != DbfTable::Browse)
+            t.cancel();
         ShowError(error.message(), this);
-        SetEditMode(false);
-        ShowCard();
-        return;
+        return Saved::No;
     }
-    // Asked only where the Upload button is enabled: Save must not upload
-    // for a user whom the button would refuse.
-    if (m_station.globals().RequestUpload && m_send->isEnabled()
-        && AskYesNo(ProductName(), { QStringLiteral("Update this setting to the controller?"), QString() }, 3, this)
-            == mrYes)
-        UploadCard();
-    SetEditMode(false);
-    ShowCard();
-}
-
-bool TfrmQInfoCard::FingerIdInUse()
-{
-    m_fingerIdHolder.clear();
-    const QString id = m_fpuid->text().trimmed();
-    // "00000" (and a blank) is no finger ID.
-    if (id.isEmpty() || id == u"00000")
-        return false;
-    StationTable &t = users();
-    const int position = t.hasRecord() ? t.recNo() : 0;
-    const QString own = m_cardNo->text().trimmed();
-    bool inUse = false;
-    const auto back = [&] {
-        t.first();
-        while (position && !t.eof() && t.recNo() != position)
-            t.next();
-    };
-    try {
-        for (t.first(); !t.eof(); t.next()) {
-            const QString fid = field(t, "T_RX7000_FPID");
-            if (fid != u"00000" && fid == id && field(t, "T_CARDNO").trimmed() != own) {
-                m_fingerIdHolder = field(t, "T_CARDNO");
-                inUse = true;
-                break;
-            }
-        }
-    } catch (...) {
-        back();
-        throw;
-    }
-    back();
-    return inUse;
-}
-
-void TfrmQInfoCard::SaveCard()
-{
-    StationTable &t = users();
-    const QString storedMaster = field(t, "T_FPMAST");
-    const double entitlement = ParseLeaveDays(m_leave->text()).value_or(0);
-    const double broughtForward = ParseLeaveDays(m_lFor->text()).value_or(0);
-    const double taken = AnnualLeaveTaken(m_station.portalisDB().SysDataPath(), field(t, "T_CARDNO"));
-    const QString dateFormat = QStringLiteral("yyyy/MM/dd");
-
-    t.edit();
-    setField(t, "T_STAFFN", m_staffN->text());
-    setField(t, "T_SDATE", m_sDate->date().toString(dateFormat));
-    setField(t, "T_EDATE", m_eDate->date().toString(dateFormat));
-    setField(t, "T_ACTIVE", yn(m_eFlag));
-    setField(t, "T_ACCESS", m_access->text());
-    setField(t, "T_FLRACC", m_fAccess->text());
-    setField(t, "T_SMSMODE", yn(m_smsFlag));
-    setField(t, "T_DCMATCHNO", QString::asprintf("%03d", m_dcmNo->value()));
-    setField(t, "T_CARDTYPE", QString::number(m_cardType->currentIndex()));
-    setField(t, "T_GTMODE", yn(m_gtMode));
-    setField(t, "T_GTSHIFTNO", m_gtShiftNo->text());
-    setField(t, "T_STAFFC", m_staffC->text());
-    setField(t, "T_DEPART", m_dept->text());
-    setField(t, "T_TITLE", m_job->text());
-    setField(t, "T_SHIFT", m_wShiftNo->text());
-    setField(t, "T_OT", yn(m_otFlag));
-    setField(t, "T_LEAVE", LeaveDaysText(m_leave->text()));
-    setField(t, "T_LFOR", LeaveDaysText(m_lFor->text()));
-    setField(t, "T_LBAL", LeaveBalanceText(entitlement, broughtForward, taken));
-    // T_LEXP keeps the sum the leave application keeps.
-    if (!m_user1->isHidden())
-        setField(t, "T_USER1", m_user1->text());
-    if (!m_user2->isHidden())
-        setField(t, "T_USER2", m_user2->text());
-    setField(t, "T_STAFFDOB", m_dob->date().toString(dateFormat));
-    setField(t, "T_STAFFAGE", QString::number(m_age->value()));
-    setField(t, "T_STAFFADD", m_address->toPlainText().trimmed());
-    setField(t, "T_VEH", m_vehNo->text());
-    setField(t, "T_STAFFIC", m_icNo->text());
-    setField(t, "T_STAFFTEL", m_telNo->text().trimmed());
-    setField(t, "T_FPMAST", yn(m_fpMaster));
-    setField(t, "T_DUALFPMAST", yn(m_fpDualType));
-    setField(t, "T_RX7000_FPID", m_fpuid->text());
-    t.post();
-
-    // The master count follows what was stored, by the one card saved.
-    GlobalSettings &g = m_station.globals();
-    const QString master = field(t, "T_FPMAST");
-    if (master == u"Y" && storedMaster != u"Y")
-        ++g.FingerprintMasterCount;
-    else if (master != u"Y" && storedMaster == u"Y" && g.FingerprintMasterCount > 0)
-        --g.FingerprintMasterCount;
-
-    // "%-35s%-12s%-12s%-12s%-12s%-10s%-8s": name, job title, department and
-    // four empty texts; the card holder table keeps the last-use part.
-    const QString holder = field(t, "T_STAFFN").leftJustified(35) + field(t, "T_TITLE").leftJustified(12)
-        + field(t, "T_DEPART").leftJustified(12) + QString(12 + 12 + 10 + 8, u' ');
-    m_station.comm().UpdateCardHolder(field(t, "T_CARDNO").trimmed(), holder);
-
-    if (m_photoShown)
-        SavePhoto(PadString(true, 10, field(t, "T_CARDNO").trimmed(), u'0'));
-}
-
-void TfrmQInfoCard::SavePhoto(const QString &cardNo)
-{
-    const QString path = CardPhotoPath(m_station, cardNo);
-    if (path.isEmpty())
-        return;
-    // Only what the operator did changes the file: a photo that could not be
-    // shown stays as it is.
-    if (m_photo.isNull()) {
-        if (m_photoReset)
-            QFile::remove(path);
-        return;
-    }
-    if (m_photoLoaded && !SaveBitmapFile(m_photo, path))
+    if (m_photoShown && !m_photo.save(m_station, PadString(true, 10, m_cardNo->text().trimmed(), u'0')))
         ShowError(QStringLiteral("Unable to save image!"), this);
+    return Saved::Yes;
 }
 
-void TfrmQInfoCard::bbnCloseClick()
-{
-    if (m_close->property("tag").toInt() != 2) {
-        accept();
-        return;
-    }
-    browseButtons();
-    SetEditMode(false);
-    ShowCard();
-}
+// ---------------------------------------------------------------- Report and Upload
 
-void TfrmQInfoCard::bbnRepClick()
+void TfrmQInfoCard::Report()
 {
-    StationTable &t = users();
+    StationTable &t = rowTable();
     if (!t.isOpen() || t.recordCount() == 0) {
         ShowError(QStringLiteral("No record found!"), this);
         return;
     }
-    if (!findCardAgain())
+    if (!findRowAgain())
         return;
     // The report options open preset from this card, captioned after this dialog.
-    OpenRegisteredFor(CardReportKey, this, field(t, "T_CARDNO"));
+    OpenRegisteredFor(CardReportKey, this, t.fieldByName(QStringLiteral("T_CARDNO")).asString());
 }
 
-void TfrmQInfoCard::bbnSendClick()
+void TfrmQInfoCard::Upload()
 {
-    if (AskYesNo(ProductName(), { QStringLiteral("Update this setting to the controller?"), QString() }, 3, this)
-        != mrYes)
+    StationTable &t = rowTable();
+    if (!t.isOpen() || !t.hasRecord() || !findRowAgain())
         return;
-    UploadCard();
+    OpenRegisteredFor(CardUpdateKey, this, t.fieldByName(QStringLiteral("T_CARDNO")).asString());
+}
+
+void TfrmQInfoCard::AfterUpload()
+{
+    // The card update may have retrieved the finger ID.
     try {
-        fillFingerPage();
+        showFields({ QStringLiteral("T_FPMAST"), QStringLiteral("T_DUALFPMAST"), QStringLiteral("T_RX7000_FPID") });
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
     }
 }
 
-void TfrmQInfoCard::UploadCard()
-{
-    StationTable &t = users();
-    if (!t.isOpen() || !t.hasRecord() || !findCardAgain())
-        return;
-    OpenRegisteredFor(CardUpdateKey, this, field(t, "T_CARDNO"));
-}
+// ---------------------------------------------------------------- pickers
 
-bool TfrmQInfoCard::pickName(const QString &key, StationTable &table, const QString &start, QString &name)
+void TfrmQInfoCard::pick(const QString &key, StationTable TPortalisDB::*table, QWidget *target)
 {
-    const bool ok
-        = ItemOpenerRegistered(key) ? OpenRegisteredFor(key, this, start.trimmed()) : OpenRegistered(key, this);
-    if (!ok || !table.isOpen() || !table.hasRecord())
-        return false;
-    name = table.fieldByName(QStringLiteral("T_NAME")).asString();
-    return true;
-}
-
-void TfrmQInfoCard::bbnAccessClick()
-{
-    QString name;
-    if (pickName(QStringLiteral("TfrmSltAccData"), m_station.portalisDB().AccessTable, m_access->text(), name))
-        m_access->setText(name);
-}
-
-void TfrmQInfoCard::bbnFAccessClick()
-{
-    QString name;
-    if (pickName(QStringLiteral("TfrmSltFaData"), m_station.portalisDB().FlrAccTable, m_fAccess->text(), name))
-        m_fAccess->setText(name);
-}
-
-void TfrmQInfoCard::bbnGTShiftNoClick()
-{
-    QString name;
-    if (pickName(QStringLiteral("TfrmSltGTShData"), m_station.portalisDB().GTShiftTable, m_gtShiftNo->text(), name))
-        m_gtShiftNo->setText(name);
-}
-
-void TfrmQInfoCard::bbnWShiftNoClick()
-{
-    QString name;
-    if (pickName(
-            QStringLiteral("TfrmSltWSData"), m_station.portalisDB().TimeAttSettingListTable, m_wShiftNo->text(), name))
-        m_wShiftNo->setText(name);
+    StationTable &picked = m_station.portalisDB().*table;
+    const bool ok = ItemOpenerRegistered(key) ? OpenRegisteredFor(key, this, FieldControls::text(target).trimmed())
+                                              : OpenRegistered(key, this);
+    if (ok && picked.isOpen() && picked.hasRecord())
+        FieldControls::setText(target, picked.fieldByName(QStringLiteral("T_NAME")).asString());
 }
 
 void TfrmQInfoCard::bbnDeptClick(int tag)
@@ -761,37 +420,26 @@ void TfrmQInfoCard::cmbFPMasterChange()
     m_fpMaster->setFocus();
 }
 
+// ---------------------------------------------------------------- photo
+
 void TfrmQInfoCard::bbnLoadClick()
 {
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("OpenDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({ QStringLiteral("Bitmaps (*.bmp *.BMP)"), QStringLiteral("JPeg (*.jpg *.JPG)"),
-        QStringLiteral("GIF (*.gif *.GIF)") });
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    LoadPhotoFile(dialog.selectedFiles().first());
+    const QString path = ChoosePictureFile(this);
+    if (!path.isEmpty())
+        LoadPhotoFile(path);
 }
 
 void TfrmQInfoCard::LoadPhotoFile(const QString &path)
 {
-    QImage image;
-    QString error;
-    if (!LoadPictureFile(path, image, error) || image.isNull()) {
+    if (!m_photo.load(path)) {
         ShowError(QStringLiteral("Unable to load image!"), this);
         return;
     }
-    setPhoto(image);
-    m_photoLoaded = true;
-    m_photoReset = false;
+    showPicture();
 }
 
 void TfrmQInfoCard::bbnResetClick()
 {
-    setPhoto(QImage());
-    m_photoReset = true;
-    m_photoLoaded = false;
+    m_photo.reset();
+    showPicture();
 }

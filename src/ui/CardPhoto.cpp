@@ -4,6 +4,7 @@
 #include "store/TextUtils.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QSaveFile>
 
@@ -149,4 +150,19 @@ bool SaveBitmapFile(const QImage &image, const QString &path)
         return false;
     }
     return file.commit();
+}
+
+QString ChoosePictureFile(QWidget *owner)
+{
+    QFileDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({ QStringLiteral("Bitmaps (*.bmp *.BMP)"), QStringLiteral("JPeg (*.jpg *.JPG)"),
+        QStringLiteral("GIF (*.gif *.GIF)") });
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
 }

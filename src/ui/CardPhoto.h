@@ -9,6 +9,7 @@
 
 class QByteArray;
 class QImage;
+class QWidget;
 class Station;
 
 // The photo file of card (as given); empty when card is not all digits.
@@ -34,3 +35,7 @@ bool LoadPictureFile(const QString &path, QImage &image, QString &error);
 
 // Writes image as a Windows bitmap to path, replacing the file as a whole.
 bool SaveBitmapFile(const QImage &image, const QString &path);
+
+// The operator's choice of a picture file for a card's photo (the open
+// dialog OpenDialog1: bitmaps, JPEG or GIF files); empty when none was chosen.
+QString ChoosePictureFile(QWidget *owner);

@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 
 QLabel *MakeMessagePanel(QWidget *parent, const char *objectName, int minimumHeight)
 {
@@ -26,4 +28,17 @@ void CenterOnScreen(QWidget *window)
 {
     if (QScreen *s = window->screen())
         window->move(s->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+QTabWidget *MakeSetupPages(QWidget *parent, const QString &name, QWidget *&setupPage)
+{
+    auto *pages = new QTabWidget(parent);
+    pages->setObjectName(name);
+    QFont bold = pages->tabBar()->font();
+    bold.setBold(true);
+    pages->tabBar()->setFont(bold);
+    setupPage = new QWidget(pages);
+    setupPage->setObjectName(QStringLiteral("tbsSetup"));
+    pages->addTab(setupPage, QStringLiteral("S&etup"));
+    return pages;
 }

@@ -30,10 +30,10 @@ void SetTagButton(QPushButton *button, const char *caption, int tag)
     button->setProperty("tag", tag);
 }
 
-SettingRowBar::SettingRowBar(QWidget *owner, bool withUpload)
+SettingRowBar::SettingRowBar(QWidget *owner, bool withUpload, const QString &panelName)
 {
     panel = new QFrame(owner);
-    panel->setObjectName(QStringLiteral("pnlTopBar"));
+    panel->setObjectName(panelName);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Raised);
     auto *buttons = new QHBoxLayout(panel);
@@ -49,24 +49,25 @@ SettingRowBar::SettingRowBar(QWidget *owner, bool withUpload)
     buttons->addStretch(1);
 }
 
+void ShowBarMode(QWidget *form, const QString &caption, bool modifying, QPushButton *close, QPushButton *modify,
+    QPushButton *report, QPushButton *upload)
+{
+    form->setWindowTitle(modifying ? caption + QStringLiteral(" - ") + Translate(QStringLiteral("Modify")) : caption);
+    SetTagButton(close, modifying ? "&Cancel" : "&Close", modifying ? 2 : 0);
+    SetTagButton(modify, modifying ? "&Save" : "&Modify", modifying ? 1 : 0);
+    for (QPushButton *button : { report, upload })
+        if (button)
+            button->setVisible(!modifying);
+}
+
 void SettingRowBar::toModify(QWidget *form, const QString &caption) const
 {
-    form->setWindowTitle(caption + QStringLiteral(" - ") + Translate(QStringLiteral("Modify")));
-    SetTagButton(close, "&Cancel", 2);
-    SetTagButton(modify, "&Save", 1);
-    report->setVisible(false);
-    if (upload)
-        upload->setVisible(false);
+    ShowBarMode(form, caption, true, close, modify, report, upload);
 }
 
 void SettingRowBar::toBrowse(QWidget *form, const QString &caption) const
 {
-    form->setWindowTitle(caption);
-    SetTagButton(close, "&Close", 0);
-    SetTagButton(modify, "&Modify", 0);
-    report->setVisible(true);
-    if (upload)
-        upload->setVisible(true);
+    ShowBarMode(form, caption, false, close, modify, report, upload);
 }
 
 SettingRowBar::ModifyPress SettingRowBar::pressModify(QWidget *form, const QString &caption, StationTable &param) const

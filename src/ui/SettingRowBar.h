@@ -1,6 +1,7 @@
 #pragma once
 // The top bar of the forms over the station's one settings row (the global
-// door setting, the system settings): the raised panel pnlTopBar with Close
+// door setting, the system settings) and of the one-row dialogs
+// (kit/OneRowDialog.h): the raised panel pnlTopBar with Close
 // (the default button), Modify, Report and, where the form uploads, Upload.
 // While the row is edited Modify reads "Save" (Tag 1), Close reads "Cancel"
 // (Tag 2), Report and Upload are hidden and the window's caption ends in
@@ -22,11 +23,18 @@ QPushButton *MakeTagButton(QWidget *parent, const QString &name, const QString &
 int TagOf(const QObject *object);
 // The button's caption (translated) and Tag.
 void SetTagButton(QPushButton *button, const char *caption, int tag);
+// The two modes of such a bar on its buttons (report and upload may be
+// null): modifying, "&Cancel" (Tag 2) and "&Save" (Tag 1) with Report and
+// Upload hidden and the caption ending in " - Modify"; else browse mode,
+// "&Close" and "&Modify" (Tags 0). caption: the form's own, translated.
+void ShowBarMode(QWidget *form, const QString &caption, bool modifying, QPushButton *close, QPushButton *modify,
+    QPushButton *report, QPushButton *upload);
 
 class SettingRowBar
 {
 public:
-    SettingRowBar(QWidget *owner, bool upload);
+    // panelName: the panel's objectName.
+    SettingRowBar(QWidget *owner, bool upload, const QString &panelName = QStringLiteral("pnlTopBar"));
 
     QFrame *panel;
     QPushButton *close;
