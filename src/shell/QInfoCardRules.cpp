@@ -222,16 +222,16 @@ bool CardUpdateGranted(Station &station)
         && ItemGranted(station, 3, 2, 14);
 }
 
-// ---------------------------------------------------------------- CardPhotoEdit
+// ---------------------------------------------------------------- QuickCardPhoto
 
-void CardPhotoEdit::clear()
+void QuickCardPhoto::clear()
 {
     m_image = QImage();
     m_reset = false;
     m_loaded = false;
 }
 
-void CardPhotoEdit::show(Station &station, const QString &card)
+void QuickCardPhoto::show(Station &station, const QString &card)
 {
     clear();
     QImage image;
@@ -239,7 +239,7 @@ void CardPhotoEdit::show(Station &station, const QString &card)
         m_image = image;
 }
 
-bool CardPhotoEdit::load(const QString &path)
+bool QuickCardPhoto::load(const QString &path)
 {
     QImage image;
     QString error;
@@ -251,14 +251,14 @@ bool CardPhotoEdit::load(const QString &path)
     return true;
 }
 
-void CardPhotoEdit::reset()
+void QuickCardPhoto::reset()
 {
     m_image = QImage();
     m_reset = true;
     m_loaded = false;
 }
 
-bool CardPhotoEdit::save(Station &station, const QString &card) const
+bool QuickCardPhoto::save(Station &station, const QString &card) const
 {
     const QString path = CardPhotoPath(station, card);
     if (path.isEmpty())

@@ -64,7 +64,7 @@ bool CardUpdateGranted(Station &station);
 // file, replaced by a picture the operator loads or removed by Reset. Save
 // changes the file only by what the operator did: a photo that could not be
 // shown stays as it is.
-class CardPhotoEdit
+class QuickCardPhoto
 {
 public:
     const QImage &image() const { return m_image; }

@@ -83,7 +83,7 @@ private:
     bool m_activated = false;
     bool m_filling = false;
     bool m_photoShown = false;
-    CardPhotoEdit m_photo;
+    QuickCardPhoto m_photo;
     // The controls of the row's fields.
     FieldControls m_fields;
 

@@ -171,7 +171,7 @@ TEST_F(QInfoCardRulesTest, ThePhotoFileChangesOnlyByWhatTheOperatorDid)
         f.write("not a picture");
     }
 
-    CardPhotoEdit photo;
+    QuickCardPhoto photo;
     photo.show(station(), card);
     EXPECT_EQ(photo.image().pixelColor(0, 0), QColor(Qt::red));
     EXPECT_TRUE(photo.save(station(), card));
