@@ -16,13 +16,13 @@
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
+#include "ui/CardPhoto.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/TSltTagDescForm.h"
 #include "ui/TableGrid.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -551,17 +551,9 @@ void TfrmCardUser::LoadPhotoFile(const QString &path)
 
 void TfrmCardUser::bbnLoadClick()
 {
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("OpenDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({ QStringLiteral("Bitmaps (*.bmp *.BMP)"), QStringLiteral("JPeg (*.jpg *.JPG)"),
-        QStringLiteral("GIF (*.gif *.GIF)") });
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    LoadPhotoFile(dialog.selectedFiles().first());
+    const QString path = ChoosePictureFile(this);
+    if (!path.isEmpty())
+        LoadPhotoFile(path);
 }
 
 void TfrmCardUser::bbnResetClick()
