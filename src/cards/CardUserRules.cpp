@@ -19,12 +19,6 @@ int count(const QString &text, int from)
 
 } // namespace
 
-QString CardHolderText(const QString &name, const QString &title, const QString &department)
-{
-    return name.leftJustified(35) + title.leftJustified(12) + department.leftJustified(12)
-        + QString(12 + 12 + 10 + 8, u' ');
-}
-
 QDate AddWholeYears(const QDate &date, int years)
 {
     const int year = date.year() + years;

@@ -8,10 +8,6 @@
 
 class DbfTable;
 
-// "%-35s%-12s%-12s%-12s%-12s%-10s%-8s" of name, job title, department and
-// four empty texts: 101 characters, the last 42 the communication object's.
-QString CardHolderText(const QString &name, const QString &title, const QString &department);
-
 // date moved by whole years; 29 February becomes 28 February in a year without one.
 QDate AddWholeYears(const QDate &date, int years);
 

@@ -1,6 +1,7 @@
 #include "cards/CardUserSteps.h"
 
 #include "cards/CardUserRules.h"
+#include "comm/commsys/CardHolderLoader.h"
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfTable.h"
 #include "store/Station.h"
@@ -29,7 +30,8 @@ void CardUserSteps::passHolder(DbfTable &users, const QString &card, bool adding
 {
     if (!hasComm())
         return;
-    const QString holder = CardHolderText(field(users, "T_STAFFN"), field(users, "T_TITLE"), field(users, "T_DEPART"));
+    const QString holder = CardHolderLoader::EditedHolderText(
+        field(users, "T_STAFFN"), field(users, "T_TITLE"), field(users, "T_DEPART"));
     if (adding)
         m_station.comm().AddCardHolder(card, holder);
     else

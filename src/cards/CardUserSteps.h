@@ -15,7 +15,7 @@ class CardUserSteps
 public:
     explicit CardUserSteps(Station &station);
 
-    // The holder text (CardHolderText of the name, job title and department)
+    // The holder text (CardHolderLoader::EditedHolderText of the name, job title and department)
     // of the row users stands on, for card: added to the communication
     // object's card table, or replaced there.
     void passHolder(DbfTable &users, const QString &card, bool adding);

@@ -1,5 +1,6 @@
 #include "shell/QInfoCardRules.h"
 
+#include "comm/commsys/CardHolderLoader.h"
 #include "comm/commsys/TCommSys.h"
 #include "platform/Clock.h"
 #include "store/Globals.h"
@@ -162,10 +163,9 @@ void SaveCardRow(Station &station, StationTable &t, const CardFieldTexts &entere
     else if (master != u"Y" && storedMaster == u"Y" && g.FingerprintMasterCount > 0)
         --g.FingerprintMasterCount;
 
-    // "%-35s%-12s%-12s%-12s%-12s%-10s%-8s": name, job title, department and
-    // four empty texts; the card holder table keeps the last-use part.
-    const QString holder = field(t, "T_STAFFN").leftJustified(35) + field(t, "T_TITLE").leftJustified(12)
-        + field(t, "T_DEPART").leftJustified(12) + QString(12 + 12 + 10 + 8, u' ');
+    // The card holder table keeps the last-use part.
+    const QString holder
+        = CardHolderLoader::EditedHolderText(field(t, "T_STAFFN"), field(t, "T_TITLE"), field(t, "T_DEPART"));
     station.comm().UpdateCardHolder(field(t, "T_CARDNO").trimmed(), holder);
 }
 

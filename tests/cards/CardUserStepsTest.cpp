@@ -8,6 +8,7 @@
 #include "cards/CardPhotoEdit.h"
 #include "cards/CardUserRules.h"
 #include "cards/CardUserSteps.h"
+#include "comm/commsys/CardHolderLoader.h"
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfTable.h"
 #include "ui/CardPhoto.h"
@@ -36,7 +37,8 @@ TEST(CardUserStepsTest, TheHolderTextIsAddedReplacedAndForgotten)
     CardUserSteps steps(s.station());
     steps.passHolder(users, QStringLiteral("0000000009"), true);
     EXPECT_EQ(holderOf(s.station(), "0000000009"),
-        CardHolderText(QStringLiteral("Ann Lee"), QStringLiteral("Clerk"), QStringLiteral("Sales")));
+        CardHolderLoader::EditedHolderText(
+            QStringLiteral("Ann Lee"), QStringLiteral("Clerk"), QStringLiteral("Sales")));
 
     users.edit();
     users.fieldByName(QStringLiteral("T_STAFFN")).setAsString(QStringLiteral("Ann Tan"));

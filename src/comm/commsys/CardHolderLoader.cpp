@@ -36,6 +36,12 @@ QString CardHolderLoader::HolderText(const QString &name, const QString &title, 
         + fixed(none, 10) + fixed(none, 8);
 }
 
+QString CardHolderLoader::EditedHolderText(const QString &name, const QString &title, const QString &department)
+{
+    return name.leftJustified(35) + title.leftJustified(12) + department.leftJustified(12)
+        + QString(12 + 12 + 10 + 8, u' ');
+}
+
 bool CardHolderLoader::StoreCardHolder(TCommSys &comm, DbfTable &users)
 {
     const QString card = users.fieldByName(QStringLiteral("T_CARDNO")).asString().trimmed();

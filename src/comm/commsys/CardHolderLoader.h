@@ -41,6 +41,10 @@ public:
 
     // The holder text of a card user before any transaction.
     static QString HolderText(const QString &name, const QString &title, const QString &department);
+    // The holder text a card user form writes after Save:
+    // "%-35s%-12s%-12s%-12s%-12s%-10s%-8s" of name, job title, department and
+    // four empty texts; 101 characters, the last 42 the communication object's.
+    static QString EditedHolderText(const QString &name, const QString &title, const QString &department);
     // Hands the card user users stands on to the communication object's card
     // table, as the import of card files does after each card it inserts or
     // updates, so that swipes carry the holder's name before the next start:
