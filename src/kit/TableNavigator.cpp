@@ -10,13 +10,10 @@
 
 #include <utility>
 
-TableNavigator::TableNavigator(QWidget *parent, const QString &name, TableGrid *grid, std::function<void()> moved)
-    : QWidget(parent)
-    , m_grid(grid)
-    , m_moved(std::move(moved))
+QHBoxLayout *AddMoveButtons(
+    QWidget *navigator, bool withRefresh, const std::function<void(void (DbfTable::*)())> &pressed)
 {
-    setObjectName(name);
-    auto *moves = new QHBoxLayout(this);
+    auto *moves = new QHBoxLayout(navigator);
     moves->setContentsMargins(0, 0, 0, 0);
     moves->setSpacing(0);
     const struct
@@ -32,30 +29,42 @@ TableNavigator::TableNavigator(QWidget *parent, const QString &name, TableGrid *
         { "nbRefresh", "Refresh data", nullptr },
     };
     for (const auto &m : kMoves) {
-        auto *button = new QToolButton(this);
+        if (!m.move && !withRefresh)
+            continue;
+        auto *button = new QToolButton(navigator);
         button->setObjectName(QLatin1String(m.name));
         button->setToolTip(QLatin1String(m.hint));
         button->setAutoRaise(true);
         button->setText(QLatin1String(m.name).mid(2));
         moves->addWidget(button);
         const auto move = m.move;
-        connect(button, &QToolButton::clicked, this, [this, move] {
-            DbfTable *t = m_grid ? m_grid->table() : nullptr;
-            if (!t || !t->isOpen())
-                return;
-            try {
-                if (move)
-                    (t->*move)();
-                else
-                    m_grid->reload();
-            } catch (const DbfError &error) {
-                ShowError(error.message(), m_grid);
-            }
-            m_grid->followTable();
-            if (m_moved)
-                m_moved();
-        });
+        QObject::connect(button, &QToolButton::clicked, navigator, [pressed, move] { pressed(move); });
     }
+    return moves;
+}
+
+TableNavigator::TableNavigator(QWidget *parent, const QString &name, TableGrid *grid, std::function<void()> moved)
+    : QWidget(parent)
+    , m_grid(grid)
+    , m_moved(std::move(moved))
+{
+    setObjectName(name);
+    AddMoveButtons(this, true, [this](void (DbfTable::*move)()) {
+        DbfTable *t = m_grid ? m_grid->table() : nullptr;
+        if (!t || !t->isOpen())
+            return;
+        try {
+            if (move)
+                (t->*move)();
+            else
+                m_grid->reload();
+        } catch (const DbfError &error) {
+            ShowError(error.message(), m_grid);
+        }
+        m_grid->followTable();
+        if (m_moved)
+            m_moved();
+    });
 }
 
 void TableNavigator::setGrid(TableGrid *grid, std::function<void()> moved)

@@ -6,7 +6,15 @@
 
 #include <functional>
 
+class DbfTable;
+class QHBoxLayout;
 class TableGrid;
+
+// The move buttons nbFirst, nbPrior, nbNext, nbLast (and nbRefresh when
+// withRefresh) in a row laid on navigator: flat, captioned, with hints. A
+// press hands its table move to pressed (a null move for Refresh).
+QHBoxLayout *AddMoveButtons(
+    QWidget *navigator, bool withRefresh, const std::function<void(void (DbfTable::*)())> &pressed);
 
 class TableNavigator : public QWidget
 {

@@ -1,12 +1,12 @@
 #include "shell/MapDrawing.h"
 
 #include "dbase/DbfTable.h"
+#include "kit/TableNavigator.h"
 
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
-#include <QToolButton>
 
 // The resources of a static library are registered by hand.
 static void initShellResources()
@@ -44,30 +44,7 @@ QWidget *MakeMapNavigator(
 {
     auto *navigator = new QWidget(parent);
     navigator->setObjectName(name);
-    auto *moves = new QHBoxLayout(navigator);
-    moves->setContentsMargins(0, 0, 0, 0);
-    moves->setSpacing(0);
-    const struct
-    {
-        const char *name;
-        const char *hint;
-        void (DbfTable::*move)();
-    } kMoves[] = {
-        { "nbFirst", "First record", &DbfTable::first },
-        { "nbPrior", "Prior record", &DbfTable::prior },
-        { "nbNext", "Next record", &DbfTable::next },
-        { "nbLast", "Last record", &DbfTable::last },
-    };
-    for (const auto &m : kMoves) {
-        auto *button = new QToolButton(navigator);
-        button->setObjectName(QLatin1String(m.name));
-        button->setToolTip(QLatin1String(m.hint));
-        button->setText(QLatin1String(m.name).mid(2));
-        button->setAutoRaise(true);
-        moves->addWidget(button);
-        const auto step = m.move;
-        QObject::connect(button, &QToolButton::clicked, navigator, [move, step] { move(step); });
-    }
+    QHBoxLayout *moves = AddMoveButtons(navigator, false, move);
     if (leftAligned)
         moves->addStretch(1);
     return navigator;
