@@ -352,6 +352,7 @@ void DbfFile::load()
     const quint64 complete = quint64(fileSize - m_headerLength) / quint64(m_recordLength);
     m_count = quint32(qMin<quint64>(headerCount, complete));
     m_blockRows = quint32(qMax(1, kBlockBytes / m_recordLength));
+    m_keptLimit = size_t(qMax<qint64>(1, kKeptBytes / (qint64(m_blockRows) * m_recordLength)));
     // Only the deleted flags are kept: the rows are read again as they are
     // asked for.
     m_live.assign(m_count, false);
@@ -415,8 +416,10 @@ DbfIndex *DbfFile::index(const DbfIndexDef &def)
     return m_indexes.back().get();
 }
 
-const char *DbfFile::blockHolding(quint32 block, quint32 row) const
+const char *DbfFile::blockHolding(quint32 recno) const
 {
+    const quint32 block = recno / m_blockRows;
+    const quint32 row = recno - block * m_blockRows;
     if (block >= m_keptSlot.size())
         m_keptSlot.resize(size_t(block) + 1, -1);
     int slot = m_keptSlot[block];
@@ -424,15 +427,14 @@ const char *DbfFile::blockHolding(quint32 block, quint32 row) const
         // Read from the file: into a new place while there is room, else over
         // the block used longest ago. A read that fails leaves no block behind.
         m_lastBlock = kNoBlock;
-        if (slot < 0 && m_kept.size() < size_t(kKeptBlocks)) {
+        m_lastRows = 0;
+        if (slot < 0 && m_kept.size() < m_keptLimit) {
             slot = int(m_kept.size());
             m_kept.emplace_back();
             m_kept.back().data = std::make_unique_for_overwrite<char[]>(size_t(m_blockRows) * m_recordLength);
+            makeNewest(slot);
         } else if (slot < 0) {
-            slot = 0;
-            for (size_t i = 1; i < m_kept.size(); ++i)
-                if (m_kept[i].used < m_kept[size_t(slot)].used)
-                    slot = int(i);
+            slot = m_oldest;
         }
         KeptBlock &kept = m_kept[size_t(slot)];
         if (kept.rows > 0)
@@ -450,11 +452,35 @@ const char *DbfFile::blockHolding(quint32 block, quint32 row) const
         m_keptSlot[block] = slot;
     }
     KeptBlock &kept = m_kept[size_t(slot)];
-    kept.used = ++m_useClock;
+    if (slot != m_newest) {
+        unlinkKept(slot);
+        makeNewest(slot);
+    }
     m_lastBlock = block;
+    m_lastFirst = block * m_blockRows;
     m_lastRows = kept.rows;
     m_lastData = kept.data.get();
-    return m_lastData;
+    return m_lastData + size_t(row) * m_recordLength;
+}
+
+void DbfFile::unlinkKept(int slot) const
+{
+    KeptBlock &kept = m_kept[size_t(slot)];
+    (kept.older >= 0 ? m_kept[size_t(kept.older)].newer : m_oldest) = kept.newer;
+    (kept.newer >= 0 ? m_kept[size_t(kept.newer)].older : m_newest) = kept.older;
+    kept.newer = kept.older = -1;
+}
+
+void DbfFile::makeNewest(int slot) const
+{
+    KeptBlock &kept = m_kept[size_t(slot)];
+    kept.older = m_newest;
+    kept.newer = -1;
+    if (m_newest >= 0)
+        m_kept[size_t(m_newest)].newer = slot;
+    m_newest = slot;
+    if (m_oldest < 0)
+        m_oldest = slot;
 }
 
 void DbfFile::keep(quint32 recno, const char *record)

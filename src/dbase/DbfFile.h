@@ -68,12 +68,14 @@ public:
     // ReadFailed when the file cannot be read.
     const char *record(quint32 recno) const
     {
+        // Rows are mostly read a few at a time from one block: that one is
+        // found without a division.
+        const quint32 row = recno - m_lastFirst;
+        if (row < m_lastRows)
+            return m_lastData + size_t(row) * m_recordLength;
         if (recno >= m_written)
             return m_pending.data() + size_t(recno - m_written) * m_recordLength;
-        const quint32 block = recno / m_blockRows;
-        const quint32 row = recno - block * m_blockRows;
-        const char *data = block == m_lastBlock && row < m_lastRows ? m_lastData : blockHolding(block, row);
-        return data + size_t(row) * m_recordLength;
+        return blockHolding(recno);
     }
     // A row that is not deleted. A flag other than blank or '*' (a record
     // zero-filled by a power cut) is no row either.
@@ -110,11 +112,13 @@ private:
     ~DbfFile();
     void load();
     void checkWritable() const;
-    // The kept block of rows that holds row (of the block) as the file
-    // holds it now, read when it is not kept.
-    const char *blockHolding(quint32 block, quint32 row) const;
+    // A written row from its kept block, the block read when it is not kept
+    // (or kept with fewer rows).
+    const char *blockHolding(quint32 recno) const;
     // A row the file now holds as record: into its block, when that is kept.
     void keep(quint32 recno, const char *record);
+    void unlinkKept(int slot) const;
+    void makeNewest(int slot) const;
     // The gathered rows, now in the file, into their kept blocks; written
     // rows in all.
     void keepPending(quint32 written);
@@ -141,26 +145,32 @@ private:
     qint64 m_todayMinute = -1;
     char m_today[3] = { 0, 0, 0 };
 
-    // Blocks of rows read from the file, the least recently used one read
-    // over first. A walk in the order of an index goes back and forth over
-    // as many places of the file as the key has values of its second part
-    // (the days of a month, for a key of card and date): the blocks kept
-    // cover that, and a block is small enough that reading one costs little.
+    // Blocks of rows read from the file, up to a fixed number of bytes per
+    // file; the block used longest ago is read over first. A walk in the
+    // order of an index goes back and forth over as many places of the file
+    // as the key has values of its second part (the days of a month, for a
+    // key of card and date): the blocks kept cover that many times over, and
+    // a block is small enough that reading one costs little.
     struct KeptBlock
     {
         quint32 block = 0;
         quint32 rows = 0; // rows of the block read, from its first
-        quint64 used = 0;
+        int newer = -1; // the order of use, as a list of places in m_kept
+        int older = -1;
         std::unique_ptr<char[]> data;
     };
     static constexpr int kBlockBytes = 8 * 1024;
-    static constexpr int kKeptBlocks = 512;
+    static constexpr int kKeptBytes = 16 * 1024 * 1024;
     static constexpr quint32 kNoBlock = 0xFFFFFFFFu;
     quint32 m_blockRows = 1;
+    size_t m_keptLimit = 1; // blocks
     mutable std::vector<KeptBlock> m_kept;
     mutable std::vector<int> m_keptSlot; // per block of the file: its place in m_kept, or -1
-    mutable quint64 m_useClock = 0;
+    mutable int m_newest = -1;
+    mutable int m_oldest = -1;
+    // The block read last: its first row and the rows it holds (0: none).
     mutable quint32 m_lastBlock = kNoBlock;
+    mutable quint32 m_lastFirst = 0;
     mutable quint32 m_lastRows = 0;
     mutable const char *m_lastData = nullptr;
     // Per row: not deleted.
