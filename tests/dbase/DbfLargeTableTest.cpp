@@ -77,6 +77,18 @@ struct Model
     }
 };
 
+// Appends row i (version 0), or writes version over the current row, which is row i.
+void storeRow(DbfTable &t, Model &model, int i, int version)
+{
+    if (version == 0)
+        t.append();
+    else
+        t.edit();
+    setRow(t, i, version);
+    t.post();
+    model.version[size_t(i)] = version;
+}
+
 } // namespace
 
 TEST_F(DbfTest, ALargeSharedTableReadsWhatWasLastWrittenThroughEveryHandle)
@@ -88,10 +100,7 @@ TEST_F(DbfTest, ALargeSharedTableReadsWhatWasLastWrittenThroughEveryHandle)
     reader.open(folder(), "L.DBF", kTags, DbfTable::ReadOnly);
     Model model;
     for (int i = 0; i < kRows; ++i) {
-        writer.append();
-        setRow(writer, i, 0);
-        writer.post();
-        model.version[size_t(i)] = 0;
+        storeRow(writer, model, i, 0);
         // The reader reads the row just written, and one long before it.
         if (i % 97 == 0) {
             reader.setIndex("I_KEY");
@@ -114,10 +123,7 @@ TEST_F(DbfTest, ALargeSharedTableReadsWhatWasLastWrittenThroughEveryHandle)
             EXPECT_FALSE(reader.findKey(keyOf(i)));
             continue;
         }
-        writer.edit();
-        setRow(writer, i, 1);
-        writer.post();
-        model.version[size_t(i)] = 1;
+        storeRow(writer, model, i, 1);
         ASSERT_TRUE(reader.findKey(keyOf(i)));
         EXPECT_EQ(reader.fieldByName("T_TAIL").asString(), tailOf(i, 1));
     }
@@ -140,10 +146,7 @@ TEST_F(DbfTest, ALargeExclusiveTableReadsRowsWrittenAndRowsStillInItsRun)
     t.setIndex("I_KEY");
     Model model;
     for (int i = 0; i < kRows; ++i) {
-        t.append();
-        setRow(t, i, 0);
-        t.post();
-        model.version[size_t(i)] = 0;
+        storeRow(t, model, i, 0);
         // Rows of the run not yet written, rows just written, rows long
         // written; and now and then a change, which writes the run first.
         if (i % 89 == 0) {
@@ -153,10 +156,7 @@ TEST_F(DbfTest, ALargeExclusiveTableReadsRowsWrittenAndRowsStillInItsRun)
                 ASSERT_EQ(t.fieldByName("T_NO").asInteger(), j * 10 + model.version[size_t(j)]);
             }
             ASSERT_TRUE(t.findKey(keyOf(i / 2)));
-            t.edit();
-            setRow(t, i / 2, 2);
-            t.post();
-            model.version[size_t(i / 2)] = 2;
+            storeRow(t, model, i / 2, 2);
         }
     }
     model.check(t);
