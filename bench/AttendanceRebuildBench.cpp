@@ -189,8 +189,10 @@ Figures timeRebuild(int users)
     step("ProcessNormalRecords", [&] { engine.ProcessNormalRecords(); });
     step("ProcessOverNightRecords", [&] { engine.ProcessOverNightRecords(o.fromDate, o.toDate); });
     step("ProcessLeaveRecords", [&] { engine.ProcessLeaveRecords(); });
+    // Counted without the table's indexes: the count needs none, and building
+    // them would make this the largest thing the process ever holds.
     DbfTable work;
-    openTable(work, station, "Kx7WTIME.DBF");
+    work.open(station.portalisDB().SysDataPath(), QStringLiteral("Kx7WTIME.DBF"));
     f.workRows = work.recordCount();
     std::printf("  %-26s %10.1f ms, %d work transactions, %.2f us each\n", "total", f.total, f.workRows,
         f.total * 1000.0 / std::max(1, f.workRows));

@@ -351,15 +351,23 @@ void DbfFile::load()
     // finished) holds only the records that are complete.
     const quint64 complete = quint64(fileSize - m_headerLength) / quint64(m_recordLength);
     m_count = quint32(qMin<quint64>(headerCount, complete));
-    reserveRecords(m_count);
-    for (quint32 first = 0; first < m_count; first += kChunkMask + 1) {
-        const quint32 n = qMin<quint32>(m_count - first, kChunkMask + 1);
-        if (!readAll(
-                m_fd, recordData(first), size_t(n) * m_recordLength, m_headerLength + off_t(first) * m_recordLength))
+    m_blockRows = quint32(qMax(1, kBlockBytes / m_recordLength));
+    m_keptLimit = size_t(qMax<qint64>(1, kKeptBytes / (qint64(m_blockRows) * m_recordLength)));
+    // Only the deleted flags are kept: the rows are read again as they are
+    // asked for.
+    m_live.assign(m_count, false);
+    const quint32 scanRows = quint32(qMax(1, (1 << 20) / m_recordLength));
+    std::vector<char> scan(size_t(qMin(scanRows, m_count)) * m_recordLength);
+    for (quint32 first = 0; first < m_count; first += scanRows) {
+        const quint32 n = qMin(m_count - first, scanRows);
+        if (!readAll(m_fd, scan.data(), size_t(n) * m_recordLength, m_headerLength + off_t(first) * m_recordLength))
             throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
+        for (quint32 i = 0; i < n; ++i)
+            if (scan[size_t(i) * m_recordLength] == ' ') {
+                m_live[first + i] = true;
+                ++m_liveCount;
+            }
     }
-    for (quint32 r = 0; r < m_count; ++r)
-        m_liveCount += isLive(r) ? 1 : 0;
     m_written = m_count;
     // An exclusive file writes its appended rows in runs of about this size.
     constexpr int kRunBytes = 256 * 1024;
@@ -408,10 +416,96 @@ DbfIndex *DbfFile::index(const DbfIndexDef &def)
     return m_indexes.back().get();
 }
 
-void DbfFile::reserveRecords(quint32 count)
+const char *DbfFile::blockHolding(quint32 recno) const
 {
-    while ((quint64(m_chunks.size()) << kChunkShift) < count)
-        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(size_t(kChunkMask + 1) * m_recordLength));
+    const quint32 block = recno / m_blockRows;
+    const quint32 row = recno - block * m_blockRows;
+    if (block >= m_keptSlot.size())
+        m_keptSlot.resize(size_t(block) + 1, -1);
+    int slot = m_keptSlot[block];
+    if (slot < 0 || row >= m_kept[size_t(slot)].rows) {
+        // Read from the file: into a new place while there is room, else over
+        // the block used longest ago. A read that fails leaves no block behind.
+        m_lastBlock = kNoBlock;
+        m_lastRows = 0;
+        if (slot < 0 && m_kept.size() < m_keptLimit) {
+            slot = int(m_kept.size());
+            m_kept.emplace_back();
+            m_kept.back().data = std::make_unique_for_overwrite<char[]>(size_t(m_blockRows) * m_recordLength);
+            makeNewest(slot);
+        } else if (slot < 0) {
+            slot = m_oldest;
+        }
+        KeptBlock &kept = m_kept[size_t(slot)];
+        if (kept.rows > 0)
+            m_keptSlot[kept.block] = -1;
+        kept.rows = 0;
+        const quint32 first = block * m_blockRows;
+        const quint32 rows = qMin(m_blockRows, m_written - first);
+        errno = 0;
+        if (!readAll(
+                m_fd, kept.data.get(), size_t(rows) * m_recordLength, m_headerLength + off_t(first) * m_recordLength))
+            throw DbfError(DbfError::ReadFailed, m_path,
+                errno != 0 ? systemError(errno) : QStringLiteral("the file ends before row %1").arg(first + rows));
+        kept.block = block;
+        kept.rows = rows;
+        m_keptSlot[block] = slot;
+    }
+    KeptBlock &kept = m_kept[size_t(slot)];
+    if (slot != m_newest) {
+        unlinkKept(slot);
+        makeNewest(slot);
+    }
+    m_lastBlock = block;
+    m_lastFirst = block * m_blockRows;
+    m_lastRows = kept.rows;
+    m_lastData = kept.data.get();
+    return m_lastData + size_t(row) * m_recordLength;
+}
+
+void DbfFile::unlinkKept(int slot) const
+{
+    KeptBlock &kept = m_kept[size_t(slot)];
+    (kept.older >= 0 ? m_kept[size_t(kept.older)].newer : m_oldest) = kept.newer;
+    (kept.newer >= 0 ? m_kept[size_t(kept.newer)].older : m_newest) = kept.older;
+    kept.newer = kept.older = -1;
+}
+
+void DbfFile::makeNewest(int slot) const
+{
+    KeptBlock &kept = m_kept[size_t(slot)];
+    kept.older = m_newest;
+    kept.newer = -1;
+    if (m_newest >= 0)
+        m_kept[size_t(m_newest)].newer = slot;
+    m_newest = slot;
+    if (m_oldest < 0)
+        m_oldest = slot;
+}
+
+void DbfFile::keep(quint32 recno, const char *record)
+{
+    const quint32 block = recno / m_blockRows;
+    if (block >= m_keptSlot.size() || m_keptSlot[block] < 0)
+        return;
+    KeptBlock &kept = m_kept[size_t(m_keptSlot[block])];
+    const quint32 row = recno - block * m_blockRows;
+    // A row past the end of what was read is read with the rest when asked.
+    if (row > kept.rows)
+        return;
+    std::memcpy(kept.data.get() + size_t(row) * m_recordLength, record, m_recordLength);
+    if (row == kept.rows)
+        ++kept.rows;
+    if (block == m_lastBlock)
+        m_lastRows = kept.rows;
+}
+
+void DbfFile::keepPending(quint32 written)
+{
+    for (quint32 r = m_written; r < m_count; ++r)
+        keep(r, m_pending.data() + size_t(r - m_written) * m_recordLength);
+    m_pending.clear();
+    m_written = written;
 }
 
 void DbfFile::todayBytes(char *out)
@@ -451,47 +545,43 @@ quint32 DbfFile::append(const char *record)
     checkWritable();
     // A shared file gets every row at once, where others may read it. An
     // exclusive one, which no one else reads until it is flushed or closed,
-    // gathers its rows in the image and writes them a run at a time.
-    if (m_count + 1 - m_written >= m_runRows) {
+    // gathers its rows and writes them a run at a time.
+    const bool written = m_count + 1 - m_written >= m_runRows;
+    if (written) {
         // The rows and a fresh end marker first, the count after: a crash in
         // between leaves the old count, which still describes a whole table.
-        // A failure leaves the file, the image and the new row as they were.
+        // A failure leaves the file, the gathered rows and the new row as
+        // they were.
         const qint64 offset = m_headerLength + qint64(m_written) * m_recordLength;
-        std::vector<iovec> pieces = pendingPieces();
+        std::vector<iovec> pieces;
+        if (!m_pending.empty())
+            pieces.push_back({ m_pending.data(), m_pending.size() });
         char marker = kEndMarker;
         pieces.push_back({ const_cast<char *>(record), size_t(m_recordLength) });
         pieces.push_back({ &marker, 1 });
         if (!writeAllv(m_fd, pieces, offset))
             writeFailed(offset, errno);
         writeCount(offset, m_count + 1);
-        m_written = m_count + 1;
+        keepPending(m_count + 1);
     }
 
     const quint32 recno = m_count;
-    reserveRecords(m_count + 1);
-    std::memcpy(recordData(recno), record, m_recordLength);
+    if (written)
+        keep(recno, record);
+    else
+        m_pending.insert(m_pending.end(), record, record + m_recordLength);
     ++m_count;
-    if (record[0] == ' ')
+    const bool live = record[0] == ' ';
+    m_live.push_back(live);
+    if (live)
         ++m_liveCount;
     for (const auto &index : m_indexes) {
         index->setKey(recno, record);
-        if (record[0] == ' ')
+        if (live)
             index->insert(recno);
     }
     m_version.fetch_add(1, std::memory_order_release);
     return recno;
-}
-
-std::vector<iovec> DbfFile::pendingPieces()
-{
-    // Straight from the image, a piece per chunk the rows span.
-    std::vector<iovec> pieces;
-    for (quint32 r = m_written; r < m_count;) {
-        const quint32 rows = qMin<quint32>(m_count - r, (kChunkMask + 1) - (r & kChunkMask));
-        pieces.push_back({ recordData(r), size_t(rows) * m_recordLength });
-        r += rows;
-    }
-    return pieces;
 }
 
 void DbfFile::writeCount(qint64 appendOffset, quint32 count)
@@ -510,13 +600,12 @@ void DbfFile::writePending()
     if (m_written >= m_count)
         return;
     const qint64 offset = m_headerLength + qint64(m_written) * m_recordLength;
-    std::vector<iovec> pieces = pendingPieces();
     char marker = kEndMarker;
-    pieces.push_back({ &marker, 1 });
+    std::vector<iovec> pieces { { m_pending.data(), m_pending.size() }, { &marker, 1 } };
     if (!writeAllv(m_fd, pieces, offset))
         writeFailed(offset, errno);
     writeCount(offset, m_count);
-    m_written = m_count;
+    keepPending(m_count);
 }
 
 void DbfFile::sync()
@@ -560,7 +649,8 @@ void DbfFile::update(quint32 recno, const char *record)
         if (live && (moved || !wasLive))
             index->insert(recno);
     }
-    std::memcpy(recordData(recno), record, m_recordLength);
+    keep(recno, record);
+    m_live[recno] = live;
     m_liveCount += int(live) - int(wasLive);
     m_version.fetch_add(1, std::memory_order_release);
 }
@@ -574,7 +664,14 @@ void DbfFile::markDeleted(quint32 recno)
         writeFailed(-1, errno);
     m_unsynced.store(true, std::memory_order_release);
     const bool wasLive = isLive(recno);
-    recordData(recno)[0] = flag;
+    const quint32 block = recno / m_blockRows;
+    if (block < m_keptSlot.size() && m_keptSlot[block] >= 0) {
+        KeptBlock &kept = m_kept[size_t(m_keptSlot[block])];
+        const quint32 row = recno - block * m_blockRows;
+        if (row < kept.rows)
+            kept.data[size_t(row) * m_recordLength] = flag;
+    }
+    m_live[recno] = false;
     if (wasLive) {
         --m_liveCount;
         for (const auto &index : m_indexes)

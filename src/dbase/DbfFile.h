@@ -1,18 +1,21 @@
 #pragma once
 // The state of one open table file shared by every DbfTable handle on it in
-// this process: the file descriptor with its flock() lock, the header, an
-// image of the records, the index tags and the row locks of handles that are
-// editing. Internal to the engine.
+// this process: the file descriptor with its flock() lock, the header, the
+// index tags, a few blocks of records read from the file and the row locks
+// of handles that are editing. Internal to the engine.
 //
 // One DbfFile exists per file (device and inode, so that two spellings or a
 // link of one file are one table). DbfTable holds it through acquire() and
 // release(); every access to the mutable state below happens under mutex.
 //
-// Every write goes to the file first and to the image only when the file
-// write succeeded, so the image never shows a row the file does not hold;
-// with one exception: a file opened for exclusive use, which no other handle
-// or program can read meanwhile, gathers its appended rows in the image and
-// writes them to the file in runs (writePending()).
+// The records stay in the file: they are read a block of rows at a time as
+// they are asked for, and only the last blocks read are kept, so that the
+// memory of a table does not grow with its rows (beyond a bit per row and
+// its index keys). Every write goes to the file first and to a kept block
+// only when the file write succeeded, so no block shows a row the file does
+// not hold; with one exception: a file opened for exclusive use, which no
+// other handle or program can read meanwhile, gathers its appended rows in
+// memory and writes them to the file in runs (writePending()).
 
 #include "dbase/DbfFieldDef.h"
 
@@ -60,13 +63,23 @@ public:
     // Under the mutex.
     quint32 count() const { return m_count; }
     int liveCount() const { return m_liveCount; }
+    // The bytes of a record, valid until the next call of record() (the
+    // block that holds them may then make room for another). Raises
+    // ReadFailed when the file cannot be read.
     const char *record(quint32 recno) const
     {
-        return m_chunks[recno >> kChunkShift].get() + size_t(recno & kChunkMask) * m_recordLength;
+        // Rows are mostly read a few at a time from one block: that one is
+        // found without a division.
+        const quint32 row = recno - m_lastFirst;
+        if (row < m_lastRows)
+            return m_lastData + size_t(row) * m_recordLength;
+        if (recno >= m_written)
+            return m_pending.data() + size_t(recno - m_written) * m_recordLength;
+        return blockHolding(recno);
     }
     // A row that is not deleted. A flag other than blank or '*' (a record
     // zero-filled by a power cut) is no row either.
-    bool isLive(quint32 recno) const { return record(recno)[0] == ' '; }
+    bool isLive(quint32 recno) const { return m_live[recno]; }
 
     // The tag of that definition, built now when no handle declared it before.
     // Raises BadIndexDef when the field is missing or the tag name is already
@@ -99,15 +112,19 @@ private:
     ~DbfFile();
     void load();
     void checkWritable() const;
-    char *recordData(quint32 recno)
-    {
-        return m_chunks[recno >> kChunkShift].get() + size_t(recno & kChunkMask) * m_recordLength;
-    }
-    void reserveRecords(quint32 count);
+    // A written row from its kept block, the block read when it is not kept
+    // (or kept with fewer rows).
+    const char *blockHolding(quint32 recno) const;
+    // A row the file now holds as record: into its block, when that is kept.
+    void keep(quint32 recno, const char *record);
+    void unlinkKept(int slot) const;
+    void makeNewest(int slot) const;
+    // The gathered rows, now in the file, into their kept blocks; written
+    // rows in all.
+    void keepPending(quint32 written);
     void todayBytes(char *out);
     [[noreturn]] void writeFailed(qint64 appendOffset, int error);
     void writeCount(qint64 appendOffset, quint32 count);
-    std::vector<iovec> pendingPieces();
 
     QString m_path;
     int m_fd;
@@ -128,15 +145,41 @@ private:
     qint64 m_todayMinute = -1;
     char m_today[3] = { 0, 0, 0 };
 
-    // The image of the records in chunks of 1024, so that a growing table is
-    // never copied; pages of a chunk are touched only as rows fill them.
-    static constexpr int kChunkShift = 10;
-    static constexpr quint32 kChunkMask = (1u << kChunkShift) - 1;
-    std::vector<std::unique_ptr<char[]>> m_chunks;
+    // Blocks of rows read from the file, up to a fixed number of bytes per
+    // file; the block used longest ago is read over first. A walk in the
+    // order of an index goes back and forth over as many places of the file
+    // as the key has values of its second part (the days of a month, for a
+    // key of card and date): the blocks kept cover that many times over, and
+    // a block is small enough that reading one costs little.
+    struct KeptBlock
+    {
+        quint32 block = 0;
+        quint32 rows = 0; // rows of the block read, from its first
+        int newer = -1; // the order of use, as a list of places in m_kept
+        int older = -1;
+        std::unique_ptr<char[]> data;
+    };
+    static constexpr int kBlockBytes = 8 * 1024;
+    static constexpr int kKeptBytes = 16 * 1024 * 1024;
+    static constexpr quint32 kNoBlock = 0xFFFFFFFFu;
+    quint32 m_blockRows = 1;
+    size_t m_keptLimit = 1; // blocks
+    mutable std::vector<KeptBlock> m_kept;
+    mutable std::vector<int> m_keptSlot; // per block of the file: its place in m_kept, or -1
+    mutable int m_newest = -1;
+    mutable int m_oldest = -1;
+    // The block read last: its first row and the rows it holds (0: none).
+    mutable quint32 m_lastBlock = kNoBlock;
+    mutable quint32 m_lastFirst = 0;
+    mutable quint32 m_lastRows = 0;
+    mutable const char *m_lastData = nullptr;
+    // Per row: not deleted.
+    std::vector<bool> m_live;
     quint32 m_count = 0;
     // Rows the file holds; below m_count only while an exclusive file has
-    // appended rows still to write.
+    // appended rows still to write, which m_pending holds meanwhile.
     quint32 m_written = 0;
+    std::vector<char> m_pending;
     quint32 m_runRows = 1;
     int m_liveCount = 0;
     std::atomic<quint64> m_version { 0 };

@@ -40,6 +40,16 @@
 //   Appends from another process are not seen; one process writes a table at
 //   a time.
 //
+// Memory
+//   The rows stay in the file: they are read as they are needed, a block of
+//   8 KB at a time, and the blocks used last are kept (16 MB per file at
+//   most, whatever its size). A walk in an index's order over a larger table
+//   that jumps all over the file reads most rows from the file again. Per
+//   row an open table holds one bit (whether it is deleted) and, for each
+//   declared index, the row's key and its place in the order; an exclusive
+//   table also holds the rows it appended and has not written yet (one run
+//   at most).
+//
 // Threads
 //   A handle is used by one thread at a time. Handles on the same file may be
 //   used from different threads (the transaction storage writes today's file
