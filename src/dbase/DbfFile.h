@@ -160,7 +160,7 @@ private:
         std::unique_ptr<char[]> data;
     };
     static constexpr int kBlockBytes = 8 * 1024;
-    static constexpr int kKeptBytes = 16 * 1024 * 1024;
+    static constexpr int kKeptBytes = 64 * 1024 * 1024;
     static constexpr quint32 kNoBlock = 0xFFFFFFFFu;
     quint32 m_blockRows = 1;
     size_t m_keptLimit = 1; // blocks

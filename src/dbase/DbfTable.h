@@ -42,7 +42,7 @@
 //
 // Memory
 //   The rows stay in the file: they are read as they are needed, a block of
-//   8 KB at a time, and the blocks used last are kept (16 MB per file at
+//   8 KB at a time, and the blocks used last are kept (64 MB per file at
 //   most, whatever its size). A walk in an index's order over a larger table
 //   that jumps all over the file reads most rows from the file again. Per
 //   row an open table holds one bit (whether it is deleted) and, for each

@@ -11,12 +11,12 @@
 
 namespace {
 
-// 1,022-byte rows: 20,000 of them are more than the engine keeps of a file.
+// 1,022-byte rows: 80,000 of them are more than the engine keeps of a file.
 const DbfFieldDefs kFields
     = { DbfFieldDef::text("T_KEY", 10), DbfFieldDef::text("T_PAD", 250), DbfFieldDef::text("T_PAD2", 250),
           DbfFieldDef::text("T_PAD3", 250), DbfFieldDef::text("T_TAIL", 250), DbfFieldDef::integer("T_NO") };
 const DbfIndexDefs kTags = { { "I_KEY", "T_KEY", true } };
-constexpr int kRows = 20000;
+constexpr int kRows = 80000;
 
 // Row i's key: consecutive rows land far apart in the key's order, so a walk
 // by key jumps all over the file.
