@@ -8,18 +8,17 @@
 // digests), so that work on the table engine or on the passes that changes
 // no result changes no byte either.
 
+#include "SameFiles.h"
 #include "TempStation.h"
 #include "attendance/AttendanceEngine.h"
 #include "attendance/MonthlyAtt.h"
 #include "dbase/DbfTable.h"
-#include "platform/FileLookup.h"
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
 #include "store/TableStructures.h"
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
@@ -312,19 +311,6 @@ std::vector<QString> monthlyRunNames()
     return names;
 }
 
-// The SHA-256 of a table file, the date of its last change (header bytes 1
-// to 3) left out: that is the day the test runs.
-QString tableDigest(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("(missing)");
-    QByteArray bytes = file.readAll();
-    for (int i = 1; i < 4 && i < bytes.size(); ++i)
-        bytes[i] = '\0';
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
 const QStringList kMonthlyCounts
     = { "EICOUNT", "EOCOUNT", "LICOUNT", "LOCOUNT", "ICCOUNT", "ABCOUNT", "LVCOUNT", "NWCOUNT", "OTCOUNT" };
 const QStringList kMonthlyTimes
@@ -362,18 +348,8 @@ TEST_P(GoldenMonth, WritesTheSameFilesAsBefore)
 {
     rebuild(GetParam());
     MonthlyAtt::RebuildMonth(db(), 2, 2024);
-    std::map<QString, QString> expected;
-    for (const QString &line : lines(QStringLiteral("files.txt"))) {
-        const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (f.size() == 3 && f[0] == GetParam())
-            expected[f[1]] = f[2];
-    }
-    for (const char *name : { "Kx7WTIME.DBF", "Kx7DTIME.DBF", "Kx7MTIME.DBF" }) {
-        const QString file = QLatin1String(name);
-        const QString digest = tableDigest(FileLookup::resolve(db().SysDataPath(), file));
-        EXPECT_EQ(digest, expected[file])
-            << "files.txt line: " << qPrintable(GetParam()) << " " << name << " " << qPrintable(digest);
-    }
+    expectSameFiles(goldenPath(QStringLiteral("files.txt")), GetParam(), db().SysDataPath(),
+        { QStringLiteral("Kx7WTIME.DBF"), QStringLiteral("Kx7DTIME.DBF"), QStringLiteral("Kx7MTIME.DBF") });
 }
 
 TEST_P(GoldenMonthly, RollUp)
