@@ -2,9 +2,12 @@
 // each case's setup rows, holidays, card users and day files are written as
 // tables through the engine in a temporary folder, the builder runs over the
 // chosen files, and the tables it made are read back by another dBase reader
-// and compared row by row with the expected CSV.
+// and compared row by row with the expected CSV; the files they are in are
+// compared byte for byte with those the builder made when files.txt was
+// written (their digests).
 
 #include "DbfReadBack.h"
+#include "SameFiles.h"
 
 #include "dbase/DbfTable.h"
 #include "guardtour/log/GuardTourLogBuilder.h"
@@ -77,17 +80,13 @@ DbfTable &openFor(std::map<QString, DbfTable> &open, const QString &folder, cons
     return t;
 }
 
-class GuardTourLogGolden : public ::testing::TestWithParam<const char *>
-{ };
-
-TEST_P(GuardTourLogGolden, BuildsTheExpectedRows)
+// Writes the case's tables and day files in folder (SYSDATA and LOGDATA) and
+// runs the builder over the chosen files.
+GuardTourLogOutcome buildCase(const QString &name, Case &c, const QString &folder)
 {
-    const QString name = QLatin1String(GetParam());
-    Case c;
     readCase(kData + name + QStringLiteral("/input.txt"), c);
-    QTemporaryDir dir;
-    const QString sysData = dir.filePath(QStringLiteral("SYSDATA"));
-    const QString logData = dir.filePath(QStringLiteral("LOGDATA"));
+    const QString sysData = folder + QStringLiteral("/SYSDATA");
+    const QString logData = folder + QStringLiteral("/LOGDATA");
     QDir().mkpath(sysData);
     QDir().mkpath(logData);
     {
@@ -119,7 +118,18 @@ TEST_P(GuardTourLogGolden, BuildsTheExpectedRows)
     }
 
     GuardTourLogBuilder builder(sysData, logData);
-    const GuardTourLogOutcome outcome = builder.Run(c.chosen);
+    return builder.Run(c.chosen);
+}
+
+class GuardTourLogGolden : public ::testing::TestWithParam<const char *>
+{ };
+
+TEST_P(GuardTourLogGolden, BuildsTheExpectedRows)
+{
+    const QString name = QLatin1String(GetParam());
+    Case c;
+    QTemporaryDir dir;
+    const GuardTourLogOutcome outcome = buildCase(name, c, dir.path());
     EXPECT_EQ(outcome.badFiles, c.errors);
 
     for (const char *table : { "sum", "log" }) {
@@ -128,11 +138,21 @@ TEST_P(GuardTourLogGolden, BuildsTheExpectedRows)
         ASSERT_FALSE(expected.isEmpty());
         const QStringList fields = expected.takeFirst().split(u',');
         const QString file = QStringLiteral("/Kx7GT") + QString::fromLatin1(table).toUpper() + QStringLiteral(".DBF");
-        QStringList got = DbfReadBack(sysData + file, fields);
+        QStringList got = DbfReadBack(dir.filePath(QStringLiteral("SYSDATA")) + file, fields);
         for (QString &row : got)
             row.replace(u'|', u',');
         EXPECT_EQ(got, expected) << "got:\n" << got.join(u'\n').toStdString();
     }
+}
+
+// The tables the builder made, as files.txt lists them: "case file digest".
+TEST_P(GuardTourLogGolden, WritesTheSameFilesAsBefore)
+{
+    Case c;
+    QTemporaryDir dir;
+    buildCase(QLatin1String(GetParam()), c, dir.path());
+    expectSameFiles(kData + QStringLiteral("files.txt"), QLatin1String(GetParam()),
+        dir.filePath(QStringLiteral("SYSDATA")), { QStringLiteral("Kx7GTSUM.DBF"), QStringLiteral("Kx7GTLOG.DBF") });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GuardTourLogGolden,
