@@ -2,6 +2,7 @@
 
 #include "logs/TransLogReport.h"
 #include "LogFixtures.h"
+#include "SameFiles.h"
 #include "logs/TR_logForm.h"
 #include "logs/TransLogFilter.h"
 #include "report/Report.h"
@@ -125,5 +126,65 @@ TEST(TransLogReport, ListingColumnsHoldTheirTitlesAndTheirLongestTexts)
     }
     EXPECT_LE(right, listing.QuickReport1()->printableRect().width());
 }
+
+// A report run over three day files, one the engine cannot index, the busy
+// one larger than the work table writes at a time: the work table and the CSV
+// file of each readable day file, compared byte for byte with those the run
+// made when report_files.txt was written (their digests).
+class TransLogReportFiles : public ::testing::TestWithParam<const char *>
+{ };
+
+TEST_P(TransLogReportFiles, WritesTheSameFilesAsBefore)
+{
+    QTemporaryDir dir;
+    const QString logData = dir.filePath(QStringLiteral("LOGDATA"));
+    const QString work = dir.filePath(QStringLiteral("SYSDATA"));
+    QDir().mkpath(work);
+    const char *codes[] = { "Ca", "Cb", "Cm", "Ra", "Sa" };
+    const char *departments[] = { "IT", "HR", "OPS", "SALES" };
+    QStringList paths;
+    for (const auto &[name, rows] : { std::pair { "TR20050915.DBF", 3000 }, std::pair { "TR20050914.DBF", 40 } }) {
+        QList<TransLogRecord> records;
+        const QString date = QStringLiteral("2005/09/") + QLatin1String(name).mid(8, 2);
+        for (int i = 0; i < rows; ++i) {
+            // Every seventh row repeats the time of the one before: equal keys.
+            const int second = (i - (i % 7 == 6 ? 1 : 0)) * 86399 / rows;
+            TransLogRecord r = sampleRecord("00:00:00", qPrintable(date));
+            r.TIME = QString::asprintf("%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
+            r.TRANS_CODE = QLatin1String(codes[i % 5]);
+            r.UNITNO = QString::asprintf("%02d", i % 16);
+            r.READERNO = QString::asprintf("%02d", i % 4 + 1);
+            r.CONTNAME = QStringLiteral("CTRL%1").arg(i % 16);
+            r.DRNAME = QStringLiteral("DOOR%1").arg(i % 64);
+            r.CARDNO = QString::asprintf("%010d", i * 37 % 300);
+            r.NAME = QStringLiteral("HOLDER %1").arg(i * 37 % 300);
+            r.DEPT = QLatin1String(departments[i % 4]);
+            r.IFIELD = r.DATE + r.TIME + r.TRANS_CODE + r.BUSNO + r.UNITNO + r.READERNO;
+            records << r;
+        }
+        paths << writeDayFile(logData, QLatin1String(name), records);
+    }
+    paths << logData + QStringLiteral("/TR20050916.DBF");
+    DbfTable::create(
+        paths.last(), { DbfFieldDef::text(QStringLiteral("DATE"), 10), DbfFieldDef::text(QStringLiteral("TIME"), 8) });
+
+    TransLogFilter filter;
+    if (QLatin1String(GetParam()) == QLatin1String("narrowed")) {
+        filter.setWindow(7, 0, 18, 59);
+        filter.cardRangeOn = true;
+        filter.cardFrom = QStringLiteral("0000000050");
+        filter.cardTo = QStringLiteral("0000000199");
+        filter.departments.on = true;
+        filter.departments.entries = { { QStringLiteral("IT"), true }, { QStringLiteral("OPS"), true } };
+    }
+    ASSERT_EQ(TransLogReport::fillWorkTable(paths, filter, work), 2);
+    for (int i = 0; i < 2; ++i)
+        ExportText::writeFile(work + u'/' + QFileInfo(paths.at(i)).completeBaseName() + QStringLiteral(".CSV"),
+            TransLogReport::csvLines(TransLogReport::selectRecords(paths.at(i), filter), true));
+    expectSameFiles(QStringLiteral(PORTALIS_SOURCE_DIR "/tests/data/logs/report_files.txt"), QLatin1String(GetParam()),
+        work, { QStringLiteral("Kx7REPORT.DBF"), QStringLiteral("TR20050915.CSV"), QStringLiteral("TR20050914.CSV") });
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, TransLogReportFiles, ::testing::Values("all", "narrowed"));
 
 } // namespace
