@@ -15,6 +15,7 @@
 #include "shell/LiveTransactionGrid.h"
 #include "shell/MainMenu.h"
 #include "shell/TOnlinePhotoForm.h"
+#include "shell/TfrmStartupOp.h"
 #include "store/Station.h"
 #include "store/TTSLEngine.h"
 #include "ui/ApplyLanguage.h"
@@ -22,6 +23,7 @@
 #include "ui/TDBLabel3D.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -314,6 +316,13 @@ void TPortalisProMainForm::ShutDown1Click()
 
 void TPortalisProMainForm::TerminationRequested()
 {
+    if (!m_tablesOpened) {
+        // No table has been opened, so there is nothing to close or pack.
+        m_endBeforeTables = true;
+        if (auto *options = qobject_cast<TfrmStartupOp *>(QApplication::activeModalWidget()))
+            options->reject();
+        return;
+    }
     m_shutdown.EndRun();
     close();
 }

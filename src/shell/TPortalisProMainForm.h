@@ -170,6 +170,9 @@ public:
     void ShutDown1Click();
     // A termination request from outside (SIGTERM, SIGINT): the run ends as
     // after a confirmed close, without questions, and the window closes.
+    // Before the tables are open (the start-up options still asked) nothing
+    // runs that a close would stop: the request answers the options as
+    // Cancel does.
     void TerminationRequested();
 
     // ---- LiveWindowHooks: the window's part in the live intake.
@@ -217,6 +220,8 @@ private:
     bool m_monitorRunning = false;
     bool m_firstShow = true;
     bool m_terminated = false;
+    bool m_tablesOpened = false;
+    bool m_endBeforeTables = false;
     bool m_ntPlatform = true;
     bool m_onlinePrintingAllowed = false;
     MainStartup m_start;

@@ -42,14 +42,15 @@ void TPortalisProMainForm::FormActivate()
     connect(&m_station.comm().Signals(), &CommSignals::scanPanel, m_statusBar, &MainStatusBar::showScan);
 
     TfrmStartupOp::Choice choice;
-    const bool accepted = TfrmStartupOp::Ask(this, m_start.CommPort(), choice);
+    const bool accepted = !m_endBeforeTables && TfrmStartupOp::Ask(this, m_start.CommPort(), choice);
     m_start.storeOptions(accepted ? &choice : nullptr);
-    if (!accepted) {
+    if (!accepted || m_endBeforeTables) {
         Terminate();
         return;
     }
 
     m_start.openBusesAndTables();
+    m_tablesOpened = true;
     SetWindowTitle();
     DisableMenus();
 

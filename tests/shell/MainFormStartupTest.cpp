@@ -10,6 +10,7 @@
 #include "comm/forms/TLoadCardHolderForm.h"
 #include "dbase/DbfTable.h"
 #include "platform/Clock.h"
+#include "platform/TerminationSignals.h"
 #include "shell/TLoginForm.h"
 #include "shell/TPortalisProMainForm.h"
 #include "shell/TfrmStartupOp.h"
@@ -32,7 +33,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
+#include <csignal>
 #include <memory>
 #include <optional>
 
@@ -217,6 +220,36 @@ TEST_F(MainFormStartupTest, CancelInTheOptionsDialogEndsTheProgramBeforeAnyTable
     EXPECT_EQ(dayCodes(), QStringList({ "Sc", "Sd" }));
     EXPECT_EQ(bus.frameCount(), 0);
     bus.stop();
+}
+
+// A signal while the options are asked (a machine shutting down at the first
+// start): no table exists yet, so the close may not try to pack any; the run
+// ends as Cancel ends it, with no box and without waiting for an answer.
+TEST_F(MainFormStartupTest, ATerminationRequestWhileTheOptionsAreAskedEndsTheProgramAsCancelDoes)
+{
+    TerminationSignals termination;
+    QObject::connect(
+        &termination, &TerminationSignals::received, &window(), [this](int) { window().TerminationRequested(); });
+    whole.messages().clear();
+    bool asked = false;
+    modals.on<TfrmStartupOp>([&](TfrmStartupOp &) {
+        asked = true;
+        ::raise(SIGTERM);
+    });
+    // Inside the event loop, as the first activation runs.
+    QTimer::singleShot(0, &window(), [this] { window().FormActivate(); });
+    EXPECT_EQ(qApp->exec(), 0);
+
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(modals.done());
+    EXPECT_TRUE(window().Terminated());
+    EXPECT_FALSE(window().MonitorRunning());
+    EXPECT_TRUE(whole.messages().boxes().empty());
+    EXPECT_EQ(sysDataTables(), "");
+
+    whole.tearDown();
+    EXPECT_EQ(logLines(QStringLiteral("Application Shut Down")), 1);
+    EXPECT_EQ(dayCodes(), QStringList({ "Sc", "Sd" }));
 }
 
 TEST_F(MainFormStartupTest, FailedLoginEndsTheProgramWithNoControllerLoaded)
