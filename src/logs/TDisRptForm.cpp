@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -80,6 +81,11 @@ TDisRptForm::~TDisRptForm() = default;
 void TDisRptForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The window system shows the form again when a window that covered it
+    // closes (a preview, a box): no new opening, and what the operator chose
+    // stays.
+    if (event->spontaneous())
+        return;
     StationTable &doors = Station::current()->portalisDB().DoorTable;
     if (doors.active()) {
         doors.first();

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -107,6 +108,11 @@ void TOnlinePhotoForm::setCountdownInterval(int ms)
 void TOnlinePhotoForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The window system shows the form again when a window that covered it
+    // closes (a preview, a box): no new opening, and what the operator chose
+    // stays.
+    if (event->spontaneous())
+        return;
     FormShow();
 }
 

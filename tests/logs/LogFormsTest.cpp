@@ -7,6 +7,7 @@
 #include "LogFixtures.h"
 #include "ReportTestSupport.h"
 #include "ScriptedMessageService.h"
+#include "ShowAgain.h"
 #include "TempStation.h"
 #include "logs/DayFileChooser.h"
 #include "logs/TCheckItemForm.h"
@@ -27,9 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSpinBox>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -275,16 +274,8 @@ TEST_F(LogForms, PreviewKeepsExportOffForAnEmptyFileAndExportsText)
     EXPECT_EQ(m_messages.errors(), QStringList({ "Invalid file extension!?" }));
 }
 
-// The window system shows a form again when a window that covered it (a
-// report preview, the log preview, a box) goes away. That is no new opening:
-// the files the operator picked stay picked, and the next run finds them.
-void showAgainByTheWindowSystem(QWidget &form)
-{
-    QShowEvent shown;
-    QSpontaneKeyEvent::setSpontaneous(&shown);
-    static_cast<QObject &>(form).event(&shown);
-}
-
+// Uncovered by the window system: the files the operator picked stay
+// picked, and the next run finds them.
 TEST_F(LogForms, FileSelectionSurvivesTheFormBeingUncovered)
 {
     writeDayFile(logData(), QStringLiteral("TR20050914.DBF"), { sampleRecord("09:30:00", "2005/09/14") });

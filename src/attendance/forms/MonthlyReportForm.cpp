@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 MonthlyReportForm::MonthlyReportForm(QWidget *owner, const QString &name, const QString &title)
@@ -61,6 +62,11 @@ void MonthlyReportForm::finish(const char *fromName, const char *toName)
 void MonthlyReportForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The window system shows the form again when a window that covered it
+    // closes (a preview, a box): no new opening, and what the operator chose
+    // stays.
+    if (event->spontaneous())
+        return;
     showing();
     m_dept->setText(MonthlyReportParts::FirstDepartment());
     m_sortBy->setCurrentIndex(0);

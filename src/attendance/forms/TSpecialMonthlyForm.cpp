@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -149,6 +150,11 @@ QLineEdit *TSpecialMonthlyForm::bind(QWidget *parent, const char *field)
 void TSpecialMonthlyForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The window system shows the form again when a window that covered it
+    // closes (a preview, a box): no new opening, and what the operator chose
+    // stays.
+    if (event->spontaneous())
+        return;
     m_pages->setCurrentIndex(0);
     ApplyLanguage(this);
 }

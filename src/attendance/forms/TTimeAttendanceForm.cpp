@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -170,6 +171,11 @@ void TTimeAttendanceForm::build()
 void TTimeAttendanceForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The window system shows the form again when a window that covered it
+    // closes (a preview, a box): no new opening, and what the operator chose
+    // stays.
+    if (event->spontaneous())
+        return;
     const QDate today = Clock::current().today();
     m_fromDate->setDate(today);
     m_toDate->setDate(today);

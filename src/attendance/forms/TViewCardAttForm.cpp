@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -109,6 +110,11 @@ TViewCardAttForm::~TViewCardAttForm()
 void TViewCardAttForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The window system shows the form again when a window that covered it
+    // closes (a preview, a box): no new opening, and what the operator chose
+    // stays.
+    if (event->spontaneous())
+        return;
     FormShow();
 }
 

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -60,6 +61,10 @@ TSendDataForm::~TSendDataForm() = default;
 void TSendDataForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Shown again by the window system (uncovered, restored): the download
+    // already runs or has run; it must not start a second time.
+    if (event->spontaneous())
+        return;
     FormShow();
     QTimer::singleShot(0, this, &TSendDataForm::FormActivate);
 }

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -139,7 +140,10 @@ void TTCPConnectionForm::FormCreate()
 
 void TTCPConnectionForm::showEvent(QShowEvent *event)
 {
-    FormShow();
+    // Shown again by the window system (uncovered, restored): the count of
+    // requests and the caption stay as they are.
+    if (!event->spontaneous())
+        FormShow();
     FormActivate();
     QDialog::showEvent(event);
 }

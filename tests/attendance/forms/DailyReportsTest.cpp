@@ -6,6 +6,7 @@
 #include "DialogTestSupport.h"
 #include "ReportTestSupport.h"
 #include "ScriptedMessageService.h"
+#include "ShowAgain.h"
 #include "TempStation.h"
 #include "attendance/DailyAttRecord.h"
 #include "attendance/forms/AttendanceForms.h"
@@ -270,6 +271,19 @@ TEST_F(DailyReports, ToCardBelowFromSwapsTheRange)
     form.bbnEndCard()->click();
     EXPECT_EQ(form.selection().fromCard, QStringLiteral("0000000100"));
     EXPECT_EQ(form.selection().toCard, QStringLiteral("0000000500"));
+}
+
+TEST_F(DailyReports, TheDatesAndSortChosenSurviveTheFormBeingUncovered)
+{
+    TTimeAttendanceForm form;
+    form.show();
+    form.FromDate()->setDate(QDate(2024, 3, 1));
+    form.ToDate()->setDate(QDate(2024, 3, 9));
+    form.cmbSortBy()->setCurrentIndex(1);
+    showAgainByTheWindowSystem(form);
+    EXPECT_EQ(form.FromDate()->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(form.ToDate()->date(), QDate(2024, 3, 9));
+    EXPECT_EQ(form.cmbSortBy()->currentIndex(), 1);
 }
 
 // ---- The menu

@@ -6,6 +6,7 @@
 #include "DialogTestSupport.h"
 #include "ReportTestSupport.h"
 #include "ScriptedMessageService.h"
+#include "ShowAgain.h"
 #include "TempStation.h"
 #include "attendance/DailyAttRecord.h"
 #include "attendance/MonthlyAtt.h"
@@ -411,6 +412,15 @@ TEST_F(MonthlyForms, FourSortOrders)
             EXPECT_EQ(cardOrder(pdfText()), c.order) << qPrintable(form.cmbSortBy()->currentText()) << staff;
         }
     }
+}
+
+TEST_F(MonthlyForms, TheSortChosenSurvivesTheFormBeingUncovered)
+{
+    TTimeAttMonthlyReportForm form;
+    form.show();
+    form.cmbSortBy()->setCurrentIndex(2);
+    showAgainByTheWindowSystem(form);
+    EXPECT_EQ(form.cmbSortBy()->currentIndex(), 2);
 }
 
 TEST_F(MonthlyForms, SummaryWithoutRowsPrintsItsHeadings)
