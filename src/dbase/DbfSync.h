@@ -10,6 +10,8 @@
 //         return DbfSync::system(fd, path);
 //     });
 
+#include "platform/ScopedInstall.h"
+
 #include <QString>
 
 #include <functional>
@@ -30,18 +32,6 @@ Function install(Function function);
 int sync(int fd, const QString &path);
 
 // Installs a function for as long as it lives, then puts the previous one back.
-class Scoped
-{
-public:
-    explicit Scoped(Function function)
-        : m_previous(install(std::move(function)))
-    { }
-    ~Scoped() { install(std::move(m_previous)); }
-    Scoped(const Scoped &) = delete;
-    Scoped &operator=(const Scoped &) = delete;
-
-private:
-    Function m_previous;
-};
+using Scoped = ScopedInstall<Function, &install>;
 
 } // namespace DbfSync

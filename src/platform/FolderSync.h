@@ -11,6 +11,8 @@
 //         return FolderSync::system(folder);
 //     });
 
+#include "platform/ScopedInstall.h"
+
 #include <QString>
 
 #include <functional>
@@ -32,18 +34,6 @@ Function install(Function function);
 int sync(const QString &folder);
 
 // Installs a function for as long as it lives, then puts the previous one back.
-class Scoped
-{
-public:
-    explicit Scoped(Function function)
-        : m_previous(install(std::move(function)))
-    { }
-    ~Scoped() { install(std::move(m_previous)); }
-    Scoped(const Scoped &) = delete;
-    Scoped &operator=(const Scoped &) = delete;
-
-private:
-    Function m_previous;
-};
+using Scoped = ScopedInstall<Function, &install>;
 
 } // namespace FolderSync
