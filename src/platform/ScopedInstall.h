@@ -5,8 +5,7 @@
 
 #include <utility>
 
-template<typename Function, Function (*Install)(Function)>
-class ScopedInstall
+template<typename Function, Function (*Install)(Function)> class ScopedInstall
 {
 public:
     explicit ScopedInstall(Function function)
