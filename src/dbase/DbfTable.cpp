@@ -693,6 +693,16 @@ DbfIndexDefs DbfTable::indexDefs() const
     return d->declared;
 }
 
+QString DbfTable::indexFieldName(const QString &tagName) const
+{
+    if (tagName.isEmpty())
+        return {};
+    for (const DbfIndexDef &def : d->declared)
+        if (def.tagName.compare(tagName, Qt::CaseInsensitive) == 0)
+            return def.fieldName;
+    return {};
+}
+
 bool DbfTable::findKey(const QString &key)
 {
     d->checkBrowse();

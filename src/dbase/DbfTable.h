@@ -246,6 +246,7 @@ public:
     void setIndex(const QString &tagName); // "" for file order; BadIndexName
     QString indexName() const; // as declared at open; "" for file order
     DbfIndexDefs indexDefs() const; // declared by this handle
+    QString indexFieldName(const QString &tagName) const; // the field it orders by; "" for none
     bool findKey(const QString &key);
     void findNearest(const QString &key);
     void setRange(const QString &low, const QString &high);

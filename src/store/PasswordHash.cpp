@@ -47,14 +47,6 @@ bool isNibbleForm(const QString &stored)
     return true;
 }
 
-QString withoutTrailingBlanks(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == u' ')
-        --end;
-    return text.left(end);
-}
-
 } // namespace
 
 // One block of the derivation is all a key of up to 32 bytes needs.
@@ -87,7 +79,7 @@ QString HashPassword(const QString &clear)
 
 PasswordCheck VerifyPassword(const QString &clear, const QString &storedText)
 {
-    const QString stored = withoutTrailingBlanks(storedText);
+    const QString stored = WithoutTrailingBlanks(storedText);
     if (isHashForm(stored)) {
         const QString salt = stored.mid(3, kSaltLength);
         return { sameText(derive(clear, salt), stored.mid(3 + kSaltLength + 1)), false };

@@ -2,20 +2,6 @@
 
 #include "dbase/DbfTable.h"
 
-namespace {
-
-QString indexField(const DbfTable &table, const QString &tag)
-{
-    if (tag.isEmpty())
-        return {};
-    for (const DbfIndexDef &def : table.indexDefs())
-        if (def.tagName.compare(tag, Qt::CaseInsensitive) == 0)
-            return def.fieldName;
-    return {};
-}
-
-} // namespace
-
 TablePlace::TablePlace(DbfTable &table)
     : m_table(table)
 {
@@ -23,7 +9,7 @@ TablePlace::TablePlace(DbfTable &table)
         return;
     try {
         m_index = table.indexName();
-        m_keyField = indexField(table, m_index);
+        m_keyField = table.indexFieldName(m_index);
         m_recNo = table.hasRecord() ? table.recNo() : 0;
         if (m_recNo != 0 && !m_keyField.isEmpty())
             m_key = table.fieldByName(m_keyField).asString();

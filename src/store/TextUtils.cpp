@@ -100,6 +100,14 @@ bool IsNumericString(const QString &Text, int Count)
     return leadingCharsMatch(Text, Count, true);
 }
 
+QString WithoutTrailingBlanks(QStringView Text)
+{
+    qsizetype n = Text.size();
+    while (n > 0 && Text[n - 1] == u' ')
+        --n;
+    return Text.left(n).toString();
+}
+
 bool IsAllDigits(const QString &Text)
 {
     if (Text.isEmpty())

@@ -32,6 +32,8 @@ QString PadString(bool Left, int Width, const QString &Text, QChar PadChar);
 bool IsDigitString(const QString &Text, int Count);
 // As IsDigitString, with '.' counting as a digit.
 bool IsNumericString(const QString &Text, int Count);
+// Text without its trailing blanks (as a text field of a table reads back).
+QString WithoutTrailingBlanks(QStringView Text);
 // Not empty and nothing but the digits 0-9.
 bool IsAllDigits(const QString &Text);
 // The value of an all-digit text, else Default. Throws EConvertError when an

@@ -2,22 +2,6 @@
 
 #include "dbase/DbfTable.h"
 
-namespace {
-
-// The field the table's current index orders by; empty for file order.
-QString indexField(const DbfTable &table)
-{
-    const QString tag = table.indexName();
-    if (tag.isEmpty())
-        return {};
-    for (const DbfIndexDef &def : table.indexDefs())
-        if (def.tagName.compare(tag, Qt::CaseInsensitive) == 0)
-            return def.fieldName;
-    return {};
-}
-
-} // namespace
-
 TableGridModel::TableGridModel(QObject *parent)
     : QAbstractTableModel(parent)
 { }
@@ -46,7 +30,7 @@ void TableGridModel::setColumn(int column, const Column &value)
 void TableGridModel::load(DbfTable &table)
 {
     QList<Row> rows;
-    const QString keyField = indexField(table);
+    const QString keyField = table.indexFieldName(table.indexName());
     for (table.first(); !table.eof(); table.next()) {
         Row row;
         row.recNo = table.recNo();

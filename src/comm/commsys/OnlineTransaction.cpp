@@ -1,5 +1,7 @@
 #include "comm/commsys/OnlineTransaction.h"
 
+#include "store/TextUtils.h"
+
 #include <algorithm>
 #include <array>
 
@@ -26,14 +28,6 @@ const std::array<Column, 11> kColumns { {
     { 35, &R::Holder },
 } };
 
-QString withoutTrailingBlanks(QStringView text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text[n - 1] == u' ')
-        --n;
-    return text.left(n).toString();
-}
-
 } // namespace
 
 QString OnlineTransactionRecord::toLine() const
@@ -52,7 +46,7 @@ OnlineTransactionRecord OnlineTransactionRecord::fromLine(const QString &line)
         return record;
     qsizetype at = 0;
     for (const Column &c : kColumns) {
-        record.*c.field = withoutTrailingBlanks(QStringView(line).mid(at, c.width));
+        record.*c.field = WithoutTrailingBlanks(QStringView(line).mid(at, c.width));
         at += c.width;
     }
     record.Code = record.Code.trimmed();

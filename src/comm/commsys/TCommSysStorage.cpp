@@ -73,14 +73,6 @@ bool isRealDay(const QString &date)
     return QDate(digits.left(4).toInt(), digits.mid(4, 2).toInt(), digits.mid(6, 2).toInt()).isValid();
 }
 
-QString withoutTrailingBlanks(const QString &text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text[n - 1] == u' ')
-        --n;
-    return text.left(n);
-}
-
 QString fixed(const QString &text, int width)
 {
     return text.left(width).leftJustified(width, u' ');
@@ -89,7 +81,7 @@ QString fixed(const QString &text, int width)
 // How a text reads back from a text field of that width.
 QString asStored(const QString &text, int width)
 {
-    return withoutTrailingBlanks(text.left(width));
+    return WithoutTrailingBlanks(text.left(width));
 }
 
 const char *const kTrackGroups[] = { "FV", "LV", "FA", "LA", "FI", "LO" };
@@ -415,9 +407,9 @@ void TCommSys::applyHolderRules(Transaction &t)
         t.holderName = QStringLiteral("Unlisted User");
     } else {
         const QString text = record.Text();
-        t.holderName = withoutTrailingBlanks(text.left(35).left(30));
-        t.job = withoutTrailingBlanks(text.mid(35, 12));
-        t.department = withoutTrailingBlanks(text.mid(47, 12));
+        t.holderName = WithoutTrailingBlanks(text.left(35).left(30));
+        t.job = WithoutTrailingBlanks(text.mid(35, 12));
+        t.department = WithoutTrailingBlanks(text.mid(47, 12));
         record.setText(fixed(text.left(59), 59) + fixed(t.controllerName, 12) + fixed(t.doorName, 12)
             + fixed(t.date, 10) + fixed(t.time, 8));
         m_cardHolders.Execute(TKitMemDB::OpReplace, record);

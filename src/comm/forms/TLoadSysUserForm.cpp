@@ -4,6 +4,7 @@
 #include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
+#include "store/TextUtils.h"
 #include "store/Translate.h"
 
 #include <QCoreApplication>
@@ -14,14 +15,6 @@
 namespace {
 
 int g_closeDelayMs = 800;
-
-QString withoutTrailingBlanks(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == u' ')
-        --end;
-    return text.left(end);
-}
 
 } // namespace
 
@@ -58,7 +51,7 @@ void TLoadSysUserForm::FormActivate()
             for (users.first(); !users.eof(); users.next()) {
                 const QString userId = users.fieldByName(QStringLiteral("T_USERID")).asString();
                 BtmMsg()->setText(userId);
-                TKitMemRecord user(withoutTrailingBlanks(userId),
+                TKitMemRecord user(WithoutTrailingBlanks(userId),
                     users.fieldByName(QStringLiteral("T_PASS")).asString().leftJustified(35, u' '));
                 m_loginUsers->Execute(TKitMemDB::OpInsert, user);
                 ProgressBar1()->setValue(++count);
