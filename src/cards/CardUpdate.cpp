@@ -131,13 +131,8 @@ bool CardUpdate::LookUp(const Item &item)
 {
     if (!item.ticked)
         return false;
+    m_db.OpenFindControllerTable();
     StationTable &table = m_db.FindControllerTable;
-    if (!table.active()) {
-        m_db.SelectTableDatabase(table);
-        table.setTableName(QStringLiteral("Kx7CTRLER.DBF"));
-        table.setIndexName(QStringLiteral("I_NAME"));
-        table.open();
-    }
     if (!table.findKey(item.text))
         return false;
     Name = item.text;

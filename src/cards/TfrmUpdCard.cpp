@@ -9,7 +9,7 @@
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "ui/FormRegistry.h"
-#include "ui/RadioGroup.h"
+#include "ui/TickList.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -113,29 +113,12 @@ TfrmUpdCard::TfrmUpdCard(QWidget *owner, TSendDataForm *sendData)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *left = new QFrame(this);
-    left->setObjectName(QStringLiteral("pnlSelection"));
-    left->setFixedWidth(175);
-    auto *selection = new QVBoxLayout(left);
-    selection->setContentsMargins(0, 0, 0, 0);
-    auto *heading = new QLabel(QStringLiteral("Controller List"), left);
-    heading->setObjectName(QStringLiteral("Panel3"));
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setFrameShape(QFrame::Panel);
-    heading->setFrameShadow(QFrame::Raised);
-    m_clbController = new QListWidget(left);
-    m_clbController->setObjectName(QStringLiteral("clbController"));
-    m_clbController->setToolTip(QStringLiteral("Select Controller"));
-    m_rdgSelectAll = new RadioGroup(QStringLiteral("Select All"), left);
-    m_rdgSelectAll->setObjectName(QStringLiteral("rdgSelectAll"));
-    m_rdgSelectAll->setColumns(2);
-    m_rdgSelectAll->setItems({ QStringLiteral("No"), QStringLiteral("Yes") });
-    m_rdgSelectAll->setItemIndex(0);
-    connect(m_rdgSelectAll, &RadioGroup::clicked, this, &TfrmUpdCard::rdgSelectAllClick);
-    selection->addWidget(heading);
-    selection->addWidget(m_clbController, 1);
-    selection->addWidget(m_rdgSelectAll);
-    layout->addWidget(left);
+    m_pnlSelection = new TickList(
+        QStringLiteral("Controller List"), QStringLiteral("Panel3"), QStringLiteral("clbController"), this);
+    m_pnlSelection->setObjectName(QStringLiteral("pnlSelection"));
+    m_pnlSelection->setFixedWidth(175);
+    m_pnlSelection->list()->setToolTip(QStringLiteral("Select Controller"));
+    layout->addWidget(m_pnlSelection);
 
     auto *right = new QVBoxLayout;
     auto *range = new QGroupBox(QStringLiteral("Card Selection"), this);
@@ -198,36 +181,26 @@ TfrmUpdCard::~TfrmUpdCard()
     PortalisDB().FindControllerTable.close();
 }
 
+QListWidget *TfrmUpdCard::clbController() const
+{
+    return m_pnlSelection->list();
+}
+
+RadioGroup *TfrmUpdCard::rdgSelectAll() const
+{
+    return m_pnlSelection->selectAll();
+}
+
 void TfrmUpdCard::FillControllerList()
 {
-    m_clbController->clear();
-    StationTable &table = PortalisDB().FindControllerTable;
-    if (!table.active()) {
-        PortalisDB().SelectTableDatabase(table);
-        table.setTableName(QStringLiteral("Kx7CTRLER.DBF"));
-        table.setIndexName(QStringLiteral("I_NAME"));
-        table.open();
-    }
-    for (table.first(); !table.eof(); table.next()) {
-        auto *item
-            = new QListWidgetItem(table.fieldByName(QStringLiteral("T_NAME")).asString().trimmed(), m_clbController);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-    if (m_clbController->count() > 0)
-        m_clbController->setCurrentRow(0);
+    m_pnlSelection->setNames(PortalisDB().ControllerNames());
 }
 
 void TfrmUpdCard::SetSingleController(const QString &name)
 {
     Tag = 1;
     AutoUpdate = false;
-    m_clbController->clear();
-    auto *item = new QListWidgetItem(name, m_clbController);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Checked);
-    m_clbController->setEnabled(false);
-    m_rdgSelectAll->setEnabled(false);
+    m_pnlSelection->setSingle(name);
 }
 
 void TfrmUpdCard::SetSingleCard(const QString &card)
@@ -253,8 +226,7 @@ void TfrmUpdCard::FormShow()
     m_update->LongCardNumbers = false;
     m_update->FingerprintModel = false;
     if (AutoUpdate)
-        for (int i = 0; i < m_clbController->count(); ++i)
-            m_clbController->item(i)->setCheckState(Qt::Checked);
+        m_pnlSelection->tickAll(true);
     PromptDialog::FormShow();
     FormActivate();
     if (AutoUpdate && !m_autoStarted) {
@@ -283,7 +255,7 @@ void TfrmUpdCard::RunAutomatic()
     TextLogMessages logOnly;
     MessageService *previous = MessageService::setCurrent(&logOnly);
     try {
-        m_update->Press(CardUpdate::UpdCardStatus, items(), cards());
+        m_update->Press(CardUpdate::UpdCardStatus, m_pnlSelection->items<CardUpdate::Item>(), cards());
     } catch (...) {
         MessageService::setCurrent(previous);
         m_update->AllSucceeded = false;
@@ -296,9 +268,7 @@ void TfrmUpdCard::RunAutomatic()
 
 void TfrmUpdCard::rdgSelectAllClick()
 {
-    const Qt::CheckState state = m_rdgSelectAll->itemIndex() == 1 ? Qt::Checked : Qt::Unchecked;
-    for (int i = 0; i < m_clbController->count(); ++i)
-        m_clbController->item(i)->setCheckState(state);
+    m_pnlSelection->applySelectAll();
 }
 
 void TfrmUpdCard::chbAllCardClick()
@@ -330,16 +300,6 @@ void TfrmUpdCard::spbToCardClick()
     }
 }
 
-QList<CardUpdate::Item> TfrmUpdCard::items() const
-{
-    QList<CardUpdate::Item> list;
-    for (int i = 0; i < m_clbController->count(); ++i) {
-        const QListWidgetItem *item = m_clbController->item(i);
-        list.append({ item->text(), item->checkState() == Qt::Checked });
-    }
-    return list;
-}
-
 CardUpdate::Cards TfrmUpdCard::cards() const
 {
     CardUpdate::Cards c;
@@ -352,7 +312,7 @@ CardUpdate::Cards TfrmUpdCard::cards() const
 void TfrmUpdCard::CommandClick(int k)
 {
     if (k != CardUpdate::GetFPTID && k != CardUpdate::SetFPTID) {
-        m_update->Press(k, items(), cards());
+        m_update->Press(k, m_pnlSelection->items<CardUpdate::Item>(), cards());
         return;
     }
     try {
@@ -360,7 +320,7 @@ void TfrmUpdCard::CommandClick(int k)
         if (side.exec() != QDialog::Accepted)
             return;
         m_update->OutReader = side.OutReader();
-        m_update->Press(k, items(), cards());
+        m_update->Press(k, m_pnlSelection->items<CardUpdate::Item>(), cards());
     } catch (const std::exception &e) {
         ShowMessageBox(ProductName(),
             { QStringLiteral("Error : ") + QString::fromLocal8Bit(e.what()),

@@ -27,6 +27,7 @@ class QTabWidget;
 class QToolButton;
 class RadioGroup;
 class TSendDataForm;
+class TickList;
 
 class TfrmUpdCard : public PromptDialog
 {
@@ -39,8 +40,8 @@ public:
     int Tag = 0;
     bool AutoUpdate = false;
 
-    QListWidget *clbController() const { return m_clbController; }
-    RadioGroup *rdgSelectAll() const { return m_rdgSelectAll; }
+    QListWidget *clbController() const;
+    RadioGroup *rdgSelectAll() const;
     QLineEdit *ledFrCard() const { return m_ledFrCard; }
     QLineEdit *ledToCard() const { return m_ledToCard; }
     QToolButton *spbFromCard() const { return m_spbFromCard; }
@@ -73,13 +74,11 @@ protected:
 private:
     void FillControllerList();
     void RunAutomatic();
-    QList<CardUpdate::Item> items() const;
     CardUpdate::Cards cards() const;
 
     TSendDataForm *m_sendData;
     std::unique_ptr<CardUpdate> m_update;
-    QListWidget *m_clbController = nullptr;
-    RadioGroup *m_rdgSelectAll = nullptr;
+    TickList *m_pnlSelection = nullptr;
     QLineEdit *m_ledFrCard = nullptr;
     QLineEdit *m_ledToCard = nullptr;
     QToolButton *m_spbFromCard = nullptr;

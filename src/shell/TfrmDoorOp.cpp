@@ -7,7 +7,7 @@
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "ui/OpenerRegistry.h"
-#include "ui/RadioGroup.h"
+#include "ui/TickList.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -36,24 +36,8 @@ TfrmDoorOp::TfrmDoorOp(Station &station, QWidget *owner)
     setFixedSize(420, 320);
 
     auto *layout = new QHBoxLayout(this);
-    auto *left = new QVBoxLayout;
-    m_panel = new QLabel(QStringLiteral("Door List"), this);
-    m_panel->setObjectName(QStringLiteral("Panel1"));
-    m_panel->setAlignment(Qt::AlignCenter);
-    m_panel->setFrameShape(QFrame::Panel);
-    m_panel->setFrameShadow(QFrame::Raised);
-    m_clbDoor = new QListWidget(this);
-    m_clbDoor->setObjectName(QStringLiteral("clbDoor"));
-    m_rdgSelectAll = new RadioGroup(QStringLiteral("Select All"), this);
-    m_rdgSelectAll->setObjectName(QStringLiteral("rdgSelectAll"));
-    m_rdgSelectAll->setColumns(2);
-    m_rdgSelectAll->setItems({ QStringLiteral("No"), QStringLiteral("Yes") });
-    m_rdgSelectAll->setItemIndex(0);
-    connect(m_rdgSelectAll, &RadioGroup::clicked, this, &TfrmDoorOp::rdgSelectAllClick);
-    left->addWidget(m_panel);
-    left->addWidget(m_clbDoor, 1);
-    left->addWidget(m_rdgSelectAll);
-    layout->addLayout(left, 1);
+    m_doors = new TickList(QStringLiteral("Door List"), QStringLiteral("Panel1"), QStringLiteral("clbDoor"), this);
+    layout->addWidget(m_doors, 1);
 
     auto *right = new QVBoxLayout;
     const auto makeButton = [&](const char *name, const char *caption, int tag) {
@@ -83,31 +67,32 @@ TfrmDoorOp::TfrmDoorOp(Station &station, QWidget *owner)
     connect(m_doorSetting, &QToolButton::clicked, this, &TfrmDoorOp::spbDoorSettingClick);
 }
 
+QListWidget *TfrmDoorOp::clbDoor() const
+{
+    return m_doors->list();
+}
+
+RadioGroup *TfrmDoorOp::rdgSelectAll() const
+{
+    return m_doors->selectAll();
+}
+
 void TfrmDoorOp::FillDoorList()
 {
-    m_clbDoor->clear();
     TPortalisDB &db = m_station.portalisDB();
     if (!db.DoorTable.isOpen())
         db.OpenDoorTable();
     StationTable &doors = db.DoorTable;
-    for (doors.first(); !doors.eof(); doors.next()) {
-        auto *item = new QListWidgetItem(doors.fieldByName(QStringLiteral("T_NAME")).asString(), m_clbDoor);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-    if (m_clbDoor->count() > 0)
-        m_clbDoor->setCurrentRow(0);
+    QStringList names;
+    for (doors.first(); !doors.eof(); doors.next())
+        names.append(doors.fieldByName(QStringLiteral("T_NAME")).asString());
+    m_doors->setNames(names);
 }
 
 void TfrmDoorOp::SetSingleDoor(const QString &name)
 {
     Tag = 1;
-    m_clbDoor->clear();
-    auto *item = new QListWidgetItem(name, m_clbDoor);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Checked);
-    m_clbDoor->setEnabled(false);
-    m_rdgSelectAll->setEnabled(false);
+    m_doors->setSingle(name);
 }
 
 void TfrmDoorOp::FormShow()
@@ -153,9 +138,7 @@ void TfrmDoorOp::FormActivate()
 
 void TfrmDoorOp::rdgSelectAllClick()
 {
-    const Qt::CheckState state = m_rdgSelectAll->itemIndex() == 1 ? Qt::Checked : Qt::Unchecked;
-    for (int i = 0; i < m_clbDoor->count(); ++i)
-        m_clbDoor->item(i)->setCheckState(state);
+    m_doors->applySelectAll();
 }
 
 void TfrmDoorOp::SelectedDoorAddress()
@@ -170,8 +153,8 @@ void TfrmDoorOp::runCommand(const std::function<void()> &send)
 {
     m_done = 0;
     TPortalisDB &db = m_station.portalisDB();
-    for (int i = 0; i < m_clbDoor->count(); ++i) {
-        const QListWidgetItem *item = m_clbDoor->item(i);
+    for (int i = 0; i < clbDoor()->count(); ++i) {
+        const QListWidgetItem *item = clbDoor()->item(i);
         if (item->checkState() != Qt::Checked || !db.DoorNameExists(item->text()))
             continue;
         m_doorName = item->text();
@@ -228,9 +211,9 @@ void TfrmDoorOp::spbFireAOffClick(QToolButton *button)
 
 void TfrmDoorOp::spbDoorSettingClick()
 {
-    if (m_clbDoor->count() != 1)
+    if (clbDoor()->count() != 1)
         return;
-    const QString name = m_clbDoor->item(0)->text();
+    const QString name = clbDoor()->item(0)->text();
     if (!m_station.portalisDB().DoorNameExists(name)) {
         ShowError(QStringLiteral("No record found!"), this);
         return;

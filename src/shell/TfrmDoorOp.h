@@ -19,6 +19,7 @@ class QListWidget;
 class QToolButton;
 class RadioGroup;
 class Station;
+class TickList;
 
 class TfrmDoorOp : public PromptDialog
 {
@@ -28,8 +29,8 @@ public:
 
     int Tag = 0;
 
-    QListWidget *clbDoor() const { return m_clbDoor; }
-    RadioGroup *rdgSelectAll() const { return m_rdgSelectAll; }
+    QListWidget *clbDoor() const;
+    RadioGroup *rdgSelectAll() const;
     QToolButton *spbPulseDoor() const { return m_pulse; }
     QToolButton *spbSecOff() const { return m_secOff; }
     QToolButton *spbSecOn() const { return m_secOn; }
@@ -71,9 +72,7 @@ private:
     bool doorTableEmpty();
 
     Station &m_station;
-    QLabel *m_panel = nullptr;
-    QListWidget *m_clbDoor = nullptr;
-    RadioGroup *m_rdgSelectAll = nullptr;
+    TickList *m_doors = nullptr;
     QToolButton *m_pulse = nullptr;
     QToolButton *m_secOff = nullptr;
     QToolButton *m_secOn = nullptr;

@@ -364,6 +364,26 @@ void TPortalisDB::OpenControllerTables()
     FindControllerTable.setIndexName(QStringLiteral("I_NAME"));
 }
 
+void TPortalisDB::OpenFindControllerTable()
+{
+    if (FindControllerTable.active())
+        return;
+    SelectTableDatabase(FindControllerTable);
+    FindControllerTable.setTableName(QStringLiteral("Kx7CTRLER.DBF"));
+    FindControllerTable.setIndexName(QStringLiteral("I_NAME"));
+    FindControllerTable.open();
+    FindControllerTable.first();
+}
+
+QStringList TPortalisDB::ControllerNames()
+{
+    OpenFindControllerTable();
+    QStringList names;
+    for (FindControllerTable.first(); !FindControllerTable.eof(); FindControllerTable.next())
+        names.append(FindControllerTable.fieldByName(QStringLiteral("T_NAME")).asString().trimmed());
+    return names;
+}
+
 void TPortalisDB::CloseControllerTables()
 {
     ControllerTable.close();

@@ -167,6 +167,10 @@ public:
     void CloseSiteTable();
     bool PackSiteTable();
     void OpenControllerTables(); // FindControllerTable is set up and left closed
+    // Opens FindControllerTable on the name index when it is closed.
+    void OpenFindControllerTable();
+    // The controller names in name order, read through FindControllerTable.
+    QStringList ControllerNames();
     void CloseControllerTables();
     bool PackControllerTable();
     void OpenEventRelayTable();

@@ -6,7 +6,7 @@
 #include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/TPortalisDB.h"
-#include "ui/RadioGroup.h"
+#include "ui/TickList.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -49,12 +49,6 @@ const TabPage kPages[] = {
         { "spbSetGPRelayOn", "spbSetEvnRelay" } },
 };
 
-// Rights characters that grant a command: "1".."9" and "A".."F", upper case only.
-bool grants(QChar c)
-{
-    return (c >= u'1' && c <= u'9') || (c >= u'A' && c <= u'F');
-}
-
 } // namespace
 
 TfrmTransmitParam::TfrmTransmitParam(TSendDataForm &sendData, QWidget *owner)
@@ -74,37 +68,11 @@ TfrmTransmitParam::TfrmTransmitParam(TSendDataForm &sendData, QWidget *owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_pnlSelection = new QFrame(this);
+    m_pnlSelection = new TickList(
+        QStringLiteral("Controller List"), QStringLiteral("Panel3"), QStringLiteral("clbController"), this);
     m_pnlSelection->setObjectName(QStringLiteral("pnlSelection"));
     m_pnlSelection->setFixedWidth(175);
-    auto *selection = new QVBoxLayout(m_pnlSelection);
-    selection->setContentsMargins(0, 0, 0, 0);
-    selection->setSpacing(0);
-    m_panel3 = new QLabel(QStringLiteral("Controller List"), m_pnlSelection);
-    m_panel3->setObjectName(QStringLiteral("Panel3"));
-    m_panel3->setAlignment(Qt::AlignCenter);
-    m_panel3->setFrameShape(QFrame::Panel);
-    m_panel3->setFrameShadow(QFrame::Raised);
-    m_panel3->setMinimumHeight(24);
-    QFont header = m_panel3->font();
-    header.setBold(true);
-    header.setUnderline(true);
-    m_panel3->setFont(header);
-    m_clbController = new QListWidget(m_pnlSelection);
-    m_clbController->setObjectName(QStringLiteral("clbController"));
-    m_clbController->setToolTip(QStringLiteral("Select Controller"));
-    QPalette info = m_clbController->palette();
-    info.setColor(QPalette::Base, info.color(QPalette::ToolTipBase));
-    m_clbController->setPalette(info);
-    m_rdgSelectAll = new RadioGroup(QStringLiteral("Select All"), m_pnlSelection);
-    m_rdgSelectAll->setObjectName(QStringLiteral("rdgSelectAll"));
-    m_rdgSelectAll->setColumns(2);
-    m_rdgSelectAll->setItems({ QStringLiteral("No"), QStringLiteral("Yes") });
-    m_rdgSelectAll->setItemIndex(0);
-    connect(m_rdgSelectAll, &RadioGroup::clicked, this, &TfrmTransmitParam::rdgSelectAllClick);
-    selection->addWidget(m_panel3);
-    selection->addWidget(m_clbController, 1);
-    selection->addWidget(m_rdgSelectAll);
+    m_pnlSelection->list()->setToolTip(QStringLiteral("Select Controller"));
     layout->addWidget(m_pnlSelection);
 
     m_pgcControl = new QTabWidget(this);
@@ -152,6 +120,26 @@ TfrmTransmitParam::~TfrmTransmitParam()
     PortalisDB().FindControllerTable.close();
 }
 
+QFrame *TfrmTransmitParam::pnlSelection() const
+{
+    return m_pnlSelection;
+}
+
+QLabel *TfrmTransmitParam::Panel3() const
+{
+    return m_pnlSelection->heading();
+}
+
+QListWidget *TfrmTransmitParam::clbController() const
+{
+    return m_pnlSelection->list();
+}
+
+RadioGroup *TfrmTransmitParam::rdgSelectAll() const
+{
+    return m_pnlSelection->selectAll();
+}
+
 QToolButton *TfrmTransmitParam::button(const char *name) const
 {
     return findChild<QToolButton *>(QLatin1String(name));
@@ -159,31 +147,19 @@ QToolButton *TfrmTransmitParam::button(const char *name) const
 
 void TfrmTransmitParam::FillControllerList()
 {
-    m_clbController->clear();
-    for (const QString &name : m_settings->ControllerNames()) {
-        auto *item = new QListWidgetItem(name, m_clbController);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-    if (m_clbController->count() > 0)
-        m_clbController->setCurrentRow(0);
+    m_pnlSelection->setNames(PortalisDB().ControllerNames());
 }
 
 void TfrmTransmitParam::SetSingleController(const QString &name)
 {
     Tag = 1;
-    m_clbController->clear();
-    auto *item = new QListWidgetItem(name, m_clbController);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Checked);
-    m_clbController->setEnabled(false);
-    m_rdgSelectAll->setEnabled(false);
+    m_pnlSelection->setSingle(name);
 }
 
 void TfrmTransmitParam::FormShow()
 {
     try {
-        m_settings->OpenFindControllerTable();
+        PortalisDB().OpenFindControllerTable();
         if (Tag == 0)
             FillControllerList();
     } catch (const std::exception &e) {
@@ -207,7 +183,7 @@ void TfrmTransmitParam::FormActivate()
 {
     const QString rights = CurrentUser().item(3, 1);
     for (int k = 1; k <= m_buttons.size(); ++k) {
-        const bool granted = k <= rights.size() && grants(rights.at(k - 1));
+        const bool granted = k <= rights.size() && RightGranted(rights.at(k - 1));
         // Clearing the guard tour users is never offered here.
         m_buttons[k - 1]->setVisible(granted && k != ReloadCommandNo::ClrGTUser);
     }
@@ -215,19 +191,7 @@ void TfrmTransmitParam::FormActivate()
 
 void TfrmTransmitParam::rdgSelectAllClick()
 {
-    const Qt::CheckState state = m_rdgSelectAll->itemIndex() == 1 ? Qt::Checked : Qt::Unchecked;
-    for (int i = 0; i < m_clbController->count(); ++i)
-        m_clbController->item(i)->setCheckState(state);
-}
-
-QList<ReloadSettings::Item> TfrmTransmitParam::items() const
-{
-    QList<ReloadSettings::Item> list;
-    for (int i = 0; i < m_clbController->count(); ++i) {
-        const QListWidgetItem *item = m_clbController->item(i);
-        list.append({ item->text(), item->checkState() == Qt::Checked });
-    }
-    return list;
+    m_pnlSelection->applySelectAll();
 }
 
 void TfrmTransmitParam::CommandClick(QToolButton *button)
@@ -235,7 +199,7 @@ void TfrmTransmitParam::CommandClick(QToolButton *button)
     const int k = button->property("k").toInt();
     if (k < 1 || k > m_buttons.size())
         return;
-    m_settings->RunCommand(k, items());
+    m_settings->RunCommand(k, m_pnlSelection->items<ReloadSettings::Item>());
 }
 
 // ---------------------------------------------------------------- openers

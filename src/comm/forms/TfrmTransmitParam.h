@@ -23,6 +23,7 @@ class QTabWidget;
 class QToolButton;
 class RadioGroup;
 class TSendDataForm;
+class TickList;
 
 class TfrmTransmitParam : public PromptDialog
 {
@@ -34,10 +35,10 @@ public:
 
     int Tag = 0;
 
-    QFrame *pnlSelection() const { return m_pnlSelection; }
-    QLabel *Panel3() const { return m_panel3; }
-    QListWidget *clbController() const { return m_clbController; }
-    RadioGroup *rdgSelectAll() const { return m_rdgSelectAll; }
+    QFrame *pnlSelection() const;
+    QLabel *Panel3() const;
+    QListWidget *clbController() const;
+    RadioGroup *rdgSelectAll() const;
     QTabWidget *pgcControl() const { return m_pgcControl; }
     // Command k (1..44) of the Reload rights item.
     QToolButton *commandButton(int k) const { return m_buttons.value(k - 1); }
@@ -61,14 +62,9 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    QList<ReloadSettings::Item> items() const;
-
     TSendDataForm *m_sendData;
     std::unique_ptr<ReloadSettings> m_settings;
-    QFrame *m_pnlSelection = nullptr;
-    QLabel *m_panel3 = nullptr;
-    QListWidget *m_clbController = nullptr;
-    RadioGroup *m_rdgSelectAll = nullptr;
+    TickList *m_pnlSelection = nullptr;
     QTabWidget *m_pgcControl = nullptr;
     QList<QToolButton *> m_buttons;
 };

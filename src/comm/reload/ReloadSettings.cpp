@@ -95,35 +95,13 @@ void ReloadSettings::ClearFlags()
     FingerprintModel = false;
 }
 
-void ReloadSettings::OpenFindControllerTable()
-{
-    StationTable &table = m_db.FindControllerTable;
-    if (table.active())
-        return;
-    m_db.SelectTableDatabase(table);
-    table.setTableName(QStringLiteral("Kx7CTRLER.DBF"));
-    table.setIndexName(QStringLiteral("I_NAME"));
-    table.open();
-    table.first();
-}
-
-QStringList ReloadSettings::ControllerNames()
-{
-    OpenFindControllerTable();
-    QStringList names;
-    StationTable &table = m_db.FindControllerTable;
-    for (table.first(); !table.eof(); table.next())
-        names.append(table.fieldByName(QStringLiteral("T_NAME")).asString().trimmed());
-    return names;
-}
-
 bool ReloadSettings::LookupCheckedController(const Item &item)
 {
     Name.clear();
     if (!item.ticked)
         return false;
     Name = item.text;
-    OpenFindControllerTable();
+    m_db.OpenFindControllerTable();
     StationTable &table = m_db.FindControllerTable;
     const bool found = table.findKey(Name);
     if (found) {
@@ -467,7 +445,7 @@ QList<SettingRow> ReloadSettings::Rows(StationTable &table, void (TPortalisDB::*
 
 std::optional<SettingRow> ReloadSettings::ControllerRow(const QString &name)
 {
-    OpenFindControllerTable();
+    m_db.OpenFindControllerTable();
     StationTable &table = m_db.FindControllerTable;
     if (!table.findKey(name))
         return std::nullopt;

@@ -53,10 +53,6 @@ public:
     quint16 SentCount = 0;
 
     void ClearFlags();
-    // Opens the controller view on its name index when it is closed.
-    void OpenFindControllerTable();
-    // The controller names in name order.
-    QStringList ControllerNames();
     // False for an unticked item or a name no longer in the controller
     // table; otherwise bus, unit and flags are those of the named controller
     // and the controller view stands on its row.
