@@ -24,6 +24,7 @@
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfError.h"
 #include "dbase/DbfTable.h"
+#include "kit/PickRow.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
@@ -97,27 +98,7 @@ bool pickDoorOfController(QWidget *owner, const QString &controller, bool listOn
 // table stands on the zone picked.
 bool pickFloorZone(QWidget *owner, const QString &start)
 {
-    QString picked;
-    {
-        // Freed before the table is opened: opening packs it, which needs the file to itself.
-        TfrmSltFzData picker(owner);
-        picker.StartValue = start;
-        picker.StartMatch = TfrmSelData::Match::Exact;
-        if (picker.exec() != QDialog::Accepted)
-            return false;
-        picked = picker.fieldValue(QStringLiteral("T_NAME"));
-    }
-    StationTable &t = PortalisDB().FlrZoneTable;
-    try {
-        if (!t.active())
-            PortalisDB().OpenFlrZoneTable();
-        if (t.indexName().compare(QStringLiteral("I_NAME"), Qt::CaseInsensitive) != 0)
-            t.setIndex(QStringLiteral("I_NAME"));
-        return !picked.isEmpty() && t.findKey(picked);
-    } catch (const DbfError &error) {
-        ShowError(error.message(), owner);
-        return false;
-    }
+    return PickRow<TfrmSltFzData>(owner, start, &TPortalisDB::FlrZoneTable, &TPortalisDB::OpenFlrZoneTable);
 }
 
 // Door access levels: the rest of the program sees a changed level once its form has closed.
@@ -138,18 +119,7 @@ void reloadAccessGroups()
 // The data module's level table on the level of that name.
 bool positionLevel(const QString &name, QWidget *owner)
 {
-    TPortalisDB &db = Station::current()->portalisDB();
-    StationTable &t = db.AccessTable;
-    try {
-        if (!t.active())
-            db.OpenAccessTable();
-        if (t.indexName().compare(QStringLiteral("I_NAME"), Qt::CaseInsensitive) != 0)
-            t.setIndex(QStringLiteral("I_NAME"));
-        return t.findKey(name);
-    } catch (const DbfError &error) {
-        ShowError(error.message(), owner);
-        return false;
-    }
+    return StandOnName(owner, &TPortalisDB::AccessTable, &TPortalisDB::OpenAccessTable, name);
 }
 
 void registerAccessLevelForms()
@@ -167,14 +137,7 @@ void registerAccessLevelForms()
     // The pickers open on the caller's level and, on OK, leave the data
     // module's level table on the level picked.
     const auto pickLevel = [](QWidget *owner, const QString &start) {
-        TfrmSltAccData picker(owner);
-        picker.StartValue = start;
-        picker.StartMatch = TfrmSelData::Match::Exact;
-        const bool picked = picker.exec() == QDialog::Accepted;
-        const QString name = picked ? picker.fieldValue(QStringLiteral("T_NAME")) : QString();
-        if (!picked || name.isEmpty())
-            return false;
-        return positionLevel(name, owner);
+        return PickRow<TfrmSltAccData>(owner, start, &TPortalisDB::AccessTable, &TPortalisDB::OpenAccessTable);
     };
     RegisterOpener(QStringLiteral("TfrmSltAccData"), [pickLevel](QWidget *owner) { return pickLevel(owner, {}); });
     RegisterItemOpener(QStringLiteral("TfrmSltAccData"), pickLevel);
@@ -203,27 +166,7 @@ void registerAccessLevelForms()
 // data module's floor access table stands on the level picked.
 bool pickFloorAccess(QWidget *owner, const QString &start)
 {
-    QString picked;
-    {
-        // Freed before the table is opened: opening packs it, which needs the file to itself.
-        TfrmSltFaData picker(owner);
-        picker.StartValue = start;
-        picker.StartMatch = TfrmSelData::Match::Exact;
-        if (picker.exec() != QDialog::Accepted)
-            return false;
-        picked = picker.fieldValue(QStringLiteral("T_NAME"));
-    }
-    StationTable &t = PortalisDB().FlrAccTable;
-    try {
-        if (!t.active())
-            PortalisDB().OpenFlrAccTable();
-        if (t.indexName().compare(QStringLiteral("I_NAME"), Qt::CaseInsensitive) != 0)
-            t.setIndex(QStringLiteral("I_NAME"));
-        return !picked.isEmpty() && t.findKey(picked);
-    } catch (const DbfError &error) {
-        ShowError(error.message(), owner);
-        return false;
-    }
+    return PickRow<TfrmSltFaData>(owner, start, &TPortalisDB::FlrAccTable, &TPortalisDB::OpenFlrAccTable);
 }
 
 } // namespace

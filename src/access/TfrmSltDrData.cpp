@@ -1,7 +1,7 @@
 #include "access/TfrmSltDrData.h"
 
 #include "access/TfrmDoor.h"
-#include "dbase/DbfError.h"
+#include "kit/PickRow.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
@@ -58,32 +58,11 @@ void TfrmSltDrData::FormShow()
 bool TfrmSltDrData::PickDoor(
     QWidget *owner, const QString &start, const QString &controller, const QString &typeText, int bus, int unit)
 {
-    QString picked;
-    {
-        // Freed before DoorTable is opened: opening packs the file, which
-        // needs it to itself.
-        TfrmSltDrData picker(owner);
-        picker.PresetCtlTag = controller;
-        picker.PresetCModel = typeText;
-        picker.PresetBusNo = bus;
-        picker.PresetUnitNo = unit;
-        picker.StartValue = start;
-        picker.StartMatch = TfrmSelData::Match::Exact;
-        if (picker.exec() != QDialog::Accepted)
-            return false;
-        picked = picker.fieldValue(QStringLiteral("T_NAME"));
-    }
-    if (picked.isEmpty())
-        return false;
-    StationTable &doors = PortalisDB().DoorTable;
-    try {
-        if (!doors.active())
-            PortalisDB().OpenDoorTable();
-        if (doors.indexName().compare(QStringLiteral("I_NAME"), Qt::CaseInsensitive) != 0)
-            doors.setIndex(QStringLiteral("I_NAME"));
-        return doors.findKey(picked);
-    } catch (const DbfError &error) {
-        ShowError(error.message(), owner);
-        return false;
-    }
+    return PickRow<TfrmSltDrData>(
+        owner, start, &TPortalisDB::DoorTable, &TPortalisDB::OpenDoorTable, [&](TfrmSltDrData &picker) {
+            picker.PresetCtlTag = controller;
+            picker.PresetCModel = typeText;
+            picker.PresetBusNo = bus;
+            picker.PresetUnitNo = unit;
+        });
 }

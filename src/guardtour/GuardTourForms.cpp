@@ -1,6 +1,5 @@
 #include "guardtour/GuardTourForms.h"
 
-#include "dbase/DbfError.h"
 #include "guardtour/TR_GTRouteForm.h"
 #include "guardtour/TR_GTScheduleForm.h"
 #include "guardtour/TR_GTShiftForm.h"
@@ -13,6 +12,7 @@
 #include "guardtour/TfrmSltGTRtData.h"
 #include "guardtour/TfrmSltGTShData.h"
 #include "guardtour/TfrmSltGTTsData.h"
+#include "kit/PickRow.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
 #include "store/StationTable.h"
@@ -46,39 +46,12 @@ template<class Form> void registerSetupForm(const QString &file, StationTable TP
         });
 }
 
-// Shows the picker on start; on OK puts the data module's table on the row picked.
-template<class Picker>
-bool pick(QWidget *owner, const QString &start, StationTable TPortalisDB::*table, void (TPortalisDB::*open)())
-{
-    QString picked;
-    {
-        Picker picker(owner);
-        picker.StartValue = start;
-        picker.StartMatch = TfrmSelData::Match::Exact;
-        if (picker.exec() != QDialog::Accepted)
-            return false;
-        picked = picker.fieldValue(QStringLiteral("T_NAME"));
-    }
-    TPortalisDB &db = PortalisDB();
-    StationTable &t = db.*table;
-    try {
-        if (!t.active())
-            (db.*open)();
-        if (t.indexName().compare(QStringLiteral("I_NAME"), Qt::CaseInsensitive) != 0)
-            t.setIndex(QStringLiteral("I_NAME"));
-        return !picked.isEmpty() && t.findKey(picked);
-    } catch (const DbfError &error) {
-        ShowError(error.message(), owner);
-        return false;
-    }
-}
-
 template<class Picker>
 void registerPicker(const QString &key, StationTable TPortalisDB::*table, void (TPortalisDB::*open)())
 {
-    RegisterOpener(key, [table, open](QWidget *owner) { return pick<Picker>(owner, {}, table, open); });
-    RegisterItemOpener(
-        key, [table, open](QWidget *owner, const QString &start) { return pick<Picker>(owner, start, table, open); });
+    RegisterOpener(key, [table, open](QWidget *owner) { return PickRow<Picker>(owner, {}, table, open); });
+    RegisterItemOpener(key,
+        [table, open](QWidget *owner, const QString &start) { return PickRow<Picker>(owner, start, table, open); });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfError.h"
+#include "kit/PickRow.h"
 #include "setup/TR_ControllerForm.h"
 #include "setup/TfrmController.h"
 #include "setup/TfrmSltCtrData.h"
@@ -30,29 +31,10 @@ void reloadControllers()
 bool pickController(QWidget *owner, int tag, QString start)
 {
     StationTable &t = PortalisDB().ControllerTable;
-    QString picked;
-    {
-        // Freed before the table is opened: opening packs it, which needs the file to itself.
-        TfrmSltCtrData picker(owner);
-        picker.setTag(tag);
-        if (start.isEmpty() && t.active() && t.hasRecord())
-            start = t.fieldByName(QStringLiteral("T_NAME")).asString();
-        picker.StartValue = start;
-        picker.StartMatch = TfrmSelData::Match::Exact;
-        if (picker.exec() != QDialog::Accepted)
-            return false;
-        picked = picker.fieldValue(QStringLiteral("T_NAME"));
-    }
-    try {
-        if (!t.active())
-            PortalisDB().OpenControllerTables();
-        if (t.indexName().compare(QStringLiteral("I_NAME"), Qt::CaseInsensitive) != 0)
-            t.setIndex(QStringLiteral("I_NAME"));
-        return !picked.isEmpty() && t.findKey(picked);
-    } catch (const DbfError &error) {
-        ShowError(error.message(), owner);
-        return false;
-    }
+    if (start.isEmpty() && t.active() && t.hasRecord())
+        start = t.fieldByName(QStringLiteral("T_NAME")).asString();
+    return PickRow<TfrmSltCtrData>(owner, start, &TPortalisDB::ControllerTable, &TPortalisDB::OpenControllerTables,
+        [tag](TfrmSltCtrData &picker) { picker.setTag(tag); });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "setup/SetupForms.h"
 
+#include "kit/PickRow.h"
 #include "setup/ControllerForms.h"
 #include "setup/TEditTimeSetIntervalForm.h"
 #include "setup/TR_CmdAccForm.h"
@@ -48,28 +49,8 @@ void RegisterSoftwareUserForms()
 template<typename Picker> bool pickInto(QWidget *owner, StationTable TPortalisDB::*table, void (TPortalisDB::*open)())
 {
     StationTable &t = PortalisDB().*table;
-    QString picked;
-    {
-        // Freed before the table is opened: opening packs it, which needs the file to itself.
-        Picker picker(owner);
-        if (t.active() && t.hasRecord()) {
-            picker.StartValue = t.fieldByName(QStringLiteral("T_NAME")).asString();
-            picker.StartMatch = TfrmSelData::Match::Exact;
-        }
-        if (picker.exec() != QDialog::Accepted)
-            return false;
-        picked = picker.fieldValue(QStringLiteral("T_NAME"));
-    }
-    try {
-        if (!t.active())
-            (PortalisDB().*open)();
-        if (t.indexName().compare(QStringLiteral("I_NAME"), Qt::CaseInsensitive) != 0)
-            t.setIndex(QStringLiteral("I_NAME"));
-        return t.findKey(picked);
-    } catch (const DbfError &error) {
-        ShowError(error.message(), owner);
-        return false;
-    }
+    const QString start = t.active() && t.hasRecord() ? t.fieldByName(QStringLiteral("T_NAME")).asString() : QString();
+    return PickRow<Picker>(owner, start, table, open);
 }
 
 template<typename Form> bool openModal(QWidget *owner)

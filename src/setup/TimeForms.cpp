@@ -1,6 +1,7 @@
 #include "setup/TimeForms.h"
 
 #include "dbase/DbfError.h"
+#include "kit/PickRow.h"
 #include "setup/TR_TimeSetForm.h"
 #include "setup/TR_TimeZoneForm.h"
 #include "setup/TfrmSltTSData.h"
@@ -29,32 +30,6 @@ void reloadCache(bool (TPortalisUtil::*cache)(int))
     }
 }
 
-// Shows the picker on start; on OK puts the data module's table on the row picked.
-template<class Picker>
-bool pick(QWidget *owner, const QString &start, StationTable TPortalisDB::*table, void (TPortalisDB::*open)())
-{
-    Picker picker(owner);
-    picker.StartValue = start;
-    picker.StartMatch = TfrmSelData::Match::Exact;
-    if (picker.exec() != QDialog::Accepted)
-        return false;
-    const QString picked = picker.fieldValue(QStringLiteral("T_NAME"));
-    TPortalisDB &db = Station::current()->portalisDB();
-    StationTable &t = db.*table;
-    try {
-        if (!t.active())
-            (db.*open)();
-        if (t.indexName().compare(QStringLiteral("I_NAME"), Qt::CaseInsensitive) != 0)
-            t.setIndex(QStringLiteral("I_NAME"));
-        if (picked.isEmpty() || !t.findKey(picked))
-            return false;
-    } catch (const DbfError &error) {
-        ShowError(error.message(), owner);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void RegisterTimeSetForms()
@@ -66,7 +41,7 @@ void RegisterTimeSetForms()
         kTimeSetFile, { [](DbfQuery &qryWork, QObject *owner) { return new TR_TimeSetForm(qryWork, owner); }, {} });
     RegisterOpener(QStringLiteral("sbTimeSet"), [](QWidget *owner) { return OpenSetupForm(kTimeSetFile, owner); });
     const auto pickTimeSet = [](QWidget *owner, const QString &start) {
-        return pick<TfrmSltTSData>(owner, start, &TPortalisDB::TimeSetTable, &TPortalisDB::OpenTimeSetTable);
+        return PickRow<TfrmSltTSData>(owner, start, &TPortalisDB::TimeSetTable, &TPortalisDB::OpenTimeSetTable);
     };
     RegisterOpener(QStringLiteral("TfrmSltTSData"), [pickTimeSet](QWidget *owner) { return pickTimeSet(owner, {}); });
     RegisterItemOpener(QStringLiteral("TfrmSltTSData"), pickTimeSet);
@@ -81,7 +56,7 @@ void RegisterTimeZoneForms()
         kTimeZoneFile, { [](DbfQuery &qryWork, QObject *owner) { return new TR_TimeZoneForm(qryWork, owner); }, {} });
     RegisterOpener(QStringLiteral("sbTimeZone"), [](QWidget *owner) { return OpenSetupForm(kTimeZoneFile, owner); });
     const auto pickTimeZone = [](QWidget *owner, const QString &start) {
-        return pick<TfrmSltTzData>(owner, start, &TPortalisDB::TimeZoneTable, &TPortalisDB::OpenTimeZoneTable);
+        return PickRow<TfrmSltTzData>(owner, start, &TPortalisDB::TimeZoneTable, &TPortalisDB::OpenTimeZoneTable);
     };
     RegisterOpener(QStringLiteral("TfrmSltTzData"), [pickTimeZone](QWidget *owner) { return pickTimeZone(owner, {}); });
     RegisterItemOpener(QStringLiteral("TfrmSltTzData"), pickTimeZone);

@@ -1,6 +1,6 @@
 #include "setup/WorkShiftForms.h"
 
-#include "dbase/DbfError.h"
+#include "kit/PickRow.h"
 #include "setup/TR_WorkShiftForm.h"
 #include "setup/TfrmSltWSData.h"
 #include "setup/TfrmWorkShift.h"
@@ -18,28 +18,7 @@ const QString kShiftFile = QStringLiteral("Kx7SHIFT.DBF");
 // Shows the list on start; on OK puts the data module's shift table on the shift picked.
 bool pickShift(QWidget *owner, const QString &start)
 {
-    QString picked;
-    {
-        // Freed before the table is opened: the list holds a handle of its own.
-        TfrmSltWSData picker(owner);
-        picker.StartValue = start;
-        picker.StartMatch = TfrmSelData::Match::Exact;
-        if (picker.exec() != QDialog::Accepted)
-            return false;
-        picked = picker.fieldValue(QStringLiteral("T_NAME"));
-    }
-    TPortalisDB &db = Station::current()->portalisDB();
-    StationTable &t = db.TimeAttSettingListTable;
-    try {
-        if (!t.active())
-            db.OpenShiftTable();
-        if (t.indexName().compare(QStringLiteral("I_NAME"), Qt::CaseInsensitive) != 0)
-            t.setIndex(QStringLiteral("I_NAME"));
-        return !picked.isEmpty() && t.findKey(picked);
-    } catch (const DbfError &error) {
-        ShowError(error.message(), owner);
-        return false;
-    }
+    return PickRow<TfrmSltWSData>(owner, start, &TPortalisDB::TimeAttSettingListTable, &TPortalisDB::OpenShiftTable);
 }
 
 } // namespace

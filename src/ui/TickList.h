@@ -33,8 +33,7 @@ public:
     void applySelectAll();
 
     // Every name in list order with its tick, as {text, ticked} of Item.
-    template <class Item>
-    QList<Item> items() const
+    template<class Item> QList<Item> items() const
     {
         QList<Item> list;
         for (int i = 0; i < count(); ++i)
