@@ -9,11 +9,12 @@
 // transaction code as the hexadecimal of its two characters. Log position i
 // is record number i. An event without a time is stamped when the first
 // reply that carries it is made, and keeps that time when the reply is sent
-// again; such a reply carries no second event of that second (see addSwipes). A pointer inside the log (0 up to the log's length)
-// acknowledges every record before it; a pointer beyond it (the station's
-// 999999 after a start or an outage) asks the controller to go on from its
-// own position. Records are sent from the first unacknowledged one, at most
-// recordsPerReply (up to 9) per reply, so a reply that is lost is sent again.
+// again; no two are stamped with the same second (see addSwipes). A pointer
+// inside the log (0 up to the log's length) acknowledges every record
+// before it; a pointer beyond it (the station's 999999 after a start or an
+// outage) asks the controller to go on from its own position. Records are
+// sent from the first unacknowledged one, at most recordsPerReply (up to 9)
+// per reply, so a reply that is lost is sent again.
 //
 // Every other command gets a download reply: STX, byte, unit byte, the
 // command's echo, the status ("1" by default) and the script's data.

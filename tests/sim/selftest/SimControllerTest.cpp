@@ -4,33 +4,18 @@
 
 #include "SimController.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The records of a poll reply's text, each cut into what the station reads.
-struct Record
-{
-    QByteArray at, card, reader, code;
-};
-
-QList<Record> records(const QByteArray &text)
-{
-    QList<Record> out;
-    const int count = text.at(4) - '0';
-    for (int i = 0; i < count; ++i) {
-        const QByteArray r = text.mid(5 + 34 * i, 34);
-        out.append({ r.left(14), r.mid(14, 10), r.mid(28, 2), QByteArray::fromHex(r.mid(30, 4)) });
-    }
-    return out;
-}
-
 class SimSwipes : public ::testing::Test
 {
 protected:
-    // The poll with the station's pointer: "999999" after a start, else the
-    // record it expects next.
-    QList<Record> poll(const QByteArray &pointer)
+    // The records of the reply to a poll with the station's pointer
+    // ("999999" after a start, else the record it expects next), each as
+    // "time card reader code".
+    QStringList poll(const QByteArray &pointer)
     {
         sim::Frame frame;
         frame.kind = sim::Frame::Command;
@@ -42,7 +27,13 @@ protected:
         frame.checksumOk = true;
         QByteArray text;
         unit.answer(frame, text);
-        return records(text);
+        QStringList records;
+        for (int i = 0; i < text.at(4) - '0'; ++i) {
+            const QByteArray r = text.mid(5 + 34 * i, 34);
+            records << QString::fromLatin1(
+                r.left(14) + ' ' + r.mid(14, 10) + ' ' + r.mid(28, 2) + ' ' + QByteArray::fromHex(r.mid(30, 4)));
+        }
+        return records;
     }
 
     sim::Controller unit { 2 };
@@ -54,35 +45,18 @@ TEST_F(SimSwipes, GeneratedSwipesAreStampedOneASecondAsTheyAreHandedOver)
     unit.setClock([this] { return now; });
     unit.addSwipes(3);
 
-    QList<Record> got = poll("999999");
-    ASSERT_EQ(got.size(), 1);
-    EXPECT_EQ(got[0].at, "20310709140530");
-    EXPECT_EQ(got[0].card, "0000001000");
-    EXPECT_EQ(got[0].reader, "00");
-    EXPECT_EQ(got[0].code, "Ca");
-
+    EXPECT_EQ(poll("999999"), QStringList({ "20310709140530 0000001000 00 Ca" }));
     // Within the same second nothing more is handed over.
     now = now.addMSecs(700);
-    EXPECT_TRUE(poll("000001").isEmpty());
-
+    EXPECT_EQ(poll("000001"), QStringList());
     // A swipe waiting since then takes the time of the reply that carries it.
     now = now.addSecs(40);
-    got = poll("000001");
-    ASSERT_EQ(got.size(), 1);
-    EXPECT_EQ(got[0].at, "20310709140610");
-    EXPECT_EQ(got[0].card, "0000001001");
-    EXPECT_EQ(got[0].reader, "00");
-
-    // The reply lost and asked for again a second later: the same swipe at
-    // the same time, and the next one stamped now.
+    EXPECT_EQ(poll("000001"), QStringList({ "20310709140610 0000001001 00 Ca" }));
+    // That reply lost and asked for again later: the same swipe at the same
+    // time, and the next one stamped now.
     now = now.addSecs(5);
-    got = poll("000001");
-    ASSERT_EQ(got.size(), 2);
-    EXPECT_EQ(got[0].at, "20310709140610");
-    EXPECT_EQ(got[0].card, "0000001001");
-    EXPECT_EQ(got[1].at, "20310709140615");
-    EXPECT_EQ(got[1].card, "0000001002");
-    EXPECT_TRUE(poll("000003").isEmpty());
+    EXPECT_EQ(poll("000001"), QStringList({ "20310709140610 0000001001 00 Ca", "20310709140615 0000001002 00 Ca" }));
+    EXPECT_EQ(poll("000003"), QStringList());
 }
 
 TEST_F(SimSwipes, ScriptedEventsKeepTheirTimesAndComeTogether)
@@ -94,15 +68,9 @@ TEST_F(SimSwipes, ScriptedEventsKeepTheirTimesAndComeTogether)
     unit.addSwipes(2);
 
     // The scripted two as given, then one generated swipe of this second.
-    const QList<Record> got = poll("999999");
-    ASSERT_EQ(got.size(), 3);
-    EXPECT_EQ(got[0].at, "20240305085930");
-    EXPECT_EQ(got[0].reader, "01");
-    EXPECT_EQ(got[1].at, "20240305085930");
-    EXPECT_EQ(got[1].reader, "02");
-    EXPECT_EQ(got[1].code, "Cb");
-    EXPECT_EQ(got[2].at, "20310709140530");
-    EXPECT_EQ(got[2].reader, "00");
+    EXPECT_EQ(poll("999999"),
+        QStringList({ "20240305085930 0000012345 01 Ca", "20240305085930 0000012346 02 Cb",
+            "20310709140530 0000001000 00 Ca" }));
 }
 
 } // namespace
