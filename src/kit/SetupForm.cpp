@@ -531,13 +531,15 @@ void SetupForm::dbgDblClick()
 
 // ---------------------------------------------------------------- saving
 
+bool SetupForm::KeyStored(const QString &key) const
+{
+    return table().openOwnHandle(m_descriptor.keyIndex)->findKey(key);
+}
+
 bool SetupForm::keyExists(const QString &key)
 {
-    StationTable &t = table();
     try {
-        if (t.indexName().compare(m_descriptor.keyIndex, Qt::CaseInsensitive) != 0)
-            t.setIndex(m_descriptor.keyIndex);
-        return t.findKey(key);
+        return KeyStored(key);
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
         return true;

@@ -16,7 +16,8 @@
 // the current row read-only; Add empties the entry with the key writable;
 // Modify edits the current row with the key read-only. Save checks, in
 // order: a blank key, the key's range, the form's own checks, a row with the
-// same key (exact look-up of the normalised key); then writes the row. The
+// same key (exact look-up of the normalised key in the whole table, whatever
+// filter or range the form's view has); then writes the row. The
 // form goes back to browse mode on its first row after Save (also a refused
 // one: the entry is dropped), Cancel, Delete and Report; after Find it stands
 // on the row found. A table error while writing shows "Error :" with the
@@ -199,6 +200,10 @@ protected:
     // Puts the table back on the row held, found by its key; false, after
     // the refusal box, when that row has gone.
     bool FindHeldRow();
+    // Whether the table holds a row of key, looked up on the key index in the
+    // whole table: a view filtered to a list tab or ranged still sees every
+    // row here, and the view does not move. Raises DbfError.
+    bool KeyStored(const QString &key) const;
 
 private:
     void buildTopBar();
