@@ -29,6 +29,9 @@
 // asks whatever RequestUpload says. A deleted row's cleared record goes out
 // while the row is still current. The form runs the station's download
 // dialog unless given another.
+//
+// A row that has gone while a question was open (deleted elsewhere) is told
+// once, "No record found!", and ends the command: nothing more is asked.
 
 #include "kit/SendToControllers.h"
 #include "ui/PromptDialog.h"
@@ -215,8 +218,9 @@ private:
     bool refuseEmpty();
     bool keyExists(const QString &key);
     bool SaveRecord(bool adding, const QString &key);
-    // The upload question after Save (or, deleting, before a row is deleted).
-    void offerUpload(bool deleting = false, const QString &secondLine = QString());
+    // The upload question after Save (or, deleting, before a row is deleted);
+    // false when the row held had gone by the answer (told).
+    bool offerUpload(bool deleting = false, const QString &secondLine = QString());
     bool uploadGranted() const;
     void reloadGrid();
     // The form's table opened as the descriptor says.
