@@ -238,10 +238,9 @@ void RegisterAccessForms()
         return menu->exec() == QDialog::Accepted;
     });
     registerAccessLevelForms();
-    // The live door list and door operations make the door current first.
-    RegisterItemOpener(QStringLiteral("TfrmQInfoDoor"), [](QWidget *owner, const QString &) {
+    // The door of the name given (the live door list and door operations).
+    RegisterItemOpener(QStringLiteral("TfrmQInfoDoor"), [](QWidget *owner, const QString &door) {
         TfrmQInfoDoor dialog(owner);
-        dialog.exec();
-        return true;
+        return dialog.ExecFor(door);
     });
 }

@@ -256,11 +256,7 @@ bool TfrmDoor::SaveChecks(bool adding)
     const int unit = storedNumber(m_pnlUnitNo->text(), 0);
     const int door = m_speDoorNo->value();
     try {
-        // The name test sees every door, whatever order the grid is in.
-        StationTable &t = table();
-        if (t.indexName().compare(QStringLiteral("I_NAME"), Qt::CaseInsensitive) != 0)
-            t.setIndex(QStringLiteral("I_NAME"));
-        if (t.findKey(name)) {
+        if (KeyStored(name)) {
             ShowMessageBox(ProductName(), { QStringLiteral("Record already existed!"), recordLine(name) }, 1, this);
             return false;
         }

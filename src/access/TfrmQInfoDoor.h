@@ -1,6 +1,6 @@
 #pragma once
 // "Door Setting" for one door, opened from the live door list and from door
-// operations on the row of the door table their opener made current: the
+// operations on the door of the name they give (ExecFor): the
 // door form's four pages, formats, locks and interlocks (DoorPages) in a
 // one-row dialog (OneRowDialog: Close, Modify, Report and Upload only). It
 // shows and modifies that one door and never moves the table; the tag name,

@@ -37,8 +37,9 @@ struct BatchAddStep
 // characters, read as a number when all ten are digits, else 0.
 qint64 BatchCardBound(const QString &text);
 
-// Walks the range (the bounds swapped when out of order) over users (open,
-// any index: I_CARDNO is set and put back), adding each card it does not
+// Walks the range (the bounds swapped when out of order) over users (open on
+// the whole table, unfiltered; any index: I_CARDNO is set and put back),
+// adding each card it does not
 // hold with the fields of a batch card; T_DEPART and T_TITLE are T_NAME of
 // the first rows of departments and jobs, read again for every card (empty
 // for an empty table). reached runs before each number; false from it ends

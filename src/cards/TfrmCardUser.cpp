@@ -276,12 +276,10 @@ bool TfrmCardUser::SaveChecks(bool adding)
 {
     if (!adding)
         return true;
-    // A card that exists is refused for that first; the base form says so.
-    StationTable &t = table();
+    // A card that exists is refused for that first, on whatever list tab;
+    // the base form says so.
     try {
-        if (t.indexName().compare(QStringLiteral("I_CARDNO"), Qt::CaseInsensitive) != 0)
-            t.setIndex(QStringLiteral("I_CARDNO"));
-        if (t.findKey(NormalizedKey()))
+        if (KeyStored(NormalizedKey()))
             return true;
     } catch (const DbfError &) {
         return true;
@@ -367,11 +365,14 @@ void TfrmCardUser::bbnBatchClick()
             db.OpenDepartTable();
         if (!db.JobTable.isOpen())
             db.OpenJobTable();
+        // Every card of the table, not only those of the list tab shown, is
+        // passed over: a card on another tab is not added a second time.
+        const std::unique_ptr<StationTable> users = table().openOwnHandle(QStringLiteral("I_CARDNO"));
         GenerateBatchCards(
-            request, table(), db.DepartTable, db.JobTable,
+            request, *users, db.DepartTable, db.JobTable,
             [&](const BatchAddStep &step) { return progress.reached(step); },
             [&](const QString &key) {
-                steps.passHolder(table(), key, true);
+                steps.passHolder(*users, key, true);
                 pause(100);
                 steps.initFingerCells(key);
             });

@@ -91,6 +91,24 @@ StationTable &OneRowDialog::rowTable()
     return m_row.holding() ? m_row.table() : shared;
 }
 
+bool OneRowDialog::ExecFor(const QString &key)
+{
+    m_holdTried = true;
+    bool found = false;
+    try {
+        found = m_row.holdKey(station().portalisDB().*(m_descriptor.table), key);
+    } catch (const DbfError &error) {
+        ShowError(error.message(), parentWidget());
+        return false;
+    }
+    if (!found) {
+        ShowError(QStringLiteral("No record found!"), parentWidget());
+        return false;
+    }
+    exec();
+    return true;
+}
+
 bool OneRowDialog::hasRow()
 {
     const StationTable &t = rowTable();

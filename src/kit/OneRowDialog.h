@@ -1,6 +1,6 @@
 #pragma once
-// The one-row dialog pattern: a dialog over the one row of a table that its
-// opener made current (the door of the live door list, the controller of the
+// The one-row dialog pattern: a dialog over the one row of a table whose key
+// its opener gives (the door of the live door list, the controller of the
 // live controller list, the card of the monitor), with Close, Modify, Report
 // and Upload only. It is what SetupForm is for a whole table: configured per
 // dialog by a OneRowDescriptor and the hooks below, a concrete dialog adds
@@ -13,10 +13,12 @@
 // back to browse mode (the dialog's own checks may keep it in modify mode);
 // Cancel goes back to browse mode and shows the stored row again.
 //
-// The row is taken from the shared table on first use and kept on a handle
-// of the dialog's own (HeldRow), so that whatever moves the shared table
-// while the dialog is open cannot redirect what it writes or sends; the
-// dialog finds it again by its key before each write, report and upload.
+// The row is kept on a handle of the dialog's own (HeldRow), so that
+// whatever moves the shared table while the dialog is open cannot redirect
+// what it writes or sends; the dialog finds it again by its key before each
+// write, report and upload. An opener given the row's key (the item openers)
+// runs the dialog with ExecFor, which takes the row of that key; otherwise the
+// row is taken from where the shared table stands on first use.
 //
 // Upload: after Save the dialog asks "Update this setting to the
 // controller?" when RequestUpload is on and the Upload button is enabled (a
@@ -79,6 +81,12 @@ public:
     QPushButton *bbnSend() const { return m_bbnSend; }
     // The panel of a TopPanel bar; null otherwise.
     QFrame *pnlControl() const { return m_pnlControl; }
+
+    // Shows the dialog modally on the row of key, found in the table's file
+    // on the key index, wherever the shared table stands. A key the table
+    // does not hold is "No record found!" over the opener and shows nothing
+    // (false), as does a table error (its message).
+    bool ExecFor(const QString &key);
 
 public slots:
     // Called each time the dialog is shown: the first page, the row shown.

@@ -531,13 +531,15 @@ void SetupForm::dbgDblClick()
 
 // ---------------------------------------------------------------- saving
 
+bool SetupForm::KeyStored(const QString &key) const
+{
+    return table().openOwnHandle(m_descriptor.keyIndex)->findKey(key);
+}
+
 bool SetupForm::keyExists(const QString &key)
 {
-    StationTable &t = table();
     try {
-        if (t.indexName().compare(m_descriptor.keyIndex, Qt::CaseInsensitive) != 0)
-            t.setIndex(m_descriptor.keyIndex);
-        return t.findKey(key);
+        return KeyStored(key);
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
         return true;
@@ -578,18 +580,20 @@ bool SetupForm::uploadGranted() const
     return m_descriptor.upload && m_descriptor.upload->granted();
 }
 
-void SetupForm::offerUpload(bool deleting, const QString &secondLine)
+bool SetupForm::offerUpload(bool deleting, const QString &secondLine)
 {
     // Asked only where the Upload button is enabled: Save must not upload
     // for a user whom the button would refuse.
     if (!uploadGranted() || !Globals().RequestUpload)
-        return;
+        return true;
     if (AskYesNo(ProductName(), { QStringLiteral("Update this setting to the controller?"), secondLine }, 3, this)
         != mrYes)
-        return;
+        return true;
     // A setting sent whole after a delete has no row of its own to find.
-    if ((deleting && m_descriptor.uploadAfterDelete) || FindHeldRow())
-        SendToControllers(deleting);
+    if (!(deleting && m_descriptor.uploadAfterDelete) && !FindHeldRow())
+        return false;
+    SendToControllers(deleting);
+    return true;
 }
 
 TSendDataForm &SetupForm::sendDataForm() const
@@ -634,10 +638,15 @@ void SetupForm::bbnDelClick()
     if (AskYesNo(ProductName(), { QStringLiteral("Confirm to delete this record?"), recordLine(key) }, 0, this)
         != mrYes)
         return;
-    // The cleared record goes out while the row is still current.
-    if (!m_descriptor.uploadAfterDelete)
-        offerUpload(true, m_descriptor.deleteUploadNamesRow ? recordLine(key) : QString());
-    if (!FindHeldRow()) {
+    // Each question may outlive the row (deleted elsewhere meanwhile): the
+    // row is found again after each, and the first miss, told once, ends the
+    // delete before anything else is asked or sent.
+    const bool rowThere = FindHeldRow()
+        // The cleared record goes out while the row is still current.
+        && (m_descriptor.uploadAfterDelete
+            || offerUpload(true, m_descriptor.deleteUploadNamesRow ? recordLine(key) : QString()))
+        && FindHeldRow();
+    if (!rowThere) {
         toFirstRow();
         return;
     }

@@ -16,7 +16,8 @@
 // the current row read-only; Add empties the entry with the key writable;
 // Modify edits the current row with the key read-only. Save checks, in
 // order: a blank key, the key's range, the form's own checks, a row with the
-// same key (exact look-up of the normalised key); then writes the row. The
+// same key (exact look-up of the normalised key in the whole table, whatever
+// filter or range the form's view has); then writes the row. The
 // form goes back to browse mode on its first row after Save (also a refused
 // one: the entry is dropped), Cancel, Delete and Report; after Find it stands
 // on the row found. A table error while writing shows "Error :" with the
@@ -28,6 +29,9 @@
 // asks whatever RequestUpload says. A deleted row's cleared record goes out
 // while the row is still current. The form runs the station's download
 // dialog unless given another.
+//
+// A row that has gone while a question was open (deleted elsewhere) is told
+// once, "No record found!", and ends the command: nothing more is asked.
 
 #include "kit/SendToControllers.h"
 #include "ui/PromptDialog.h"
@@ -199,6 +203,10 @@ protected:
     // Puts the table back on the row held, found by its key; false, after
     // the refusal box, when that row has gone.
     bool FindHeldRow();
+    // Whether the table holds a row of key, looked up on the key index in the
+    // whole table: a view filtered to a list tab or ranged still sees every
+    // row here, and the view does not move. Raises DbfError.
+    bool KeyStored(const QString &key) const;
 
 private:
     void buildTopBar();
@@ -210,8 +218,9 @@ private:
     bool refuseEmpty();
     bool keyExists(const QString &key);
     bool SaveRecord(bool adding, const QString &key);
-    // The upload question after Save (or, deleting, before a row is deleted).
-    void offerUpload(bool deleting = false, const QString &secondLine = QString());
+    // The upload question after Save (or, deleting, before a row is deleted);
+    // false when the row held had gone by the answer (told).
+    bool offerUpload(bool deleting = false, const QString &secondLine = QString());
     bool uploadGranted() const;
     void reloadGrid();
     // The form's table opened as the descriptor says.

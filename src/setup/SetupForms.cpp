@@ -103,12 +103,11 @@ void RegisterSetupForms()
     RegisterTimeSettingForms();
     RegisterControllerForms();
     RegisterWorkShiftForms();
-    // The live controller list makes the controller current first and
-    // reloads the controller slots and its list after the dialog closes.
-    RegisterItemOpener(QStringLiteral("TfrmQInfoCtrl"), [](QWidget *owner, const QString &) {
+    // The controller of the name given; the live controller list reloads
+    // the controller slots and its list after the dialog closes.
+    RegisterItemOpener(QStringLiteral("TfrmQInfoCtrl"), [](QWidget *owner, const QString &controller) {
         TfrmQInfoCtrl dialog(owner);
-        dialog.exec();
-        return true;
+        return dialog.ExecFor(controller);
     });
     SetIntervalEditor(&TEditTimeSetIntervalForm::Edit);
 }

@@ -146,11 +146,8 @@ bool TfrmController::SaveChecks(bool adding)
     if (!adding)
         return true;
     const QString name = NormalizedKey();
-    StationTable &t = table();
     try {
-        if (t.indexName().compare(QStringLiteral("I_NAME"), Qt::CaseInsensitive) != 0)
-            t.setIndex(QStringLiteral("I_NAME"));
-        if (t.findKey(name)) {
+        if (KeyStored(name)) {
             ShowMessageBox(ProductName(), { QStringLiteral("Record already existed!"), recordLine(name) }, 1, this);
             return false;
         }

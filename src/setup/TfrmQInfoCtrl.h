@@ -1,6 +1,6 @@
 #pragma once
 // "Controller Setting" for one controller, opened from the live controller
-// list on the row of the controller table its opener made current: the
+// list on the controller of the name it gives (ExecFor): the
 // controller form's pages "S&etup" and "De&tail" (ControllerPages) in a
 // one-row dialog (OneRowDialog: Close, Modify, Report and Upload only). It
 // shows and modifies that one row and never moves the table; name, bus and

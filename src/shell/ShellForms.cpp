@@ -52,14 +52,13 @@ void RegisterShellForms()
         return form.exec() == QDialog::Accepted;
     });
     RegisterFloorPlanSettingForms();
-    // The card quick setting on the card UserTable stands on (its opener put it there).
-    RegisterItemOpener(kQuickCardForm, [](QWidget *owner, const QString &) {
+    // The card quick setting on the card of the number given.
+    RegisterItemOpener(kQuickCardForm, [](QWidget *owner, const QString &card) {
         Station *station = stationOf(owner);
         if (!station)
             return false;
         TfrmQInfoCard form(*station, owner);
-        form.exec();
-        return true;
+        return form.ExecFor(card);
     });
     RegisterOpener(QStringLiteral("sbFindCard"), [](QWidget *owner) {
         Station *station = stationOf(owner);

@@ -1,27 +1,27 @@
 #pragma once
 // "Card User Setting": the settings of one known card user, opened from the
-// monitor on the row UserTable stands on (the opener has put it there), a
-// one-row dialog (OneRowDialog) with its buttons under the pages. Four pages
-// (Setup, Detail, Personal Information, Finger Print) show the row;
-// "&Modify" makes them writable and "&Save" writes them back to the row, to
-// the card holder table of the communication object and, while photos are
-// shown, to the card's photo file (the rules in QInfoCardRules.h). The
-// dialog cannot add, delete or search cards. Its pickers, the card report
+// monitor and from the card compilation view on the card of the number they
+// give (ExecFor), a one-row dialog (OneRowDialog) with its buttons under the
+// pages. Four pages (Setup, Detail, Personal Information, Finger Print) show
+// the row; "&Modify" makes them writable and "&Save" writes them back to the
+// row, to the card holder table of the communication object and, while
+// photos are shown, to the card's photo file (the rules in QInfoCardRules.h).
+// The dialog cannot add, delete or search cards. Its pickers, the card report
 // options and the card update form are other places' forms, opened through
 // the opener registry:
 // - "TfrmSltAccData", "TfrmSltFaData", "TfrmSltGTShData", "TfrmSltWSData":
 //   pickers that leave AccessTable, FlrAccTable, GTShiftTable or
 //   TimeAttSettingListTable on the row picked (their item opener, when
 //   registered, starts on the name given);
-// - "TfrmSelRepCard" (item: the caption): the card report options, preset
-//   from UserTable's current row;
+// - "TfrmSelRepCard" (item: the card number): the card report options,
+//   preset from that card;
 // - "TfrmUpdCard.Card" (item: the card number): the card update form fixed
 //   to one card.
 // A command whose form is not registered stays disabled.
-// The dialog takes the card UserTable stands on when it is first shown and
-// keeps it on a handle of its own, so that whatever moves UserTable while it
-// is open (a scheduled card import, another form) cannot redirect its Save or
-// Upload; each finds the card again by its number and refuses when it has gone.
+// The dialog keeps its card on a handle of its own, so that whatever moves
+// UserTable while it is open (a scheduled card import, another form) cannot
+// redirect its Save or Upload; each finds the card again by its number and
+// refuses when it has gone.
 
 #include "kit/OneRowDialog.h"
 #include "shell/QInfoCardRules.h"

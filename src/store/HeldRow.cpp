@@ -18,14 +18,17 @@ bool HeldRow::hold(StationTable &shared)
     m_key.clear();
     if (!shared.isOpen() || !shared.hasRecord())
         return false;
-    m_key = shared.fieldByName(m_keyField).asString();
-    auto own = std::make_unique<StationTable>(shared.name() + QStringLiteral("Held"));
-    own->setDatabasePath(shared.databasePath());
-    own->setTableName(shared.tableName());
-    own->setIndexName(m_indexName);
-    own->open();
-    if (!own->findKey(m_key))
+    return holdKey(shared, shared.fieldByName(m_keyField).asString());
+}
+
+bool HeldRow::holdKey(const StationTable &shared, const QString &key)
+{
+    m_table.reset();
+    m_key = key;
+    std::unique_ptr<StationTable> own = shared.openOwnHandle(m_indexName);
+    if (!own->findKey(key))
         return false;
+    m_key = own->fieldByName(m_keyField).asString();
     m_table = std::move(own);
     return true;
 }

@@ -6,7 +6,8 @@
 // table while the dialog is open - a timer's task, an alarm, another form -
 // can redirect what the dialog writes or sends. Before each write or upload
 // the dialog finds its row again by the key (findAgain), which fails when
-// the row has gone.
+// the row has gone. An opener given the row's key holds it by that key
+// instead (holdKey), never by where the shared table happens to stand.
 //
 //     HeldRow door(QStringLiteral("I_NAME"), QStringLiteral("T_NAME"));
 //     door.hold(db.DoorTable);              // when the dialog opens
@@ -30,6 +31,9 @@ public:
     // Takes the row shared stands on and opens the own handle on it: false
     // when shared stands on no row. Raises DbfError.
     bool hold(StationTable &shared);
+    // Takes the row of key in shared's file, wherever shared stands (open or
+    // not): false when the file has no such row. Raises DbfError.
+    bool holdKey(const StationTable &shared, const QString &key);
     bool holding() const { return bool(m_table); }
     // The own handle; only while holding().
     StationTable &table() const { return *m_table; }

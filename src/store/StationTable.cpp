@@ -63,3 +63,15 @@ void StationTable::close()
         m_indexName = DbfTable::indexName();
     DbfTable::close();
 }
+
+std::unique_ptr<StationTable> StationTable::openOwnHandle(const QString &indexName) const
+{
+    auto own = std::make_unique<StationTable>(m_name + QStringLiteral("Own"));
+    own->setDatabasePath(m_databasePath);
+    own->setTableName(m_tableName);
+    if (m_indexDefs)
+        own->setIndexDefs(*m_indexDefs);
+    own->setIndexName(indexName);
+    own->open();
+    return own;
+}

@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class StationTable : public TTablePack
@@ -59,6 +60,11 @@ public:
     void open();
     // Remembers the index in use, then closes.
     void close();
+    // A handle of its own on this component's file, opened on indexName: the
+    // whole table, which no filter, range or move of this component reaches.
+    // Cheap while the file is open elsewhere (it shares the file's indexes).
+    // Raises DbfError as open() does.
+    std::unique_ptr<StationTable> openOwnHandle(const QString &indexName) const;
     bool active() const { return isOpen(); }
 
 private:

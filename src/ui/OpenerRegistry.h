@@ -29,7 +29,9 @@ bool OpenRegistered(const QString &key, QWidget *owner);
 // Forms opened for one named item: door operations for one door ("TfrmDoorOp"),
 // the quick-setting dialogs for one door or controller ("TfrmQInfoDoor",
 // "TfrmQInfoCtrl"), a form in its one-item mode. The text is the item's
-// name as its table holds it; what the form does with it is its own.
+// name as its table holds it; what the form does with it is its own, but it
+// takes its row from that key, never from where a shared table stands (the
+// data module's tables move underneath an open form).
 using ItemFormOpener = std::function<bool(QWidget *owner, const QString &item)>;
 
 void RegisterItemOpener(const QString &key, ItemFormOpener opener);

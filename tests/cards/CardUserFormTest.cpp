@@ -6,6 +6,7 @@
 #include "CardStation.h"
 
 #include "cards/CardUserRules.h"
+#include "cards/TBatchAddCardForm.h"
 #include "cards/TfrmCardUser.h"
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfTable.h"
@@ -269,6 +270,87 @@ TEST_F(CardUserFormTest, ListTabsFilterTheFormsOwnViewByTheClock)
     form.bbnDel()->click();
     EXPECT_EQ(form.grid()->model()->rowCount(), 1);
     EXPECT_EQ(form.edtTotal(1)->text(), u"1");
+}
+
+// A card the list tab shown hides is still a card of the table: Add with its
+// number and a Batch Add over it leave its row, its fingerprint cells and its
+// holder text as they were.
+TEST_F(CardUserFormTest, AddAndBatchAddOnAListTabLeaveACardTheTabHides)
+{
+    // Card 1 is inactive and not expired, card 2 active and expired.
+    s.addCard({ { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann" }, { "T_ACTIVE", "N" }, { "T_SDATE", "2024/01/01" },
+        { "T_EDATE", "2024/12/31" } });
+    s.addCard({ { "T_CARDNO", "0000000002" }, { "T_STAFFN", "Bob" }, { "T_ACTIVE", "Y" }, { "T_SDATE", "2023/01/01" },
+        { "T_EDATE", "2024/05/14" } });
+    TPortalisDB &db = s.db();
+    db.CreateDepartTable(db.DepartTable, QStringLiteral("Kx7DEPART"), true);
+    db.CreateJobTable(db.JobTable, QStringLiteral("Kx7JOB"), true);
+    db.OpenFingerTable();
+    for (const char *card : { "0000000001", "0000000002" }) {
+        db.FingerIDTable.append();
+        db.FingerIDTable.fieldByName(QStringLiteral("T_CARDNO")).setAsString(QLatin1String(card));
+        db.FingerIDTable.fieldByName(QStringLiteral("F0115")).setAsString(QStringLiteral("00042"));
+        db.FingerIDTable.post();
+        s.station().comm().AddCardHolder(QLatin1String(card), QStringLiteral("Kept ") + QLatin1String(card));
+    }
+    const auto rowsOf = [&](const QString &card) {
+        DbfTable t;
+        t.open(db.SysDataPath(), QStringLiteral("Kx7USER.DBF"), {}, DbfTable::ReadOnly);
+        int n = 0;
+        for (t.first(); t.hasRecord() && !t.eof(); t.next())
+            n += t.fieldByName(QStringLiteral("T_CARDNO")).asString() == card;
+        return n;
+    };
+    const auto expectKept = [&](const QString &card, const QString &name) {
+        EXPECT_EQ(rowsOf(card), 1);
+        EXPECT_EQ(stored(card, "T_STAFFN"), name);
+        DbfTable fingers;
+        fingers.open(db.SysDataPath(), QStringLiteral("Kx7FINGER.DBF"), { { "I_CARDNO", "T_CARDNO", true } },
+            DbfTable::ReadOnly);
+        fingers.setIndex(QStringLiteral("I_CARDNO"));
+        ASSERT_TRUE(fingers.findKey(card));
+        EXPECT_EQ(fingers.fieldByName(QStringLiteral("F0115")).asString(), u"00042");
+        QString holder;
+        ASSERT_TRUE(s.station().comm().FindCardHolder(card, holder));
+        EXPECT_TRUE(holder.startsWith(QStringLiteral("Kept ") + card)) << holder.toStdString();
+    };
+    const struct
+    {
+        int tab;
+        const char *card;
+        const char *name;
+    } cases[] = { { 1, "0000000001", "Ann" }, { 2, "0000000002", "Bob" }, { 3, "0000000002", "Bob" },
+        { 4, "0000000001", "Ann" } };
+    TfrmCardUser form;
+    form.show();
+    form.BatchPause = [](int) {};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tab);
+        ModalSafetyNet net;
+        const QString card = QLatin1String(c.card);
+        form.pgcCardList()->setCurrentIndex(c.tab);
+        const QAbstractItemModel *grid = form.grid()->model();
+        for (int row = 0; row < grid->rowCount(); ++row)
+            ASSERT_NE(grid->index(row, 0).data().toString(), card) << "the tab hides the card";
+        s.messages().clear();
+        addCard(form, card.right(1), [&] { form.edtStaffN()->setText(QStringLiteral("Typed")); });
+        ASSERT_EQ(s.messages().boxes().size(), 1u);
+        EXPECT_EQ(s.messages().boxes()[0].lines.Line1, u"Record already existed!");
+        EXPECT_EQ(s.messages().boxes()[0].lines.Line2, QStringLiteral("Record : (%1)").arg(card));
+        expectKept(card, QLatin1String(c.name));
+
+        auto dialog = whenModal<TBatchAddCardForm>([](TBatchAddCardForm &d) {
+            d.FromCardNo()->setText(QStringLiteral("0000000001"));
+            d.ToCardNo()->setText(QStringLiteral("0000000003"));
+            d.accept();
+        });
+        s.messages().clear();
+        form.bbnBatch()->click();
+        EXPECT_EQ(s.messages().boxes().size(), 0u);
+        expectKept(card, QLatin1String(c.name));
+        EXPECT_EQ(rowsOf(QStringLiteral("0000000003")), 1) << "the missing card is added";
+    }
+    EXPECT_EQ(rows(), 3);
 }
 
 TEST_F(CardUserFormTest, FingerIdRulesAsATable)

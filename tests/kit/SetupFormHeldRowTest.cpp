@@ -88,26 +88,33 @@ QStringList rowsOnDisk(const QString &file)
 TEST(SetupFormHeldRowTest, SaveDeleteAndUploadActOnTheRowChosenWhereverTheSharedTableWent)
 {
     enum Action { ModifySave, Delete, Upload };
+    enum Gone { Kept, GoneBefore, GoneInConfirm };
     struct Case
     {
         const char *name;
         Action action;
-        bool rowGone; // another handle deletes ALPHA while the form shows it
+        Gone rowGone; // another handle deletes ALPHA while the form shows it, or while it asks
         QStringList onDisk;
         QStringList sent;
         QStringList errors;
+        int uploadQuestions;
     };
     const Case cases[] = {
-        { "Modify, Save", ModifySave, false, { "ALPHA|Typed", "N/A|Not Available", "ZED|Zed" },
-            { "0/1 20:050005", "1/15 20:050005", "0/3 20:050005" }, {} },
-        { "Delete", Delete, false, { "N/A|Not Available", "ZED|Zed" },
-            { "0/1 20:050005", "1/15 20:050005", "0/3 20:050005" }, {} },
-        { "Upload", Upload, false, { "ALPHA|Alpha", "N/A|Not Available", "ZED|Zed" },
-            { "0/1 20:050005", "1/15 20:050005", "0/3 20:050005" }, {} },
-        { "Modify, Save of a row gone", ModifySave, true, { "N/A|Not Available", "ZED|Zed" }, {},
-            { "Record : (ALPHA)" } },
-        { "Delete of a row gone", Delete, true, { "N/A|Not Available", "ZED|Zed" }, {}, { "Record : (ALPHA)" } },
-        { "Upload of a row gone", Upload, true, { "N/A|Not Available", "ZED|Zed" }, {}, { "Record : (ALPHA)" } },
+        { "Modify, Save", ModifySave, Kept, { "ALPHA|Typed", "N/A|Not Available", "ZED|Zed" },
+            { "0/1 20:050005", "1/15 20:050005", "0/3 20:050005" }, {}, 1 },
+        { "Delete", Delete, Kept, { "N/A|Not Available", "ZED|Zed" },
+            { "0/1 20:050005", "1/15 20:050005", "0/3 20:050005" }, {}, 1 },
+        { "Upload", Upload, Kept, { "ALPHA|Alpha", "N/A|Not Available", "ZED|Zed" },
+            { "0/1 20:050005", "1/15 20:050005", "0/3 20:050005" }, {}, 1 },
+        { "Modify, Save of a row gone", ModifySave, GoneBefore, { "N/A|Not Available", "ZED|Zed" }, {},
+            { "Record : (ALPHA)" }, 0 },
+        { "Delete of a row gone", Delete, GoneBefore, { "N/A|Not Available", "ZED|Zed" }, {}, { "Record : (ALPHA)" },
+            0 },
+        // Told once, and the upload question is never asked.
+        { "Delete of a row gone during the question", Delete, GoneInConfirm, { "N/A|Not Available", "ZED|Zed" }, {},
+            { "Record : (ALPHA)" }, 0 },
+        { "Upload of a row gone", Upload, GoneBefore, { "N/A|Not Available", "ZED|Zed" }, {}, { "Record : (ALPHA)" },
+            1 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,25 +159,36 @@ TEST(SetupFormHeldRowTest, SaveDeleteAndUploadActOnTheRowChosenWhereverTheShared
         case ModifySave:
             form.bbnMod()->click();
             form.edtDesc()->setText(QStringLiteral("Typed"));
-            if (c.rowGone)
+            if (c.rowGone == GoneBefore)
                 removeAlpha();
             moveAway();
-            if (!c.rowGone)
+            if (c.rowGone == Kept)
                 fixture.boxes.answer(mrYes); // the upload question
             form.bbnMod()->click();
             break;
         case Delete:
-            if (c.rowGone) {
+            if (c.rowGone == GoneBefore) {
                 removeAlpha();
                 moveAway();
-            } else {
+            } else if (c.rowGone == Kept) {
                 fixture.boxes.answers({ mrYes, mrYes }); // confirm, then the upload question
+            } else {
+                // Yes to the confirmation, during which the row goes; Yes to
+                // an upload question, were one asked.
+                fixture.boxes.answer(mrYes);
+                fixture.boxes.onBox = [&](const ScriptedMessageService::Box &box) {
+                    if (box.lines.Line1 == "Confirm to delete this record?")
+                        removeAlpha();
+                    else if (box.lines.Line1 == "Update this setting to the controller?")
+                        fixture.boxes.answer(mrYes);
+                    moveAway();
+                };
             }
             form.bbnDel()->click();
             break;
         case Upload:
             fixture.boxes.answer(mrYes);
-            if (c.rowGone)
+            if (c.rowGone == GoneBefore)
                 removeAlpha();
             moveAway();
             form.bbnSend()->click();
@@ -185,6 +203,10 @@ TEST(SetupFormHeldRowTest, SaveDeleteAndUploadActOnTheRowChosenWhereverTheShared
             if (box.lines.Line1 == "No record found!")
                 refusals << box.lines.Line2;
         EXPECT_EQ(refusals, c.errors);
+        int uploadQuestions = 0;
+        for (const auto &box : fixture.boxes.boxes())
+            uploadQuestions += box.lines.Line1 == "Update this setting to the controller?";
+        EXPECT_EQ(uploadQuestions, c.uploadQuestions);
         EXPECT_EQ(form.bbnClose()->property("tag").toInt(), 0) << "back in browse mode";
     }
 }

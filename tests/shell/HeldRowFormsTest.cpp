@@ -10,25 +10,35 @@
 #include "CardFixtures.h"
 #include "StartupStation.h"
 
+#include "access/AccessForms.h"
 #include "access/TfrmDoor.h"
 #include "access/TfrmQInfoDoor.h"
+#include "access/TfrmSltDrData.h"
+#include "cards/CardForms.h"
 #include "cards/TfrmCardUser.h"
+#include "cards/TfrmUpdCard.h"
 #include "comm/commsys/OnlineTransaction.h"
 #include "comm/remote/TRemoteModule.h"
+#include "guardtour/GuardTourForms.h"
+#include "kit/PickRow.h"
+#include "setup/SetupForms.h"
 #include "setup/TfrmQInfoCtrl.h"
 #include "setup/TfrmSysUser.h"
 #include "shell/FloorPlanView.h"
 #include "shell/ScheduledTasks.h"
 #include "shell/ShellForms.h"
 #include "shell/TConfigureMapForm.h"
+#include "shell/TfrmDoorOp.h"
 #include "shell/TfrmQInfoCard.h"
 #include "store/Globals.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/TableGrid.h"
+#include "ui/TfrmSelData.h"
 
 #include <QComboBox>
 #include <QHostAddress>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -410,6 +420,173 @@ TEST_F(HeldRowFormsTest, EachFormWritesDeletesAndSendsTheRowItWasOpenedOn)
         for (const auto &box : boxes.boxes())
             EXPECT_NE(box.lines.Line1, "No record found!") << box.text().toStdString();
     }
+}
+
+// ---------------------------------------------------------------- item openers
+
+// Every item opener given a key while the data module's table of that key
+// stands on another row (as the card compilation view leaves UserTable on
+// the card it showed before): the form opens on the row of the key.
+TEST_F(HeldRowFormsTest, EachItemOpenerOpensOnTheRowOfTheKeyItIsGiven)
+{
+    RegisterSetupForms();
+    RegisterAccessForms();
+    RegisterGuardTourForms();
+    RegisterCardForms();
+    RegisterShellForms();
+    using Table = StationTable TPortalisDB::*;
+    using Open = void (TPortalisDB::*)();
+    // Tables whose new installation holds one row get a second.
+    const auto second = [this](Table table, Open open, const char *name) {
+        StationTable &t = db().*table;
+        if (StandOnName(nullptr, table, open, QLatin1String(name)))
+            return;
+        t.append();
+        t.fieldByName(QStringLiteral("T_NAME")).setAsString(QLatin1String(name));
+        t.post();
+    };
+    second(&TPortalisDB::TimeAttSettingListTable, &TPortalisDB::OpenShiftTable, "ZZZ");
+    for (const auto &[table, open] : { std::pair { &TPortalisDB::GTTimerTable, &TPortalisDB::OpenGTTimerTable },
+             { &TPortalisDB::GTRouteTable, &TPortalisDB::OpenGTRouteTable },
+             { &TPortalisDB::GTShiftTable, &TPortalisDB::OpenGTShiftTable },
+             { &TPortalisDB::FlrZoneTable, &TPortalisDB::OpenFlrZoneTable },
+             { &TPortalisDB::FlrAccTable, &TPortalisDB::OpenFlrAccTable } })
+        second(table, open, "001");
+    const auto standOn = [this](Table table, Open open, const char *name) {
+        return [this, table, open, name] { ASSERT_TRUE(StandOnName(&window(), table, open, QLatin1String(name))); };
+    };
+    const auto onCard = [this](const char *card) {
+        return [this, card] {
+            db().UserTable.setIndex(QStringLiteral("I_CARDNO"));
+            ASSERT_TRUE(db().UserTable.findKey(QLatin1String(card)));
+        };
+    };
+    const auto text = [](const char *name) {
+        return [name](QDialog &d) {
+            auto *edit = d.findChild<QLineEdit *>(QLatin1String(name));
+            return edit ? edit->text() : QStringLiteral("no %1").arg(QLatin1String(name));
+        };
+    };
+    const auto picked = [](QDialog &d) {
+        auto *picker = qobject_cast<TfrmSelData *>(&d);
+        return picker ? picker->fieldValue(QStringLiteral("T_NAME")) : QStringLiteral("no picker");
+    };
+    const auto levelPicked
+        = [this](QDialog &) { return db().AccessTable.fieldByName(QStringLiteral("T_NAME")).asString(); };
+    const auto doorsOf = [](QDialog &d) {
+        auto *picker = qobject_cast<TfrmSltDrData *>(&d);
+        return picker ? picker->PresetCtlTag : QStringLiteral("no door list");
+    };
+    const auto listed = [](QDialog &d) {
+        auto *list = d.findChild<QListWidget *>(QStringLiteral("clbController"));
+        if (!list)
+            list = d.findChild<QListWidget *>(QStringLiteral("clbDoor"));
+        return list && list->count() == 1 ? list->item(0)->text() : QStringLiteral("not one item");
+    };
+    const auto button = [](const char *name) {
+        return [name](QDialog &d) {
+            auto *b = d.findChild<QPushButton *>(QLatin1String(name));
+            return b ? b->text() : QStringLiteral("no %1").arg(QLatin1String(name));
+        };
+    };
+    struct Case
+    {
+        const char *opener;
+        const char *key;
+        std::function<void()> standElsewhere;
+        std::function<QString(QDialog &)> shown;
+    };
+    const Case cases[] = {
+        { "TfrmQInfoCard", "0000000009", onCard("0000000001"), text("edtCardNo") },
+        { "TfrmQInfoDoor", "BBB", standOn(&TPortalisDB::DoorTable, &TPortalisDB::OpenDoorTable, "AAA"),
+            text("edtName") },
+        { "TfrmQInfoCtrl", "CTRL-B",
+            standOn(&TPortalisDB::ControllerTable, &TPortalisDB::OpenControllerTables, "CTRL-A"), text("edtName") },
+        { "TfrmDoorOp", "BBB", standOn(&TPortalisDB::DoorTable, &TPortalisDB::OpenDoorTable, "AAA"), listed },
+        { "TfrmUpdCard", "CTRL-B", standOn(&TPortalisDB::ControllerTable, &TPortalisDB::OpenControllerTables, "CTRL-A"),
+            listed },
+        { "TfrmUpdCard.Card", "0000000009", onCard("0000000001"), text("ledFrCard") },
+        { "TfrmSelRepCard", "0000000009", onCard("0000000001"), button("bbnFrCard") },
+        { "TfrmCardUser", "0000000005", onCard("0000000001"), text("medCardNo") },
+        { "TfrmSltDrData", "BBB", standOn(&TPortalisDB::DoorTable, &TPortalisDB::OpenDoorTable, "AAA"), picked },
+        { "TfrmSltDrData/Controller", "CTRL-A",
+            standOn(&TPortalisDB::ControllerTable, &TPortalisDB::OpenControllerTables, "CTRL-B"), doorsOf },
+        { "TfrmSltDrData/List", "CTRL-A",
+            standOn(&TPortalisDB::ControllerTable, &TPortalisDB::OpenControllerTables, "CTRL-B"), doorsOf },
+        { "TfrmSltCtrData", "CTRL-B",
+            standOn(&TPortalisDB::ControllerTable, &TPortalisDB::OpenControllerTables, "CTRL-A"), picked },
+        { "TfrmSltAccData", "001", standOn(&TPortalisDB::AccessTable, &TPortalisDB::OpenAccessTable, "000"), picked },
+        { "TSelectDoorAccessForm", "001", standOn(&TPortalisDB::AccessTable, &TPortalisDB::OpenAccessTable, "000"),
+            levelPicked },
+        { "TfrmSltFzData", "001", standOn(&TPortalisDB::FlrZoneTable, &TPortalisDB::OpenFlrZoneTable, "000"), picked },
+        { "TfrmSltFaData", "001", standOn(&TPortalisDB::FlrAccTable, &TPortalisDB::OpenFlrAccTable, "000"), picked },
+        { "TfrmSltTSData", "001", standOn(&TPortalisDB::TimeSetTable, &TPortalisDB::OpenTimeSetTable, "000"), picked },
+        { "TfrmSltTzData", "001", standOn(&TPortalisDB::TimeZoneTable, &TPortalisDB::OpenTimeZoneTable, "000"),
+            picked },
+        { "TfrmSltWSData", "ZZZ",
+            standOn(&TPortalisDB::TimeAttSettingListTable, &TPortalisDB::OpenShiftTable, "Default"), picked },
+        { "TfrmSltGTTsData", "001", standOn(&TPortalisDB::GTTimerTable, &TPortalisDB::OpenGTTimerTable, "000"),
+            picked },
+        { "TfrmSltGTRtData", "001", standOn(&TPortalisDB::GTRouteTable, &TPortalisDB::OpenGTRouteTable, "000"),
+            picked },
+        { "TfrmSltGTShData", "001", standOn(&TPortalisDB::GTShiftTable, &TPortalisDB::OpenGTShiftTable, "000"),
+            picked },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.opener);
+        ModalSafetyNet net;
+        ASSERT_TRUE(ItemOpenerRegistered(QLatin1String(c.opener)));
+        c.standElsewhere();
+        QString shown;
+        ModalScript script;
+        script.on<QDialog>([&](QDialog &d) {
+            shown = c.shown(d);
+            d.reject();
+        });
+        OpenRegisteredFor(QLatin1String(c.opener), &window(), QLatin1String(c.key));
+        EXPECT_EQ(shown, QLatin1String(c.key));
+    }
+}
+
+// The quick setting dialogs opened for a key their table does not hold
+// refuse before anything is shown; the card dialog saves into the card it
+// was given, not the one UserTable stood on.
+TEST_F(HeldRowFormsTest, TheOneRowDialogsRefuseAKeyTheyDoNotHoldAndSaveTheRowOfTheirKey)
+{
+    RegisterSetupForms();
+    RegisterAccessForms();
+    RegisterShellForms();
+    ScriptedMessageService &boxes = whole.messages();
+    for (const char *opener : { "TfrmQInfoCard", "TfrmQInfoDoor", "TfrmQInfoCtrl" }) {
+        SCOPED_TRACE(opener);
+        ModalSafetyNet net;
+        boxes.clear();
+        bool shown = false;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()); d && d->isVisible()) {
+                shown = true;
+                d->reject();
+            }
+        });
+        watch.start();
+        EXPECT_FALSE(OpenRegisteredFor(QLatin1String(opener), &window(), QStringLiteral("0000000404")));
+        EXPECT_FALSE(shown);
+        ASSERT_EQ(boxes.boxes().size(), 1U);
+        EXPECT_EQ(boxes.boxes().front().lines.Line2, "No record found!");
+    }
+
+    ModalSafetyNet net;
+    ASSERT_TRUE(db().UserTable.findKey(QStringLiteral("0000000001")));
+    onNextModal<TfrmQInfoCard>([](TfrmQInfoCard &d) {
+        d.bbnMod()->click();
+        d.findChild<QLineEdit *>(QStringLiteral("edtStaffN"))->setText(QStringLiteral("Ivy Changed"));
+        d.bbnMod()->click();
+        d.accept();
+    });
+    EXPECT_TRUE(OpenRegisteredFor(QStringLiteral("TfrmQInfoCard"), &window(), QStringLiteral("0000000009")));
+    EXPECT_EQ(users(), "0000000001|Ann 0000000009|Ivy Changed");
 }
 
 // ---------------------------------------------------------------- end to end
