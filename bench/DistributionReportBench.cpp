@@ -1,6 +1,6 @@
 // The card user distribution report over ten day files at two sizes, ten
 // times apart in card users: every file read and added in turn as the report
-// form does, the cards still in listed, and the work table written. Each card
+// form does, the work table written and the cards still in listed from it. Each card
 // passes four entry and exit swipes a day. The time per transaction of each
 // size is printed with their ratio: the report should grow with the
 // transactions, not with their square (the larger within 1.3 times the
@@ -91,22 +91,32 @@ struct Result
     int listed = 0;
     double seconds = 0; // the whole report
     double readSeconds = 0; // the day files read and added
-    double writeSeconds = 0; // the work table written
+    double writeSeconds = 0; // the work table written and its listing counted
     double peakKb = 0;
 };
 
-// The report over the day files of folder, in this process: seconds, read
-// and added seconds, peak growth (KB), listed rows.
+// The report over the day files of folder, in this process, up to where the
+// form lays the listing out: seconds, read and added seconds, peak growth
+// (KB), listed rows.
 QList<double> measure(const QString &folder)
 {
     const QStringList paths = dayFilePaths(folder);
     const PeakMeter meter;
-    CardDistribution dist;
-    for (const QString &path : paths)
-        dist.add(CardDistribution::readDayFile(path));
-    const int listed = int(dist.listed().size());
-    const double readMs = meter.ms();
-    dist.writeWorkTable(folder);
+    double readMs = 0;
+    {
+        CardDistribution dist;
+        for (const QString &path : paths)
+            dist.addDayFile(path);
+        readMs = meter.ms();
+        dist.writeWorkTable(folder);
+    }
+    // The listing the report walks, as the form opens it.
+    DbfTable work;
+    work.open(folder, QStringLiteral("Kx7REPORT.DBF"), CardDistTableDef().indexes, DbfTable::ReadOnly);
+    CardDistribution::showListed(work);
+    int listed = 0;
+    for (work.first(); !work.eof(); work.next())
+        ++listed;
     return { meter.ms() / 1e3, readMs / 1e3, double(meter.growthKb()), double(listed) };
 }
 
@@ -141,7 +151,8 @@ int main(int argc, char **argv)
     const auto perRow = [](const Result &r) { return r.seconds * 1e6 / r.transactions; };
     std::printf("distribution report, %d day files, %d swipes per card and day\n", kDays, kSwipesPerCard);
     for (const auto &[cards, r] : { std::pair { small, a }, std::pair { small * 10, b } })
-        std::printf("  %6d cards: %8d transactions, %6d listed, %8.3f s (read and added %.3f s, work table %.3f s), "
+        std::printf("  %6d cards: %8d transactions, %6d listed, %8.3f s (read and added %.3f s, work table and listing "
+                    "%.3f s), "
                     "%6.2f us per transaction, peak +%.1f MB\n",
             cards, r.transactions, r.listed, r.seconds, r.readSeconds, r.writeSeconds, perRow(r), mb(r.peakKb));
     std::printf(
