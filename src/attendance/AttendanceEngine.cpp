@@ -138,13 +138,10 @@ public:
         return breakIn ? at >= m_inLower && at <= m_inUpper : at >= m_outLower && at <= m_outUpper;
     }
     // May replace best (a stored "HH:MM") with the swipe at minutes at of the
-    // night's clock, which lies in the window; true when it did. A best that
-    // lies outside the window is no break of this night.
+    // night's clock, which lies in the window; true when it did.
     bool pick(bool breakIn, int at, QString &best) const
     {
-        QString nightBest = kNoTime;
-        if (!IsNoTime(best) && inWindow(breakIn, onNight(best)))
-            nightBest = MinutesToText(onNight(best));
+        QString nightBest = IsNoTime(best) ? kNoTime : MinutesToText(onNight(best));
         if (!PickNearestTime(breakIn, MinutesToText(at), breakIn ? m_inReference : m_outReference, nightBest))
             return false;
         best = MinutesToText(TimeToMinutes(nightBest) % kDayMinutes);
@@ -160,6 +157,43 @@ private:
     QString m_outReference;
     QString m_inReference;
 };
+
+struct MealBreakSwipes
+{
+    QString out = kNoTime; // BTIMEOUT
+    QString in = kNoTime; // BTIMEIN
+};
+
+// A night's meal break, picked once the walk over its swipes has settled its
+// time in and time out, which are never its meal break swipes: from the
+// swipes the night counted, on the night's clock, the break out nearest the
+// meal break start and the break in nearest its end, each in its window, and
+// no break in before the break out. The swipes of the next day it picks go
+// to breaks, so that the next day's record does not count them again.
+MealBreakSwipes pickNightMealBreak(const LoadedShift &shift, const DailyAttRecord &rec,
+    const std::vector<WorkSwipe> &swipes, const std::vector<bool> &counted, NightBreakMemory &breaks)
+{
+    const NightMealBreak night(shift);
+    MealBreakSwipes picked;
+    for (std::size_t i = 0; i < swipes.size(); ++i) {
+        const WorkSwipe &s = swipes[i];
+        const bool in = s.inOut == QLatin1String("I");
+        const bool out = s.inOut == QLatin1String("O");
+        if (!counted[i] || (!in && !out))
+            continue;
+        const bool timeIn = in && !IsNoTime(rec.TIMEIN) && s.date == rec.DATEIN && s.time == rec.TIMEIN;
+        const bool timeOut = out && !IsNoTime(rec.TIMEOUT) && s.date == rec.DATEOUT && s.time == rec.TIMEOUT;
+        const bool nextDay = s.date != rec.DATEIN;
+        const int at = TimeToMinutes(s.time) + (nextDay ? kDayMinutes : 0);
+        if (timeIn || timeOut || !night.inWindow(in, at))
+            continue;
+        if (night.pick(in, at, in ? picked.in : picked.out) && nextDay)
+            breaks.remember(rec.CARDNO, s);
+        if (out && !IsNoTime(picked.in) && night.onNight(picked.out) > night.onNight(picked.in))
+            picked.in = kNoTime;
+    }
+    return picked;
+}
 
 // Which swipes of a record the night before took, by the memories that
 // night left: its meal break swipes after midnight, its time out and every
@@ -394,7 +428,7 @@ DayEvaluation AttendanceEngine::evaluationFor(EvalCaller caller, const LoadedShi
 void AttendanceEngine::Rebuild()
 {
     const AttendanceRunOptions o = m_options;
-    const bool overNight = o.rebuildOption >= 1 && o.rebuildOption <= 3;
+    const bool overNight = overNightPassRuns();
     QString lastSwipeDay = o.toDate;
     if (overNight && !(o.fromDate > o.toDate))
         lastSwipeDay = nextDay(o.toDate);
@@ -654,7 +688,10 @@ bool AttendanceEngine::applyNormalSwipe(
     DailyAttRecord &rec, const LoadedShift &shift, const QString &card, const QString &inOut, const QString &time)
 {
     SwipeDay day { rec.TIMEIN, rec.TIMEOUT, rec.BTIMEOUT, rec.BTIMEIN };
-    const SwipeChange change = ApplyNormalSwipe(m_options.source, inOut, time.left(5), shift, day);
+    // A night's meal break runs over midnight: where the overnight pass
+    // follows, it picks the break on the night's clock instead.
+    const bool breaks = !(overNightPassRuns() && shift.OverNight);
+    const SwipeChange change = ApplyNormalSwipe(m_options.source, inOut, time.left(5), shift, day, breaks);
     if (!change.times && !change.breaks)
         return false;
     const DayEvaluation eval = evaluationFor(EvalCaller::NormalPass, shift, card);
@@ -765,6 +802,7 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
         bool shiftLoaded = false;
         LoadedShift shift;
         LoadedShift dayShift; // the record's own day, once a next-day swipe is taken
+        std::vector<bool> counted(daySwipes.size(), false); // the swipes the rules below saw
         for (std::size_t i = 0; i < daySwipes.size(); ++i) {
             const WorkSwipe &s = daySwipes[i];
             const QString &tm = s.time;
@@ -800,6 +838,7 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                 shift = LoadShiftForDay(userShift, dateOf(s.date));
                 shiftLoaded = true;
             }
+            counted[i] = true;
 
             bool timesChanged = false;
             bool breakChanged = false;
@@ -830,12 +869,10 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
             // The shift the day is evaluated against: the record's own day
             // once a next-day swipe was taken.
             const LoadedShift &ev = nextDayTaken ? dayShift : shift;
-            const bool mealWindows = TimesValid(ev.Start, ev.End) && TimesValid(ev.BreakStart, ev.BreakEnd);
+            // A night's meal break is picked once its time in and time out
+            // are known, after the walk.
+            const bool mealWindows = HasMealWindows(ev) && !ev.OverNight;
             const bool onDateIn = s.date == rec.DATEIN;
-            // A night's meal break runs over midnight: on its clock a swipe of
-            // the next day counts 24 hours more.
-            const bool nightBreak = mealWindows && ev.OverNight;
-            const int nightAt = TimeToMinutes(tm) + (onDateIn ? 0 : kDayMinutes);
             if (in) {
                 if (IsNoTime(timeIn) && IsNoTime(timeOut) && onDateIn) {
                     timeIn = tm;
@@ -849,11 +886,7 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                 }
                 // The swipe that is the time in is not also the return from
                 // the meal break.
-                if (!IsNoTime(timeIn) && tm != timeIn && nightBreak) {
-                    const NightMealBreak night(ev);
-                    if (night.inWindow(true, nightAt) && night.pick(true, nightAt, breakIn))
-                        breakChanged = true;
-                } else if (!IsNoTime(timeIn) && tm != timeIn && mealWindows) {
+                if (!IsNoTime(timeIn) && tm != timeIn && mealWindows) {
                     QString lower = ev.BreakStart;
                     QString upper = QStringLiteral("23:59");
                     OrderTimeBounds(QStringLiteral("23:59"), lower, upper);
@@ -881,15 +914,7 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                     if (timesChanged && shift.OverNight)
                         overNightMemory = { true, s.date, rec.CARDNO, tm };
                 }
-                if (nightBreak) {
-                    const NightMealBreak night(ev);
-                    if (night.inWindow(false, nightAt)) {
-                        if (night.pick(false, nightAt, breakOut))
-                            breakChanged = true;
-                        if (!IsNoTime(breakIn) && night.onNight(breakOut) > night.onNight(breakIn))
-                            breakIn = kNoTime;
-                    }
-                } else if (mealWindows) {
+                if (mealWindows) {
                     QString lower = ev.Start;
                     QString upper = ev.BreakEnd;
                     OrderTimeBounds(ev.BreakStart, lower, upper);
@@ -901,12 +926,8 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                     }
                 }
             }
-            // Only a night takes its meal break from the next morning, and
-            // that day's record must not count those swipes again.
-            if (!onDateIn && !ev.OverNight)
+            if (!onDateIn)
                 breakChanged = false;
-            if (breakChanged && !onDateIn)
-                nightBreaks.remember(rec.CARDNO, s);
             if (!timesChanged && !breakChanged && !takenNow)
                 continue;
 
@@ -931,6 +952,24 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
             rec.writeValues(dayFields());
             t.post();
         }
+
+        const LoadedShift &evaluated = nextDayTaken ? dayShift : shift;
+        if (!shiftLoaded || !evaluated.OverNight || !HasMealWindows(evaluated))
+            continue;
+        rec.read(dayFields());
+        const MealBreakSwipes picked = pickNightMealBreak(evaluated, rec, daySwipes, counted, nightBreaks);
+        if (picked.out == rec.BTIMEOUT && picked.in == rec.BTIMEIN)
+            continue;
+        // The night had no meal break until now (neither pass picks one
+        // before): its lateness and overtime are added once.
+        const DayEvaluation eval = evaluationFor(EvalCaller::OverNightPass, evaluated, rec.CARDNO);
+        eval.evaluateMealBreak(rec, evaluated, picked.out, picked.in);
+        eval.addMealBreakOverTime(rec);
+        DayEvaluation::sumLateness(rec);
+        DayEvaluation::agreeOverTimeFlag(rec);
+        t.edit();
+        rec.writeValues(dayFields());
+        t.post();
     }
     closeTables();
 }

@@ -138,6 +138,8 @@ private:
     bool applyNormalSwipe(
         DailyAttRecord &rec, const LoadedShift &shift, const QString &card, const QString &inOut, const QString &time);
     bool overTimeAllowed(const QString &cardNo);
+    // The rebuild option runs the overnight pass after the normal pass.
+    bool overNightPassRuns() const { return m_options.rebuildOption >= 1 && m_options.rebuildOption <= 3; }
 
     QString m_sysDataPath;
     QString m_logDataPath;

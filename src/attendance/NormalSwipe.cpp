@@ -6,11 +6,6 @@ namespace {
 
 const QString kNoTime = QStringLiteral("00:00");
 
-bool mealWindows(const LoadedShift &shift)
-{
-    return TimesValid(shift.Start, shift.End) && TimesValid(shift.BreakStart, shift.BreakEnd);
-}
-
 // The break-out window runs from the shift start to the meal break end.
 bool tryBreakOut(const LoadedShift &shift, const QString &t, SwipeDay &day)
 {
@@ -38,9 +33,15 @@ bool tryBreakIn(const LoadedShift &shift, const QString &t, SwipeDay &day)
 
 } // namespace
 
-SwipeChange ApplyNormalSwipe(
-    TransactionSource source, const QString &inOut, const QString &t, const LoadedShift &shift, SwipeDay &day)
+bool HasMealWindows(const LoadedShift &shift)
 {
+    return TimesValid(shift.Start, shift.End) && TimesValid(shift.BreakStart, shift.BreakEnd);
+}
+
+SwipeChange ApplyNormalSwipe(TransactionSource source, const QString &inOut, const QString &t, const LoadedShift &shift,
+    SwipeDay &day, bool breaks)
+{
+    const bool mealWindows = breaks && HasMealWindows(shift);
     SwipeChange change;
     if (t < kNoTime || t > QLatin1String("24:00"))
         return change;
@@ -63,7 +64,7 @@ SwipeChange ApplyNormalSwipe(
         } else if (!(day.timeIn < t)) {
             day.timeIn = t;
         }
-        if (mealWindows(shift)) {
+        if (mealWindows) {
             // Without an out reader one swipe may be both the break out and
             // the break in.
             QString lower = shift.Start;
@@ -82,7 +83,7 @@ SwipeChange ApplyNormalSwipe(
             day.timeOut = t;
             change.times = true;
         }
-        if (mealWindows(shift) && tryBreakOut(shift, t, day))
+        if (mealWindows && tryBreakOut(shift, t, day))
             change.breaks = true;
     } else if (in) {
         if (IsNoTime(day.timeIn)) {
@@ -97,7 +98,7 @@ SwipeChange ApplyNormalSwipe(
             day.timeOut = kNoTime;
             change.times = true;
         }
-        if (mealWindows(shift) && tryBreakIn(shift, t, day))
+        if (mealWindows && tryBreakIn(shift, t, day))
             change.breaks = true;
     }
     return change;

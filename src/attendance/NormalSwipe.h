@@ -23,10 +23,15 @@ struct SwipeChange
     bool breaks = false; // a meal break swipe was taken
 };
 
+// The shift's working hours and meal break are both set: its swipes may
+// be meal break swipes.
+bool HasMealWindows(const LoadedShift &shift);
+
 // Applies the swipe at t ("HH:MM") with direction inOut ("I" or "O") under
 // the transaction source, with the meal break windows of shift. "In Reader
 // Only" counts "I" swipes only and tries both meal break windows for each;
 // "In and Out Reader" feeds an "O" to the time out and the break out and an
 // "I" to the time in and the break in, a later "I" clearing the time out.
-SwipeChange ApplyNormalSwipe(
-    TransactionSource source, const QString &inOut, const QString &t, const LoadedShift &shift, SwipeDay &day);
+// Without breaks the swipe moves the time in and out only.
+SwipeChange ApplyNormalSwipe(TransactionSource source, const QString &inOut, const QString &t, const LoadedShift &shift,
+    SwipeDay &day, bool breaks);

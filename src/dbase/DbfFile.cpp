@@ -221,7 +221,7 @@ DbfFile::~DbfFile()
     ::close(m_fd); // releases the flock() lock
 }
 
-DbfFile *DbfFile::acquire(const QString &path, bool exclusive)
+DbfFile *DbfFile::acquire(const QString &path, bool exclusive, bool writing)
 {
     std::lock_guard registryLock(registryMutex());
     const QByteArray native = QFile::encodeName(path);
@@ -256,7 +256,11 @@ DbfFile *DbfFile::acquire(const QString &path, bool exclusive)
         ++file->m_handles;
         return file;
     }
-    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    // A shared writer that finds bytes past the counted rows holds the file
+    // to itself while it loads, so that it may cut them: no other program
+    // then has the file open, and no handle here, so no append is on its way.
+    const bool alone = !exclusive && writing && writable && hasLooseTail(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (!alone && ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK)
@@ -268,7 +272,9 @@ DbfFile *DbfFile::acquire(const QString &path, bool exclusive)
     auto *file = new DbfFile(path, fd, writable, exclusive);
     file->m_identity = identity;
     try {
-        file->load();
+        file->load(writable && (exclusive || alone));
+        if (alone && ::flock(fd, LOCK_SH | LOCK_NB) != 0)
+            throw DbfError(DbfError::FileInUse, path, QStringLiteral("another program has the table open exclusively"));
     } catch (...) {
         delete file;
         throw;
@@ -288,7 +294,7 @@ void DbfFile::release(DbfFile *file)
     delete file;
 }
 
-void DbfFile::load()
+void DbfFile::load(bool cutLooseTail)
 {
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
@@ -351,6 +357,8 @@ void DbfFile::load()
     // finished) holds only the records that are complete.
     const quint64 complete = quint64(fileSize - m_headerLength) / quint64(m_recordLength);
     m_count = quint32(qMin<quint64>(headerCount, complete));
+    if (cutLooseTail && m_count == headerCount)
+        cutPastCountedRows(fileSize);
     m_blockRows = quint32(qMax(1, kBlockBytes / m_recordLength));
     m_keptLimit = size_t(qMax<qint64>(1, kKeptBytes / (qint64(m_blockRows) * m_recordLength)));
     // Only the deleted flags are kept: the rows are read again as they are
@@ -372,6 +380,37 @@ void DbfFile::load()
     // An exclusive file writes its appended rows in runs of about this size.
     constexpr int kRunBytes = 256 * 1024;
     m_runRows = m_exclusive && m_writable ? quint32(qMax(1, kRunBytes / m_recordLength)) : 1;
+}
+
+bool DbfFile::hasLooseTail(int fd)
+{
+    char header[12];
+    struct stat st;
+    if (!readAll(fd, header, sizeof header, 0) || ::fstat(fd, &st) != 0)
+        return false;
+    const qint64 end = qint64(readLe16(header + 8)) + qint64(readLe32(header + 4)) * readLe16(header + 10);
+    if (st.st_size < end)
+        return false; // a counted row cut short: nothing is cut of it
+    char marker = 0;
+    return st.st_size != end + 1 || !readAll(fd, &marker, 1, end) || marker != kEndMarker;
+}
+
+void DbfFile::cutPastCountedRows(qint64 fileSize)
+{
+    // A killed append leaves the rows it wrote (whole or in part) after the
+    // counted ones, the count not yet raised, and sometimes no end marker.
+    // Readers that go by the marker or by the file's size would take them
+    // for rows; here they are cut, as a failed append cuts its own. A file
+    // that cannot take the marker keeps its tail: the engine reads by the
+    // count all the same.
+    const qint64 end = m_headerLength + qint64(m_count) * m_recordLength;
+    char marker = 0;
+    if (fileSize == end + 1 && readAll(m_fd, &marker, 1, end) && marker == kEndMarker)
+        return;
+    marker = kEndMarker;
+    if (writeAll(m_fd, &marker, 1, end))
+        (void)::ftruncate(m_fd, end + 1);
+    m_unsynced.store(true, std::memory_order_release);
 }
 
 int DbfFile::findField(const QString &name) const

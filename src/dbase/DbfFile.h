@@ -36,8 +36,10 @@ class DbfFile
 {
 public:
     // Opens (or joins) the file at path. Raises FileNotFound, NotDbfFile,
-    // FileInUse, ReadFailed.
-    static DbfFile *acquire(const QString &path, bool exclusive);
+    // FileInUse, ReadFailed. A handle that may write (writing), and is the
+    // first to open the file while no other program has it open, cuts the
+    // bytes a killed append left past the counted rows.
+    static DbfFile *acquire(const QString &path, bool exclusive, bool writing);
     static void release(DbfFile *file);
 
     // Writes an empty table (see DbfTable::create).
@@ -110,7 +112,11 @@ public:
 private:
     DbfFile(const QString &path, int fd, bool writable, bool exclusive);
     ~DbfFile();
-    void load();
+    void load(bool cutLooseTail);
+    // Bytes past the rows the header counts, or no end marker after them.
+    static bool hasLooseTail(int fd);
+    // Leaves the file ending with the counted rows and the end marker.
+    void cutPastCountedRows(qint64 fileSize);
     void checkWritable() const;
     // A written row from its kept block, the block read when it is not kept
     // (or kept with fewer rows).

@@ -361,6 +361,9 @@ void DbfQuery::select(
                 }
                 result.post();
             }
+            // The rows go to the file in runs, the last one here: closed
+            // explicitly, so that a run the disk refuses raises.
+            result.close();
         }
         DbfTable::open(info.absolutePath(), info.fileName(), {}, DbfTable::ReadOnly);
     } catch (const DbfError &error) {

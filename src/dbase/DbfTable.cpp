@@ -537,7 +537,7 @@ void DbfTable::open(const QString &folder, const QString &fileName, const DbfInd
 {
     close();
     const QString path = FileLookup::resolve(folder, fileName);
-    DbfFile *file = DbfFile::acquire(path, mode == Exclusive);
+    DbfFile *file = DbfFile::acquire(path, mode == Exclusive, mode != ReadOnly);
     std::vector<DbfIndex *> tags;
     try {
         Lock lock(file->mutex);

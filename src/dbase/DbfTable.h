@@ -88,7 +88,14 @@
 //   a fresh end marker after it, and only then the header's record count: a
 //   crash or power cut loses at most the row being written. A file whose count
 //   and length disagree opens with the rows that are complete, and records
-//   left zero-filled by a power cut are no rows. A failed write (disk full)
+//   left zero-filled by a power cut are no rows. What a killed append left
+//   past the counted rows (a whole or half row, a run, with or without the
+//   end marker) is cut when a handle opens the file Shared or Exclusive
+//   while no other handle or program has it open: the file then ends with
+//   the counted rows and the end marker, and every dBase reader sees the
+//   same rows. A row the header counts is never cut; a file opened ReadOnly,
+//   or joined while others hold it, keeps its tail until such an open.
+//   A failed write (disk full)
 //   raises WriteFailed; the row stays in append or edit state, the table, its
 //   indexes and the cursor are as they were, and a new row leaves no trace in
 //   the file.

@@ -455,6 +455,9 @@ bool TQKV_FileCheck::RebuildFromStructure(const QString &path, const ProgressBar
             target.post();
             TableProgressCallback(++count);
         }
+        // The last run of rows is written here: a disk that refuses it fails
+        // the rebuild like any other write.
+        target.close();
     } catch (...) {
         // The backup goes back over whatever the new table got to be.
         renameFile(backup, table, tableText, table);

@@ -167,6 +167,7 @@ void TfrmGtLogRpt::bbnRebuildClick()
     TPortalisDB &db = PortalisDB();
     m_pnlStatus->show();
     setEnabled(false);
+    m_outcome = {};
     try {
         db.GTSumTable.close();
         db.GTLogTable.close();

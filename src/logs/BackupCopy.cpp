@@ -84,6 +84,8 @@ bool BackupCopier::TableReadable(const QString &path)
     const qint64 headerLength = le(h + 8, 2);
     const qint64 recordLength = le(h + 10, 2);
     // A table cut short holds fewer whole records than its header counts.
+    // The count takes in the deleted rows, which stay in the file until a
+    // pack: the file's size is what tells.
     if (recordLength < 1 || file.size() < headerLength + count * recordLength)
         return false;
     file.close();
@@ -91,7 +93,7 @@ bool BackupCopier::TableReadable(const QString &path)
         const QFileInfo info(path);
         DbfTable table;
         table.open(info.path(), info.fileName(), {}, DbfTable::ReadOnly);
-        return table.recordCount() == count;
+        return true;
     } catch (const DbfError &) {
         return false;
     }

@@ -48,7 +48,8 @@ public:
     // The temporary name beside a target.
     static QString TemporaryPath(const QString &target);
     // Whether the file is a dBase table the engine reads whole: a header it
-    // accepts and a record count and length that fit the file's size.
+    // accepts and a record count (deleted rows included) and length that fit
+    // the file's size.
     static bool TableReadable(const QString &path);
 
 private:

@@ -162,6 +162,7 @@ void TExportForm::bbnExportClick()
     }
 
     bool exported = false;
+    bool failed = false;
     const QString exportFolder = station.filePath(QStringLiteral("EXPORT"));
     for (const QString &path : sources) {
         QApplication::processEvents();
@@ -171,9 +172,11 @@ void TExportForm::bbnExportClick()
                             path, exportFolder, options, csv, g.ExportStartDelimitor, g.ExportEndDelimitor)
                 > 0;
         } catch (const DbfError &e) {
+            failed = true;
             if (!AutoExport)
                 ShowError(e.message(), this);
         } catch (const std::exception &e) {
+            failed = true;
             if (!AutoExport)
                 ShowError(QString::fromLocal8Bit(e.what()), this);
         }
@@ -190,7 +193,9 @@ void TExportForm::bbnExportClick()
         m_copyBar->setValue(100);
         ShowInfo(QStringLiteral("Process completed!"), QString(), this);
     } else {
-        ShowError(QStringLiteral("No record found!"), this);
+        // A file that failed was told with its reason, not as one without records.
+        if (!failed)
+            ShowError(QStringLiteral("No record found!"), this);
         m_copyBar->setValue(0);
     }
     for (QPushButton *b : { m_export, m_close, m_info })

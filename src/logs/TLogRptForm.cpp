@@ -250,6 +250,7 @@ void TLogRptForm::bbnReportClick()
     TPortalisDB &db = station().portalisDB();
     const QStringList paths = m_chooser->selectedPaths();
     int read = 0;
+    bool failed = false;
     try {
         db.TransReportTable.close();
         m_copyBar->setRange(0, qMax(1, int(paths.size())));
@@ -259,10 +260,13 @@ void TLogRptForm::bbnReportClick()
         });
     } catch (const DbfError &e) {
         ShowError(e.message(), this);
+        failed = true;
     }
     showProgress(false);
     m_report->setEnabled(true);
     m_running = false;
+    if (failed)
+        return; // the reason is told; no report of part of the rows
     if (read == 0) {
         ShowError(QStringLiteral("No file found!"), this);
         return;

@@ -417,7 +417,7 @@ void TTrackingReportForm::bbnRebuildClick()
         m_copyBar->setValue(m_copyBar->maximum());
         ShowInfo(QStringLiteral("Process completed!"), QString(), this);
     } else {
-        ShowError(QStringLiteral("No record found!"), this);
+        ShowError(rebuild.error(), this);
     }
     hideProgress();
 }

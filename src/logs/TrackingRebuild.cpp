@@ -28,7 +28,9 @@ bool TrackingRebuild::rebuild(const QDate &day)
     const QString stamp = day.toString(QStringLiteral("yyyyMMdd"));
     const QString trackingName = QStringLiteral("TK") + stamp;
     if (!IsLogFileName(trackingName) || IsTodayLogFileName(trackingName) || day > Clock::current().today()) {
-        m_error = QStringLiteral("%1 is not a past day").arg(stamp);
+        // Today's file is still being written and a later day has none:
+        // the operator is told there is nothing to rebuild from.
+        m_error = QStringLiteral("No record found!");
         return false;
     }
     return SafeRebuild::Run(

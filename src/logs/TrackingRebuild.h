@@ -26,7 +26,8 @@ public:
 
     TrackingRebuild(const QString &logFolder, const QString &oldFolder, DayFileRebuild::Guard guard, Replay replay);
 
-    // False, with the reason in error(), for today (or a later day) or a failure.
+    // False, with the reason in error(), for today (or a later day: "No
+    // record found!") or a failure (the table engine's or the step's text).
     bool rebuild(const QDate &day);
     const QString &error() const { return m_error; }
 

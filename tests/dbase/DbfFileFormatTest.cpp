@@ -1,6 +1,7 @@
 // The bytes on disk: what the engine writes, files made byte by byte as other
 // programs make them, and files left damaged by a crash or a full disk.
 
+#include "DbfReadBack.h"
 #include "DbfTestSupport.h"
 #include "dbase/DbfValue.h"
 
@@ -308,6 +309,89 @@ TEST_F(DbfTest, AFileDamagedByACrashOpensWithItsCompleteRows)
         const qsizetype recordsEnd = 32 + 64 + 1 + 17 * qsizetype(after[4]);
         EXPECT_EQ(after.mid(recordsEnd - 17, 18), QByteArray(" 0000000009new   \x1A"));
     }
+}
+
+// A kill in the middle of an append leaves bytes past the counted rows. The
+// engine never reads them, but another reader that goes by the end marker or
+// the file's size takes them for rows: opened for writing, the file is cut
+// back to its counted rows and the end marker, and every reader agrees.
+TEST_F(DbfTest, BytesAKilledAppendLeftPastTheCountedRowsAreCutWhenTheFileIsOpenedForWriting)
+{
+    makeTable("K.DBF", kCardFields, { { "0000000001", "ann" }, { "0000000002", "bob" }, { "0000000003", "cid" } });
+    const QByteArray clean = fileBytes("K.DBF");
+    const QByteArray rows = clean.chopped(1); // without the end marker
+    const QByteArray row = " 0000000004dan   ";
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        { "a whole row not yet counted, with its end marker", rows + row + '\x1A' },
+        { "a whole row not yet counted, no end marker", rows + row },
+        { "half a row", rows + row.left(8) },
+        { "part of an exclusive table's run", rows + row + row + row.left(3) },
+        { "no end marker", rows },
+        { "zeros after the end marker", clean + QByteArray(40, '\0') },
+    };
+    const QStringList counted = { "0000000001|ann", "0000000002|bob", "0000000003|cid" };
+    for (const auto &c : cases) {
+        for (const DbfTable::OpenMode mode : { DbfTable::Shared, DbfTable::Exclusive }) {
+            SCOPED_TRACE(std::string(c.what) + (mode == DbfTable::Shared ? ", shared" : ", exclusive"));
+            writeBytes("K.DBF", c.bytes);
+            DbfTable t;
+            t.open(folder(), "K.DBF", {}, DbfTable::ReadOnly);
+            EXPECT_EQ(walk(t, "T_STAFFN"), (QStringList { "ann", "bob", "cid" }));
+            t.close();
+            EXPECT_EQ(fileBytes("K.DBF"), c.bytes) << "a reader cuts nothing";
+
+            t.open(folder(), "K.DBF", {}, mode);
+            EXPECT_EQ(walk(t, "T_STAFFN"), (QStringList { "ann", "bob", "cid" }));
+            t.close();
+            EXPECT_EQ(fileBytes("K.DBF"), clean);
+            EXPECT_EQ(DbfReadBack(path("K.DBF"), { "T_CARDNO", "T_STAFFN" }), counted);
+        }
+    }
+}
+
+// Only an open that has the file to itself cuts: another program, or another
+// handle here, may be writing the rows past the count at this moment. And
+// no row the header counts is cut, even one a crash left cut short.
+TEST_F(DbfTest, NoRowIsCutThatAnotherWriterMayBeAppendingOrTheHeaderCounts)
+{
+    makeTable("K.DBF", kCardFields, { { "0000000001", "ann" }, { "0000000002", "bob" } });
+    const QByteArray clean = fileBytes("K.DBF");
+    const QByteArray loose = clean.chopped(1) + " 0000000003cid   \x1A";
+    {
+        OtherProcess reader(folder(), "K.DBF", "readonly");
+        ASSERT_EQ(reader.answer(), "open");
+        writeBytes("K.DBF", loose);
+        DbfTable t;
+        t.open(folder(), "K.DBF");
+        EXPECT_EQ(walk(t, "T_STAFFN"), (QStringList { "ann", "bob" }));
+        t.close();
+        EXPECT_EQ(fileBytes("K.DBF"), loose) << "another program has it open";
+    }
+    {
+        DbfTable reader;
+        reader.open(folder(), "K.DBF", {}, DbfTable::ReadOnly);
+        DbfTable t;
+        t.open(folder(), "K.DBF");
+        t.close();
+        EXPECT_EQ(fileBytes("K.DBF"), loose) << "a handle here has it open";
+    }
+    DbfTable t;
+    t.open(folder(), "K.DBF");
+    t.close();
+    EXPECT_EQ(fileBytes("K.DBF"), clean) << "alone at last";
+
+    // The header counts three rows, the third cut short.
+    QByteArray counted = loose.left(loose.size() - 6);
+    counted[4] = 3;
+    writeBytes("K.DBF", counted);
+    t.open(folder(), "K.DBF");
+    EXPECT_EQ(walk(t, "T_STAFFN"), (QStringList { "ann", "bob" }));
+    t.close();
+    EXPECT_EQ(fileBytes("K.DBF"), counted);
 }
 
 TEST_F(DbfTest, AFailedWriteLeavesTableIndexesAndCursorAsTheyWere)

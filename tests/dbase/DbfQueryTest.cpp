@@ -3,6 +3,7 @@
 
 #include "DbfTestSupport.h"
 
+#include "FileSizeLimit.h"
 #include "dbase/DbfQuery.h"
 
 #include <QFileInfo>
@@ -137,6 +138,50 @@ TEST_F(DbfQueryTest, ResultIsASnapshotWithItsOwnWorkFile)
     q.close();
     EXPECT_FALSE(QFileInfo::exists(work));
     EXPECT_FALSE(q.isOpen());
+}
+
+// A full temporary folder: the work table cannot hold every row. The select
+// raises, naming the source, and keeps no result; it never hands back the
+// rows that happened to fit.
+TEST_F(DbfQueryTest, AWorkTableThatCannotBeWrittenRaisesInsteadOfLosingRows)
+{
+    constexpr int kRecordLength = 1 + 4 + 8 + 11 + 19 + 8 + 1;
+    constexpr int kWorkHeader = 32 + 6 * 32 + 1;
+    const struct
+    {
+        const char *what;
+        int rows;
+        int rowsThatFit;
+    } cases[] = {
+        { "fewer rows than one run", 50, 10 },
+        { "the last of several runs", 6000, 5500 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<QStringList> rows;
+        for (int i = 0; i < c.rows; ++i)
+            rows << QStringList { QStringLiteral("%1").arg(i % 10000, 4, 10, QLatin1Char('0')), "name", "1" };
+        makeTable("Kx7MANY.DBF", kFields, rows);
+        DbfQuery q;
+        std::optional<DbfError> raised;
+        {
+            FileSizeLimit full(kWorkHeader + 1 + qint64(c.rowsThatFit) * kRecordLength);
+            try {
+                q.select(folder(), "Kx7MANY.DBF");
+            } catch (const DbfError &e) {
+                raised = e;
+            }
+        }
+        EXPECT_TRUE(raised) << "the select handed back " << (q.isOpen() ? q.recordCount() : 0) << " rows";
+        if (raised) {
+            EXPECT_EQ(raised->code(), DbfError::WriteFailed);
+            EXPECT_TRUE(raised->message().contains("Kx7MANY.DBF")) << raised->message().toStdString();
+        }
+        EXPECT_FALSE(q.isOpen());
+        // With room again the same select has every row.
+        q.select(folder(), "Kx7MANY.DBF");
+        EXPECT_EQ(q.recordCount(), c.rows);
+    }
 }
 
 TEST_F(DbfQueryTest, BadRequestsRaiseNamingTheTable)

@@ -4,8 +4,6 @@
 
 #include "DbfTestSupport.h"
 
-#include <QProcess>
-
 #include <atomic>
 #include <thread>
 
@@ -13,29 +11,6 @@ namespace {
 
 const DbfFieldDefs kFields = { DbfFieldDef::text("T_CARDNO", 4), DbfFieldDef::text("T_STAFFN", 8) };
 const DbfIndexDefs kTags = { { "I_CARDNO", "T_CARDNO", true }, { "I_STAFFN", "T_STAFFN" } };
-
-// The helper process holding (or failing to open) a table.
-class OtherProcess
-{
-public:
-    OtherProcess(const QString &folder, const QString &file, const char *mode)
-    {
-        m_process.start(QStringLiteral(DBASE_OPEN_HELPER), { folder, file, QString::fromLatin1(mode) });
-        m_process.waitForReadyRead(10000);
-        m_answer = QString::fromLatin1(m_process.readLine()).trimmed();
-    }
-    ~OtherProcess()
-    {
-        m_process.write("\n");
-        m_process.closeWriteChannel();
-        m_process.waitForFinished(10000);
-    }
-    const QString &answer() const { return m_answer; }
-
-private:
-    QProcess m_process;
-    QString m_answer;
-};
 
 } // namespace
 

@@ -1,11 +1,12 @@
 #pragma once
 // Shared pieces of the table engine tests: a temporary folder per test, a
-// quick way to make a table with rows, and a check for the error code a
-// statement raises.
+// quick way to make a table with rows, a check for the error code a
+// statement raises, and another program that holds a table.
 
 #include "dbase/DbfTable.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -81,4 +82,27 @@ protected:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// The helper process holding (or failing to open) a table.
+class OtherProcess
+{
+public:
+    OtherProcess(const QString &folder, const QString &file, const char *mode)
+    {
+        m_process.start(QStringLiteral(DBASE_OPEN_HELPER), { folder, file, QString::fromLatin1(mode) });
+        m_process.waitForReadyRead(10000);
+        m_answer = QString::fromLatin1(m_process.readLine()).trimmed();
+    }
+    ~OtherProcess()
+    {
+        m_process.write("\n");
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(10000);
+    }
+    const QString &answer() const { return m_answer; }
+
+private:
+    QProcess m_process;
+    QString m_answer;
 };

@@ -2,6 +2,7 @@
 // structure comparison and rebuild, and the file routines.
 
 #include "DbfTestSupport.h"
+#include "FileSizeLimit.h"
 
 #include "dbase/TQKV_FileCheck.h"
 #include "dbase/TableFileRoutines.h"
@@ -325,6 +326,27 @@ TEST_F(TQKV_FileCheckTest, FailedRebuildPutsTheTableBack)
     });
     EXPECT_FALSE(m_check.RebuildFromStructure(door()));
     EXPECT_EQ(fileBytes("Kx7DOOR.DBF"), before);
+}
+
+// The new table's rows go to the file when it is closed: a full disk then
+// is a failed rebuild like any other, never an empty table with the rows
+// only in the backup.
+TEST_F(TQKV_FileCheckTest, ARebuildThatCannotWriteItsRowsRaisesAndPutsTheTableBack)
+{
+    makeDoors();
+    const QByteArray before = fileBytes("Kx7DOOR.DBF");
+    editDbi([](IniFile &i) { i.writeString("Velden", "1", "T_NAME;1;0;20;0"); });
+    const qint64 newHeader = 32 + 32 + 1; // the one field of the structure
+
+    std::optional<DbfError::Code> code;
+    {
+        FileSizeLimit full(newHeader + 1); // the new table is made, no row fits
+        code = dbfErrorOf([&] { m_check.RebuildFromStructure(door()); });
+    }
+    EXPECT_EQ(code, DbfError::WriteFailed);
+    EXPECT_EQ(fileBytes("Kx7DOOR.DBF"), before);
+    EXPECT_EQ(entries(), QStringList { "Kx7DOOR.DBF" });
+    EXPECT_EQ(names("Kx7DOOR.DBF"), (QStringList { "FRONT", "GATE", "LIFT" }));
 }
 
 TEST_F(TQKV_FileCheckTest, NewIndexChecksTheRecordedIndexes)

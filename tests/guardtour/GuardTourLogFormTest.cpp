@@ -4,6 +4,7 @@
 // and read back, the menu's rights, its empty reports and what it does
 // around the door, global door and card forms.
 
+#include "FileSizeLimit.h"
 #include "GuardTourStation.h"
 #include "ReportTestSupport.h"
 
@@ -20,6 +21,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <cstring>
 
 namespace {
 
@@ -144,6 +147,44 @@ TEST_F(GTLogFormTest, RebuildNeedsAFileAndFillsBothTables)
     EXPECT_EQ(view.dbgGTSum()->gridModel()->rowCount(), 1);
     EXPECT_EQ(view.dbgGTLog()->gridModel()->rowCount(), 3);
     EXPECT_EQ(view.pgcView()->tabText(1), "&Detail");
+}
+
+// The day's scans come through a select: when its work table cannot be
+// written, the rebuild stops and says why, rather than building a log
+// without them.
+TEST_F(GTLogFormTest, AFullDiskUnderTheSelectStopsTheRebuildWithItsReason)
+{
+    const QString dayFile = QDir(logData).filePath(QStringLiteral("TR20050915.DBF"));
+    {
+        DbfTable day;
+        day.open(logData, QStringLiteral("TR20050915.DBF"));
+        for (int i = 0; i < 50; ++i) {
+            day.append();
+            day.fieldByName(QStringLiteral("DATE")).setAsString(QStringLiteral("2005/09/15"));
+            day.fieldByName(QStringLiteral("TIME"))
+                .setAsString(QStringLiteral("12:00:%1").arg(i, 2, 10, QLatin1Char('0')));
+            day.fieldByName(QStringLiteral("TRANS_CODE")).setAsString(QStringLiteral("Fa"));
+            day.fieldByName(QStringLiteral("CARDNO")).setAsString(QStringLiteral("0000000001"));
+            day.post();
+        }
+    }
+    rebuild();
+    ASSERT_TRUE(s.boxes().errors().isEmpty()) << s.boxes().errors().join(u'|').toStdString();
+    // Room for the tables the rebuild writes, not for the day's rows.
+    const QDir sysData(s.db().SysDataPath());
+    const qint64 room = qMax(QFileInfo(sysData.filePath(QStringLiteral("Kx7GTSUM.DBF"))).size(),
+        QFileInfo(sysData.filePath(QStringLiteral("Kx7GTLOG.DBF"))).size());
+    ASSERT_GT(QFileInfo(dayFile).size(), room);
+
+    {
+        FileSizeLimit full(room);
+        rebuild();
+    }
+    const QStringList errors = s.boxes().errors();
+    ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("TR20050915.DBF"))
+        && errors.first().contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << errors.first().toStdString();
 }
 
 TEST_F(GTLogFormTest, MenuRightsAndEmptyReports)

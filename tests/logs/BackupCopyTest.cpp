@@ -203,6 +203,43 @@ TEST_F(BackupCopyTest, ADamagedTableNeverReplacesAGoodOne)
     EXPECT_EQ(t.recordCount(), 7);
 }
 
+// A deleted row stays in the file until a pack, and the header counts it:
+// a table holding one is whole and goes over byte for byte.
+TEST_F(BackupCopyTest, ATableWithDeletedRowsIsCopiedByteForByte)
+{
+    const struct
+    {
+        const char *name;
+        int rows;
+        std::vector<int> deleted; // rows from 0
+    } cases[] = {
+        { "Kx7FINGER.DBF", 4, { 1 } }, // a card deleted
+        { "Kx7DTIME.DBF", 3, { 0, 1, 2 } }, // every row of a rebuilt month
+        { "Kx7JOB.DBF", 5, { 4 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeTable(src(c.name), c.rows);
+        {
+            DbfTable t;
+            t.open(from(), QLatin1String(c.name));
+            for (int row : c.deleted) {
+                t.first();
+                while (t.recNo() != row + 1)
+                    t.next();
+                t.remove();
+            }
+            ASSERT_EQ(t.recordCount(), c.rows - int(c.deleted.size()));
+        }
+        boxes.clear();
+        BackupCopier copier;
+        bool stop = false;
+        EXPECT_TRUE(copier.Copy2File(src(c.name), dst(c.name), stop));
+        EXPECT_TRUE(boxes.errors().isEmpty()) << boxes.errors().join(u'|').toStdString();
+        EXPECT_EQ(readAll(dst(c.name)), readAll(src(c.name)));
+    }
+}
+
 class SaveFormTest : public BackupCopyTest
 {
 protected:

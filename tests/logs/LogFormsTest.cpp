@@ -4,6 +4,7 @@
 
 #include "logs/LogForms.h"
 #include "DialogTestSupport.h"
+#include "FileSizeLimit.h"
 #include "LogFixtures.h"
 #include "ReportTestSupport.h"
 #include "ScriptedMessageService.h"
@@ -31,6 +32,8 @@
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -311,6 +314,77 @@ TEST_F(LogForms, FileSelectionSurvivesTheFormBeingUncovered)
         EXPECT_TRUE(m_messages.errors().isEmpty()) << m_messages.errors().join(u'|').toStdString();
         EXPECT_TRUE(exportButton->isEnabled());
         EXPECT_EQ(form.FileListBox1()->currentItem()->text(), QStringLiteral("TR20050915.DBF"));
+    }
+    SetReportPreviewer({});
+}
+
+// A full disk under the select of a day file: every run that reads the file
+// through a select tells the operator why, once, and shows or writes no part
+// of its rows.
+TEST_F(LogForms, AFullDiskUnderTheSelectIsToldWithItsReason)
+{
+    QList<TransLogRecord> swipes;
+    for (int i = 0; i < 50; ++i)
+        swipes << sampleRecord(qPrintable(QTime(8, 0).addSecs(i).toString(QStringLiteral("HH:mm:ss"))));
+    const QString day = writeDayFile(logData(), QStringLiteral("TR20050915.DBF"), swipes);
+    QFile file(day);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray header = file.read(12);
+    const int headerLength = quint8(header[8]) | quint8(header[9]) << 8;
+    const int recordLength = quint8(header[10]) | quint8(header[11]) << 8;
+    // The select's work table has the day file's fields: room for ten rows.
+    const qint64 room = headerLength + 1 + 10 * recordLength;
+    int previews = 0;
+    SetReportPreviewer([&](const ReportPages &, QWidget *) { ++previews; });
+
+    const struct
+    {
+        const char *what;
+        std::function<void()> run;
+    } cases[] = {
+        { "transaction log report",
+            [&] {
+                TLogRptForm form;
+                form.ReportPauseMs = 0;
+                form.show();
+                select(form.SourceFileListBox(), { "TR20050915.DBF" });
+                FileSizeLimit full(room);
+                form.bbnReportClick();
+            } },
+        { "log preview",
+            [&] {
+                TLogViewerForm form;
+                form.show();
+                form.FileListBox1()->setCurrentItem(
+                    form.FileListBox1()->findItems(QStringLiteral("TR20050915.DBF"), Qt::MatchExactly).value(0));
+                {
+                    FileSizeLimit full(room);
+                    form.bbnRebuildClick();
+                }
+                EXPECT_TRUE(form.records().isEmpty());
+                EXPECT_FALSE(form.findChild<QPushButton *>(QStringLiteral("bbnExport"))->isEnabled());
+            } },
+        { "card transaction export",
+            [&] {
+                TExportForm form;
+                form.show();
+                select(form.flbSource(), { "TR20050915.DBF" });
+                FileSizeLimit full(room);
+                form.bbnExportClick();
+            } },
+    };
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_messages.clear();
+        previews = 0;
+        c.run();
+        const QStringList errors = m_messages.errors();
+        EXPECT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+        EXPECT_TRUE(errors.value(0).contains(QStringLiteral("TR20050915.DBF")) && errors.value(0).contains(reason))
+            << errors.value(0).toStdString();
+        EXPECT_EQ(previews, 0);
+        EXPECT_TRUE(QDir(m_station.path(QStringLiteral("EXPORT"))).entryList(QDir::Files).isEmpty());
     }
     SetReportPreviewer({});
 }

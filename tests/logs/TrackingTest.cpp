@@ -357,4 +357,34 @@ TEST_F(TrackingFormTest, TheProgressPanelIsShownWhileTheReportRuns)
     EXPECT_FALSE(panel->isVisible());
 }
 
+// A rebuild that fails says why; today, which is never rebuilt, keeps its
+// "No record found!".
+TEST_F(TrackingFormTest, RebuildFailureShowsItsReason)
+{
+    const QString logData = m_station.path(QStringLiteral("LOGDATA"));
+    QDir().mkpath(logData);
+    QFile damaged(QDir(logData).filePath(QStringLiteral("TK20050915.DBF")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a table");
+    damaged.close();
+    TTrackingReportForm form;
+    form.show();
+    const struct
+    {
+        QDate day;
+        const char *error;
+    } cases[] = {
+        { QDate(2005, 9, 15), "_TK20050915.DBF: too short for a dBase table" },
+        { Clock::current().today(), "No record found!" },
+    };
+    for (const auto &c : cases) {
+        m_messages.clear();
+        form.PrintDate()->setDate(c.day);
+        form.bbnRebuildClick();
+        ASSERT_EQ(m_messages.errors().size(), 1) << c.error;
+        EXPECT_TRUE(m_messages.errors().first().endsWith(QLatin1String(c.error)))
+            << m_messages.errors().first().toStdString();
+    }
+}
+
 } // namespace

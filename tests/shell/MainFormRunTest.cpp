@@ -123,6 +123,72 @@ TEST_F(MainFormRunTest, TheWindowsCloseIsRefusedWhileAnAlarmIsPendingAndOtherwis
     EXPECT_EQ(dayCodes(), QStringList({ "Sc", "Sa", "Sg", "Sl", "Sb", "Sd" }));
 }
 
+// The README's first run: the simulator's line as COM1, "Serial Com. Port 1"
+// chosen in the start-up options, then, with the station running, two
+// one-door controllers on bus 0 at the simulator's units and the first one's
+// door, as the forms write them, loaded as the hardware menu loads them. The
+// generated swipes come on the door that a one-door controller has.
+TEST_F(MainFormRunTest, TheReadmeFirstRunShowsTheSimulatorsSwipesLive)
+{
+    sim::Bus bus;
+    for (const int unit : { 0, 1 }) {
+        sim::Controller &controller = bus.addController(unit);
+        controller.setClock([at = QDateTime(QDate(2024, 3, 5), QTime(9, 0, 10))]() mutable {
+            at = at.addSecs(1);
+            return at;
+        });
+        controller.addSwipes(2);
+    }
+    bus.start();
+    usePort(1, bus);
+    scriptOptions({ 1, QString() });
+    scriptLogin(QStringLiteral("Tarvin"), kInitialPassword);
+    startUp();
+    ASSERT_TRUE(window().MonitorRunning());
+
+    const auto addRow = [this](const char *file, const Row &fields) {
+        DbfTable table;
+        table.open(db().SysDataPath(), QLatin1String(file), FindTableDef(QLatin1String(file))->indexes);
+        table.append();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            table.fieldByName(it.key()).setAsString(it.value());
+        table.post();
+    };
+    for (const char *unit : { "0", "1" })
+        addRow("Kx7CTRLER.DBF",
+            { { "T_NAME", QStringLiteral("CTRL") + QLatin1String(unit) }, { "T_TYPE", "0" }, { "T_DMODE", "0" },
+                { "T_CMODE", "0" }, { "T_SITE", "Local" }, { "T_BUSNO", "0" }, { "T_ADDR", unit },
+                { "T_CHEADER", "TARVIN CONTROLS" }, { "T_EVNRELAY", "000" }, { "T_GPRTZ", "000" },
+                { "T_GSMMODE", "N" } });
+    addRow("Kx7DOOR.DBF",
+        { { "T_NAME", "DOOR0" }, { "T_CTRLTAG", "CTRL0" }, { "T_BUSNO", "0" }, { "T_ADDR", "0" },
+            { "T_DOORNO", "0" } });
+    comm().LoadControllers();
+    comm().LoadDoorNames();
+
+    auto *online = window().findChild<LiveTransactionGrid *>(QStringLiteral("OnlineTransactionScreen"));
+    ASSERT_TRUE(online);
+    ASSERT_TRUE(waitUntil([&] { return codesOf(online).count(QStringLiteral("Ca")) == 4; }))
+        << codesOf(online).join(u' ').toStdString();
+    QStringList swipes;
+    for (int row = 0; row < online->model()->rowCount(); ++row) {
+        QStringList cells;
+        for (const Column column : { LiveTransactionModel::TimeColumn, LiveTransactionModel::ControllerColumn,
+                 LiveTransactionModel::DoorColumn, LiveTransactionModel::ReaderColumn,
+                 LiveTransactionModel::CardColumn })
+            cells << online->model()->index(row, column).data().toString();
+        if (online->model()->index(row, LiveTransactionModel::TransactionColumn).data().toString().startsWith("(Ca)"))
+            swipes << cells.join(u' ');
+    }
+    swipes.sort();
+    EXPECT_EQ(swipes,
+        QStringList({ "09:00:11 CTRL0 DOOR0 00 0000001000", "09:00:11 CTRL1 Door?? 00 0000001000",
+            "09:00:12 CTRL0 DOOR0 00 0000001001", "09:00:12 CTRL1 Door?? 00 0000001001" }));
+
+    whole.tearDown();
+    bus.stop();
+}
+
 TEST_F(MainFormRunTest, ATerminationRequestWhileTheLoginIsShownAfterALogOutEndsTheRun)
 {
     scriptOptions({ 0, QString() });

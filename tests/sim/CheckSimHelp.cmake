@@ -9,6 +9,10 @@ foreach(option --units --events --link --status --verbose --tcp --port --mask --
         message(FATAL_ERROR "--help does not list ${option}:\n${out}")
     endif()
 endforeach()
+# How to unplug the line: the signal that ends the simulator and removes its link.
+if(NOT out MATCHES "SIGTERM[^\n]*\n?[^\n]*removes the --link")
+    message(FATAL_ERROR "--help does not say that SIGTERM removes the link:\n${out}")
+endif()
 execute_process(COMMAND ${SIM} --no-such-option RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc EQUAL 0 OR NOT err MATCHES "usage: portalis-sim")
     message(FATAL_ERROR "an unknown option gave ${rc} and: ${err}")

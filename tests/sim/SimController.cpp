@@ -21,6 +21,19 @@ void Controller::addEvent(const Event &event)
     m_events.append(event);
 }
 
+void Controller::addSwipes(int count)
+{
+    std::lock_guard lock(m_lock);
+    for (int i = 0; i < count; ++i)
+        m_events.append({ QDateTime(), QByteArray::number(1000 + i), "0000", "00", "Ca" });
+}
+
+void Controller::setClock(std::function<QDateTime()> clock)
+{
+    std::lock_guard lock(m_lock);
+    m_clock = std::move(clock);
+}
+
 int Controller::eventCount() const
 {
     std::lock_guard lock(m_lock);
@@ -140,10 +153,22 @@ QByteArray Controller::pollText(const Frame &frame)
     const int pointer = frame.data.size() == 6 ? frame.data.toInt(&ok) : -1;
     if (ok && pointer >= 0 && pointer <= m_events.size())
         m_next = pointer;
-    const int count = qMin(m_recordsPerReply, int(m_events.size()) - m_next);
-    QByteArray text = QByteArray(1, char(frame.address)) + char(0x80 | m_unit) + "A0" + char('0' + count);
-    for (int i = 0; i < count; ++i)
-        text += m_events.at(m_next + i).record();
+    const int available = qMin(m_recordsPerReply, int(m_events.size()) - m_next);
+    QByteArray records;
+    int count = 0;
+    for (; count < available; ++count) {
+        Event &event = m_events[m_next + count];
+        if (!event.at.isValid()) {
+            QDateTime now = m_clock();
+            now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+            if (now == m_lastStamp)
+                break;
+            event.at = now;
+            m_lastStamp = now;
+        }
+        records += event.record();
+    }
+    QByteArray text = QByteArray(1, char(frame.address)) + char(0x80 | m_unit) + "A0" + char('0' + count) + records;
     text += QByteArray::number(m_next + count).rightJustified(6, '0');
     return text;
 }

@@ -7,11 +7,14 @@
 //     the next pointer (six digits), checksum, ETX
 // a record being yyyymmddhhnnss, the card (10), aux (4), reader (2) and the
 // transaction code as the hexadecimal of its two characters. Log position i
-// is record number i. A pointer inside the log (0 up to the log's length)
-// acknowledges every record before it; a pointer beyond it (the station's
-// 999999 after a start or an outage) asks the controller to go on from its
-// own position. Records are sent from the first unacknowledged one, at most
-// recordsPerReply (up to 9) per reply, so a reply that is lost is sent again.
+// is record number i. An event without a time is stamped when the first
+// reply that carries it is made, and keeps that time when the reply is sent
+// again; no two are stamped with the same second (see addSwipes). A pointer
+// inside the log (0 up to the log's length) acknowledges every record
+// before it; a pointer beyond it (the station's 999999 after a start or an
+// outage) asks the controller to go on from its own position. Records are
+// sent from the first unacknowledged one, at most recordsPerReply (up to 9)
+// per reply, so a reply that is lost is sent again.
 //
 // Every other command gets a download reply: STX, byte, unit byte, the
 // command's echo, the status ("1" by default) and the script's data.
@@ -36,13 +39,14 @@
 #include <QList>
 #include <QMap>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 namespace sim {
 
 struct Event
 {
-    QDateTime at;
+    QDateTime at; // null: the time the poll reply that first carries it is made
     QByteArray card; // right-aligned with "0" to 10 characters
     QByteArray aux = "0000";
     QByteArray reader = "01";
@@ -62,7 +66,15 @@ public:
     int unit() const { return m_unit; }
 
     void addEvent(const Event &event);
+    // Card swipes to report (code "Ca", cards 1000 and up) on reader "00",
+    // the first door's, which a controller of any door count has. Each is
+    // stamped when it is handed over, at most one a second: the station's key
+    // of a transaction holds its time to the second but not its card, so two
+    // swipes of one reader in one second would be stored as one.
+    void addSwipes(int count);
     int eventCount() const;
+    // The clock that stamps the events handed over (the computer's by default).
+    void setClock(std::function<QDateTime()> clock);
     // The first record the station has not acknowledged.
     int nextRecord() const;
     void setRecordsPerReply(int count);
@@ -100,6 +112,8 @@ private:
     const int m_unit;
     mutable std::mutex m_lock;
     QList<Event> m_events;
+    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
+    QDateTime m_lastStamp;
     int m_next = 0;
     int m_recordsPerReply = 9;
     Reply m_default;

@@ -1,6 +1,7 @@
 // portalis-sim: door controllers on a pseudo-terminal, for trying the station
 // without hardware. It prints the device path to give the station (TARVIN.INI
-// [Ports] COM1=<path>) and answers until it is stopped (Ctrl+C). With --tcp
+// [Ports] COM1=<path>) and answers until it is stopped (Ctrl+C or SIGTERM,
+// which also removes the --link, so that a line can be unplugged). With --tcp
 // the controllers are at a network address instead: 127.0.0.1 and the port
 // printed, for a network site with remote type "C".
 //
@@ -12,14 +13,14 @@
 //   --mask     scramble every byte with this mask, as the station's [WZ7301]
 //              Mask2 (two hexadecimal digits; default 00, plain)
 //   --units    the unit numbers of the controllers (default 0)
-//   --events   events each controller has to report when polled (default 0)
+//   --events   card swipes each controller has to report when polled, stamped
+//              as they are handed over (default 0)
 //   --link     also make PATH a symbolic link to the device
 //   --status   the status character of every download reply (default 1)
 //   --verbose  print every frame received
 
 #include "SimBus.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QStringList>
 #include <csignal>
@@ -37,11 +38,14 @@ const char kHelp[] = "usage: portalis-sim [--units 0,1] [--events N] [--link PAT
                      "\n"
                      "Simulated door controllers for trying the station without hardware. By default they\n"
                      "answer on a new pseudo-terminal, whose path is printed: give it to the station as\n"
-                     "COM1 (TARVIN.INI, section [Ports]). They answer until Ctrl+C.\n"
+                     "COM1 (TARVIN.INI, section [Ports]). They answer until Ctrl+C or SIGTERM\n"
+                     "(kill PID), which also removes the --link: that is how to unplug the line.\n"
                      "\n"
                      "  --units LIST   unit numbers of the controllers, comma separated, 0 to 15 (default 0)\n"
-                     "  --events N     card swipes (code Ca, cards 1000 and up) each controller reports when\n"
-                     "                 polled (default 0); alarms are not simulated\n"
+                     "  --events N     card swipes (code Ca, cards 1000 and up, reader 00: the first door)\n"
+                     "                 each controller reports when polled, one a second at most, each\n"
+                     "                 stamped with the time it is handed over (default 0); alarms are\n"
+                     "                 not simulated\n"
                      "  --link PATH    also make PATH a symbolic link to the pseudo-terminal, removed at the end\n"
                      "  --status C     status character of every download reply (default 1)\n"
                      "  --verbose      print every frame received\n"
@@ -135,14 +139,12 @@ int main(int argc, char **argv)
         transport = std::move(pty);
     }
     sim::Bus bus(std::move(transport));
-    const QDateTime start = QDateTime::currentDateTime();
     for (const int unit : units) {
         sim::Controller &controller = bus.addController(unit);
         sim::Reply reply;
         reply.status = status;
         controller.setDefaultReply(reply);
-        for (int i = 0; i < events; ++i)
-            controller.addEvent({ start.addSecs(i), QByteArray::number(1000 + i), "0000", "01", "Ca" });
+        controller.addSwipes(events);
     }
     if (!link.isEmpty() && !tcp) {
         QFile::remove(link);

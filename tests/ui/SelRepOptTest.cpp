@@ -4,6 +4,7 @@
 // their own, and the error box of a table that has no listing.
 
 #include "DialogTestSupport.h"
+#include "FileSizeLimit.h"
 #include "ScriptedMessageService.h"
 
 #include "dbase/DbfQuery.h"
@@ -24,6 +25,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+
+#include <cstring>
 
 namespace {
 
@@ -192,6 +195,35 @@ TEST_F(SelRepOptTest, RangesSelectTheirRowsInNameAndDescriptionOrder)
     }
     EXPECT_EQ(made.size(), int(std::size(cases)));
     EXPECT_EQ(headersFilled, QStringList(int(std::size(cases)), QStringLiteral("1 1 1")));
+}
+
+// A full temporary folder: the work query cannot hold the rows. The operator
+// is told why and no listing of part of them is printed.
+TEST_F(SelRepOptTest, AWorkQueryThatCannotBeWrittenIsToldAndNothingIsPrinted)
+{
+    for (int i = 0; i < 50; ++i)
+        fixture.append(QStringLiteral("X%1").arg(i), QStringLiteral("Row"));
+    constexpr int kWorkHeader = 32 + 2 * 32 + 1;
+    constexpr int kRecordLength = 1 + 10 + 30;
+    auto dialog = makeDialog();
+    dialog->chbSelAllName()->setChecked(true);
+    dialog->chbSelAllDesc()->setChecked(true);
+    int previewed = 0;
+    const auto preview = whenModal<ReportPreview>([&](ReportPreview &shown) {
+        ++previewed;
+        shown.findChild<QToolButton *>(QStringLiteral("tbnClose"))->click();
+    });
+    {
+        FileSizeLimit full(kWorkHeader + 1 + 5 * kRecordLength);
+        dialog->findChild<QPushButton *>(QStringLiteral("bbnOK"))->click();
+    }
+    const QStringList errors = boxes.errors();
+    EXPECT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(
+        errors.value(0).contains(table()) && errors.value(0).contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << errors.value(0).toStdString();
+    EXPECT_EQ(previewed, 0);
+    EXPECT_TRUE(made.isEmpty());
 }
 
 TEST_F(SelRepOptTest, DontCareBoxesDisableTheirRangesButtons)

@@ -209,9 +209,10 @@ void TCalculateLeaveBalanceForm::CalAllClick()
     setProperty("tag", 2);
     showProgress(true);
     m_dbgLeave->setUpdatesEnabled(false);
-    // A card user whose balance is refused does not stop the others; the
-    // refusals are told together at the end.
+    // A card user whose balance is refused, or whose rows fail, does not stop
+    // the others; the refusals are told together at the end.
     QStringList refused;
+    bool walked = true;
     try {
         // The card users are walked on a handle of the form's own, in the
         // order the grid shows: the progress lets the station's other work
@@ -226,19 +227,30 @@ void TCalculateLeaveBalanceForm::CalAllClick()
                 m_lblTop->setText(card);
                 m_lblBottom->clear();
                 QString reason;
-                if (!RecomputeLeaveBalance(users, &reason))
-                    refused << QStringLiteral("%1 (%2)").arg(card, reason);
+                try {
+                    if (RecomputeLeaveBalance(users, &reason))
+                        continue;
+                } catch (const DbfError &error) {
+                    // A row left in edit would be posted again by the move
+                    // to the next card user.
+                    users.cancel();
+                    reason = error.message();
+                }
+                refused << QStringLiteral("%1 (%2)").arg(card, reason);
             }
         }
     } catch (const DbfError &error) {
+        // The walk itself failed: the card users after this one were not
+        // reached.
+        walked = false;
         ShowError(error.message(), this);
     }
     m_dbgLeave->setUpdatesEnabled(true);
-    if (refused.isEmpty())
-        ShowInfo(QStringLiteral("Process completed!"), QString(), this);
-    else
+    if (!refused.isEmpty())
         ShowMessageBox(ProductName(),
             { QStringLiteral("Leave balance not recomputed for:"), refused.join(QStringLiteral(", ")) }, 1, this);
+    else if (walked)
+        ShowInfo(QStringLiteral("Process completed!"), QString(), this);
     showProgress(false);
     setProperty("tag", 0);
     toFirstUser();

@@ -345,7 +345,12 @@ void GuardTourLogBuilder::readScans(const QString &file, bool named)
             DbfCondition::in(QStringLiteral("TRANS_CODE"),
                 { QStringLiteral("Al"), QStringLiteral("Fa"), QStringLiteral("Fc"), QStringLiteral("Fh") }),
             { QStringLiteral("IFIELD") });
-    } catch (const DbfError &) {
+    } catch (const DbfError &error) {
+        // A day file that cannot be read is left out and named; a select
+        // that cannot write its work table (a full disk) stops the build,
+        // whose log would otherwise lack that day's scans without a word.
+        if (error.code() == DbfError::WriteFailed || error.code() == DbfError::CreateFailed)
+            throw;
         if (named && !m_badNames.contains(file)) {
             m_badNames.insert(file);
             m_outcome.badFiles << file;

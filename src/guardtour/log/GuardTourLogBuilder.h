@@ -16,7 +16,9 @@
 // and the day after a chosen day is read too when it is not chosen itself.
 //
 // A day file named after a day that does not exist, or one that cannot be
-// read, is left out and named in the outcome; the others are built. Tables
+// read, is left out and named in the outcome; the others are built. A day
+// file whose transactions cannot be selected because the select's work
+// table cannot be written (a full disk) stops the run with that DbfError. Tables
 // are read through handles of the builder's own; the caller closes any
 // component it holds on Kx7GTSUM or Kx7GTLOG first. Nothing here shows
 // anything: progress goes to a callback.

@@ -558,6 +558,34 @@ TEST_F(LeaveForms, BalanceFormComputeAllGoesOnPastRefusedCardsAndNamesThem)
     EXPECT_FALSE(form.pnlProgress()->isVisible());
 }
 
+TEST_F(LeaveForms, BalanceFormComputeAllListsACardWhoseRowFailsAndGoesOn)
+{
+    addUser(kAnn, "Ann", "OPS", "3", "1");
+    addUser(kBob, "Bob", "OPS", "5", "0");
+    addUser(kCid, "Cid", "OPS", "7", "0");
+    openTables();
+    // Another handle is editing Bob's row: his balance cannot be written.
+    DbfTable other;
+    other.open(sysData(), QStringLiteral("Kx7USER.DBF"), FindTableDef(QStringLiteral("Kx7USER"))->indexes);
+    other.setIndex(QStringLiteral("I_CARDNO"));
+    ASSERT_TRUE(other.findKey(kBob));
+    other.edit();
+    TCalculateLeaveBalanceForm form;
+    form.show();
+    boxes.answer(mrYes);
+    child<QPushButton>(form, "CalAll")->click();
+    other.cancel();
+    EXPECT_EQ(row("Kx7USER.DBF", "I_CARDNO", kAnn)["T_LBAL"], "4.0");
+    EXPECT_EQ(row("Kx7USER.DBF", "I_CARDNO", kBob)["T_LBAL"], "0.0");
+    EXPECT_EQ(row("Kx7USER.DBF", "I_CARDNO", kCid)["T_LBAL"], "7.0") << "the card after the failed one is computed";
+    ASSERT_EQ(boxes.boxes().size(), 2u) << "the question and the refusals, no error box, no \"Process completed!\"";
+    const auto &told = boxes.boxes()[1];
+    EXPECT_EQ(told.lines.Line1, "Leave balance not recomputed for:");
+    EXPECT_TRUE(told.lines.Line2.startsWith(kBob + " (")) << told.lines.Line2.toStdString();
+    EXPECT_TRUE(told.lines.Line2.contains("is being edited by another handle")) << told.lines.Line2.toStdString();
+    EXPECT_EQ(form.mode(), 0);
+}
+
 TEST_F(LeaveForms, TheRunWideBalanceFormIsMadeOnceAndKept)
 {
     TCalculateLeaveBalanceForm &first = TCalculateLeaveBalanceForm::instance();

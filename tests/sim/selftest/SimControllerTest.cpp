@@ -1,0 +1,76 @@
+// The swipes portalis-sim generates: stamped when handed over, never two of a
+// reader in one second, on a reader every door count has; and scripted
+// events keep the times they were given.
+
+#include "SimController.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SimSwipes : public ::testing::Test
+{
+protected:
+    // The records of the reply to a poll with the station's pointer
+    // ("999999" after a start, else the record it expects next), each as
+    // "time card reader code".
+    QStringList poll(const QByteArray &pointer)
+    {
+        sim::Frame frame;
+        frame.kind = sim::Frame::Command;
+        frame.address = 0x88;
+        frame.unit = 2;
+        frame.unitByteOk = true;
+        frame.command = "A0";
+        frame.data = pointer;
+        frame.checksumOk = true;
+        QByteArray text;
+        unit.answer(frame, text);
+        QStringList records;
+        for (int i = 0; i < text.at(4) - '0'; ++i) {
+            const QByteArray r = text.mid(5 + 34 * i, 34);
+            records << QString::fromLatin1(
+                r.left(14) + ' ' + r.mid(14, 10) + ' ' + r.mid(28, 2) + ' ' + QByteArray::fromHex(r.mid(30, 4)));
+        }
+        return records;
+    }
+
+    sim::Controller unit { 2 };
+    QDateTime now { QDate(2031, 7, 9), QTime(14, 5, 30, 250) };
+};
+
+TEST_F(SimSwipes, GeneratedSwipesAreStampedOneASecondAsTheyAreHandedOver)
+{
+    unit.setClock([this] { return now; });
+    unit.addSwipes(3);
+
+    EXPECT_EQ(poll("999999"), QStringList({ "20310709140530 0000001000 00 Ca" }));
+    // Within the same second nothing more is handed over.
+    now = now.addMSecs(700);
+    EXPECT_EQ(poll("000001"), QStringList());
+    // A swipe waiting since then takes the time of the reply that carries it.
+    now = now.addSecs(40);
+    EXPECT_EQ(poll("000001"), QStringList({ "20310709140610 0000001001 00 Ca" }));
+    // That reply lost and asked for again later: the same swipe at the same
+    // time, and the next one stamped now.
+    now = now.addSecs(5);
+    EXPECT_EQ(poll("000001"), QStringList({ "20310709140610 0000001001 00 Ca", "20310709140615 0000001002 00 Ca" }));
+    EXPECT_EQ(poll("000003"), QStringList());
+}
+
+TEST_F(SimSwipes, ScriptedEventsKeepTheirTimesAndComeTogether)
+{
+    unit.setClock([this] { return now; });
+    const QDateTime at(QDate(2024, 3, 5), QTime(8, 59, 30));
+    unit.addEvent({ at, "12345", "0000", "01", "Ca" });
+    unit.addEvent({ at, "12346", "0000", "02", "Cb" });
+    unit.addSwipes(2);
+
+    // The scripted two as given, then one generated swipe of this second.
+    EXPECT_EQ(poll("999999"),
+        QStringList({ "20240305085930 0000012345 01 Ca", "20240305085930 0000012346 02 Cb",
+            "20310709140530 0000001000 00 Ca" }));
+}
+
+} // namespace
