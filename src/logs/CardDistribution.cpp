@@ -5,7 +5,11 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
+namespace {
+
+const char *const kCopied[] = { "DATE", "TIME", "CONTNAME", "DRNAME", "CARDNO", "NAME", "DEPT", "JOB" };
+
+} // namespace
 
 void CardDistribution::setWindow(int fromHour, int fromMinute, int toHour, int toMinute)
 {
@@ -34,39 +38,45 @@ bool CardDistribution::passes(const TransLogRecord &r) const
     return !statusOf(r.TRANS_CODE).isNull();
 }
 
-void CardDistribution::add(const QList<TransLogRecord> &records)
+void CardDistribution::add(const TransLogRecord &r)
 {
-    for (const TransLogRecord &r : records) {
-        if (!passes(r))
-            continue;
-        const QString key = (r.DATE + r.CARDNO).trimmed();
-        const Row row { r, statusOf(r.TRANS_CODE) };
-        const auto found = m_rowOfKey.constFind(key);
-        if (found != m_rowOfKey.cend()) {
-            m_rows[*found] = row;
-        } else {
-            m_rowOfKey.insert(key, m_rows.size());
-            m_rows << row;
-        }
+    if (!passes(r))
+        return;
+    // Only what the work table takes is packed.
+    TransLogRecord copied;
+    copied.DATE = r.DATE;
+    copied.TIME = r.TIME;
+    copied.CONTNAME = r.CONTNAME;
+    copied.DRNAME = r.DRNAME;
+    copied.CARDNO = r.CARDNO;
+    copied.NAME = r.NAME;
+    copied.DEPT = r.DEPT;
+    copied.JOB = r.JOB;
+    Row row { TransLogRecord::Packed(copied), char(statusOf(r.TRANS_CODE).unicode()) };
+    const QString key = (r.DATE + r.CARDNO).trimmed();
+    const auto found = m_rowOfKey.constFind(key);
+    if (found != m_rowOfKey.cend()) {
+        m_rows[size_t(*found)] = std::move(row);
+    } else {
+        m_rowOfKey.insert(key, qsizetype(m_rows.size()));
+        m_rows.push_back(std::move(row));
     }
 }
 
-QList<CardDistribution::Row> CardDistribution::rows() const
+void CardDistribution::add(const QList<TransLogRecord> &records)
 {
-    return m_rows;
+    for (const TransLogRecord &r : records)
+        add(r);
 }
 
-QList<CardDistribution::Row> CardDistribution::listed() const
+void CardDistribution::addDayFile(const QString &path)
 {
-    QList<Row> out;
-    for (const Row &r : m_rows)
-        if (r.status == u'I')
-            out << r;
-    auto key = [](const Row &r) {
-        return r.record.DATE.leftJustified(10) + r.record.TIME.leftJustified(8) + r.record.CARDNO;
-    };
-    std::stable_sort(out.begin(), out.end(), [&](const Row &a, const Row &b) { return key(a) < key(b); });
-    return out;
+    const QFileInfo info(path);
+    DbfTable t;
+    t.open(info.absolutePath(), info.fileName(), {}, DbfTable::ReadOnly);
+    const TransLogRecord::Fields fields(t);
+    for (t.first(); !t.eof(); t.next())
+        add(fields.read());
 }
 
 void CardDistribution::writeWorkTable(const QString &workFolder) const
@@ -74,13 +84,15 @@ void CardDistribution::writeWorkTable(const QString &workFolder) const
     const TableDef def = CardDistTableDef();
     CreateStationTable(def, workFolder, def.name, true);
     DbfTable t;
-    t.open(workFolder, def.name + QStringLiteral(".DBF"), def.indexes, DbfTable::Exclusive);
+    // Without its indexes, which the engine keeps only in memory: whoever
+    // prints the table opens it with them, once the rows here are gone.
+    t.open(workFolder, def.name + QStringLiteral(".DBF"), {}, DbfTable::Exclusive);
     for (const Row &row : m_rows) {
-        const TransLogRecord &r = row.record;
+        const TransLogRecord r = row.record.unpack();
         t.append();
-        for (const char *f : { "DATE", "TIME", "CONTNAME", "DRNAME", "CARDNO", "NAME", "DEPT", "JOB" })
+        for (const char *f : kCopied)
             t.fieldByName(QLatin1String(f)).setAsString(r.value(QLatin1String(f)));
-        t.fieldByName(QStringLiteral("STATUS")).setAsString(QString(row.status));
+        t.fieldByName(QStringLiteral("STATUS")).setAsString(QString(QLatin1Char(row.status)));
         t.fieldByName(QStringLiteral("IFIELD1")).setAsString((r.DATE + r.CARDNO).trimmed());
         t.fieldByName(QStringLiteral("IFIELD2")).setAsString(r.DATE + r.TIME + r.CARDNO);
         t.post();
@@ -88,14 +100,8 @@ void CardDistribution::writeWorkTable(const QString &workFolder) const
     t.close();
 }
 
-QList<TransLogRecord> CardDistribution::readDayFile(const QString &path)
+void CardDistribution::showListed(DbfTable &work)
 {
-    const QFileInfo info(path);
-    DbfTable t;
-    t.open(info.absolutePath(), info.fileName(), {}, DbfTable::ReadOnly);
-    QList<TransLogRecord> out;
-    const TransLogRecord::Fields fields(t);
-    for (t.first(); !t.eof(); t.next())
-        out << fields.read();
-    return out;
+    work.setIndex(QStringLiteral("I_FIELD2"));
+    work.setFilter([](DbfTable &t) { return t.fieldByName(QStringLiteral("STATUS")).asString() == u"I"; });
 }

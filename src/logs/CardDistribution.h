@@ -5,23 +5,21 @@
 // whose last such record is an entry are listed, in date, time, card order.
 // Entry: "Ca", "Cm", "Ia", "Ih"; exit: "Cb", "Co", "Ib", "Ii"; every other
 // code ("Cn" among them) is ignored.
+//
+// The day files are read record by record; what is held is one packed row
+// per day and card, until the work table is written. The listing is printed
+// from the work table.
 
 #include "logs/TransLogRecord.h"
 
 #include <QHash>
-#include <QList>
 #include <QString>
-#include <QStringList>
+
+#include <vector>
 
 class CardDistribution
 {
 public:
-    struct Row
-    {
-        TransLogRecord record;
-        QChar status; // 'I' or 'O'
-    };
-
     // "hh:mm:00" .. "hh:mm:59".
     void setWindow(int fromHour, int fromMinute, int toHour, int toMinute);
     bool cardRangeOn = false;
@@ -32,24 +30,32 @@ public:
     // 'I', 'O', or a null QChar for a code that is neither.
     static QChar statusOf(const QString &code);
     bool passes(const TransLogRecord &record) const;
-    // Adds a day file's records in file order (a later passing record of the
+    // Adds a record after those added before (a later passing record of the
     // same day and card replaces the earlier one).
+    void add(const TransLogRecord &record);
     void add(const QList<TransLogRecord> &records);
-    // Every kept row, one per day and card.
-    QList<Row> rows() const;
-    // The rows with status "I", in date, time, card order.
-    QList<Row> listed() const;
+    // Adds every record of a day file in file order. Raises DbfError.
+    void addDayFile(const QString &path);
+    // The rows kept, one per day and card.
+    qsizetype rowCount() const { return qsizetype(m_rows.size()); }
 
-    // Writes rows() to workFolder/Kx7REPORT.DBF made anew in the report's
-    // layout. Raises DbfError.
+    // Writes the rows to workFolder/Kx7REPORT.DBF made anew in the report's
+    // layout, in the order their day and card were first seen. Raises DbfError.
     void writeWorkTable(const QString &workFolder) const;
-    // Every record of a day file in file order. Raises DbfError.
-    static QList<TransLogRecord> readDayFile(const QString &path);
+    // Stands the work table (open with the layout's indexes) on the listing:
+    // the rows with status "I", in date, time, card order.
+    static void showListed(DbfTable &work);
 
 private:
+    struct Row
+    {
+        TransLogRecord::Packed record; // the fields the work table takes
+        char status; // 'I' or 'O'
+    };
+
     QString m_start = QStringLiteral("00:00:00");
     QString m_end = QStringLiteral("23:59:59");
     // The row of each date + card; m_rows keeps them in first-seen order.
     QHash<QString, qsizetype> m_rowOfKey;
-    QList<Row> m_rows;
+    std::vector<Row> m_rows;
 };

@@ -10,6 +10,7 @@
 #include "store/ReportHeader.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
+#include "store/TableStructures.h"
 #include "store/Translate.h"
 #include "ui/ApplyLanguage.h"
 #include "ui/OpenerRegistry.h"
@@ -109,38 +110,55 @@ void TDisRptForm::bbnReportClick()
 {
     if (!windowChecked())
         return;
-    CardDistribution dist;
-    dist.setWindow(m_time.shh->value(), m_time.smm->value(), m_time.ehh->value(), m_time.emm->value());
-    dist.cardRangeOn = !m_allCards->isChecked();
-    dist.cardFrom = m_cards->from();
-    dist.cardTo = m_cards->to();
-    dist.doorOn = !m_allDoors->isChecked();
-    dist.door = m_door->text();
-
     m_running = true;
     m_report->setEnabled(false);
     m_progressPanel->show();
     const QStringList paths = m_chooser->selectedPaths();
     TPortalisDB &db = Station::current()->portalisDB();
+    qsizetype rows = 0;
+    bool written = false;
     try {
+        // The rows are let go once they are in the work table, before the report is laid out.
+        CardDistribution dist;
+        dist.setWindow(m_time.shh->value(), m_time.smm->value(), m_time.ehh->value(), m_time.emm->value());
+        dist.cardRangeOn = !m_allCards->isChecked();
+        dist.cardFrom = m_cards->from();
+        dist.cardTo = m_cards->to();
+        dist.doorOn = !m_allDoors->isChecked();
+        dist.door = m_door->text();
         for (const QString &path : paths) {
             showReading(path);
-            dist.add(CardDistribution::readDayFile(path));
+            dist.addDayFile(path);
         }
+        rows = dist.rowCount();
         db.CardDistTable.close();
         dist.writeWorkTable(db.SysDataPath());
+        written = true;
     } catch (const DbfError &e) {
         ShowError(e.message(), this);
     }
     m_report->setEnabled(true);
     if (paths.isEmpty()) {
         ShowError(QStringLiteral("No file selected!"), this);
-    } else if (dist.rows().isEmpty()) {
+    } else if (rows == 0) {
         ShowError(QStringLiteral("No record found!"), this);
-    } else {
-        TR_DisForm report(dist.listed(), this);
-        SetReportHeader(report);
-        report.Preview(this);
+    } else if (written) {
+        try {
+            db.CardDistTable.setDatabasePath(db.SysDataPath());
+            db.CardDistTable.setTableName(QStringLiteral("Kx7REPORT.DBF"));
+            db.CardDistTable.setIndexDefs(CardDistTableDef().indexes);
+            db.CardDistTable.open();
+            CardDistribution::showListed(db.CardDistTable);
+            {
+                TR_DisForm report(db.CardDistTable, this);
+                SetReportHeader(report);
+                report.Preview(this);
+            }
+        } catch (const DbfError &e) {
+            ShowError(e.message(), this);
+        }
+        db.CardDistTable.clearFilter();
+        db.CardDistTable.close();
     }
     m_progressPanel->hide();
     m_running = false;

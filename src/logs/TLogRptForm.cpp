@@ -197,12 +197,7 @@ void TLogRptForm::SourceFileListBoxClick()
     QListWidgetItem *item = m_files->currentItem();
     if (!item)
         return;
-    try {
-        m_lastQueryHasRecords
-            = !TransLogReport::selectRanges(m_chooser->path(item->text()), TransLogFilter()).isEmpty();
-    } catch (const DbfError &) {
-        m_lastQueryHasRecords = false;
-    }
+    m_lastQueryHasRecords = TransLogReport::hasRecords(m_chooser->path(item->text()));
     m_export->setEnabled(m_lastQueryHasRecords);
     if (IsTodayLogFileName(item->text())
         && AskYesNo(ProductName(),

@@ -4,16 +4,20 @@
 // card, name, department, job title, controller and door, and the number of
 // lines under "Detail Count" at the foot.
 
-#include "logs/CardDistribution.h"
 #include "report/ListingReport.h"
-#include "report/MemoryDataSource.h"
+#include "store/TableDataSource.h"
+
+class DbfTable;
 
 class TR_DisForm : public ListingReport
 {
     Q_OBJECT
 public:
-    explicit TR_DisForm(const QList<CardDistribution::Row> &rows, QObject *owner = nullptr);
+    // Prints the rows of the work table as it stands (CardDistribution::
+    // showListed), reading them as they print; it stays open until the
+    // report is laid out.
+    explicit TR_DisForm(DbfTable &listing, QObject *owner = nullptr);
 
 private:
-    MemoryDataSource m_rows;
+    TableDataSource m_rows;
 };

@@ -8,15 +8,54 @@
 
 #include <QSet>
 
+#include <functional>
+
 namespace {
 
-const QStringList kFields = { QStringLiteral("DATE"), QStringLiteral("TIME"), QStringLiteral("CARDNO"),
-    QStringLiteral("NAME"), QStringLiteral("CONTNAME"), QStringLiteral("DRNAME"), QStringLiteral("READERNO"),
-    QStringLiteral("DEPT"), QStringLiteral("JOB"), QStringLiteral("TRANSACTION") };
+enum class Shown { AsStored, Date, Translated, Transaction };
+
+struct LogColumn
+{
+    const char *title;
+    const char *field;
+    double width;
+    Shown shown;
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+
+const LogColumn kColumns[] = {
+    { "Date", "DATE", 20, Shown::Date },
+    { "Time", "TIME", 16, Shown::AsStored },
+    { "Card No", "CARDNO", 22, Shown::AsStored },
+    { "Name", "NAME", 38, Shown::Translated },
+    { "Controller", "CONTNAME", 24, Shown::Translated },
+    { "Door Name", "DRNAME", 24, Shown::Translated },
+    { "Door No", "READERNO", 14, Shown::AsStored, Qt::AlignHCenter },
+    { "Department", "DEPT", 24, Shown::Translated },
+    { "Job Title", "JOB", 24, Shown::Translated },
+    { "Transaction", "TRANS_CODE", 0, Shown::Transaction },
+};
 
 QString tr_(const QString &text)
 {
     return ReportServices::current().translate(text.trimmed());
+}
+
+// What a column prints of a row: value is its own field's, fieldValue reads
+// another field of the same row.
+QString shownText(const LogColumn &column, const QString &value, const std::function<QString(const char *)> &fieldValue)
+{
+    switch (column.shown) {
+    case Shown::AsStored:
+        return value;
+    case Shown::Date:
+        return TR_logForm::displayDate(value);
+    case Shown::Translated:
+        return tr_(value);
+    case Shown::Transaction:
+        return QStringLiteral("(") + value + QStringLiteral("):") + tr_(fieldValue("TRANS_DESC"));
+    }
+    return value;
 }
 
 } // namespace
@@ -28,31 +67,26 @@ QString TR_logForm::displayDate(const QString &stored)
 
 TR_logForm::TR_logForm(DbfTable &work, QObject *owner)
     : ListingReport(QStringLiteral("Transaction Log Report"), owner)
-    , m_rows(kFields)
+    , m_rows(work)
 {
     setObjectName(QStringLiteral("R_logForm"));
     setRowNumbers(false);
     // Each text a column prints, once, for fitting the columns to them.
-    QList<QSet<QString>> texts(kFields.size());
-    for (work.first(); !work.eof(); work.next()) {
-        auto v = [&](const char *name) { return work.fieldByName(QLatin1String(name)).asString(); };
-        const QStringList row { displayDate(v("DATE")), v("TIME"), v("CARDNO"), tr_(v("NAME")), tr_(v("CONTNAME")),
-            tr_(v("DRNAME")), v("READERNO"), tr_(v("DEPT")), tr_(v("JOB")),
-            QStringLiteral("(") + v("TRANS_CODE") + QStringLiteral("):") + tr_(v("TRANS_DESC")) };
-        for (int c = 0; c < row.size(); ++c)
-            texts[c].insert(row.at(c));
-        m_rows.addRow(row);
+    QList<QSet<QString>> texts(std::size(kColumns));
+    const auto fieldOfWork = [&work](const char *name) { return work.fieldByName(QLatin1String(name)).asString(); };
+    for (work.first(); !work.eof(); work.next())
+        for (size_t c = 0; c < std::size(kColumns); ++c)
+            texts[c].insert(shownText(kColumns[c], fieldOfWork(kColumns[c].field), fieldOfWork));
+    for (const LogColumn &column : kColumns) {
+        ReportDBText *field
+            = addColumn(QLatin1String(column.title), QLatin1String(column.field), column.width, column.alignment);
+        if (column.shown == Shown::AsStored)
+            continue;
+        field->setOnPrint([&column](ReportTextItem *item, QString &value) {
+            value = shownText(
+                column, value, [item](const char *name) { return item->report()->fieldValue(QLatin1String(name)); });
+        });
     }
-    addColumn(QStringLiteral("Date"), QStringLiteral("DATE"), 20);
-    addColumn(QStringLiteral("Time"), QStringLiteral("TIME"), 16);
-    addColumn(QStringLiteral("Card No"), QStringLiteral("CARDNO"), 22);
-    addColumn(QStringLiteral("Name"), QStringLiteral("NAME"), 38);
-    addColumn(QStringLiteral("Controller"), QStringLiteral("CONTNAME"), 24);
-    addColumn(QStringLiteral("Door Name"), QStringLiteral("DRNAME"), 24);
-    addColumn(QStringLiteral("Door No"), QStringLiteral("READERNO"), 14, Qt::AlignHCenter);
-    addColumn(QStringLiteral("Department"), QStringLiteral("DEPT"), 24);
-    addColumn(QStringLiteral("Job Title"), QStringLiteral("JOB"), 24);
-    addColumn(QStringLiteral("Transaction"), QStringLiteral("TRANSACTION"));
     QList<QStringList> values;
     for (const QSet<QString> &column : std::as_const(texts))
         values << QStringList(column.cbegin(), column.cend());

@@ -6,7 +6,7 @@
 // and translated when printed.
 
 #include "report/ListingReport.h"
-#include "report/MemoryDataSource.h"
+#include "store/TableDataSource.h"
 
 class DbfTable;
 
@@ -14,12 +14,14 @@ class TR_logForm : public ListingReport
 {
     Q_OBJECT
 public:
-    // Reads the rows of work (open, in the index wanted) at once.
+    // Prints the rows of work (open, in the index wanted), which must stay
+    // open until the report is laid out: the rows are read from it as they
+    // print (and once before, for the widths of the columns), never held.
     explicit TR_logForm(DbfTable &work, QObject *owner = nullptr);
 
     // "yyyy/mm/dd" as "dd/mm/yyyy".
     static QString displayDate(const QString &stored);
 
 private:
-    MemoryDataSource m_rows;
+    TableDataSource m_rows;
 };

@@ -1,6 +1,7 @@
 #include "logs/TransLogRecord.h"
 
 #include "dbase/DbfTable.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -87,4 +88,29 @@ void TransLogRecord::Fields::write(const TransLogRecord &record) const
         DbfField f = field;
         f.setAsString(*member(r, i));
     }
+}
+
+TransLogRecord::Packed::Packed(const TransLogRecord &record)
+{
+    auto &r = const_cast<TransLogRecord &>(record);
+    for (size_t i = 0; i < m_ends.size(); ++i) {
+        m_bytes += CodePage::encode(*member(r, int(i)));
+        m_ends[i] = quint16(m_bytes.size());
+    }
+}
+
+QByteArrayView TransLogRecord::Packed::field(int index) const
+{
+    const quint16 begin = index == 0 ? 0 : m_ends[index - 1];
+    return QByteArrayView(m_bytes).sliced(begin, m_ends[index] - begin);
+}
+
+TransLogRecord TransLogRecord::Packed::unpack() const
+{
+    TransLogRecord r;
+    for (size_t i = 0; i < m_ends.size(); ++i) {
+        const QByteArrayView bytes = field(int(i));
+        *member(r, int(i)) = CodePage::decode(bytes.data(), bytes.size());
+    }
+    return r;
 }

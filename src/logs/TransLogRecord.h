@@ -4,9 +4,11 @@
 
 #include "dbase/DbfTable.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -43,5 +45,23 @@ struct TransLogRecord
     private:
         DbfTable *m_table;
         std::vector<std::pair<int, DbfField>> m_present; // by position in fieldNames()
+    };
+
+    // A record held compactly while a day file is read through: its fields in
+    // the code page's bytes, one after the other (a blank field costs
+    // nothing), about a fifth of the memory of the record's texts. It gives
+    // back the texts it was made of, exactly.
+    class Packed
+    {
+    public:
+        explicit Packed(const TransLogRecord &record);
+        TransLogRecord unpack() const;
+        // A field's bytes, by position in fieldNames().
+        QByteArrayView field(int index) const;
+
+    private:
+        QByteArray m_bytes;
+        // A table's record is at most 65,535 bytes long, and no value is longer than its field.
+        std::array<quint16, 15> m_ends {};
     };
 };

@@ -8,17 +8,81 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Byte order with the shorter text blank-padded, as the select orders texts.
+bool sortsBefore(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = std::max(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar ca = i < a.size() ? uchar(a[i]) : uchar(' ');
+        const uchar cb = i < b.size() ? uchar(b[i]) : uchar(' ');
+        if (ca != cb)
+            return ca < cb;
+    }
+    return false;
+}
+
+// Opens the day file at path for a walk in file order when the engine could
+// open it with its indexes (it opens, and has their fields). The indexes
+// themselves are not built: they would hold a key for every row of the file,
+// where the report holds only the rows it lists.
+bool openDayFile(DbfTable &table, const QString &path)
+{
+    const QFileInfo info(path);
+    try {
+        table.open(info.absolutePath(), info.fileName(), {}, DbfTable::ReadOnly);
+        for (const DbfIndexDef &index : TransLogTableDef(QStringLiteral("TR")).indexes)
+            if (!table.hasField(index.fieldName))
+                return false;
+        return true;
+    } catch (const DbfError &) {
+        return false;
+    }
+}
+
+// The listed records of the open day file in IFIELD order (equal keys in file
+// order), handed to each one at a time. Only they are held, packed, until the
+// file has been read through.
+void walkListed(DbfTable &table, const TransLogFilter &filter, const std::function<void(const TransLogRecord &)> &each)
+{
+    const int keyField = TransLogRecord::fieldNames().indexOf(QStringLiteral("IFIELD"));
+    std::vector<TransLogRecord::Packed> rows;
+    const TransLogRecord::Fields fields(table);
+    // The ranges as the select compares them; rows outside them are never read whole.
+    if (const DbfCondition ranges = filter.condition(); !ranges.isEvery())
+        table.setFilter(DbfQuery::filterOf(ranges));
+    for (table.first(); !table.eof(); table.next()) {
+        const TransLogRecord r = fields.read();
+        if (filter.passes(r))
+            rows.emplace_back(r);
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+        [keyField](const auto &a, const auto &b) { return sortsBefore(a.field(keyField), b.field(keyField)); });
+    for (const TransLogRecord::Packed &row : rows)
+        each(row.unpack());
+}
+
+} // namespace
+
 namespace TransLogReport {
 
 bool opensWithIndexes(const QString &path)
 {
+    DbfTable table;
+    return openDayFile(table, path);
+}
+
+bool hasRecords(const QString &path)
+{
     const QFileInfo info(path);
     try {
         DbfTable table;
-        table.open(
-            info.absolutePath(), info.fileName(), TransLogTableDef(QStringLiteral("TR")).indexes, DbfTable::ReadOnly);
-        table.close();
-        return true;
+        table.open(info.absolutePath(), info.fileName(), {}, DbfTable::ReadOnly);
+        return table.recordCount() > 0;
     } catch (const DbfError &) {
         return false;
     }
@@ -38,10 +102,12 @@ QList<TransLogRecord> selectRanges(const QString &path, const TransLogFilter &fi
 
 QList<TransLogRecord> selectRecords(const QString &path, const TransLogFilter &filter)
 {
+    const QFileInfo info(path);
+    DbfTable table;
+    table.open(info.absolutePath(), info.fileName(), {}, DbfTable::ReadOnly);
+    table.fieldByName(QStringLiteral("IFIELD")); // a file without the sort key raises, as the select did
     QList<TransLogRecord> kept;
-    for (const TransLogRecord &r : selectRanges(path, filter))
-        if (filter.passes(r))
-            kept << r;
+    walkListed(table, filter, [&kept](const TransLogRecord &r) { kept << r; });
     return kept;
 }
 
@@ -59,16 +125,17 @@ int fillWorkTable(
     for (int i = 0; i < paths.size(); ++i) {
         if (progress)
             progress(i, paths.at(i));
-        if (!opensWithIndexes(paths.at(i)))
+        DbfTable day;
+        if (!openDayFile(day, paths.at(i)))
             continue;
         ++read;
-        for (TransLogRecord r : selectRecords(paths.at(i), filter)) {
+        walkListed(day, filter, [&](TransLogRecord r) {
             r.SITENM.clear();
             r.IFIELD = r.DATE + r.TIME;
             work.append();
             fields.write(r);
             work.post();
-        }
+        });
     }
     work.close();
     return read;

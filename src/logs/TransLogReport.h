@@ -5,8 +5,11 @@
 //
 // A day file is read only when the engine opens it with its indexes (a file
 // it cannot index is passed over, as a day file without its index file was);
-// its records come from the structured select, narrowed by the card and name
-// ranges and ordered by IFIELD, then through the filter chain.
+// its records are those the structured select gives, narrowed by the card and
+// name ranges and ordered by IFIELD, that pass the filter chain. The report
+// and selectRecords read the file once in file order and hold only the
+// records they list (compactly, until the file is sorted), so that a day file
+// of a million rows costs memory by the rows listed, not by its size.
 
 #include "logs/TransLogRecord.h"
 
@@ -20,12 +23,16 @@ class TransLogFilter;
 
 namespace TransLogReport {
 
-// True when the engine opens the day file at path with the day file's indexes.
+// True when the engine would open the day file at path with the day file's
+// indexes: it opens, and has their fields (the indexes, a key for every row,
+// are not built).
 bool opensWithIndexes(const QString &path);
+// True when the table at path opens and holds a record.
+bool hasRecords(const QString &path);
 // The records of the day file that meet the ranges, in IFIELD order (every
 // record, equal keys included). Raises DbfError.
 QList<TransLogRecord> selectRanges(const QString &path, const TransLogFilter &filter);
-// selectRanges, then the filter chain.
+// selectRanges, then the filter chain. Raises DbfError.
 QList<TransLogRecord> selectRecords(const QString &path, const TransLogFilter &filter);
 
 // Called before each file with its path; a file that is not read is still announced.

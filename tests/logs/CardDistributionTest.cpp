@@ -33,11 +33,19 @@ TransLogRecord rec(const char *time, const char *code, const char *card = "00000
     return r;
 }
 
+// The listing as the report prints it: from the work table.
 QStringList listed(const CardDistribution &d)
 {
+    QTemporaryDir dir;
+    d.writeWorkTable(dir.path());
+    DbfTable work;
+    work.open(dir.path(), QStringLiteral("Kx7REPORT.DBF"), CardDistTableDef().indexes);
+    CardDistribution::showListed(work);
     QStringList out;
-    for (const CardDistribution::Row &r : d.listed())
-        out << r.record.DATE + u' ' + r.record.TIME + u' ' + r.record.CARDNO;
+    for (work.first(); !work.eof(); work.next()) {
+        auto v = [&](const char *name) { return work.fieldByName(QLatin1String(name)).asString(); };
+        out << v("DATE") + u' ' + v("TIME") + u' ' + v("CARDNO");
+    }
     return out;
 }
 

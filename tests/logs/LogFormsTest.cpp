@@ -320,7 +320,8 @@ TEST_F(LogForms, FileSelectionSurvivesTheFormBeingUncovered)
 
 // A full disk under the select of a day file: every run that reads the file
 // through a select tells the operator why, once, and shows or writes no part
-// of its rows.
+// of its rows. The log report reads the day file itself: the disk refuses its
+// work table, and that is told.
 TEST_F(LogForms, AFullDiskUnderTheSelectIsToldWithItsReason)
 {
     QList<TransLogRecord> swipes;
@@ -340,9 +341,10 @@ TEST_F(LogForms, AFullDiskUnderTheSelectIsToldWithItsReason)
     const struct
     {
         const char *what;
+        const char *refused; // the file the disk refuses
         std::function<void()> run;
     } cases[] = {
-        { "transaction log report",
+        { "transaction log report", "Kx7REPORT.DBF",
             [&] {
                 TLogRptForm form;
                 form.ReportPauseMs = 0;
@@ -351,7 +353,7 @@ TEST_F(LogForms, AFullDiskUnderTheSelectIsToldWithItsReason)
                 FileSizeLimit full(room);
                 form.bbnReportClick();
             } },
-        { "log preview",
+        { "log preview", "TR20050915.DBF",
             [&] {
                 TLogViewerForm form;
                 form.show();
@@ -364,7 +366,7 @@ TEST_F(LogForms, AFullDiskUnderTheSelectIsToldWithItsReason)
                 EXPECT_TRUE(form.records().isEmpty());
                 EXPECT_FALSE(form.findChild<QPushButton *>(QStringLiteral("bbnExport"))->isEnabled());
             } },
-        { "card transaction export",
+        { "card transaction export", "TR20050915.DBF",
             [&] {
                 TExportForm form;
                 form.show();
@@ -381,7 +383,7 @@ TEST_F(LogForms, AFullDiskUnderTheSelectIsToldWithItsReason)
         c.run();
         const QStringList errors = m_messages.errors();
         EXPECT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
-        EXPECT_TRUE(errors.value(0).contains(QStringLiteral("TR20050915.DBF")) && errors.value(0).contains(reason))
+        EXPECT_TRUE(errors.value(0).contains(QLatin1String(c.refused)) && errors.value(0).contains(reason))
             << errors.value(0).toStdString();
         EXPECT_EQ(previews, 0);
         EXPECT_TRUE(QDir(m_station.path(QStringLiteral("EXPORT"))).entryList(QDir::Files).isEmpty());
