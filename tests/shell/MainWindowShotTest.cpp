@@ -1,11 +1,14 @@
 // The main window as the operator first sees it, taken offscreen: every tool
 // button shows a picture (and keeps its hint), a full live list shows its
-// dates, times, numbers and card numbers whole, and the floor plan page's
-// tool bar fits the window at its first size.
+// dates, times, numbers, card numbers and transactions whole, every list's
+// column titles fit, and the floor plan page's tool bar fits the window at
+// its first size.
 
+#include "GridTitles.h"
 #include "LiveRecord.h"
 #include "StartupStation.h"
 
+#include "shell/DoorControllerLists.h"
 #include "shell/LiveTransactionGrid.h"
 #include "shell/LiveTransactionModel.h"
 #include "shell/MainMenu.h"
@@ -16,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -148,6 +152,84 @@ TEST_F(MainWindowShot, AFullLiveListShowsEveryFixedWidthValueWhole)
         // The header as well.
         const QString header = grid->model()->headerData(column, Qt::Horizontal).toString();
         EXPECT_LE(2 + QFontMetrics(grid->horizontalHeader()->font()).horizontalAdvance(header), width - 1);
+    }
+}
+
+TEST_F(MainWindowShot, ALiveListShowsTheLongestTransactionTextsWhole)
+{
+    start();
+    // Descriptions of the code table's longest, two of them wide in most fonts.
+    const QStringList descriptions { QStringLiteral("Master F/Print Log In Time Out"),
+        QStringLiteral("Card Data (Auto-Import Failed)"), QStringLiteral("Update Card Flr Access(Failed)") };
+    for (LiveTransactionGrid *grid :
+        { window().monitor().OnlineTransactionScreen(), window().monitor().OnlineAlarmMonitor() }) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        QTabWidget *pages = window().OnlinePages();
+        for (int p = 0; p < pages->count(); ++p)
+            if (pages->widget(p)->isAncestorOf(grid))
+                pages->setCurrentIndex(p);
+        auto *model = qobject_cast<LiveTransactionModel *>(grid->model());
+        for (const QString &description : descriptions)
+            model->Append(liveRecord(QStringLiteral("Ca"), QStringLiteral("08:15:30"),
+                [&](OnlineTransactionRecord &r) { r.Description = description; }));
+        QCoreApplication::processEvents();
+        QFont font = grid->font();
+        font.setStyleStrategy(QFont::NoAntialias);
+        grid->setFont(font);
+        grid->clearSelection();
+        QCoreApplication::processEvents();
+        const QFontMetrics metrics(grid->font());
+        const int column = LiveTransactionModel::TransactionColumn;
+        const int width = grid->columnWidth(column);
+        EXPECT_GE(width, LiveTransactionModel::Widths[column]);
+        for (int row = 0; row < descriptions.size(); ++row) {
+            const QModelIndex index = model->index(row, column);
+            const QString text = index.data().toString();
+            EXPECT_EQ(text, QStringLiteral("(Ca) ") + descriptions.at(row));
+            EXPECT_LE(2 + metrics.horizontalAdvance(text), width - 1) << text.toStdString();
+            // As drawn: the text ends before the cell does.
+            grid->scrollTo(index);
+            const QRect cell = grid->visualRect(index);
+            const int right = rightmostOf(shotOf(grid->viewport()).copy(cell), QColor(0, 255, 0));
+            EXPECT_GE(right, 0) << text.toStdString();
+            EXPECT_LT(right, cell.width() - 2) << text.toStdString();
+        }
+    }
+}
+
+// Every column title of the lists the window shows, in the header's font, and
+// never narrower than the width the list was drawn with.
+TEST_F(MainWindowShot, TheListsColumnTitlesFitTheirColumns)
+{
+    start();
+    struct Case
+    {
+        QTableView *grid;
+        std::vector<std::pair<const char *, int>> columns;
+    };
+    const Case cases[] = {
+        { window().doorLists().ControllerListGrid(),
+            { { "Item", 30 }, { "Controller Name", 160 }, { "Installed", 50 }, { "Bus No", 50 }, { "Unit No", 50 },
+                { "Status", 55 }, { "Site Type", 70 }, { "Site Code", 80 }, { "Connection", 70 },
+                { "Controller Type", 100 }, { "Mode", 65 } } },
+        { window().doorLists().DoorListGrid(),
+            { { "Item", 30 }, { "Door Name", 90 }, { "Description", 170 }, { "Bus No", 60 }, { "Unit No", 60 },
+                { "Door No", 60 }, { "Alarm", 80 } } },
+        { window().monitor().OnlineTransactionScreen(),
+            { { "Date", 65 }, { "Time", 55 }, { "Controller Name", 80 }, { "Door Name", 80 }, { "Bus", 30 },
+                { "Addr", 30 }, { "Door", 30 }, { "Card No", 70 }, { "Card Name", 140 }, { "Transactions", 200 } } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.grid->objectName().toStdString());
+        c.grid->grab();
+        const QHeaderView *header = c.grid->horizontalHeader();
+        ASSERT_EQ(header->count(), int(c.columns.size()));
+        for (int s = 0; s < header->count(); ++s) {
+            SCOPED_TRACE(c.columns[size_t(s)].first);
+            EXPECT_EQ(SectionTitle(header, s), QLatin1String(c.columns[size_t(s)].first));
+            EXPECT_GE(header->sectionSize(s), SectionTitleNeed(header, s));
+            EXPECT_GE(header->sectionSize(s), c.columns[size_t(s)].second);
+        }
     }
 }
 
