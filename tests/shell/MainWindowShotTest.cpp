@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -236,7 +237,11 @@ TEST_F(MainWindowShot, TheListsColumnTitlesFitTheirColumns)
 TEST_F(MainWindowShot, TheFloorPlanToolBarFitsTheWindowAtItsFirstSize)
 {
     start();
-    EXPECT_EQ(window().size(), QSize(1000, 700));
+    // Its first size, as far as the screen holds it (the test screen is 800 wide).
+    const QRect area = window().screen()->availableGeometry();
+    const QSize frame = window().frameGeometry().size() - window().size();
+    EXPECT_EQ(window().size(), QSize(1000, 700).boundedTo(area.size() - frame));
+    EXPECT_TRUE(area.contains(window().frameGeometry()));
     auto *pages = window().OnlinePages();
     pages->setCurrentWidget(pages->findChild<QWidget *>(QStringLiteral("OnlineFloorPlan")));
     QCoreApplication::processEvents();
