@@ -16,6 +16,17 @@
 
 namespace {
 
+// Makes the form and gives its level grid.
+template<class Form>
+std::function<std::unique_ptr<QWidget>(QTableWidget *&)> opener(QTableWidget *(Form::*grid)() const)
+{
+    return [grid](QTableWidget *&out) {
+        auto form = std::make_unique<Form>();
+        out = (form.get()->*grid)();
+        return std::unique_ptr<QWidget>(std::move(form));
+    };
+}
+
 TEST(LevelGridTitles, EveryTitleFitsItsColumnInTheHeadersFont)
 {
     DoorStation s;
@@ -34,28 +45,13 @@ TEST(LevelGridTitles, EveryTitleFitsItsColumnInTheHeadersFont)
         std::vector<std::pair<const char *, int>> columns;
     };
     const Case cases[] = {
-        { "TfrmDrAccSet",
-            [](QTableWidget *&grid) {
-                auto form = std::make_unique<TfrmDrAccSet>();
-                grid = form->stgDrAccSet();
-                return form;
-            },
+        { "TfrmDrAccSet", opener(&TfrmDrAccSet::stgDrAccSet),
             { { "Item", 28 }, { "Door Name", 128 }, { "Bus No", 44 }, { "Unit No", 45 }, { "Door No", 49 },
                 { "Time Zone", 58 } } },
-        { "TfrmFlrAccSet",
-            [](QTableWidget *&grid) {
-                auto form = std::make_unique<TfrmFlrAccSet>();
-                grid = form->stgFlrAccSet();
-                return form;
-            },
+        { "TfrmFlrAccSet", opener(&TfrmFlrAccSet::stgFlrAccSet),
             { { "Item", 30 }, { "Panel Name", 130 }, { "Bus No", 45 }, { "Unit No", 45 }, { "Panel No", 65 },
                 { "Floor Zone", 65 } } },
-        { "TSelectDoorAccessForm",
-            [](QTableWidget *&grid) {
-                auto form = std::make_unique<TSelectDoorAccessForm>();
-                grid = form->AccessLevelSettingGrid();
-                return form;
-            },
+        { "TSelectDoorAccessForm", opener(&TSelectDoorAccessForm::AccessLevelSettingGrid),
             { { "Item No", 50 }, { "Door Name", 170 }, { "Bus No", 67 }, { "Unit No", 63 }, { "Door No", 61 },
                 { "Time Zone", 64 } } },
     };

@@ -48,6 +48,37 @@ protected:
         const QImage shot = window().grab().toImage();
         return shot.copy(QRect(widget->mapTo(&window(), QPoint(0, 0)), widget->size()));
     }
+
+    // A live list drawn without antialiasing, so that a text pixel has the
+    // row's text colour exactly, and with no row selected.
+    static void drawPlain(QTableView *grid)
+    {
+        QFont font = grid->font();
+        font.setStyleStrategy(QFont::NoAntialias);
+        grid->setFont(font);
+        grid->clearSelection();
+        QCoreApplication::processEvents();
+    }
+
+    // A cell of a normal (lime) row shows its text whole: what the font
+    // needs, from where the text starts, fits the cell, and as drawn the
+    // text ends before the cell does.
+    void expectDrawnWhole(QTableView *grid, const QModelIndex &index)
+    {
+        const QString text = index.data().toString();
+        EXPECT_LE(2 + QFontMetrics(grid->font()).horizontalAdvance(text), grid->columnWidth(index.column()) - 1)
+            << text.toStdString();
+        grid->scrollTo(index);
+        const QRect cell = grid->visualRect(index);
+        const QImage drawn = shotOf(grid->viewport()).copy(cell);
+        int right = -1;
+        for (int x = drawn.width() - 1; x >= 0 && right < 0; --x)
+            for (int y = 0; y < drawn.height(); ++y)
+                if (drawn.pixelColor(x, y) == QColor(0, 255, 0))
+                    right = x;
+        EXPECT_GE(right, 0) << text.toStdString();
+        EXPECT_LT(right, cell.width() - 2) << text.toStdString();
+    }
 };
 
 // Pixels not of the picture's most common colour (its background).
@@ -93,16 +124,6 @@ TEST_F(MainWindowShot, NoToolButtonIsBlankAndEachKeepsItsHint)
     }
 }
 
-// The rightmost column of a picture where a pixel has the colour, -1 when none has.
-int rightmostOf(const QImage &image, const QColor &colour)
-{
-    for (int x = image.width() - 1; x >= 0; --x)
-        for (int y = 0; y < image.height(); ++y)
-            if (image.pixelColor(x, y) == colour)
-                return x;
-    return -1;
-}
-
 TEST_F(MainWindowShot, AFullLiveListShowsEveryFixedWidthValueWhole)
 {
     start();
@@ -124,32 +145,15 @@ TEST_F(MainWindowShot, AFullLiveListShowsEveryFixedWidthValueWhole)
     QCoreApplication::processEvents();
     ASSERT_EQ(grid->model()->rowCount(), 200);
     grid->scrollToTop();
-    // No antialiasing: a text pixel has the row's text colour exactly.
-    QFont font = grid->font();
-    font.setStyleStrategy(QFont::NoAntialias);
-    grid->setFont(font);
-    grid->clearSelection();
-    QCoreApplication::processEvents();
+    drawPlain(grid);
 
-    const QFontMetrics metrics(grid->font());
-    const QColor lime(0, 255, 0);
     for (const int column :
         { LiveTransactionModel::DateColumn, LiveTransactionModel::TimeColumn, LiveTransactionModel::BusColumn,
             LiveTransactionModel::AddrColumn, LiveTransactionModel::ReaderColumn, LiveTransactionModel::CardColumn }) {
         SCOPED_TRACE(column);
         const int width = grid->columnWidth(column);
-        for (int row = 0; row < 6; ++row) {
-            const QModelIndex index = grid->model()->index(row, column);
-            const QString text = index.data().toString();
-            // What the font needs, from where the text starts, fits the cell.
-            EXPECT_LE(2 + metrics.horizontalAdvance(text), width - 1) << text.toStdString();
-            // And as drawn: the text ends before the cell does, so nothing was cut.
-            const QRect cell = grid->visualRect(index);
-            const QImage drawn = shotOf(grid->viewport()).copy(cell);
-            const int right = rightmostOf(drawn, lime);
-            EXPECT_GE(right, 0) << text.toStdString();
-            EXPECT_LT(right, cell.width() - 2) << text.toStdString();
-        }
+        for (int row = 0; row < 6; ++row)
+            expectDrawnWhole(grid, grid->model()->index(row, column));
         // The header as well.
         const QString header = grid->model()->headerData(column, Qt::Horizontal).toString();
         EXPECT_LE(2 + QFontMetrics(grid->horizontalHeader()->font()).horizontalAdvance(header), width - 1);
@@ -159,6 +163,8 @@ TEST_F(MainWindowShot, AFullLiveListShowsEveryFixedWidthValueWhole)
 TEST_F(MainWindowShot, ALiveListShowsTheLongestTransactionTextsWhole)
 {
     start();
+    // Only the rows below are in the lists.
+    window().OnlineTimer()->stop();
     // Descriptions of the code table's longest, two of them wide in most fonts.
     const QStringList descriptions { QStringLiteral("Master F/Print Log In Time Out"),
         QStringLiteral("Card Data (Auto-Import Failed)"), QStringLiteral("Update Card Flr Access(Failed)") };
@@ -170,30 +176,17 @@ TEST_F(MainWindowShot, ALiveListShowsTheLongestTransactionTextsWhole)
             if (pages->widget(p)->isAncestorOf(grid))
                 pages->setCurrentIndex(p);
         auto *model = qobject_cast<LiveTransactionModel *>(grid->model());
+        model->Clear();
         for (const QString &description : descriptions)
             model->Append(liveRecord(QStringLiteral("Ca"), QStringLiteral("08:15:30"),
                 [&](OnlineTransactionRecord &r) { r.Description = description; }));
-        QCoreApplication::processEvents();
-        QFont font = grid->font();
-        font.setStyleStrategy(QFont::NoAntialias);
-        grid->setFont(font);
-        grid->clearSelection();
-        QCoreApplication::processEvents();
-        const QFontMetrics metrics(grid->font());
+        drawPlain(grid);
         const int column = LiveTransactionModel::TransactionColumn;
-        const int width = grid->columnWidth(column);
-        EXPECT_GE(width, LiveTransactionModel::Widths[column]);
+        EXPECT_GE(grid->columnWidth(column), LiveTransactionModel::Widths[column]);
         for (int row = 0; row < descriptions.size(); ++row) {
             const QModelIndex index = model->index(row, column);
-            const QString text = index.data().toString();
-            EXPECT_EQ(text, QStringLiteral("(Ca) ") + descriptions.at(row));
-            EXPECT_LE(2 + metrics.horizontalAdvance(text), width - 1) << text.toStdString();
-            // As drawn: the text ends before the cell does.
-            grid->scrollTo(index);
-            const QRect cell = grid->visualRect(index);
-            const int right = rightmostOf(shotOf(grid->viewport()).copy(cell), QColor(0, 255, 0));
-            EXPECT_GE(right, 0) << text.toStdString();
-            EXPECT_LT(right, cell.width() - 2) << text.toStdString();
+            EXPECT_EQ(index.data().toString(), QStringLiteral("(Ca) ") + descriptions.at(row));
+            expectDrawnWhole(grid, index);
         }
     }
 }
