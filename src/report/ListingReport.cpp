@@ -122,7 +122,20 @@ void ListingReport::setRowNumbers(bool shown)
 
 void ListingReport::fitColumns(const QList<QStringList> &values)
 {
-    m_fitValues = values;
+    // Only the widest text of each column is kept: it stays the widest at
+    // the smaller sizes too.
+    const QFont body = report()->font();
+    m_widestValues.clear();
+    for (const QStringList &column : values) {
+        QString widest;
+        double most = -1;
+        for (const QString &value : column)
+            if (const double w = textWidth(body, value); w > most) {
+                most = w;
+                widest = value;
+            }
+        m_widestValues << widest;
+    }
     layoutColumns();
 }
 
@@ -142,9 +155,8 @@ QList<double> ListingReport::fittedWidths(double &points) const
         QList<double> needs;
         for (int c = 0; c < m_columns.size(); ++c) {
             const Column &column = m_columns.at(c);
-            double need = textWidth(bold, translated(column.title));
-            for (const QString &value : m_fitValues.value(c))
-                need = std::max(need, textWidth(text, value));
+            const double need
+                = std::max(textWidth(bold, translated(column.title)), textWidth(text, m_widestValues.value(c)));
             needs << need + kRoom;
             widths << (column.width > 0 ? std::max(column.width, needs.last()) : 0);
         }

@@ -96,7 +96,8 @@ private:
     ReportShape *m_headerRule;
     QList<Column> m_columns;
     QList<ColumnGroup> m_groups;
-    QList<QStringList> m_fitValues;
+    // The widest text each column will print, as fitColumns was given them.
+    QStringList m_widestValues;
     // The column texts are below the body size.
     bool m_smaller = false;
 };
