@@ -8,6 +8,7 @@
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
+#include "ui/SectionWidth.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -54,15 +55,18 @@ QTableWidget *AddDetailPage(SetupForm &form, const QString &name, const QString 
     return grid;
 }
 
-void SetTitles(QTableWidget *grid, std::initializer_list<const char *> titles)
+void SetTitles(QTableWidget *grid, std::initializer_list<Title> titles)
 {
     grid->clear();
     grid->setColumnCount(int(titles.size()));
     grid->setRowCount(1);
     QStringList headers;
-    for (const char *title : titles)
-        headers << Translate(QLatin1String(title));
+    for (const Title &title : titles)
+        headers << Translate(QLatin1String(title.text));
     grid->setHorizontalHeaderLabels(headers);
+    int column = 0;
+    for (const Title &title : titles)
+        SetSectionWidth(grid->horizontalHeader(), column++, title.width);
 }
 
 int DoorZone(StationTable &levels, int bus, int unit, int door)

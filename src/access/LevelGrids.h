@@ -21,8 +21,15 @@ QTableWidget *MakeGrid(QWidget *parent, const QString &name);
 // The page "De&tail" (tbsDetail) added to the form's pages, holding only a
 // grid named name that tells hint; page is set to the page.
 QTableWidget *AddDetailPage(SetupForm &form, const QString &name, const QString &hint, QWidget *&page);
-// The grid emptied to one blank row under the translated titles.
-void SetTitles(QTableWidget *grid, std::initializer_list<const char *> titles);
+// A column of a level grid: its title before translation and its width in pixels.
+struct Title
+{
+    const char *text;
+    int width;
+};
+// The grid emptied to one blank row under the translated titles, each column
+// as wide as given or as its title needs.
+void SetTitles(QTableWidget *grid, std::initializer_list<Title> titles);
 // The time zone of a door in the current row of a level table; 0 with no
 // row or no column of the door's controller.
 int DoorZone(StationTable &levels, int bus, int unit, int door);

@@ -44,10 +44,6 @@ TSelectDoorAccessForm::TSelectDoorAccessForm(QWidget *owner)
     connect(m_AccessDBGrid, &TableGrid::rowMoved, this, &TSelectDoorAccessForm::FillDoorGrid);
 
     m_AccessLevelSettingGrid = LevelGrids::MakeGrid(this, QStringLiteral("AccessLevelSettingGrid"));
-    m_AccessLevelSettingGrid->setColumnCount(6);
-    const int doorWidths[] = { 50, 170, 67, 63, 61, 64 };
-    for (int c = 0; c < 6; ++c)
-        m_AccessLevelSettingGrid->setColumnWidth(c, doorWidths[c]);
 
     auto *bbnTimeZone = new QPushButton(QStringLiteral("Time &Zone"), this);
     bbnTimeZone->setObjectName(QStringLiteral("bbnTimeZone"));
@@ -91,8 +87,9 @@ void TSelectDoorAccessForm::FormShow()
 
 void TSelectDoorAccessForm::FillDoorGrid()
 {
-    LevelGrids::SetTitles(
-        m_AccessLevelSettingGrid, { "Item No", "Door Name", "Bus No", "Unit No", "Door No", "Time Zone" });
+    LevelGrids::SetTitles(m_AccessLevelSettingGrid,
+        { { "Item No", 50 }, { "Door Name", 170 }, { "Bus No", 67 }, { "Unit No", 63 }, { "Door No", 61 },
+            { "Time Zone", 64 } });
     LevelGrids::FillDoorRows(
         m_AccessLevelSettingGrid,
         [](int bus, int unit, int door) { return LevelGrids::DoorZone(PortalisDB().AccessTable, bus, unit, door); },

@@ -163,10 +163,9 @@ void TfrmDrAccSet::LoadAccessGrid()
 
 void TfrmDrAccSet::InitDoorGrid()
 {
-    LevelGrids::SetTitles(m_stgDrAccSet, { "Item", "Door Name", "Bus No", "Unit No", "Door No", "Time Zone" });
-    const int widths[] = { 28, 128, 44, 45, 49, 58 };
-    for (int c = 0; c < 6; ++c)
-        m_stgDrAccSet->setColumnWidth(c, widths[c]);
+    LevelGrids::SetTitles(m_stgDrAccSet,
+        { { "Item", 28 }, { "Door Name", 128 }, { "Bus No", 44 }, { "Unit No", 45 }, { "Door No", 49 },
+            { "Time Zone", 58 } });
 }
 
 void TfrmDrAccSet::FillDoorGrid(bool fresh)

@@ -103,10 +103,9 @@ void TfrmFlrAccSet::FormShow()
 
 void TfrmFlrAccSet::InitPanelGrid()
 {
-    static const int widths[ColumnCount] = { 30, 130, 45, 45, 65, 65 };
-    LevelGrids::SetTitles(m_stgFlrAccSet, { "Item", "Panel Name", "Bus No", "Unit No", "Panel No", "Floor Zone" });
-    for (int c = 0; c < ColumnCount; ++c)
-        m_stgFlrAccSet->setColumnWidth(c, widths[c]);
+    LevelGrids::SetTitles(m_stgFlrAccSet,
+        { { "Item", 30 }, { "Panel Name", 130 }, { "Bus No", 45 }, { "Unit No", 45 }, { "Panel No", 65 },
+            { "Floor Zone", 65 } });
 }
 
 void TfrmFlrAccSet::ClearPanelZones()

@@ -8,9 +8,6 @@
 #include "report/ReportShape.h"
 #include "report/ReportSysData.h"
 
-#include <QFontMetricsF>
-#include <QImage>
-
 #include <algorithm>
 
 namespace {
@@ -123,73 +120,98 @@ void ListingReport::setRowNumbers(bool shown)
     layoutColumns();
 }
 
-double ListingReport::textWidth(const QFont &font, const QString &text)
+void ListingReport::fitColumns(const QList<QStringList> &values)
 {
-    // The screen's resolution: there rounded glyph advances make a text
-    // wider than on paper.
-    constexpr double kScreenDpi = 96;
-    static QImage probe = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(kScreenDpi / 25.4 * 1000));
-        image.setDotsPerMeterY(qRound(kScreenDpi / 25.4 * 1000));
-        return image;
-    }();
-    return QFontMetricsF(font, &probe).horizontalAdvance(text) / kScreenDpi * 25.4;
+    // Only the widest text of each column is kept: it stays the widest at
+    // the smaller sizes too.
+    const QFont body = report()->font();
+    m_widestValues.clear();
+    for (const QStringList &column : values) {
+        QString widest;
+        double most = -1;
+        for (const QString &value : column)
+            if (const double w = textWidth(body, value); w > most) {
+                most = w;
+                widest = value;
+            }
+        m_widestValues << widest;
+    }
+    layoutColumns();
 }
 
-void ListingReport::fitColumns(const QList<QStringList> &values)
+QList<double> ListingReport::fittedWidths(double &points) const
 {
     const double available = report()->printableRect().width() - (m_rowNumber->isVisible() ? kRowNumberWidth : 0);
     const QFont body = report()->font();
+    const auto translated
+        = [](const ReportLabel *label) { return ReportServices::current().translate(label->text().trimmed()); };
+    // Both gaps and a little room, so that rounding never touches the next column.
+    constexpr double kRoom = 2 * kGap + 0.5;
     QList<double> widths;
-    double points = body.pointSizeF();
-    for (;; points -= 0.5) {
-        QFont text = sizedFont(body, points);
-        QFont bold = sizedFont(body, points, true);
+    for (points = body.pointSizeF();; points -= 0.5) {
+        const QFont text = sizedFont(body, points);
+        const QFont bold = sizedFont(body, points, true);
         widths.clear();
-        QList<double> sharedNeeds;
-        double fixed = 0;
+        QList<double> needs;
         for (int c = 0; c < m_columns.size(); ++c) {
             const Column &column = m_columns.at(c);
-            double need = textWidth(bold, ReportServices::current().translate(column.title->text().trimmed()));
-            for (const QString &value : values.value(c))
-                need = std::max(need, textWidth(text, value));
-            // Both gaps and a little room, so that rounding never touches the next column.
-            need += 2 * kGap + 0.5;
-            if (column.width > 0) {
-                widths << std::max(column.width, need);
-                fixed += widths.last();
-            } else {
-                widths << 0;
-                sharedNeeds << need;
+            const double need
+                = std::max(textWidth(bold, translated(column.title)), textWidth(text, m_widestValues.value(c)));
+            needs << need + kRoom;
+            widths << (column.width > 0 ? std::max(column.width, needs.last()) : 0);
+        }
+        // A group heading wider than its columns widens the set ones under it.
+        for (const ColumnGroup &g : m_groups) {
+            const int first = std::clamp(g.first, 0, int(m_columns.size()));
+            const int end = std::clamp(g.first + g.count, first, int(m_columns.size()));
+            double under = 0;
+            int set = 0;
+            for (int c = first; c < end; ++c) {
+                under += widths.at(c);
+                set += m_columns.at(c).width > 0 ? 1 : 0;
             }
+            const double missing = textWidth(bold, translated(g.heading)) + kRoom - under;
+            if (missing > 0 && set > 0 && set == end - first)
+                for (int c = first; c < end; ++c)
+                    widths[c] += missing / set;
+        }
+        double fixed = 0;
+        QList<double> sharedNeeds;
+        for (int c = 0; c < m_columns.size(); ++c) {
+            fixed += widths.at(c);
+            if (m_columns.at(c).width <= 0)
+                sharedNeeds << needs.at(c);
         }
         const double share = sharedNeeds.isEmpty() ? 0 : (available - fixed) / sharedNeeds.size();
         const bool fits = fixed <= available
             && std::all_of(sharedNeeds.cbegin(), sharedNeeds.cend(), [&](double n) { return n <= share; });
         if (fits || points - 0.5 < MinFitPoints)
-            break;
+            return widths;
     }
-    for (int c = 0; c < m_columns.size(); ++c) {
-        Column &column = m_columns[c];
-        column.width = widths.at(c);
-        if (points < body.pointSizeF()) {
-            column.title->setFont(sizedFont(body, points, true));
-            column.field->setFont(sizedFont(body, points));
-        }
-    }
-    layoutColumns();
 }
 
 void ListingReport::layoutColumns()
 {
+    double points = 0;
+    const QList<double> widths = fittedWidths(points);
+    // Smaller texts only where the page is too narrow for them; a later
+    // layout with room again gives the body size back.
+    const QFont body = report()->font();
+    if (points < body.pointSizeF() || m_smaller) {
+        m_smaller = points < body.pointSizeF();
+        for (const Column &c : std::as_const(m_columns)) {
+            c.title->setFont(sizedFont(body, points, true));
+            c.field->setFont(sizedFont(body, points));
+        }
+    }
+
     const double width = report()->printableRect().width();
     const double numberWidth = m_rowNumber->isVisible() ? kRowNumberWidth : 0;
     double fixed = 0;
     int shared = 0;
-    for (const Column &c : m_columns) {
-        fixed += c.width;
-        shared += c.width > 0 ? 0 : 1;
+    for (const double w : widths) {
+        fixed += w;
+        shared += w > 0 ? 0 : 1;
     }
     const double share = shared > 0 ? std::max(kMinSharedWidth, (width - numberWidth - fixed) / shared) : 0;
 
@@ -201,8 +223,9 @@ void ListingReport::layoutColumns()
     m_rowNumber->setGeometry(kGap, 0, numberWidth - 2 * kGap, kDetailHeight);
     QList<double> lefts;
     double x = numberWidth;
-    for (const Column &c : m_columns) {
-        const double w = c.width > 0 ? c.width : share;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const Column &c = m_columns.at(i);
+        const double w = widths.at(i) > 0 ? widths.at(i) : share;
         lefts << x;
         c.title->setGeometry(x + kGap, titleTop, w - 2 * kGap, kHeadingRow);
         c.field->setGeometry(x + kGap, 0, w - 2 * kGap, kDetailHeight);

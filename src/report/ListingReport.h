@@ -17,6 +17,7 @@
 // the data field addColumn returns.
 
 #include "report/ReportForm.h"
+#include "report/ReportPrintable.h"
 
 #include <QList>
 
@@ -41,16 +42,17 @@ public:
     // A heading printed above `count` columns from column `first` (from 0).
     ReportLabel *addColumnGroup(const QString &heading, int first, int count);
 
-    // Makes every column wide enough for its title and the texts it will
-    // print (values[c] for column c), as drawn on the screen, where hinted
-    // glyphs are widest: a column of a set width grows to its widest text;
-    // when the sharing columns are then left too little room for theirs,
-    // the column texts get smaller, half a point at a time down to
-    // MinFitPoints, until they fit.
+    // Every column is as wide as its title (and a group heading as its
+    // columns together) as drawn on the screen, where hinted glyphs are
+    // widest: a column of a set width grows to its title; when the sharing
+    // columns are then left too little room for theirs, the column texts
+    // get smaller, half a point at a time down to MinFitPoints, until they
+    // fit. This makes each column wide enough for the texts it will print
+    // as well (values[c] for column c).
     void fitColumns(const QList<QStringList> &values);
     static constexpr double MinFitPoints = 6;
     // The width of a text in millimetres as the preview draws it.
-    static double textWidth(const QFont &font, const QString &text);
+    static double textWidth(const QFont &font, const QString &text) { return ReportTextItem::textWidth(font, text); }
 
     // The running row number column "No." (shown unless switched off).
     void setRowNumbers(bool shown);
@@ -80,6 +82,9 @@ private:
     };
 
     ReportLabel *makeLabel(ReportBand *band, const QString &name, const QString &caption);
+    // The width of each column (0 for the sharing ones) and the text size
+    // in points at which the titles, group headings and fitted values fit.
+    QList<double> fittedWidths(double &points) const;
     void layoutColumns();
 
     ReportBand *m_titleBand;
@@ -91,4 +96,8 @@ private:
     ReportShape *m_headerRule;
     QList<Column> m_columns;
     QList<ColumnGroup> m_groups;
+    // The widest text each column will print, as fitColumns was given them.
+    QStringList m_widestValues;
+    // The column texts are below the body size.
+    bool m_smaller = false;
 };

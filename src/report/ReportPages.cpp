@@ -95,7 +95,7 @@ void ReportPages::paintPage(QPainter &painter, int index) const
             // Fonts are sized in points, which the device turns into its own dots.
             painter.setFont(op.font);
             painter.setPen(op.color);
-            painter.drawText(r, op.alignment | Qt::TextSingleLine, op.text);
+            painter.drawText(r, op.alignment | (op.alignment & Qt::TextWordWrap ? 0 : Qt::TextSingleLine), op.text);
             break;
         case ReportDrawOp::Image:
             drawImage(painter, op, r, kx, ky);

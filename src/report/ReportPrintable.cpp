@@ -3,6 +3,9 @@
 #include "report/Report.h"
 #include "report/ReportBand.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+
 ReportPrintable::ReportPrintable(ReportBand *band, const QString &name)
     : QObject(band)
 {
@@ -37,6 +40,18 @@ void ReportTextItem::print(const QPointF &origin, QList<ReportDrawOp> &ops)
     ops.append(textOp(origin, value));
 }
 
+double ReportTextItem::textWidth(const QFont &font, const QString &text)
+{
+    constexpr double kScreenDpi = 96;
+    static const QImage probe = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(kScreenDpi / 25.4 * 1000));
+        image.setDotsPerMeterY(qRound(kScreenDpi / 25.4 * 1000));
+        return image;
+    }();
+    return QFontMetricsF(font, &probe).horizontalAdvance(text) / kScreenDpi * 25.4;
+}
+
 ReportDrawOp ReportTextItem::textOp(const QPointF &origin, const QString &value) const
 {
     ReportDrawOp op;
@@ -46,6 +61,12 @@ ReportDrawOp ReportTextItem::textOp(const QPointF &origin, const QString &value)
     op.font = font();
     op.color = m_fontColor;
     op.alignment = int(m_alignment);
+    if (m_fitToBox) {
+        while (textWidth(op.font, value) > op.rect.width() && op.font.pointSizeF() - 0.5 >= MinFitPoints)
+            op.font.setPointSizeF(op.font.pointSizeF() - 0.5);
+        if (textWidth(op.font, value) > op.rect.width())
+            op.alignment |= Qt::TextWordWrap;
+    }
     return op;
 }
 

@@ -65,6 +65,16 @@ public:
 
     void setOnPrint(PrintHandler handler) { m_onPrint = std::move(handler); }
 
+    // A text wider than the item's box is printed smaller, half a point at a
+    // time down to MinFitPoints, and wraps onto more lines when even that is
+    // too wide, instead of being cut (report titles).
+    bool fitsToBox() const { return m_fitToBox; }
+    void setFitToBox(bool fit) { m_fitToBox = fit; }
+    static constexpr double MinFitPoints = 7;
+    // The width of a text in millimetres as the preview draws it on the
+    // screen, where rounded glyph advances make a text widest.
+    static double textWidth(const QFont &font, const QString &text);
+
     // The text as it would print now, before the print handler.
     virtual QString text() const = 0;
 
@@ -79,4 +89,5 @@ private:
     QColor m_fontColor = Qt::black;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     PrintHandler m_onPrint;
+    bool m_fitToBox = false;
 };

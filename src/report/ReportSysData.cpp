@@ -6,7 +6,15 @@ ReportSysData::ReportSysData(ReportBand *band, const QString &name, Data data, c
     : ReportTextItem(band, name)
     , m_data(data)
     , m_prefix(prefix)
-{ }
+{
+    setData(data);
+}
+
+void ReportSysData::setData(Data data)
+{
+    m_data = data;
+    setFitToBox(data == ReportTitle);
+}
 
 QString ReportSysData::text() const
 {

@@ -2,6 +2,7 @@
 // A value the report itself knows: the print date and time, the page number,
 // the page count, the running number of the detail row, the report's title.
 // The item's text is printed in front of the value ("Page #" gives "Page #3").
+// A report title fits its box (ReportTextItem::setFitToBox).
 
 #include "report/ReportPrintable.h"
 
@@ -24,7 +25,7 @@ public:
         ReportBand *band, const QString &name = QString(), Data data = DateTime, const QString &prefix = QString());
 
     Data data() const { return m_data; }
-    void setData(Data data) { m_data = data; }
+    void setData(Data data);
     // The text printed in front of the value.
     QString prefix() const { return m_prefix; }
     void setPrefix(const QString &prefix) { m_prefix = prefix; }

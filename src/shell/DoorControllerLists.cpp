@@ -6,6 +6,7 @@
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
+#include "ui/SectionWidth.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -67,7 +68,7 @@ template<size_t N> void shape(QTableWidget *grid, const std::array<ColumnDef, N>
         headers << Translate(QString::fromLatin1(c.header));
     grid->setHorizontalHeaderLabels(headers);
     for (size_t i = 0; i < N; ++i)
-        grid->setColumnWidth(int(i), columns[i].width);
+        SetSectionWidth(grid->horizontalHeader(), int(i), columns[i].width);
 }
 
 void setCell(QTableWidget *grid, int row, int column, const QString &text)

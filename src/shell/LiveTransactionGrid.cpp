@@ -3,6 +3,7 @@
 #include "shell/LiveListDelegate.h"
 #include "shell/LiveListHeader.h"
 #include "shell/LiveTransactionModel.h"
+#include "ui/SectionWidth.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -27,6 +28,9 @@ LiveTransactionGrid::LiveTransactionGrid(LiveTransactionModel *model, const QStr
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     connect(this, &QAbstractItemView::doubleClicked, this, &LiveTransactionGrid::rowActivated);
+    // A new entry comes as an inserted row or, in a full list, as every row changed.
+    connect(model, &QAbstractItemModel::rowsInserted, this, &LiveTransactionGrid::fitNewestEntry);
+    connect(model, &QAbstractItemModel::dataChanged, this, &LiveTransactionGrid::fitNewestEntry);
     SetListHeaders();
 }
 
@@ -48,13 +52,26 @@ void LiveTransactionGrid::SetListHeaders()
 {
     m_model->RetranslateHeaders();
     const QFontMetrics values(font());
-    const QFontMetrics headers(horizontalHeader()->font());
-    for (int c = 0; c < LiveTransactionModel::ColumnCount; ++c) {
-        const QString header = m_model->headerData(c, Qt::Horizontal).toString();
-        const int width = std::max({ LiveTransactionModel::Widths[size_t(c)],
-            headers.horizontalAdvance(header) + TextMargin, SampleWidth(values, c) + TextMargin });
-        horizontalHeader()->resizeSection(c, width);
-    }
+    for (int c = 0; c < LiveTransactionModel::ColumnCount; ++c)
+        SetSectionWidth(horizontalHeader(), c,
+            std::max(LiveTransactionModel::Widths[size_t(c)], SampleWidth(values, c) + TextMargin));
+    fitEntries(0, m_model->Count() - 1);
+}
+
+void LiveTransactionGrid::fitNewestEntry()
+{
+    fitEntries(m_model->Count() - 1, m_model->Count() - 1);
+}
+
+void LiveTransactionGrid::fitEntries(int first, int last)
+{
+    const QFontMetrics values(font());
+    for (int row = std::max(first, 0); row <= last; ++row)
+        for (int c = 0; c < LiveTransactionModel::ColumnCount; ++c) {
+            const int need = values.horizontalAdvance(m_model->index(row, c).data().toString()) + TextMargin;
+            if (need > columnWidth(c))
+                horizontalHeader()->resizeSection(c, need);
+        }
 }
 
 void LiveTransactionGrid::changeEvent(QEvent *event)

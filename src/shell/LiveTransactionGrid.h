@@ -19,7 +19,9 @@ public:
     LiveTransactionModel *liveModel() const { return m_model; }
     // Header texts (translated) and column widths: each column at least as
     // wide as its set width, and wide enough in the fonts in use for its
-    // header and, where its values have one length, for any value.
+    // header and, where its values have one length, for any value. A column
+    // then grows for a longer text of a new entry (a transaction's
+    // description, a name), so that no entry is cut.
     void SetListHeaders();
     // Space a cell's text needs besides its own width: the 2 pixels before
     // it, a little room after it and the grid line.
@@ -39,5 +41,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Widens the columns that the texts of entries first to last do not fit.
+    void fitEntries(int first, int last);
+    void fitNewestEntry();
+
     LiveTransactionModel *m_model;
 };

@@ -63,8 +63,9 @@ void MapPoints::place(int slot, int x, int y, bool selected)
     QLabel *l = label(slot);
     if (!p)
         return;
-    p->hide();
-    l->hide();
+    // Moved where it is, never hidden first: a hidden widget loses the mouse,
+    // and the press that is placing it starts a drag that needs the moves
+    // and the release.
     p->move(x, y);
     PlaceDoorLabel(l, x, y, selected, kSelectedBack);
     p->show();

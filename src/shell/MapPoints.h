@@ -30,7 +30,7 @@ public:
     // The point's picture and its door's name; nothing for a blank name.
     void setName(int slot, const QString &name);
     // The point at (x, y) with its label under it, red for the selected point,
-    // blue for the others, both shown on top.
+    // blue for the others, both shown on top; a point under the mouse keeps it.
     void place(int slot, int x, int y, bool selected);
 
 private:

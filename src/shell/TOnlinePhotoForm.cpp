@@ -49,6 +49,10 @@ TOnlinePhotoForm::TOnlinePhotoForm(Station &station, QWidget *parent)
     m_photo = new QLabel(this);
     m_photo->setObjectName(QStringLiteral("PhotoImage"));
     m_photo->setAlignment(Qt::AlignCenter);
+    // The photo fills the place the window gives it, as the other photo
+    // panels do: a large picture never widens the window past the screen.
+    m_photo->setScaledContents(true);
+    m_photo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_photo->setMinimumHeight(120);
     m_photo->installEventFilter(this);
     m_photo->hide();

@@ -8,6 +8,7 @@
 #include "ui/ReportPreview.h"
 #include "ui/TProgressForm.h"
 #include "ui/TReindexDBForm.h"
+#include "ui/WindowsOnScreen.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -61,4 +62,5 @@ void InstallUserInterface()
         ReportPreview preview(pages, owner);
         preview.exec();
     });
+    InstallWindowsOnScreen();
 }

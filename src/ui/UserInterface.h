@@ -8,7 +8,8 @@
 //
 // Installed here: the message boxes (DialogMessageService) and the desktop
 // beep, the data module's progress window (TProgressForm), the start-up
-// reindex dialog (TReindexDBForm) and the report preview (ReportPreview).
+// reindex dialog (TReindexDBForm) and the report preview (ReportPreview);
+// and every window is kept inside the screen (WindowsOnScreen.h).
 // The station's report services, which also choose files and printers in
 // dialogs, come with InstallStationReportServices().
 

@@ -302,7 +302,6 @@ protected:
     ScriptedReportServices services;
     QString m_text;
 
-private:
     QTemporaryDir m_out;
 };
 
@@ -324,6 +323,20 @@ TEST_F(DoorReportTest, TheSummaryPrintsOneLinePerDoorWithYesNo)
         << all.toStdString();
     EXPECT_FALSE(m_text.contains(QStringLiteral("913577")));
     EXPECT_FALSE(m_text.contains(QStringLiteral("8642097531")));
+}
+
+TEST_F(DoorReportTest, TheSummarysColumnTitlesAndHeadingsArePrintedWholeInsideTheirBoxes)
+{
+    DbfQuery query;
+    query.select(s.db().SysDataPath(), kDoorFile, {}, { QStringLiteral("T_NAME") });
+    std::unique_ptr<ReportForm> report(FindListingReport(kDoorFile, false).make(query, nullptr));
+    const ReportPages pages = report->report()->prepare();
+    const QString pdf = m_out.filePath(QStringLiteral("summary.pdf"));
+    ASSERT_TRUE(pages.savePdf(pdf));
+    const QStringList titles { "Door Setting Summary Report", "No.", "Door Name", "Description", "Controller", "Bus No",
+        "Unit No", "Door No", "L.Rel", "D.Open", "Mode", "Recording", "Entry", "Exit", "Time Set", "Security",
+        "Attendance", "Anti-Passback" };
+    EXPECT_EQ(CutTexts(pages.page(0), pdfWords(pdf), titles).join(u'\n').toStdString(), "");
 }
 
 TEST_F(DoorReportTest, TheDetailPrintsABlockPerDoorWithoutMasterPinOrPassword)

@@ -318,6 +318,34 @@ TEST_F(TrackingFormTest, ResultWindowPerOptionAndTheDatedReport)
 
 namespace {
 
+// The report's title is the result window's caption and the date; the
+// longest of them is wider than the title's box at the title's size.
+TEST_F(TrackingFormTest, TheReportsTitleAndColumnTitlesArePrintedWholeInsideTheirBoxes)
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("track.pdf"));
+    const TrackingQuery::Row row { { QStringLiteral("CARDNO"), QStringLiteral("0000000123") },
+        { QStringLiteral("NAME"), QStringLiteral("GUARD") } };
+    for (const auto &[option, caption] :
+        { std::pair { TrackingQuery::AnyTransaction, "Card User Tracking - First /Last Transaction" },
+            { TrackingQuery::ValidTransaction, "Card User Tracking - First /Last Valid Transaction" },
+            { TrackingQuery::ValidInOut, "Card User Tracking - First Valid In /Last Valid Out" } }) {
+        SCOPED_TRACE(caption);
+        const QString title = QLatin1String(caption) + QStringLiteral(" (31/12/2026)");
+        TR_TrackingForm report(title, { row }, option);
+        const ReportPages pages = report.report()->prepare();
+        ASSERT_TRUE(pages.savePdf(pdf));
+        EXPECT_EQ(CutTexts(pages.page(0), pdfWords(pdf),
+                      { title, QStringLiteral("Card No"), QStringLiteral("Name"), QStringLiteral("Department"),
+                          QStringLiteral("Job"), QStringLiteral("Time"), QStringLiteral("Transaction"),
+                          QStringLiteral("Door"), QStringLiteral("Controller"), QStringLiteral("First"),
+                          QStringLiteral("Last") })
+                      .join(u'\n')
+                      .toStdString(),
+            "");
+    }
+}
+
 TEST_F(TrackingFormTest, TheProgressPanelIsShownWhileTheReportRuns)
 {
     writeTrackFile(m_station.path(QStringLiteral("LOGDATA")), QStringLiteral("TK20050915.DBF"),

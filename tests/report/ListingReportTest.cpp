@@ -148,4 +148,48 @@ TEST_F(ListingReportTest, TranslatesTitleAndLabelsAndPrintsDecodedValues)
         << "the group heading stands above its columns";
 }
 
+// Titles and column titles wider than their boxes, read back from the PDF:
+// the report's title gets smaller until it fits, and wraps when even the
+// smallest size is too wide; a column grows to its title, and the columns
+// under a group heading to the heading. Nothing is cut.
+TEST_F(ListingReportTest, TitlesAndColumnTitlesArePrintedWholeInsideTheirBoxes)
+{
+    const struct
+    {
+        const char *title;
+        bool smaller;
+        bool wrapped;
+    } cases[] = {
+        { "Department Setting Report", false, false },
+        { "Card User Tracking - First Valid In /Last Valid Out (31/12/2026)", true, false },
+        { "Card User Tracking - First Valid In /Last Valid Out (31/12/2026) - Card User Tracking - First Valid In "
+          "/Last Valid Out",
+            true, true },
+    };
+    fillTags(rows, 3);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString title = QLatin1String(c.title);
+        ListingReport listing(title);
+        listing.addColumn(QStringLiteral("Tag Name"), QStringLiteral("T_NAME"), 5);
+        listing.addColumn(QStringLiteral("Description"), QStringLiteral("T_DESC"));
+        listing.addColumnGroup(QStringLiteral("Anti-Passback Setting"), 0, 1);
+        listing.report()->setDataSet(&rows);
+        const ReportPages pages = listing.report()->prepare();
+        ASSERT_TRUE(pages.savePdf(path("titles.pdf")));
+        EXPECT_EQ(CutTexts(pages.page(0), pdfWords(path("titles.pdf")),
+                      { title, QStringLiteral("Tag Name"), QStringLiteral("Description"),
+                          QStringLiteral("Anti-Passback Setting") })
+                      .join(u'\n')
+                      .toStdString(),
+            "");
+        const auto op = std::find_if(
+            pages.page(0).cbegin(), pages.page(0).cend(), [&](const ReportDrawOp &o) { return o.text == title; });
+        ASSERT_NE(op, pages.page(0).cend());
+        EXPECT_EQ(op->font.pointSizeF() < 14, c.smaller) << op->font.pointSizeF();
+        EXPECT_GE(op->font.pointSizeF(), ReportTextItem::MinFitPoints);
+        EXPECT_EQ((op->alignment & Qt::TextWordWrap) != 0, c.wrapped);
+    }
+}
+
 } // namespace

@@ -22,13 +22,16 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -346,6 +349,42 @@ TEST_F(CardViewsTest, AClickOnThePhotoShowsAndHidesTheCardsSmsMessage)
     EXPECT_FALSE(form.SMSShown());
     EXPECT_TRUE(form.Memo1()->isHidden());
     EXPECT_EQ(form.height(), TOnlinePhotoForm::BaseHeight);
+}
+
+// A photo larger than the screen, and a window left near the screen's corner:
+// the photo fills the window, which stays inside the screen.
+TEST_F(CardViewsTest, ThePhotoWindowStaysInsideTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        const char *name;
+        QSize photo;
+        QPoint at;
+    } cases[] = {
+        { "a small photo", QSize(120, 160), area.topLeft() },
+        { "a photo larger than the screen", area.size() + QSize(800, 400), area.topLeft() },
+        { "near the bottom right corner", QSize(120, 160), area.bottomRight() - QPoint(60, 40) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(solidImage(Qt::green, c.photo.width(), c.photo.height())
+                        .save(station().filePath(QStringLiteral("PHOTO/_C0000000001.CDC")), "BMP"));
+        TOnlinePhotoForm form(station());
+        form.setCountdownInterval(3600 * 1000);
+        form.move(c.at);
+        form.ShowInUse();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.ShowCardUserPhoto(QStringLiteral("0000000001"), QStringLiteral("Ann Lee"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(area.contains(form.frameGeometry()))
+            << form.frameGeometry().x() << "," << form.frameGeometry().y() << " " << form.frameGeometry().width() << "x"
+            << form.frameGeometry().height();
+        ASSERT_FALSE(form.PhotoImage()->isHidden());
+        // The photo as drawn: green in the middle of its place.
+        const QImage shot = form.PhotoImage()->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(shot.rect().center()), QColor(Qt::green));
+    }
 }
 
 TEST_F(CardViewsTest, TheShellRegistersTheQuickSettingOnTheCardFound)

@@ -44,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <array>
 #include <memory>
@@ -496,6 +497,52 @@ TEST_F(FloorPlanSettingTest, ADraggedPointStaysOnThePictureAndItsReleaseWritesOn
     expected[QStringLiteral("Y02")] = QStringLiteral("176");
     // The first point's release rewrote its slot as it was; the third slot was never touched.
     EXPECT_EQ(mapRow(QStringLiteral("LOBBY")), expected);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// The operator's drag through the window system: the press, the moves and the
+// release reach the form's window as the mouse makes them, so they go to the
+// widget that took the press only while it keeps the mouse.
+TEST_F(FloorPlanSettingTest, APointDraggedByItsPictureOrItsNameFollowsTheMouseAndItsSlotIsSavedOnRelease)
+{
+    for (const char *id : { "HALL", "LOBBY" }) {
+        addMap(QLatin1String(id), QStringLiteral("Doors"),
+            { { "DEV02", "D02" }, { "X02", "100" }, { "Y02", "50" }, { "T02", "1" }, { "U02", "EF" } });
+        picture(QLatin1String(id), pattern({ 300, 200 }));
+    }
+    TConfigureMapForm &f = open();
+    for (const bool byName : { false, true }) {
+        SCOPED_TRACE(byName ? "by its name" : "by its picture");
+        const QString id = QLatin1String(byName ? "LOBBY" : "HALL");
+        goTo(id);
+        QLabel *point = f.PointImage(2);
+        ASSERT_EQ(point->pos(), QPoint(100, 50));
+        QWidget *grip = byName ? static_cast<QWidget *>(f.PointLabel(2)) : point;
+        QWindow *window = f.windowHandle();
+        const QPoint start = grip->mapTo(&f, grip->rect().center());
+
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+        EXPECT_EQ(f.SelectedPoint(), 2);
+        EXPECT_EQ(f.PointLabel(2)->palette().color(QPalette::Window), QColor(255, 0, 0));
+        QTest::mouseMove(window, start + QPoint(40, 30));
+        EXPECT_EQ(point->pos(), QPoint(140, 80));
+        QTest::mouseMove(window, start + QPoint(90, 70));
+        EXPECT_EQ(point->pos(), QPoint(190, 120));
+        EXPECT_EQ(f.PointLabel(2)->pos().y(), 120 + 24);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + QPoint(90, 70));
+        EXPECT_EQ(point->pos(), QPoint(190, 120));
+        EXPECT_EQ(f.cursor().shape(), Qt::ArrowCursor);
+        // A later move with no button held leaves the point where it was saved.
+        QTest::mouseMove(window, start);
+        EXPECT_EQ(point->pos(), QPoint(190, 120));
+
+        const Fields row = mapRow(id);
+        EXPECT_EQ(row[QStringLiteral("DEV02")], "D02");
+        EXPECT_EQ(row[QStringLiteral("X02")], "190");
+        EXPECT_EQ(row[QStringLiteral("Y02")], "120");
+        EXPECT_EQ(row[QStringLiteral("T02")], "1");
+        EXPECT_EQ(row[QStringLiteral("U02")], "EF");
+    }
     EXPECT_TRUE(boxes.boxes().empty());
 }
 

@@ -225,9 +225,11 @@ TEST_F(LiveMonitorTest, TheHeaderIsSilverWithARaisedEdge)
     LiveTransactionGrid &grid = shownGrid();
     QHeaderView *header = grid.horizontalHeader();
     ASSERT_NE(qobject_cast<LiveListHeader *>(header), nullptr);
-    const QImage image = header->grab().toImage();
     for (int section : { 0, 9 }) {
         SCOPED_TRACE(section);
+        // The grid is no wider than the screen: the section is scrolled into view.
+        grid.scrollTo(grid.model()->index(0, section));
+        const QImage image = header->grab().toImage();
         const int left = header->sectionViewportPosition(section);
         const int right = left + header->sectionSize(section) - 1;
         const int bottom = header->height() - 1;

@@ -1,11 +1,14 @@
 // The main window as the operator first sees it, taken offscreen: every tool
 // button shows a picture (and keeps its hint), a full live list shows its
-// dates, times, numbers and card numbers whole, and the floor plan page's
-// tool bar fits the window at its first size.
+// dates, times, numbers, card numbers and transactions whole, every list's
+// column titles fit, and the floor plan page's tool bar fits the window at
+// its first size.
 
+#include "GridTitles.h"
 #include "LiveRecord.h"
 #include "StartupStation.h"
 
+#include "shell/DoorControllerLists.h"
 #include "shell/LiveTransactionGrid.h"
 #include "shell/LiveTransactionModel.h"
 #include "shell/MainMenu.h"
@@ -15,7 +18,9 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -42,6 +47,37 @@ protected:
     {
         const QImage shot = window().grab().toImage();
         return shot.copy(QRect(widget->mapTo(&window(), QPoint(0, 0)), widget->size()));
+    }
+
+    // A live list drawn without antialiasing, so that a text pixel has the
+    // row's text colour exactly, and with no row selected.
+    static void drawPlain(QTableView *grid)
+    {
+        QFont font = grid->font();
+        font.setStyleStrategy(QFont::NoAntialias);
+        grid->setFont(font);
+        grid->clearSelection();
+        QCoreApplication::processEvents();
+    }
+
+    // A cell of a normal (lime) row shows its text whole: what the font
+    // needs, from where the text starts, fits the cell, and as drawn the
+    // text ends before the cell does.
+    void expectDrawnWhole(QTableView *grid, const QModelIndex &index)
+    {
+        const QString text = index.data().toString();
+        EXPECT_LE(2 + QFontMetrics(grid->font()).horizontalAdvance(text), grid->columnWidth(index.column()) - 1)
+            << text.toStdString();
+        grid->scrollTo(index);
+        const QRect cell = grid->visualRect(index);
+        const QImage drawn = shotOf(grid->viewport()).copy(cell);
+        int right = -1;
+        for (int x = drawn.width() - 1; x >= 0 && right < 0; --x)
+            for (int y = 0; y < drawn.height(); ++y)
+                if (drawn.pixelColor(x, y) == QColor(0, 255, 0))
+                    right = x;
+        EXPECT_GE(right, 0) << text.toStdString();
+        EXPECT_LT(right, cell.width() - 2) << text.toStdString();
     }
 };
 
@@ -88,16 +124,6 @@ TEST_F(MainWindowShot, NoToolButtonIsBlankAndEachKeepsItsHint)
     }
 }
 
-// The rightmost column of a picture where a pixel has the colour, -1 when none has.
-int rightmostOf(const QImage &image, const QColor &colour)
-{
-    for (int x = image.width() - 1; x >= 0; --x)
-        for (int y = 0; y < image.height(); ++y)
-            if (image.pixelColor(x, y) == colour)
-                return x;
-    return -1;
-}
-
 TEST_F(MainWindowShot, AFullLiveListShowsEveryFixedWidthValueWhole)
 {
     start();
@@ -119,42 +145,96 @@ TEST_F(MainWindowShot, AFullLiveListShowsEveryFixedWidthValueWhole)
     QCoreApplication::processEvents();
     ASSERT_EQ(grid->model()->rowCount(), 200);
     grid->scrollToTop();
-    // No antialiasing: a text pixel has the row's text colour exactly.
-    QFont font = grid->font();
-    font.setStyleStrategy(QFont::NoAntialias);
-    grid->setFont(font);
-    grid->clearSelection();
-    QCoreApplication::processEvents();
+    drawPlain(grid);
 
-    const QFontMetrics metrics(grid->font());
-    const QColor lime(0, 255, 0);
     for (const int column :
         { LiveTransactionModel::DateColumn, LiveTransactionModel::TimeColumn, LiveTransactionModel::BusColumn,
             LiveTransactionModel::AddrColumn, LiveTransactionModel::ReaderColumn, LiveTransactionModel::CardColumn }) {
         SCOPED_TRACE(column);
         const int width = grid->columnWidth(column);
-        for (int row = 0; row < 6; ++row) {
-            const QModelIndex index = grid->model()->index(row, column);
-            const QString text = index.data().toString();
-            // What the font needs, from where the text starts, fits the cell.
-            EXPECT_LE(2 + metrics.horizontalAdvance(text), width - 1) << text.toStdString();
-            // And as drawn: the text ends before the cell does, so nothing was cut.
-            const QRect cell = grid->visualRect(index);
-            const QImage drawn = shotOf(grid->viewport()).copy(cell);
-            const int right = rightmostOf(drawn, lime);
-            EXPECT_GE(right, 0) << text.toStdString();
-            EXPECT_LT(right, cell.width() - 2) << text.toStdString();
-        }
+        for (int row = 0; row < 6; ++row)
+            expectDrawnWhole(grid, grid->model()->index(row, column));
         // The header as well.
         const QString header = grid->model()->headerData(column, Qt::Horizontal).toString();
         EXPECT_LE(2 + QFontMetrics(grid->horizontalHeader()->font()).horizontalAdvance(header), width - 1);
     }
 }
 
+TEST_F(MainWindowShot, ALiveListShowsTheLongestTransactionTextsWhole)
+{
+    start();
+    // Only the rows below are in the lists.
+    window().OnlineTimer()->stop();
+    // Descriptions of the code table's longest, two of them wide in most fonts.
+    const QStringList descriptions { QStringLiteral("Master F/Print Log In Time Out"),
+        QStringLiteral("Card Data (Auto-Import Failed)"), QStringLiteral("Update Card Flr Access(Failed)") };
+    for (LiveTransactionGrid *grid :
+        { window().monitor().OnlineTransactionScreen(), window().monitor().OnlineAlarmMonitor() }) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        QTabWidget *pages = window().OnlinePages();
+        for (int p = 0; p < pages->count(); ++p)
+            if (pages->widget(p)->isAncestorOf(grid))
+                pages->setCurrentIndex(p);
+        auto *model = qobject_cast<LiveTransactionModel *>(grid->model());
+        model->Clear();
+        for (const QString &description : descriptions)
+            model->Append(liveRecord(QStringLiteral("Ca"), QStringLiteral("08:15:30"),
+                [&](OnlineTransactionRecord &r) { r.Description = description; }));
+        drawPlain(grid);
+        const int column = LiveTransactionModel::TransactionColumn;
+        EXPECT_GE(grid->columnWidth(column), LiveTransactionModel::Widths[column]);
+        for (int row = 0; row < descriptions.size(); ++row) {
+            const QModelIndex index = model->index(row, column);
+            EXPECT_EQ(index.data().toString(), QStringLiteral("(Ca) ") + descriptions.at(row));
+            expectDrawnWhole(grid, index);
+        }
+    }
+}
+
+// Every column title of the lists the window shows, in the header's font, and
+// never narrower than the width the list was drawn with.
+TEST_F(MainWindowShot, TheListsColumnTitlesFitTheirColumns)
+{
+    start();
+    struct Case
+    {
+        QTableView *grid;
+        std::vector<std::pair<const char *, int>> columns;
+    };
+    const Case cases[] = {
+        { window().doorLists().ControllerListGrid(),
+            { { "Item", 30 }, { "Controller Name", 160 }, { "Installed", 50 }, { "Bus No", 50 }, { "Unit No", 50 },
+                { "Status", 55 }, { "Site Type", 70 }, { "Site Code", 80 }, { "Connection", 70 },
+                { "Controller Type", 100 }, { "Mode", 65 } } },
+        { window().doorLists().DoorListGrid(),
+            { { "Item", 30 }, { "Door Name", 90 }, { "Description", 170 }, { "Bus No", 60 }, { "Unit No", 60 },
+                { "Door No", 60 }, { "Alarm", 80 } } },
+        { window().monitor().OnlineTransactionScreen(),
+            { { "Date", 65 }, { "Time", 55 }, { "Controller Name", 80 }, { "Door Name", 80 }, { "Bus", 30 },
+                { "Addr", 30 }, { "Door", 30 }, { "Card No", 70 }, { "Card Name", 140 }, { "Transactions", 200 } } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.grid->objectName().toStdString());
+        c.grid->grab();
+        const QHeaderView *header = c.grid->horizontalHeader();
+        ASSERT_EQ(header->count(), int(c.columns.size()));
+        for (int s = 0; s < header->count(); ++s) {
+            SCOPED_TRACE(c.columns[size_t(s)].first);
+            EXPECT_EQ(SectionTitle(header, s), QLatin1String(c.columns[size_t(s)].first));
+            EXPECT_GE(header->sectionSize(s), SectionTitleNeed(header, s));
+            EXPECT_GE(header->sectionSize(s), c.columns[size_t(s)].second);
+        }
+    }
+}
+
 TEST_F(MainWindowShot, TheFloorPlanToolBarFitsTheWindowAtItsFirstSize)
 {
     start();
-    EXPECT_EQ(window().size(), QSize(1000, 700));
+    // Its first size, as far as the screen holds it (the test screen is 800 wide).
+    const QRect area = window().screen()->availableGeometry();
+    const QSize frame = window().frameGeometry().size() - window().size();
+    EXPECT_EQ(window().size(), QSize(1000, 700).boundedTo(area.size() - frame));
+    EXPECT_TRUE(area.contains(window().frameGeometry()));
     auto *pages = window().OnlinePages();
     pages->setCurrentWidget(pages->findChild<QWidget *>(QStringLiteral("OnlineFloorPlan")));
     QCoreApplication::processEvents();

@@ -4,13 +4,16 @@
 // poppler's tools.
 
 #include "report/MemoryDataSource.h"
+#include "report/ReportDrawOp.h"
 #include "report/ReportServices.h"
 
 #include <QHash>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 class QPrinter;
@@ -39,6 +42,78 @@ inline int pdfPageCount(const QString &path)
 {
     static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
     return pages.match(pdfInfo(path)).captured(1).toInt();
+}
+
+// A word of a PDF page as pdftotext -bbox reads it, its box in millimetres
+// from the paper's top-left corner.
+struct PdfWord
+{
+    QString text;
+    QRectF mm;
+};
+
+inline QList<PdfWord> pdfWords(const QString &path, int page = 1)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+        { QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+            QString::number(page), path, QStringLiteral("-") });
+    p.waitForFinished(30000);
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    constexpr double kMmPerPoint = 25.4 / 72;
+    QList<PdfWord> words;
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        // Ligatures ("ff") as their letters.
+        text = text.normalized(QString::NormalizationForm_KC);
+        const QPointF from(m.captured(1).toDouble() * kMmPerPoint, m.captured(2).toDouble() * kMmPerPoint);
+        const QPointF to(m.captured(3).toDouble() * kMmPerPoint, m.captured(4).toDouble() * kMmPerPoint);
+        words.append({ text, QRectF(from, to) });
+    }
+    return words;
+}
+
+// Which of texts, as printed on a page of a prepared report and read back
+// from its PDF, are cut: not printed, or not every word of the text whole
+// inside its box (words that only overlap the box count; a little rounding
+// is allowed). Each is named with what the PDF holds in its box.
+inline QStringList CutTexts(const QList<ReportDrawOp> &page, const QList<PdfWord> &words, const QStringList &texts)
+{
+    constexpr double kRounding = 0.3;
+    QStringList cut;
+    for (const QString &text : texts) {
+        const auto op = std::find_if(page.cbegin(), page.cend(),
+            [&](const ReportDrawOp &o) { return o.kind == ReportDrawOp::Text && o.text == text; });
+        if (op == page.cend()) {
+            cut << text + QStringLiteral(" (not printed)");
+            continue;
+        }
+        QList<PdfWord> in;
+        for (const PdfWord &w : words)
+            if (w.mm.center().y() > op->rect.top() && w.mm.center().y() < op->rect.bottom()
+                && w.mm.right() > op->rect.left() && w.mm.left() < op->rect.right())
+                in << w;
+        std::sort(in.begin(), in.end(), [](const PdfWord &a, const PdfWord &b) {
+            return qRound(a.mm.top()) != qRound(b.mm.top()) ? a.mm.top() < b.mm.top() : a.mm.left() < b.mm.left();
+        });
+        QStringList read;
+        bool inside = true;
+        for (const PdfWord &w : in) {
+            read << w.text;
+            inside
+                = inside && w.mm.left() >= op->rect.left() - kRounding && w.mm.right() <= op->rect.right() + kRounding;
+        }
+        if (!inside || read.join(u' ') != text.simplified())
+            cut << text + QStringLiteral(" (read: ") + read.join(u' ') + u')';
+    }
+    return cut;
 }
 
 // Rows TAG001.. with descriptions, the shape of a setting table.

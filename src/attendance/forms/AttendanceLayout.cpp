@@ -35,6 +35,7 @@ AttendanceLayout::AttendanceLayout(const QString &title, QObject *parent)
     big.setPointSizeF(11);
     big.setBold(true);
     m_title->setFont(big);
+    m_title->setFitToBox(true);
     m_title->setGeometry(30, 11, 170, 7);
     auto *printed = new ReportSysData(m_titleBand, QStringLiteral("QRSysData1"), ReportSysData::DateTime);
     printed->setGeometry(200, 19, 59, 4);

@@ -10,6 +10,7 @@
 #include "TempStation.h"
 #include "attendance/DailyAttRecord.h"
 #include "attendance/forms/AttendanceForms.h"
+#include "attendance/forms/AttendanceLayout.h"
 #include "attendance/forms/TSpecialMonthlyForm.h"
 #include "attendance/forms/TTimeAttendanceForm.h"
 #include "attendance/forms/TfrmTAMMenu.h"
@@ -163,6 +164,18 @@ TEST_F(DailyReports, HistoryReportIsRetitledAndReadsTheHistory)
     EXPECT_FALSE(text.contains(QStringLiteral("Detail Report")));
     EXPECT_TRUE(text.contains(QStringLiteral("0000000007")));
     EXPECT_EQ(m_pages.title(), QStringLiteral("Daily Time Attendance History Report"));
+}
+
+TEST_F(DailyReports, ATitleWiderThanItsBoxIsPrintedWholeInsideIt)
+{
+    const QString title = QStringLiteral("Monthly Time Attendance History Report (Department: MANUFACTURE, Job Title: "
+                                         "MAINTENANCE, 01/03/2024 - 31/03/2024)");
+    AttendanceLayout layout(title);
+    layout.report()->setPrintIfEmpty(true);
+    const ReportPages pages = layout.report()->prepare();
+    const QString pdf = m_out.filePath(QStringLiteral("title.pdf"));
+    ASSERT_TRUE(pages.savePdf(pdf));
+    EXPECT_EQ(CutTexts(pages.page(0), pdfWords(pdf), { title }).join(u'\n').toStdString(), "");
 }
 
 TEST_F(DailyReports, AnalysisPrintsTheTypeAndItsMinutes)

@@ -957,6 +957,19 @@ TEST_F(LeaveReports, SlipListsEveryCardUserWithItsLeaveDays)
     EXPECT_FALSE(cidDays.contains("/2024")) << "a card user without leave prints no leave lines";
 }
 
+TEST_F(LeaveReports, SlipsColumnTitlesArePrintedWholeInsideTheirBoxes)
+{
+    TR_LeaveSlipForm slip;
+    slip.select({});
+    const ReportPages pages = slip.report()->prepare();
+    const QString pdf = m_out.filePath(QStringLiteral("slip-titles.pdf"));
+    ASSERT_TRUE(pages.savePdf(pdf));
+    const QStringList titles { "Leave Application Slip", "Card No", "Staff Name", "Staff Code", "Department",
+        "Job Title", "Leave B/F", "Leave Ent.", "Leave Bal.", "Tot.Expense", "Date", "Type", "Paid Leave",
+        "Full/Half Day", "Medical Fee", "Remarks", "Annual Leave" };
+    EXPECT_EQ(CutTexts(pages.page(0), pdfWords(pdf), titles).join(u'\n').toStdString(), "");
+}
+
 TEST_F(LeaveReports, SlipSelectionFollowsItsBoxes)
 {
     addRow("Kx7DEPART.DBF", { { "T_NAME", "ADM" }, { "T_DESC", "Admin" } });
