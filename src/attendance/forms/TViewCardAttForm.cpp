@@ -2,6 +2,7 @@
 
 #include "dbase/DbfError.h"
 #include "store/Globals.h"
+#include "store/MessageService.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
@@ -178,10 +179,13 @@ void TViewCardAttForm::showCardRecords()
             DbfCondition::equal(QStringLiteral("CARDNO"), card), { QStringLiteral("IFIELD") });
         m_monthGrid->setTable(&m_month.table());
         m_monthGrid->reload();
-    } catch (const DbfError &) {
-        // No monthly table yet: an empty grid.
+    } catch (const DbfError &error) {
+        // No monthly table yet is an empty grid; any other failure (a work
+        // table the disk refused) would show too few months without a word.
         m_month.close();
         m_monthGrid->gridModel()->clear();
+        if (error.code() != DbfError::FileNotFound)
+            ShowError(error.message(), this);
     }
     m_dailyGrid->setTable(nullptr);
     try {

@@ -2,6 +2,7 @@
 // temporary station.
 
 #include "DialogTestSupport.h"
+#include "FileSizeLimit.h"
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
 #include "attendance/DailyAttRecord.h"
@@ -28,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -259,6 +262,35 @@ TEST_F(AttendanceViews, CompilationShowsThePickedCardsRecords)
     EXPECT_EQ(opened, QStringLiteral("0000000002"));
     EXPECT_EQ(form.dailyGrid()->gridModel()->rowCount(), 1);
     EXPECT_EQ(form.monthGrid()->gridModel()->rowCount(), 1);
+}
+
+TEST_F(AttendanceViews, CompilationTellsAMonthSelectTheDiskRefusesInsteadOfShowingTooFewMonths)
+{
+    addRow("Kx7DEPART.DBF", { { "T_NAME", "OPS" } });
+    addRow("Kx7USER.DBF", { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann" }, { "T_DEPART", "OPS" } });
+    for (int month = 1; month <= 60; ++month) {
+        const QString cmonth
+            = QStringLiteral("%1/%2").arg(2000 + month / 12).arg(month % 12 + 1, 2, 10, QLatin1Char('0'));
+        addRow("Kx7MTIME.DBF",
+            { { "CMONTH", cmonth }, { "CARDNO", "0000000001" }, { "IFIELD", cmonth + QStringLiteral("0000000001") } });
+    }
+    TViewCardAttForm form;
+    form.show();
+    QTreeWidgetItem *ann = form.TreeView1()->topLevelItem(0)->child(0);
+    m_boxes.clear();
+    {
+        FileSizeLimit full(4096);
+        form.TreeView1MouseDown(ann);
+    }
+    const QStringList errors = m_boxes.errors();
+    ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(errors.value(0).contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << errors.value(0).toStdString();
+    EXPECT_EQ(form.monthGrid()->gridModel()->rowCount(), 0);
+
+    form.TreeView1MouseDown(ann);
+    EXPECT_EQ(form.monthGrid()->gridModel()->rowCount(), 60);
+    EXPECT_EQ(m_boxes.errors().size(), 1);
 }
 
 TEST_F(AttendanceViews, CompilationWithoutMultiLanguageHidesTheStatusPanel)
