@@ -179,22 +179,41 @@ TEST_F(DoorCommandsSimTest, PopupSendsTheDoorsRecordsAndWritesTheModeTakenOnly)
     EXPECT_EQ(doorField("B-LIFT2", "T_SEC"), QStringLiteral("Y"));
 }
 
-TEST_F(DoorCommandsSimTest, ControllerVersionShowsTheReplyFromItsSecondCharacter)
+// The reply text is shown either way: the version from its second character,
+// or why the query failed, after the download dialog's own failure box.
+TEST_F(DoorCommandsSimTest, ControllerVersionShowsTheReplyTextWhetherItIsAVersionOrNot)
 {
     sim::Reply version;
     version.data = "V5.80";
-    lift->setReply("90", version);
+    sim::Reply invalid; // the echo and the status, but no version
+    const struct
+    {
+        const char *name;
+        sim::Reply reply;
+        QStringList info;
+        QStringList errors;
+    } cases[] = {
+        { "version", version, { "Controller Version :" }, {} },
+        { "invalid reply", invalid, {}, { "Unable to send command!", "Invalid reply from Controller!" } },
+    };
     window().doorLists().ControllerListGrid()->selectRow(1);
-    trigger("RetrieveControllerVersion2");
-    EXPECT_EQ(sent("90"), (QList<Sent> { { 1, "" } }));
-    QStringList info;
-    for (const auto &box : whole.messages().boxes())
-        if (!box.question && box.kind != 1) {
-            info << box.lines.Line1;
-            EXPECT_EQ(box.lines.Line2, station().sendDataForm().engine().ReplyText.mid(1));
-            EXPECT_TRUE(box.lines.Line2.contains("5.80")) << box.lines.Line2.toStdString();
-        }
-    EXPECT_EQ(info, QStringList { "Controller Version :" });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        lift->setReply("90", c.reply);
+        bus.clearFrames();
+        whole.messages().clear();
+        trigger("RetrieveControllerVersion2");
+        EXPECT_EQ(sent("90"), (QList<Sent> { { 1, "" } }));
+        QStringList info;
+        for (const auto &box : whole.messages().boxes())
+            if (!box.question && box.kind != 1) {
+                info << box.lines.Line1;
+                EXPECT_EQ(box.lines.Line2, station().sendDataForm().engine().ReplyText.mid(1));
+                EXPECT_TRUE(box.lines.Line2.contains("5.80")) << box.lines.Line2.toStdString();
+            }
+        EXPECT_EQ(info, c.info);
+        EXPECT_EQ(whole.messages().errors(), c.errors);
+    }
 }
 
 TEST_F(DoorCommandsSimTest, UpdateCardSettingsRefusesAnEmptyCardTable)

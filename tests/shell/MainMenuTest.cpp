@@ -427,7 +427,7 @@ protected:
     sim::Controller *unit = nullptr;
 };
 
-TEST_F(MainMenuPollTest, ControllerVersionFromThePickedControllerAndNoBoxWhenItDoesNotAnswer)
+TEST_F(MainMenuPollTest, ControllerVersionFromThePickedControllerAndWhyNotWhenItFails)
 {
     start();
     ASSERT_TRUE(waitUntil([&] { return polls() > 0; }));
@@ -448,7 +448,7 @@ TEST_F(MainMenuPollTest, ControllerVersionFromThePickedControllerAndNoBoxWhenItD
         QStringList errors;
     } cases[] = {
         { "answers", version, { "Controller Version :" }, {} },
-        { "silent", silent, {}, { "Unable to send command!" } },
+        { "silent", silent, {}, { "Unable to send command!", "No response from Controller!" } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
