@@ -6,9 +6,9 @@ FormDialog::FormDialog(QWidget *owner, Qt::WindowFlags flags)
 
 FormDialog::~FormDialog()
 {
-    // Connections to the form whose context is the form (lambdas included)
-    // are the ones cut; a control's connections to other controls go on.
-    QObject::disconnect(this, nullptr, this, nullptr);
+    // What the controls connected to the form (lambdas with the form as their
+    // context included) is cut; a control's connections to other objects go
+    // on, and so do the watchers of the form's own signals (its destroyed).
     for (QObject *control : findChildren<QObject *>())
         QObject::disconnect(control, nullptr, this, nullptr);
 }

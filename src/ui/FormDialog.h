@@ -4,9 +4,9 @@
 // destructor; the focus then leaves the edit that had it, and the edit ends
 // its editing (editingFinished of a line edit, a date picker, a spin box). By
 // then the form's own part is destroyed, so none of its slots may answer.
-// This destructor, which runs right after the form's own, cuts every
-// connection from the form and its controls to the form first: no code of a
-// form runs from its base classes' destructors, whatever it connects.
+// This destructor, the last one before QDialog's, cuts every
+// connection from the form's controls to the form first: no slot of a form
+// runs from its base classes' destructors, whatever control it listens to.
 
 #include <QDialog>
 
