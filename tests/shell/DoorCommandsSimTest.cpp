@@ -59,8 +59,8 @@ protected:
         window().ShowDoorList();
         EXPECT_TRUE(waitUntil([&] { return polls() > 0; }));
         whole.messages().clear();
-        // Each download run is short, but a test makes several.
-        safetyNet.restart(60000);
+        // The start-up had its share of the bound; the test's runs get the whole.
+        safetyNet.restart();
     }
 
     void addController(const QString &unit, const QString &name, const QString &type)
@@ -171,7 +171,7 @@ TEST_F(DoorCommandsSimTest, PopupSendsTheDoorsRecordsAndWritesTheModeTakenOnly)
     sim::Reply silent;
     silent.silent = true;
     lift->setReply("60", silent);
-    safetyNet.restart(120000);
+    safetyNet.restart();
     trigger("SecOff1");
     EXPECT_EQ(sent("60").size(), 4); // three tries after the first command
     EXPECT_EQ(sent("60").back(), (Sent { 1, "040" }));
@@ -276,7 +276,7 @@ TEST_F(DoorCommandsSimTest, DoorOperationsSendOneRunPerTickedDoorToItsController
     sim::Reply silent;
     silent.silent = true;
     other->setReply("60", silent);
-    safetyNet.restart(120000);
+    safetyNet.restart();
     form.spbSecOff()->click();
     EXPECT_EQ(form.DoorsDone(), 3);
     EXPECT_EQ(whole.messages().errors().size(), 1);

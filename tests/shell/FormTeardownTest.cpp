@@ -9,6 +9,7 @@
 // looks as the edit ends its editing during the destruction.
 
 #include "FreePort.h"
+#include "HangBound.h"
 #include "ScriptedMessageService.h"
 #include "WholeStation.h"
 
@@ -187,7 +188,7 @@ TEST_F(FormTeardownTest, NoSlotOfAFormRunsWhenItIsDestroyedWithTheFocusInAnEdit)
         std::unique_ptr<QWidget> form = c.make();
         form->show();
         form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), kHangBoundMs));
         QWidget *edit = c.prepare(*form);
         edit->setFocus();
         if (!edit->hasFocus() || c.answered()) {

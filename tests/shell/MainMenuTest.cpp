@@ -454,7 +454,7 @@ TEST_F(MainMenuPollTest, ControllerVersionFromThePickedControllerAndWhyNotWhenIt
         SCOPED_TRACE(c.name);
         unit->setReply("90", c.reply);
         // Three tries, each waiting for its reply in full.
-        safetyNet.restart(120000);
+        safetyNet.restart();
         whole.messages().clear();
         menu().action(QStringLiteral("RetrieveControllerVersion1"))->trigger();
         QStringList info;

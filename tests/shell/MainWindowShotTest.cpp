@@ -3,6 +3,7 @@
 // dates, times, numbers and card numbers whole, and the floor plan page's
 // tool bar fits the window at its first size.
 
+#include "HangBound.h"
 #include "LiveRecord.h"
 #include "StartupStation.h"
 
@@ -34,7 +35,7 @@ protected:
         startUp();
         ASSERT_TRUE(window().MonitorRunning());
         window().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window(), kHangBoundMs));
     }
 
     // The part of the window's picture where a widget is.

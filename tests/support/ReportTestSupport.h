@@ -3,6 +3,8 @@
 // layer's dialogs, and the text and page facts of a PDF read back with
 // poppler's tools.
 
+#include "HangBound.h"
+
 #include "report/MemoryDataSource.h"
 #include "report/ReportServices.h"
 
@@ -20,7 +22,7 @@ inline QStringList pdfPages(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
-    p.waitForFinished(30000);
+    p.waitForFinished(kHangBoundMs);
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
@@ -31,7 +33,7 @@ inline QString pdfInfo(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), { path });
-    p.waitForFinished(30000);
+    p.waitForFinished(kHangBoundMs);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -4,6 +4,7 @@
 // refuses.
 
 #include "FreePort.h"
+#include "HangBound.h"
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
 #include "comm/forms/TTCPConnectionForm.h"
@@ -41,10 +42,10 @@ public:
     explicit Client(quint16 port)
     {
         socket.connectToHost(QHostAddress::LocalHost, port);
-        EXPECT_TRUE(socket.waitForConnected(2000));
+        EXPECT_TRUE(socket.waitForConnected(kHangBoundMs));
     }
     // Sends text and collects what arrives within waitMs (until want bytes came).
-    QString ask(const QString &text, int want, int waitMs = 2000)
+    QString ask(const QString &text, int want, int waitMs = kHangBoundMs)
     {
         socket.write(text.toLatin1());
         QByteArray got;
@@ -141,9 +142,10 @@ TEST_F(TransactionServerTest, EveryPollOfTheStreamIsAnsweredOnce)
     // A poll whose text comes in two pieces is answered once.
     client.socket.write("P");
     client.socket.flush();
-    EXPECT_EQ(client.ask(QStringLiteral("X"), 2 * 69, 500).mid(22, 5), QStringLiteral("Three"));
-    // A poll after text that is none ("Q") is still answered.
-    EXPECT_EQ(client.ask(QStringLiteral("QP"), 3, 500), QStringLiteral("XX"));
+    EXPECT_EQ(client.ask(QStringLiteral("X"), 69).mid(22, 5), QStringLiteral("Three"));
+    // A poll after text that is none ("Q") is still answered; a second answer
+    // to the poll before would have come first.
+    EXPECT_EQ(client.ask(QStringLiteral("QP"), 2), QStringLiteral("XX"));
     EXPECT_EQ(form->Memo1()->toPlainText().count(QStringLiteral("T >>")), 4);
 }
 
