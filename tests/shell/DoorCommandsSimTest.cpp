@@ -193,7 +193,7 @@ TEST_F(DoorCommandsSimTest, ControllerVersionShowsTheReplyTextWhetherItIsAVersio
         QStringList info;
         QStringList errors;
     } cases[] = {
-        { "version", version, { "Controller Version :" }, {} },
+        { "version", version, { "Controller Version : / 1V5.80" }, {} },
         { "invalid reply", invalid, {}, { "Unable to send command!", "Invalid reply from Controller!" } },
     };
     window().doorLists().ControllerListGrid()->selectRow(1);
@@ -204,14 +204,7 @@ TEST_F(DoorCommandsSimTest, ControllerVersionShowsTheReplyTextWhetherItIsAVersio
         whole.messages().clear();
         trigger("RetrieveControllerVersion2");
         EXPECT_EQ(sent("90"), (QList<Sent> { { 1, "" } }));
-        QStringList info;
-        for (const auto &box : whole.messages().boxes())
-            if (!box.question && box.kind != 1) {
-                info << box.lines.Line1;
-                EXPECT_EQ(box.lines.Line2, station().sendDataForm().engine().ReplyText.mid(1));
-                EXPECT_TRUE(box.lines.Line2.contains("5.80")) << box.lines.Line2.toStdString();
-            }
-        EXPECT_EQ(info, c.info);
+        EXPECT_EQ(informationBoxes(), c.info);
         EXPECT_EQ(whole.messages().errors(), c.errors);
     }
 }

@@ -447,7 +447,7 @@ TEST_F(MainMenuPollTest, ControllerVersionFromThePickedControllerAndWhyNotWhenIt
         QStringList info;
         QStringList errors;
     } cases[] = {
-        { "answers", version, { "Controller Version :" }, {} },
+        { "answers", version, { "Controller Version : / 1V5.80" }, {} },
         { "silent", silent, {}, { "Unable to send command!", "No response from Controller!" } },
     };
     for (const auto &c : cases) {
@@ -457,14 +457,7 @@ TEST_F(MainMenuPollTest, ControllerVersionFromThePickedControllerAndWhyNotWhenIt
         safetyNet.restart();
         whole.messages().clear();
         menu().action(QStringLiteral("RetrieveControllerVersion1"))->trigger();
-        QStringList info;
-        for (const auto &box : whole.messages().boxes())
-            if (!box.question && box.kind != 1) {
-                info << box.lines.Line1;
-                EXPECT_EQ(box.lines.Line2, station().sendDataForm().engine().ReplyText.mid(1));
-                EXPECT_TRUE(box.lines.Line2.contains("5.80")) << box.lines.Line2.toStdString();
-            }
-        EXPECT_EQ(info, c.info);
+        EXPECT_EQ(informationBoxes(), c.info);
         EXPECT_EQ(whole.messages().errors(), c.errors);
     }
 }
