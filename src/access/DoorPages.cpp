@@ -123,7 +123,13 @@ QString DoorPages::zeroPadded(int value, int width)
     return padded(value, width);
 }
 
-DoorPages::~DoorPages() = default;
+DoorPages::~DoorPages()
+{
+    // The form is hidden, and the focus leaves the counter, only after this
+    // part of it has gone: its leaving must not reach the pages then.
+    if (auto *counter = dynamic_cast<DoorSpinEdit *>(m_speDCountMax))
+        counter->leaving = nullptr;
+}
 
 void DoorPages::buildDoorPages(QWidget *owner, QTabWidget *pages, QWidget *setupPage)
 {

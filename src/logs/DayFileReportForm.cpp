@@ -12,7 +12,7 @@
 #include <QSpinBox>
 
 DayFileReportForm::DayFileReportForm(QWidget *owner, const QString &name, const QString &title, const char *driveName)
-    : QDialog(owner)
+    : FormDialog(owner)
 {
     setObjectName(name);
     setWindowTitle(title);

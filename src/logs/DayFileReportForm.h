@@ -6,8 +6,7 @@
 // window's close button do nothing.
 
 #include "logs/LogReportParts.h"
-
-#include <QDialog>
+#include "ui/FormDialog.h"
 
 class DayFileChooser;
 class QLabel;
@@ -15,7 +14,7 @@ class QLayout;
 class QListWidget;
 class QGroupBox;
 
-class DayFileReportForm : public QDialog
+class DayFileReportForm : public FormDialog
 {
     Q_OBJECT
 public:

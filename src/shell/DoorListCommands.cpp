@@ -255,16 +255,24 @@ void DoorListCommands::RetrieveControllerVersion2Click()
     const QString name = cell(grid, 1).trimmed();
     if (name.isEmpty() || name == u"-")
         return;
-    TSendDataForm &dialog = m_station.sendDataForm();
+    RetrieveControllerVersion(m_station, number(grid, 3), number(grid, 4), m_owner);
+}
+
+void DoorListCommands::RetrieveControllerVersion(Station &station, int bus, int unit, QWidget *owner)
+{
+    TSendDataForm &dialog = station.sendDataForm();
     SendDataEngine &engine = dialog.engine();
-    engine.BusNo = number(grid, 3);
-    engine.UnitAddr = number(grid, 4);
+    engine.BusNo = bus;
+    engine.UnitAddr = unit;
     engine.OperationCode = DownloadOp::ReadFirmwareVersion;
     engine.ControllerLines.clear();
     engine.SingleData.clear();
+    engine.ReplyText.clear();
     dialog.exec();
     if (!engine.SendFailed)
-        ShowMessageBox(ProductName(), { QStringLiteral("Controller Version :"), engine.ReplyText.mid(1) }, 2, m_owner);
+        ShowMessageBox(ProductName(), { QStringLiteral("Controller Version :"), engine.ReplyText.mid(1) }, 2, owner);
+    else if (!engine.ReplyText.isEmpty())
+        ShowError(engine.ReplyText, owner);
 }
 
 void DoorListCommands::ControllerSetting1Click()

@@ -47,6 +47,14 @@ public:
     // The remote terminal module's controller and door rows, once it exists.
     void InstallRemoteListSources();
 
+    // The firmware version of the controller at bus and unit, asked through
+    // the download dialog (this command and the Upload menu's): the version
+    // in an information box, or the reason the query failed ("No response
+    // from Controller!", "Invalid reply from Controller!") after the
+    // dialog's own failure box; nothing more when the controller was not
+    // ready to be asked.
+    static void RetrieveControllerVersion(Station &station, int bus, int unit, QWidget *owner);
+
 private:
     QAction *addItem(QMenu *menu, const char *name, const char *caption);
     QString cell(QTableWidget *grid, int column) const;

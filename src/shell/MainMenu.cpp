@@ -6,6 +6,7 @@
 #include "comm/forms/TfrmTransmitParam.h"
 #include "kit/StationSuspend.h"
 #include "shell/DoorControllerLists.h"
+#include "shell/DoorListCommands.h"
 #include "shell/FloorPlanView.h"
 #include "shell/HelpViewer.h"
 #include "shell/KeyHandler.h"
@@ -377,17 +378,7 @@ void MainMenu::retrieveControllerVersion()
     const QString unit = controllers.fieldByName(QStringLiteral("T_ADDR")).asString();
     if (!allDigits(bus) || !allDigits(unit))
         return;
-    TSendDataForm &dialog = station.sendDataForm();
-    SendDataEngine &engine = dialog.engine();
-    engine.BusNo = bus.toInt();
-    engine.UnitAddr = unit.toInt();
-    engine.OperationCode = DownloadOp::ReadFirmwareVersion;
-    engine.ControllerLines.clear();
-    engine.SingleData.clear();
-    dialog.exec();
-    if (!engine.SendFailed)
-        ShowMessageBox(
-            ProductName(), { QStringLiteral("Controller Version :"), engine.ReplyText.mid(1) }, 2, &m_window);
+    DoorListCommands::RetrieveControllerVersion(station, bus.toInt(), unit.toInt(), &m_window);
 }
 
 void MainMenu::backupRestore()

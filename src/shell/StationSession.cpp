@@ -38,6 +38,12 @@ void StationSession::RecordEvent(const QString &code)
         code, QString(), QString(), m_station.rights().userId, QString(), QString(), QString(), QString());
 }
 
+void StationSession::RecordLogOut()
+{
+    if (!m_station.rights().userId.isEmpty())
+        RecordEvent(QStringLiteral("Sb"));
+}
+
 void StationSession::LogOut1Click()
 {
     if (AlarmRefuses())
@@ -47,7 +53,7 @@ void StationSession::LogOut1Click()
     // An alarm may have come in while the password was being typed.
     if (AlarmRefuses())
         return;
-    RecordEvent(QStringLiteral("Sb"));
+    RecordLogOut();
 
     if (m_hooks.showLatestTransactions)
         m_hooks.showLatestTransactions();

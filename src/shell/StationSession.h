@@ -59,6 +59,9 @@ public:
     // Stores a software event (code "Sa", "Sb"...) with the logged-in user's
     // ID through the communication object.
     void RecordEvent(const QString &code);
+    // "Sb" for the user logged in now. Nothing while nobody is: the login
+    // shown at start-up, or again after a log-out that wrote its own "Sb".
+    void RecordLogOut();
 
 private:
     Station &m_station;

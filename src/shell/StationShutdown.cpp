@@ -120,7 +120,7 @@ void StationShutdown::FormCloseQuery(bool &CanClose)
     }
     if (!confirmed)
         return;
-    m_session.RecordEvent(QStringLiteral("Sb"));
+    m_session.RecordLogOut();
     CanClose = true;
     m_state = State::Closing;
     stopRun(true);
@@ -142,7 +142,7 @@ void StationShutdown::EndRun()
     if (m_state == State::Closing || m_state == State::Ended)
         return;
     m_state = State::Closing;
-    m_session.RecordEvent(QStringLiteral("Sb"));
+    m_session.RecordLogOut();
     stopRun(false);
 }
 

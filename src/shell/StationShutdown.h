@@ -66,8 +66,9 @@ public:
 
     // A termination request (SIGTERM, SIGINT; see TerminationSignals): the
     // run ends as after a confirmed close, without the questions nobody is
-    // there to answer and without the copy to BACKUP: "Sb", polling
-    // stopped, the tables closed, the poll threads told to end. A close
+    // there to answer and without the copy to BACKUP: "Sb" (when somebody
+    // is logged in), polling stopped, the tables closed, the poll threads
+    // told to end. A close
     // request afterwards is allowed at once. While a close is being carried
     // out it does nothing (that close ends the run); while a close request's
     // question is open it ends the run, and that request then allows the

@@ -24,7 +24,7 @@ Qt::WindowFlags frameFlags(PromptDialog::Frame frame)
 } // namespace
 
 PromptDialog::PromptDialog(QWidget *owner, Frame frame, bool centred)
-    : QDialog(owner, frameFlags(frame))
+    : FormDialog(owner, frameFlags(frame))
     , m_centred(centred)
 { }
 

@@ -7,12 +7,12 @@
 // itself each time it is shown. The OK and Cancel buttons answer to Enter and
 // Esc; exec() gives QDialog::Accepted (1) for OK.
 
-#include <QDialog>
+#include "ui/FormDialog.h"
 
 class QDateEdit;
 class QPushButton;
 
-class PromptDialog : public QDialog
+class PromptDialog : public FormDialog
 {
     Q_OBJECT
 public:

@@ -83,7 +83,7 @@ protected:
     {
         form = std::make_unique<TfrmDrGloSet>(station.station());
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), kHangBoundMs));
         return *form;
     }
 

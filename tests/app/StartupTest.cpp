@@ -6,12 +6,13 @@
 // dialogs driven (tests/shell), so the program has no way of its own to be
 // answered from outside.
 
+#include "WaitUntil.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 TEST(Startup, MakesTheStationFoldersOnAFreshFolder)
@@ -23,40 +24,29 @@ TEST(Startup, MakesTheStationFoldersOnAFreshFolder)
     program.setArguments(
         { QStringLiteral("--station"), station, QStringLiteral("-platform"), QStringLiteral("offscreen") });
     program.start();
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(kHangBoundMs));
 
     const QStringList folders { QStringLiteral("EXPORT"), QStringLiteral("SYSDATA"), QStringLiteral("OLDDATA"),
         QStringLiteral("BACKUP"), QStringLiteral("PHOTO"), QStringLiteral("LOGDATA"), QStringLiteral("FLOORPLAN") };
-    bool allThere = false;
-    for (int i = 0; i < 200 && !allThere; ++i) {
-        allThere = std::all_of(
+    EXPECT_TRUE(waitUntil([&] {
+        return std::all_of(
             folders.begin(), folders.end(), [&](const QString &f) { return QDir(station + u'/' + f).exists(); });
-        if (!allThere)
-            QThread::msleep(50);
-    }
-    EXPECT_TRUE(allThere);
+    }));
 
     // Exactly one stamped start-up line, written once the station is ready.
     const QRegularExpression startLine(
         QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2} \\[Application Start Up\\]\r\n\\z"));
     QByteArray log;
-    for (int i = 0; i < 200 && !startLine.match(QString::fromLatin1(log)).hasMatch(); ++i) {
-        QThread::msleep(50);
+    EXPECT_TRUE(waitUntil([&] {
         QFile file(station + QStringLiteral("/Portalisv5.Log"));
         if (file.open(QIODevice::ReadOnly))
             log = file.readAll();
-    }
-    EXPECT_TRUE(startLine.match(QString::fromLatin1(log)).hasMatch()) << log.toStdString();
+        return startLine.match(QString::fromLatin1(log)).hasMatch();
+    })) << log.toStdString();
 
     // The communication object, made before the question, noted its start in a day file.
     const QDir logData(station + QStringLiteral("/LOGDATA"));
-    bool dayFile = false;
-    for (int i = 0; i < 200 && !dayFile; ++i) {
-        dayFile = !logData.entryList({ QStringLiteral("TR*.DBF") }, QDir::Files).isEmpty();
-        if (!dayFile)
-            QThread::msleep(50);
-    }
-    EXPECT_TRUE(dayFile);
+    EXPECT_TRUE(waitUntil([&] { return !logData.entryList({ QStringLiteral("TR*.DBF") }, QDir::Files).isEmpty(); }));
     EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
     program.kill();
     program.waitForFinished(5000);

@@ -4,6 +4,7 @@
 // card's fingerprint cells, Delete and the photo file.
 
 #include "CardStation.h"
+#include "HangBound.h"
 
 #include "cards/CardUserRules.h"
 #include "cards/TBatchAddCardForm.h"
@@ -678,7 +679,7 @@ TEST_F(CardUserFormTest, JpegBitmapAndGifPhotosAreSavedAsBitmapsOfTheirSize)
         QProcess identify;
         identify.start(
             QStringLiteral("/usr/bin/identify"), { QStringLiteral("-format"), QStringLiteral("%m %w %h"), path });
-        ASSERT_TRUE(identify.waitForFinished(30000));
+        ASSERT_TRUE(identify.waitForFinished(kHangBoundMs));
         // A Windows bitmap (ImageMagick names the version: BMP3 for the usual one) of the picture's size.
         const QString seen = QString::fromLatin1(identify.readAllStandardOutput()).trimmed();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^BMP[0-9]? 24 16$")).match(seen).hasMatch())

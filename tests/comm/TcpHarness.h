@@ -6,6 +6,7 @@
 // (in real time) until those bytes, or the hang-up, have reached the
 // station's socket. Silences of seconds cost no real time.
 
+#include "HangBound.h"
 #include "SimBus.h"
 #include "comm/link/TUnitSocket.h"
 #include "comm/link/UnitSockets.h"
@@ -78,13 +79,13 @@ public:
         if (fd >= 0)
             lastFd = fd;
         const bool wasConnected = tcp->isConnected();
-        const int written = bus.service(now, stationSent());
+        const int written = bus.service(now, stationSent(), kHangBoundMs);
         if (fd < 0)
             return;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangBoundMs);
         if (wasConnected && !tcp->isConnected()) {
             struct pollfd watch = { fd, POLLRDHUP, 0 };
-            ::poll(&watch, 1, 2000);
+            ::poll(&watch, 1, kHangBoundMs);
             return;
         }
         while (written > 0 && std::chrono::steady_clock::now() < deadline) {

@@ -5,6 +5,7 @@
 // reply pieces due by then. A reply that comes "5 s later" thus costs no
 // real time, and every step happens in the same order on every run.
 
+#include "HangBound.h"
 #include "SimBus.h"
 #include "TempStation.h"
 #include "comm/link/BusLink.h"
@@ -46,11 +47,11 @@ public:
     void pump(qint64 now)
     {
         TSxComm32 &port = link.port();
-        port.waitUntilSent(2000);
+        port.waitUntilSent(kHangBoundMs);
         const quint64 before = port.receivedCount();
-        const int written = bus.service(now, port.sentCount());
+        const int written = bus.service(now, port.sentCount(), kHangBoundMs);
         if (written > 0)
-            port.waitForReceivedCount(before + quint64(written), 2000);
+            port.waitForReceivedCount(before + quint64(written), kHangBoundMs);
     }
 
     TempStation station;

@@ -3,6 +3,7 @@
 // (python3-dbf) read back the same here.
 
 #include "DbfTestSupport.h"
+#include "HangBound.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,7 +25,7 @@ QJsonObject runPython(const QStringList &arguments, const QByteArray &input = {}
     python.start(kPython, arguments);
     python.write(input);
     python.closeWriteChannel();
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+    if (!python.waitForFinished(kHangBoundMs) || python.exitCode() != 0) {
         ADD_FAILURE() << "python failed: " << python.readAllStandardError().toStdString();
         return {};
     }

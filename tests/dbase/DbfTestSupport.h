@@ -3,6 +3,7 @@
 // quick way to make a table with rows, a check for the error code a
 // statement raises, and another program that holds a table.
 
+#include "HangBound.h"
 #include "dbase/DbfTable.h"
 
 #include <QFile>
@@ -91,14 +92,14 @@ public:
     OtherProcess(const QString &folder, const QString &file, const char *mode)
     {
         m_process.start(QStringLiteral(DBASE_OPEN_HELPER), { folder, file, QString::fromLatin1(mode) });
-        m_process.waitForReadyRead(10000);
+        m_process.waitForReadyRead(kHangBoundMs);
         m_answer = QString::fromLatin1(m_process.readLine()).trimmed();
     }
     ~OtherProcess()
     {
         m_process.write("\n");
         m_process.closeWriteChannel();
-        m_process.waitForFinished(10000);
+        m_process.waitForFinished(kHangBoundMs);
     }
     const QString &answer() const { return m_answer; }
 

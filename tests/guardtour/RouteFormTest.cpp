@@ -5,6 +5,7 @@
 // guard tour pickers (search and Add New).
 
 #include "GuardTourStation.h"
+#include "HangBound.h"
 #include "ReportTestSupport.h"
 #include "ScriptedSender.h"
 
@@ -40,7 +41,7 @@ protected:
     {
         form = std::make_unique<TfrmGTRouteSet>();
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), kHangBoundMs));
         return *form;
     }
     void addOn(const char *controller)

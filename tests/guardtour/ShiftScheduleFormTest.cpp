@@ -6,6 +6,7 @@
 
 #include "DbfReadBack.h"
 #include "GuardTourStation.h"
+#include "HangBound.h"
 #include "ReportTestSupport.h"
 #include "ScriptedSender.h"
 
@@ -57,7 +58,7 @@ protected:
     {
         auto form = std::make_unique<Form>();
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), kHangBoundMs));
         return form;
     }
     template<class Form> void showRow(Form &form, const QString &key)

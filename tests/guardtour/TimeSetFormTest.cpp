@@ -5,6 +5,7 @@
 // listing printed to PDF.
 
 #include "GuardTourStation.h"
+#include "HangBound.h"
 #include "ReportTestSupport.h"
 #include "ScriptedSender.h"
 
@@ -40,7 +41,7 @@ protected:
     {
         auto form = std::make_unique<TfrmGTTimeSet>();
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), kHangBoundMs));
         return form;
     }
     QStringList shown()

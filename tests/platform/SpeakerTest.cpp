@@ -127,12 +127,12 @@ QStringList runProbe(const QProcessEnvironment &env, const QStringList &steps, i
     probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     probe.start(QStringLiteral(SPEAKER_PROBE), steps);
-    EXPECT_TRUE(probe.waitForStarted(5000)) << probe.errorString().toStdString();
+    EXPECT_TRUE(probe.waitForStarted(kHangBoundMs)) << probe.errorString().toStdString();
     // Run an event loop while waiting, so that a recorder started by the
     // caller keeps being read.
     QEventLoop loop;
     QObject::connect(&probe, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kHangBoundMs, &loop, &QEventLoop::quit);
     if (probe.state() != QProcess::NotRunning)
         loop.exec();
     EXPECT_EQ(probe.state(), QProcess::NotRunning) << "probe hangs";

@@ -2,6 +2,8 @@
 // wherever they are delivered, and the handling that was there before comes
 // back when the object goes.
 
+#include "HangBound.h"
+
 #include "platform/TerminationSignals.h"
 
 #include <QCoreApplication>
@@ -68,7 +70,7 @@ TEST_F(TerminationSignalsTest, EachSignalIsEmittedInTheMainThreadAndThePreviousH
         std::thread other([] { ::raise(SIGINT); });
         other.join();
         while (spy.size() < 2)
-            ASSERT_TRUE(spy.wait(30000));
+            ASSERT_TRUE(spy.wait(kHangBoundMs));
         EXPECT_EQ(received, QList<int>({ SIGTERM, SIGINT }));
         EXPECT_TRUE(inMainThread);
         EXPECT_EQ(g_before, 0);
@@ -83,7 +85,7 @@ TEST_F(TerminationSignalsTest, EachSignalIsEmittedInTheMainThreadAndThePreviousH
     TerminationSignals again;
     QSignalSpy spy(&again, &TerminationSignals::received);
     ASSERT_EQ(::raise(SIGTERM), 0);
-    ASSERT_TRUE(spy.wait(30000));
+    ASSERT_TRUE(spy.wait(kHangBoundMs));
     EXPECT_EQ(g_before, 2);
 }
 

@@ -57,7 +57,7 @@ protected:
     {
         form = std::make_unique<TfrmController>();
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), kHangBoundMs));
         return *form;
     }
 

@@ -51,7 +51,7 @@ protected:
     {
         form = std::make_unique<TfrmEvnRelay>();
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), kHangBoundMs));
         return *form;
     }
 

@@ -43,7 +43,7 @@ protected:
     {
         auto form = std::make_unique<TfrmHolSet>(type);
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), kHangBoundMs));
         return form;
     }
 

@@ -96,7 +96,7 @@ protected:
     {
         form.reset(GetParam().make());
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), kHangBoundMs));
         return *form;
     }
 

@@ -55,7 +55,7 @@ protected:
     {
         form = std::make_unique<TfrmSiteSet>();
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), kHangBoundMs));
         return *form;
     }
 

@@ -120,7 +120,7 @@ protected:
     {
         form = std::make_unique<TfrmSysUser>();
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), kHangBoundMs));
         return *form;
     }
     void select(const QString &userId)

@@ -41,7 +41,7 @@ protected:
     {
         auto form = std::make_unique<Form>();
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), kHangBoundMs));
         return form;
     }
 

@@ -49,7 +49,7 @@ protected:
     {
         auto form = std::make_unique<TfrmTimeZone>();
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), kHangBoundMs));
         // 000, 001, 201
         form->grid()->selectRow(QString(zone).toInt() == 201 ? 2 : QString(zone).toInt());
         EXPECT_EQ(form->medTZNo()->text(), QLatin1String(zone));

@@ -93,7 +93,7 @@ protected:
     {
         auto form = std::make_unique<TfrmWorkShift>();
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), kHangBoundMs));
         // The operator's way there: a click on each row until the shift shows.
         for (int row = 0; row < form->grid()->model()->rowCount() && form->edtName()->text() != name; ++row)
             form->grid()->selectRow(row);

@@ -2,6 +2,7 @@
 // program goes on; one on another thread's object is shown from the
 // user-interface thread.
 
+#include "HangBound.h"
 #include "ScriptedMessageService.h"
 #include "ShellTestSupport.h"
 
@@ -79,7 +80,7 @@ TEST(AppExceptionHandlerTest, ExceptionOnAnotherThreadIsShownFromTheUserInterfac
     onWorker.moveToThread(&worker);
     worker.start();
     QTimer::singleShot(0, &onWorker, [] { throw std::runtime_error("Port closed"); });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes().empty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes().empty(); }, kHangBoundMs));
     worker.quit();
     worker.wait();
     ASSERT_EQ(boxes.boxes().size(), 1u);

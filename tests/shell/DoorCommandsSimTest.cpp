@@ -59,8 +59,8 @@ protected:
         window().ShowDoorList();
         EXPECT_TRUE(waitUntil([&] { return polls() > 0; }));
         whole.messages().clear();
-        // Each download run is short, but a test makes several.
-        safetyNet.restart(60000);
+        // The start-up had its share of the bound; the test's runs get the whole.
+        safetyNet.restart();
     }
 
     void addController(const QString &unit, const QString &name, const QString &type)
@@ -171,7 +171,7 @@ TEST_F(DoorCommandsSimTest, PopupSendsTheDoorsRecordsAndWritesTheModeTakenOnly)
     sim::Reply silent;
     silent.silent = true;
     lift->setReply("60", silent);
-    safetyNet.restart(120000);
+    safetyNet.restart();
     trigger("SecOff1");
     EXPECT_EQ(sent("60").size(), 4); // three tries after the first command
     EXPECT_EQ(sent("60").back(), (Sent { 1, "040" }));
@@ -179,22 +179,34 @@ TEST_F(DoorCommandsSimTest, PopupSendsTheDoorsRecordsAndWritesTheModeTakenOnly)
     EXPECT_EQ(doorField("B-LIFT2", "T_SEC"), QStringLiteral("Y"));
 }
 
-TEST_F(DoorCommandsSimTest, ControllerVersionShowsTheReplyFromItsSecondCharacter)
+// The reply text is shown either way: the version from its second character,
+// or why the query failed, after the download dialog's own failure box.
+TEST_F(DoorCommandsSimTest, ControllerVersionShowsTheReplyTextWhetherItIsAVersionOrNot)
 {
     sim::Reply version;
     version.data = "V5.80";
-    lift->setReply("90", version);
+    sim::Reply invalid; // the echo and the status, but no version
+    const struct
+    {
+        const char *name;
+        sim::Reply reply;
+        QStringList info;
+        QStringList errors;
+    } cases[] = {
+        { "version", version, { "Controller Version : / 1V5.80" }, {} },
+        { "invalid reply", invalid, {}, { "Unable to send command!", "Invalid reply from Controller!" } },
+    };
     window().doorLists().ControllerListGrid()->selectRow(1);
-    trigger("RetrieveControllerVersion2");
-    EXPECT_EQ(sent("90"), (QList<Sent> { { 1, "" } }));
-    QStringList info;
-    for (const auto &box : whole.messages().boxes())
-        if (!box.question && box.kind != 1) {
-            info << box.lines.Line1;
-            EXPECT_EQ(box.lines.Line2, station().sendDataForm().engine().ReplyText.mid(1));
-            EXPECT_TRUE(box.lines.Line2.contains("5.80")) << box.lines.Line2.toStdString();
-        }
-    EXPECT_EQ(info, QStringList { "Controller Version :" });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        lift->setReply("90", c.reply);
+        bus.clearFrames();
+        whole.messages().clear();
+        trigger("RetrieveControllerVersion2");
+        EXPECT_EQ(sent("90"), (QList<Sent> { { 1, "" } }));
+        EXPECT_EQ(informationBoxes(), c.info);
+        EXPECT_EQ(whole.messages().errors(), c.errors);
+    }
 }
 
 TEST_F(DoorCommandsSimTest, UpdateCardSettingsRefusesAnEmptyCardTable)
@@ -257,7 +269,7 @@ TEST_F(DoorCommandsSimTest, DoorOperationsSendOneRunPerTickedDoorToItsController
     sim::Reply silent;
     silent.silent = true;
     other->setReply("60", silent);
-    safetyNet.restart(120000);
+    safetyNet.restart();
     form.spbSecOff()->click();
     EXPECT_EQ(form.DoorsDone(), 3);
     EXPECT_EQ(whole.messages().errors().size(), 1);

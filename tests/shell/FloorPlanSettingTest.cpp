@@ -162,7 +162,7 @@ protected:
     {
         form = std::make_unique<TConfigureMapForm>(station.station());
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), kHangBoundMs));
         return *form;
     }
 

@@ -47,7 +47,7 @@ protected:
         LiveTransactionGrid &grid = *monitor.OnlineTransactionScreen();
         grid.resize(1000, 400);
         grid.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid, kHangBoundMs));
         return grid;
     }
 
@@ -290,7 +290,7 @@ TEST_F(LiveMonitorTest, TheHeaderAnEmptyRowAndTheAlarmListOpenNoCard)
     monitor.AddAlarm(liveRecord(QStringLiteral("Cc")));
     LiveTransactionGrid &alarms = *monitor.OnlineAlarmMonitor();
     alarms.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&alarms));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&alarms, kHangBoundMs));
     alarms.SelectRow(0);
     QTest::keyClick(&alarms, Qt::Key_Return);
     EXPECT_EQ(cardsShown, QStringList());
@@ -334,7 +334,7 @@ TEST_F(LiveMonitorTest, AcknowledgementRecordsSlThenStopsTheSound)
     monitor.sbAcknow()->click();
     EXPECT_EQ(comm.acknowledgements, QStringList({ "TARVIN" }));
     EXPECT_EQ(soundStops, 0); // only after the pause
-    EXPECT_TRUE(QTest::qWaitFor([&] { return soundStops == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return soundStops == 1; }, kHangBoundMs));
 }
 
 TEST_F(LiveMonitorTest, AnAcknowledgedAlarmEmptiesTheAlarmListWhenTheSlComesBack)

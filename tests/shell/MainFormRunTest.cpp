@@ -211,7 +211,7 @@ TEST_F(MainFormRunTest, ATerminationRequestWhileTheLoginIsShownAfterALogOutEndsT
     bool loginShown = false;
     modals.on<TLoginForm>([&](TLoginForm &) {
         loginShown = true;
-        clock.advanceMs(1000); // the end's "Sb" is a row of its own
+        clock.advanceMs(1000); // a second "Sb" would be a row of its own
         ::raise(SIGTERM);
     });
     // Inside the event loop, as a menu click runs.
@@ -225,7 +225,9 @@ TEST_F(MainFormRunTest, ATerminationRequestWhileTheLoginIsShownAfterALogOutEndsT
     EXPECT_FALSE(comm().PollingEnabled);
     EXPECT_EQ(comm().CommShutdownState, 2);
     EXPECT_FALSE(db().ParamTable.isOpen());
-    EXPECT_EQ(dayCodes(), QStringList({ "Sc", "Sa", "Sb", "Sb" }));
+    // The log-out's "Sb" only: nobody was logged in when the run ended.
+    EXPECT_EQ(dayCodes(), QStringList({ "Sc", "Sa", "Sb" }));
+    EXPECT_EQ(dayRows().last()["NAME"], "Tarvin");
 
     whole.tearDown();
     EXPECT_EQ(logLines(QStringLiteral("Application Shut Down")), 1);

@@ -252,6 +252,35 @@ TEST_F(MainFormStartupTest, ATerminationRequestWhileTheOptionsAreAskedEndsThePro
     EXPECT_EQ(dayCodes(), QStringList({ "Sc", "Sd" }));
 }
 
+// A signal while the start-up's login waits: the tables are open, so the run
+// ends as a confirmed close ends it; but nobody has logged in, so there is no
+// "Log Out" to record, only the communication object's end.
+TEST_F(MainFormStartupTest, ATerminationRequestWhileTheStartUpLoginIsShownRecordsNoLogOut)
+{
+    TerminationSignals termination;
+    QObject::connect(
+        &termination, &TerminationSignals::received, &window(), [this](int) { window().TerminationRequested(); });
+    scriptOptions({ 0 });
+    bool loginShown = false;
+    modals.on<TLoginForm>([&](TLoginForm &) {
+        loginShown = true;
+        ::raise(SIGTERM);
+    });
+    QTimer::singleShot(0, &window(), [this] { window().FormActivate(); });
+    EXPECT_EQ(qApp->exec(), 0);
+
+    EXPECT_TRUE(loginShown);
+    EXPECT_TRUE(modals.done());
+    EXPECT_FALSE(window().MonitorRunning());
+    EXPECT_EQ(comm().CommShutdownState, 2);
+    EXPECT_FALSE(db().ParamTable.isOpen());
+    EXPECT_EQ(dayCodes(), QStringList({ "Sc" }));
+
+    whole.tearDown();
+    EXPECT_EQ(logLines(QStringLiteral("Application Shut Down")), 1);
+    EXPECT_EQ(dayCodes(), QStringList({ "Sc", "Sd" }));
+}
+
 TEST_F(MainFormStartupTest, FailedLoginEndsTheProgramWithNoControllerLoaded)
 {
     addControllerRow("0", "01", "CTRL-A");

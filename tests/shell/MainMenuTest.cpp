@@ -427,7 +427,7 @@ protected:
     sim::Controller *unit = nullptr;
 };
 
-TEST_F(MainMenuPollTest, ControllerVersionFromThePickedControllerAndNoBoxWhenItDoesNotAnswer)
+TEST_F(MainMenuPollTest, ControllerVersionFromThePickedControllerAndWhyNotWhenItFails)
 {
     start();
     ASSERT_TRUE(waitUntil([&] { return polls() > 0; }));
@@ -447,24 +447,17 @@ TEST_F(MainMenuPollTest, ControllerVersionFromThePickedControllerAndNoBoxWhenItD
         QStringList info;
         QStringList errors;
     } cases[] = {
-        { "answers", version, { "Controller Version :" }, {} },
-        { "silent", silent, {}, { "Unable to send command!" } },
+        { "answers", version, { "Controller Version : / 1V5.80" }, {} },
+        { "silent", silent, {}, { "Unable to send command!", "No response from Controller!" } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         unit->setReply("90", c.reply);
         // Three tries, each waiting for its reply in full.
-        safetyNet.restart(120000);
+        safetyNet.restart();
         whole.messages().clear();
         menu().action(QStringLiteral("RetrieveControllerVersion1"))->trigger();
-        QStringList info;
-        for (const auto &box : whole.messages().boxes())
-            if (!box.question && box.kind != 1) {
-                info << box.lines.Line1;
-                EXPECT_EQ(box.lines.Line2, station().sendDataForm().engine().ReplyText.mid(1));
-                EXPECT_TRUE(box.lines.Line2.contains("5.80")) << box.lines.Line2.toStdString();
-            }
-        EXPECT_EQ(info, c.info);
+        EXPECT_EQ(informationBoxes(), c.info);
         EXPECT_EQ(whole.messages().errors(), c.errors);
     }
 }

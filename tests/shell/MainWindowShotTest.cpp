@@ -5,6 +5,7 @@
 // its first size.
 
 #include "GridTitles.h"
+#include "HangBound.h"
 #include "LiveRecord.h"
 #include "StartupStation.h"
 
@@ -39,7 +40,7 @@ protected:
         startUp();
         ASSERT_TRUE(window().MonitorRunning());
         window().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window(), kHangBoundMs));
     }
 
     // The part of the window's picture where a widget is.

@@ -1,12 +1,13 @@
 #pragma once
-// Helpers of the shell tests: acting on a modal dialog from inside its own
-// event loop, a translator that marks what it translated, and a safety net
-// that closes whatever a failed test left open.
+// Helpers of the shell tests: acting on the modal dialogs of a longer run from
+// inside their own event loops, and a translator that marks what it
+// translated; with the dialog tests' helpers (onNextModal, the safety net).
+
+#include "DialogTestSupport.h"
 
 #include "store/Translate.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -20,20 +21,6 @@
 inline void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
-}
-
-// Runs action on the modal dialog of type T that the code under test is
-// about to show, once its event loop runs. The action must close it.
-template<class T> void onNextModal(std::function<void(T &)> action)
-{
-    QTimer::singleShot(0, [action = std::move(action)] {
-        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "no modal " << T::staticMetaObject.className() << " was shown";
-            return;
-        }
-        action(*dialog);
-    });
 }
 
 // Acts on the modal dialogs that a longer run of the code under test shows,
@@ -92,33 +79,6 @@ private:
     QTimer m_timer;
     std::deque<Step> m_steps;
     bool m_acting = false;
-};
-
-// Rejects every dialog still open when it fires (10 s), so that a test that
-// failed to close one fails instead of hanging. A test that runs longer
-// with no dialog open is not failed by it.
-class ModalSafetyNet
-{
-public:
-    ModalSafetyNet()
-    {
-        m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) {
-                    m_fired = true;
-                    d->reject();
-                }
-        });
-        m_timer.start(10000);
-    }
-    ~ModalSafetyNet() { EXPECT_FALSE(m_fired) << "a dialog was left open and closed by the safety net"; }
-    // Gives a long step (the retries to a silent controller) a span of its own.
-    void restart(int ms = 10000) { m_timer.start(ms); }
-
-private:
-    QTimer m_timer;
-    bool m_fired = false;
 };
 
 // Translates every text to "<text>" while it lives.

@@ -190,6 +190,17 @@ public:
         return codes;
     }
 
+    // The information boxes shown, each "first line / second line" (the
+    // errors are in whole.messages().errors()).
+    QStringList informationBoxes()
+    {
+        QStringList shown;
+        for (const auto &box : whole.messages().boxes())
+            if (!box.question && box.kind != 1)
+                shown << box.lines.Line1 + QStringLiteral(" / ") + box.lines.Line2;
+        return shown;
+    }
+
     QString textLog() const
     {
         QFile file(folder + QStringLiteral("/Portalisv5.Log"));

@@ -5,6 +5,7 @@
 // and the report read back from its PDF. Then, on a started main window, what
 // the window applies once the form has closed.
 
+#include "HangBound.h"
 #include "ReportTestSupport.h"
 #include "ScriptedMessageService.h"
 #include "StartupStation.h"
@@ -164,7 +165,7 @@ protected:
     {
         form = std::make_unique<TfrmSysSet>(station.station());
         form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), kHangBoundMs));
         return *form;
     }
 

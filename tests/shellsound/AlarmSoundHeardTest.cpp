@@ -18,6 +18,8 @@ namespace {
 
 constexpr int Rate = 8000;
 constexpr double FileTone = 700; // Hz: neither of the speaker's two tones
+// The sound file's length: it plays on well past the wait for its silence.
+constexpr int kFileSeconds = kHangBoundMs / 1000 + 60;
 
 // A WAV file of a sine tone, 16-bit mono.
 QByteArray sineWav(double frequency, int seconds, int rate = 22050)
@@ -127,7 +129,7 @@ TEST_F(AlarmSoundHeardTest, ThePendingAlarmPlaysTheStationsSoundFileUntilAcknowl
     // Spelt as a copy from another system might spell it.
     QFile wav(whole.path(QStringLiteral("alarm.wav")));
     ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
-    wav.write(sineWav(FileTone, 6));
+    wav.write(sineWav(FileTone, kFileSeconds, Rate));
     wav.close();
     startWithDevice(2);
     window().monitor().setAcknowledgeDelay(0);
@@ -136,12 +138,12 @@ TEST_F(AlarmSoundHeardTest, ThePendingAlarmPlaysTheStationsSoundFileUntilAcknowl
     ASSERT_TRUE(recording.ok());
     raiseAlarm();
     window().BeeperTimerTimer();
-    EXPECT_TRUE(waitUntil([&] { return recording.heard(FileTone); }, 15000)) << "the file was not heard";
+    EXPECT_TRUE(waitUntil([&] { return recording.heard(FileTone); })) << "the file was not heard";
 
     window().monitor().sbAcknow()->click();
     EXPECT_FALSE(comm().AlarmPending());
-    // The file is six seconds long: silence before its end is the acknowledgement's.
-    EXPECT_TRUE(waitUntil([&] { return recording.quiet(); }, 4000)) << "the file plays on";
+    // Silence before the file's end is the acknowledgement's.
+    EXPECT_TRUE(waitUntil([&] { return recording.quiet(); })) << "the file plays on";
     EXPECT_TRUE(window().MediaPlayer1()->source().isEmpty());
 
     // Without the file the system sound stands in.
@@ -163,8 +165,8 @@ TEST_F(AlarmSoundHeardTest, WithTheSpeakerThePendingAlarmSoundsItsTone)
     window().BeeperTimerTimer();
     const int phase = window().alarmSounder().FlashPhase();
     ASSERT_TRUE(phase == AlarmSounder::RedPhase || phase == AlarmSounder::YellowPhase);
-    EXPECT_TRUE(waitUntil([&] { return recording.heard(phase); }, 15000)) << "no tone of " << phase << " Hz";
+    EXPECT_TRUE(waitUntil([&] { return recording.heard(phase); })) << "no tone of " << phase << " Hz";
     // The tone ends by itself.
-    EXPECT_TRUE(waitUntil([&] { return recording.quiet(); }, 4000));
+    EXPECT_TRUE(waitUntil([&] { return recording.quiet(); }));
     window().monitor().sbAcknow()->click();
 }

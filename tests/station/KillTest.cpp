@@ -12,6 +12,7 @@
 //
 // The seeds of the rounds are printed; PORTALIS_KILL_SEED=N replays a run.
 
+#include "HangBound.h"
 #include "ScriptedMessageService.h"
 #include "SimBus.h"
 #include "SimTransport.h"
@@ -49,8 +50,8 @@ constexpr int kCards = 50;
 // Records each controller holds that the station has not taken yet: three
 // full replies' worth, topped up as the station takes them.
 constexpr int kBacklog = 27;
-// Generous bounds of the waits on conditions; none is reached when all is well.
-constexpr int kBoundMs = 60000;
+// The bound of the waits on conditions; none is reached when all is well.
+constexpr int kBoundMs = kHangBoundMs;
 const QString kDate = QStringLiteral("2024/03/05");
 
 using Row = QMap<QString, QString>;

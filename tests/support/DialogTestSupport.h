@@ -3,6 +3,8 @@
 // event loop, a safety net that closes whatever a failed test left open, and
 // a department-shaped fixture table made by the engine in a temporary folder.
 
+#include "HangBound.h"
+
 #include "dbase/DbfMaintenance.h"
 #include "dbase/DbfTable.h"
 
@@ -53,8 +55,9 @@ template<class T> [[nodiscard]] std::unique_ptr<QTimer> whenModal(std::function<
     return poll;
 }
 
-// Rejects every dialog still open when it fires (10 s), so that a test that
-// failed to close one fails instead of hanging. fired() tells.
+// Rejects every dialog still open when it fires, so that a test that failed
+// to close one fails instead of hanging. It fires only at the hang bound: a
+// slow run, or one that runs long with no dialog open, is not failed by it.
 class ModalSafetyNet
 {
 public:
@@ -62,14 +65,17 @@ public:
     {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_fired = true;
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) {
+                    m_fired = true;
                     d->reject();
+                }
         });
-        m_timer.start(10000);
+        m_timer.start(kHangBoundMs);
     }
     ~ModalSafetyNet() { EXPECT_FALSE(m_fired) << "a dialog was left open and closed by the safety net"; }
+    // Gives a long step (the retries to a silent controller) the whole bound again.
+    void restart() { m_timer.start(kHangBoundMs); }
 
 private:
     QTimer m_timer;

@@ -5,7 +5,10 @@
 // recording. Nothing reaches a real speaker; where the server cannot run the
 // test skips with the reason start() gives.
 
+#include "HangBound.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -122,11 +125,13 @@ public:
                 QStringLiteral("--exit-idle-time=20"), QStringLiteral("--disable-shm=yes"),
                 QStringLiteral("--load=module-null-sink sink_name=null"),
                 QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + m_socket });
-        if (!m_daemon.waitForStarted(5000)) {
+        if (!m_daemon.waitForStarted(kHangBoundMs)) {
             *why = QStringLiteral("pulseaudio does not start: ") + m_daemon.errorString();
             return false;
         }
-        for (int i = 0; i < 250 && !QFile::exists(m_socket); ++i) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(m_socket) && waited.elapsed() < kHangBoundMs) {
             if (m_daemon.waitForFinished(20)) {
                 *why = QStringLiteral("pulseaudio quits: ") + QString::fromLocal8Bit(m_daemon.readAll()).trimmed();
                 return false;
@@ -164,11 +169,11 @@ public:
             { QStringLiteral("-d"), QStringLiteral("null.monitor"), QStringLiteral("--format=s16le"),
                 QStringLiteral("--rate=%1").arg(rate), QStringLiteral("--channels=1"), QStringLiteral("--raw"),
                 QStringLiteral("--latency-msec=20") });
-        if (!recorder.waitForStarted(5000))
+        if (!recorder.waitForStarted(kHangBoundMs))
             return false;
         pause(100);
         return pactl({ QStringLiteral("suspend-sink"), QStringLiteral("null"), QStringLiteral("0") })
-            && recorder.waitForReadyRead(3000);
+            && recorder.waitForReadyRead(kHangBoundMs);
     }
 
     // The environment of a client of this server.
@@ -185,7 +190,8 @@ private:
         QProcess process;
         process.setProcessEnvironment(clientEnvironment());
         process.start(QStringLiteral("pactl"), arguments);
-        return process.waitForFinished(5000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        return process.waitForFinished(kHangBoundMs) && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == 0;
     }
 
     QTemporaryDir m_dir;

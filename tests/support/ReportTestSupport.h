@@ -3,6 +3,8 @@
 // layer's dialogs, and the text and page facts of a PDF read back with
 // poppler's tools.
 
+#include "HangBound.h"
+
 #include "report/MemoryDataSource.h"
 #include "report/ReportDrawOp.h"
 #include "report/ReportServices.h"
@@ -23,7 +25,7 @@ inline QStringList pdfPages(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
-    p.waitForFinished(30000);
+    p.waitForFinished(kHangBoundMs);
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
@@ -34,7 +36,7 @@ inline QString pdfInfo(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), { path });
-    p.waitForFinished(30000);
+    p.waitForFinished(kHangBoundMs);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -58,7 +60,7 @@ inline QList<PdfWord> pdfWords(const QString &path, int page = 1)
     p.start(QStringLiteral("pdftotext"),
         { QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
             QString::number(page), path, QStringLiteral("-") });
-    p.waitForFinished(30000);
+    p.waitForFinished(kHangBoundMs);
     static const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     constexpr double kMmPerPoint = 25.4 / 72;

@@ -1,12 +1,14 @@
 #pragma once
-// Waits for a condition with the event loop running, up to a generous bound:
+// Waits for a condition with the event loop running, up to the hang bound:
 // tests wait on what they check, never on elapsed time alone.
+
+#include "HangBound.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
-template<typename Condition> bool waitUntil(Condition condition, int ms = 30000)
+template<typename Condition> bool waitUntil(Condition condition, int ms = kHangBoundMs)
 {
     QElapsedTimer elapsed;
     elapsed.start();

@@ -7,16 +7,14 @@
 // loopback address at free ports, so that tests running side by side do not
 // meet. Links portalis_station.
 
+#include "FreePort.h"
 #include "ScriptedMessageService.h"
 #include "station/StationBuilder.h"
 #include "store/Station.h"
 
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QWidget>
-
-#include <unistd.h>
 
 #include <array>
 #include <functional>
@@ -75,15 +73,8 @@ private:
     {
         IniFile &ini = m_station->settings();
         ini.writeString(QStringLiteral("TransactionServer"), QStringLiteral("Address"), QStringLiteral("127.0.0.1"));
-        // The server's port field takes four digits.
-        for (int i = 0; i < 4000; ++i) {
-            const quint16 port = quint16(5000 + (getpid() + i * 7) % 4000);
-            QTcpServer probe;
-            if (probe.listen(QHostAddress::LocalHost, port)) {
-                ini.writeInteger(QStringLiteral("TransactionServer"), QStringLiteral("Port"), port);
-                break;
-            }
-        }
+        if (const quint16 port = FreeFourDigitPort())
+            ini.writeInteger(QStringLiteral("TransactionServer"), QStringLiteral("Port"), port);
         ini.writeString(QStringLiteral("RemoteTerminal"), QStringLiteral("Address"), QStringLiteral("127.0.0.1"));
         std::array<QUdpSocket, 3> probes;
         const char *keys[] = { "MainPort", "TransPort", "CmdPort" };

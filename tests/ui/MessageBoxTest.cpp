@@ -2,6 +2,7 @@
 // happens when they are shown, the countdown that closes them, and the
 // answers AskYesNo returns from a box shown for real.
 
+#include "HangBound.h"
 #include "store/SystemSound.h"
 #include "store/Translate.h"
 #include "ui/ApplyLanguage.h"
@@ -215,10 +216,12 @@ TEST_F(MessageBoxTest, YesNoBoxAnswersByButtonEscapeOrClose)
     }
 }
 
-// Acts on the modal box once the service has shown it.
-void actOnNextModalBox(std::function<void(QWidget *)> act, int triesLeft = 200)
+// Acts on the modal box once the service has shown it, looking again every
+// 10 ms up to the hang bound.
+constexpr int kModalBoxTries = kHangBoundMs / 10;
+void actOnNextModalBox(std::function<void(QWidget *)> act, int triesLeft = kModalBoxTries)
 {
-    QTimer::singleShot(triesLeft == 200 ? 0 : 10, [act = std::move(act), triesLeft]() mutable {
+    QTimer::singleShot(triesLeft == kModalBoxTries ? 0 : 10, [act = std::move(act), triesLeft]() mutable {
         if (QWidget *box = QApplication::activeModalWidget())
             act(box);
         else if (triesLeft > 0)

@@ -3,6 +3,7 @@
 // dialog closing by itself after a table error; the start-up validation
 // showing it.
 
+#include "HangBound.h"
 #include "ScriptedMessageService.h"
 #include "TableFileHeader.h"
 #include "TempStation.h"
@@ -67,7 +68,7 @@ protected:
     int runDialog(TReindexDBForm &form)
     {
         bool hung = false;
-        QTimer::singleShot(20000, &form, [&] {
+        QTimer::singleShot(kHangBoundMs, &form, [&] {
             hung = true;
             form.done(-1);
         });

@@ -1,3 +1,4 @@
+#include "HangBound.h"
 #include "ReportTestSupport.h"
 
 #include "report/ListingReport.h"
@@ -216,7 +217,7 @@ TEST_F(ReportPreviewTest, ModalPreviewReturnsWhenClosed)
             if (qobject_cast<ReportPreview *>(w))
                 w->close();
     });
-    guard.start(10000);
+    guard.start(kHangBoundMs);
     listing.Preview();
     EXPECT_TRUE(seen);
     EXPECT_TRUE(guard.isActive()) << "closed by the safety net";

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 TTAttClearForm::TTAttClearForm(QWidget *owner)
-    : QDialog(owner)
+    : FormDialog(owner)
 {
     setObjectName(QStringLiteral("TTAttClearForm"));
     auto *layout = new QVBoxLayout(this);

@@ -2,13 +2,13 @@
 // The Clear dialog of the daily attendance browser: clear all, or clear the
 // days between two dates (a "To" before "From" swaps the two).
 
-#include <QDialog>
+#include "ui/FormDialog.h"
 
 class QDateEdit;
 class QPushButton;
 class RadioGroup;
 
-class TTAttClearForm : public QDialog
+class TTAttClearForm : public FormDialog
 {
     Q_OBJECT
 public:

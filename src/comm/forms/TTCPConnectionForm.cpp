@@ -28,7 +28,7 @@ constexpr int StatusHeightIdle = 24;
 } // namespace
 
 TTCPConnectionForm::TTCPConnectionForm(QWidget *owner)
-    : QDialog(owner)
+    : FormDialog(owner)
     , m_server(new TransactionServer(this))
     , m_address(QHostAddress::Any)
 {

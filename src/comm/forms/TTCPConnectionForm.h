@@ -21,8 +21,7 @@
 
 #include "comm/remote/TransactionServer.h"
 #include "store/MessageService.h"
-
-#include <QDialog>
+#include "ui/FormDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -31,7 +30,7 @@ class QProgressBar;
 class QPushButton;
 class QWidget;
 
-class TTCPConnectionForm : public QDialog
+class TTCPConnectionForm : public FormDialog
 {
     Q_OBJECT
 public:

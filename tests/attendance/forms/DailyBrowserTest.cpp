@@ -666,7 +666,7 @@ TEST_F(DailyBrowser, NightEntryTypedBoxByBoxKeepsItsTimeOut)
     bool typed = false;
     onNextModal<TEditTimeSetIntervalRemarkForm>([&](TEditTimeSetIntervalRemarkForm &d) {
         d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d, kHangBoundMs));
         d.EndHour()->setFocus(Qt::MouseFocusReason);
         d.EndHour()->selectAll();
         QTest::keyClicks(d.EndHour(), QStringLiteral("06"));

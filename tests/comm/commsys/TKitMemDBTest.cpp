@@ -1,5 +1,6 @@
 #include "comm/commsys/TKitMemDB.h"
 
+#include "HangBound.h"
 #include "TempStation.h"
 
 #include <QFile>
@@ -383,7 +384,7 @@ TEST(TKitMemDB, WaitsForAHeldLockAndLogsEachStep)
         EXPECT_TRUE(run(db, TKitMemDB::OpInsert, "A"));
         done = true;
     });
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangBoundMs);
     while (logLines() < 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(5ms);
     EXPECT_GE(logLines(), 3);

@@ -3,6 +3,7 @@
 // lost or stored twice when several threads store at once.
 
 #include "CommSysFixture.h"
+#include "HangBound.h"
 #include "SimController.h"
 
 #include "comm/link/BusLink.h"
@@ -429,7 +430,7 @@ TEST_F(TransactionStorageTest, SeveralThreadsStoreEveryTransactionExactlyOnce)
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
         { QStringLiteral(PORTALIS_SOURCE_DIR "/tests/dbase/dbf_read.py"), dayFile(QStringLiteral("TR")) });
-    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_TRUE(python.waitForFinished(kHangBoundMs));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QJsonArray records = QJsonDocument::fromJson(python.readAllStandardOutput()).object()["records"].toArray();
     EXPECT_EQ(records.size(), kThreads * kEach + 1); // and "Sc"

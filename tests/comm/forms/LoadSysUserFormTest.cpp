@@ -2,6 +2,7 @@
 // window: the records, the count shown at the end, and a remote terminal
 // logging in once the station has loaded them.
 
+#include "HangBound.h"
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
 
@@ -131,7 +132,7 @@ TEST_F(LoadSysUserFormTest, ARemoteTerminalLogsInWithTheLoadedUsersPassword)
         const QString request = u'X' + field(QStringLiteral("ALICE"), 12) + field(QLatin1String(password), 12);
         terminal.writeDatagram(
             TRemoteModule::ScrambleText(request.toLatin1(), key), QHostAddress::LocalHost, module.mainPort());
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(kHangBoundMs);
         while (!terminal.hasPendingDatagrams() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (!terminal.hasPendingDatagrams())

@@ -1,6 +1,7 @@
 // The download dialog: it runs its operation over the wire to a simulated
 // controller, shows what it sends and closes itself.
 
+#include "HangBound.h"
 #include "SendDataWireFixture.h"
 #include "comm/forms/TSendDataForm.h"
 #include "ui/ApplyLanguage.h"
@@ -31,7 +32,7 @@ TEST_F(SendDataWireTest, DialogRunsItsOperationAndClosesItself)
     e.BusNo = 0;
     e.UnitAddr = 3;
     e.ControllerLines = { "0000777777B01" };
-    QTimer::singleShot(5000, &form, &QDialog::reject); // a guard only; the run closes it at once
+    QTimer::singleShot(kHangBoundMs, &form, &QDialog::reject); // a guard only; the run closes it at once
     EXPECT_EQ(form.exec(), QDialog::Accepted);
     EXPECT_EQ(form.windowTitle(), "Portalis");
     EXPECT_EQ(translated, QList<QWidget *> { &form }); // the language is applied as it shows

@@ -3,6 +3,8 @@
 // polls that arrive together or in pieces, and the port changes the window
 // refuses.
 
+#include "FreePort.h"
+#include "HangBound.h"
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
 #include "comm/forms/TTCPConnectionForm.h"
@@ -20,21 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <unistd.h>
 
 namespace {
-
-// A free port the four-digit field can hold.
-quint16 freePort()
-{
-    for (int i = 0; i < 4000; ++i) {
-        const quint16 port = quint16(5000 + (getpid() + i * 7) % 4000);
-        QTcpServer probe;
-        if (probe.listen(QHostAddress::LocalHost, port))
-            return port;
-    }
-    return 0;
-}
 
 QString field(const QString &text, int width)
 {
@@ -53,10 +42,10 @@ public:
     explicit Client(quint16 port)
     {
         socket.connectToHost(QHostAddress::LocalHost, port);
-        EXPECT_TRUE(socket.waitForConnected(2000));
+        EXPECT_TRUE(socket.waitForConnected(kHangBoundMs));
     }
     // Sends text and collects what arrives within waitMs (until want bytes came).
-    QString ask(const QString &text, int want, int waitMs = 2000)
+    QString ask(const QString &text, int want, int waitMs = kHangBoundMs)
     {
         socket.write(text.toLatin1());
         QByteArray got;
@@ -77,7 +66,7 @@ protected:
     // port 0: a free one.
     void makeForm(int answer, quint16 wanted = 0)
     {
-        port = wanted ? wanted : freePort();
+        port = wanted ? wanted : FreeFourDigitPort();
         ASSERT_NE(port, 0);
         m_station.station().settings().writeString(
             QStringLiteral("TransactionServer"), QStringLiteral("Address"), QStringLiteral("127.0.0.1"));
@@ -122,7 +111,7 @@ TEST_F(TransactionServerTest, AnyOtherAnswerLeavesEverythingOffForTheRun)
 TEST_F(TransactionServerTest, PortTakenAtStartUpIsReportedAndTheServersStayOff)
 {
     QTcpServer holder; // another program holds the port
-    const quint16 taken = freePort();
+    const quint16 taken = FreeFourDigitPort();
     ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, taken));
     makeForm(mrYes, taken);
 
@@ -153,9 +142,10 @@ TEST_F(TransactionServerTest, EveryPollOfTheStreamIsAnsweredOnce)
     // A poll whose text comes in two pieces is answered once.
     client.socket.write("P");
     client.socket.flush();
-    EXPECT_EQ(client.ask(QStringLiteral("X"), 2 * 69, 500).mid(22, 5), QStringLiteral("Three"));
-    // A poll after text that is none ("Q") is still answered.
-    EXPECT_EQ(client.ask(QStringLiteral("QP"), 3, 500), QStringLiteral("XX"));
+    EXPECT_EQ(client.ask(QStringLiteral("X"), 69).mid(22, 5), QStringLiteral("Three"));
+    // A poll after text that is none ("Q") is still answered; a second answer
+    // to the poll before would have come first.
+    EXPECT_EQ(client.ask(QStringLiteral("QP"), 2), QStringLiteral("XX"));
     EXPECT_EQ(form->Memo1()->toPlainText().count(QStringLiteral("T >>")), 4);
 }
 
@@ -204,7 +194,7 @@ TEST_F(TransactionServerTest, StartRefusesBadPortsWithTheMessageAndKeepsServing)
 {
     makeForm(mrYes);
     QTcpServer holder; // another program holds this port
-    const quint16 taken = freePort();
+    const quint16 taken = FreeFourDigitPort();
     ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, taken));
 
     for (const QString &text : { QStringLiteral("0000"), QString::number(port), QString::number(taken) }) {
@@ -227,7 +217,7 @@ TEST_F(TransactionServerTest, StopStartAndClose)
     EXPECT_FALSE(form->server().isListening());
     EXPECT_EQ(form->server().port(), 0);
 
-    const quint16 next = freePort();
+    const quint16 next = FreeFourDigitPort();
     form->medPortNo()->setText(QString::number(next));
     form->bbnStartClick();
     EXPECT_TRUE(messages.errors().isEmpty());

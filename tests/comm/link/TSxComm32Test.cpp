@@ -7,6 +7,7 @@
 #include "TempStation.h"
 #include "WaitUntil.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,7 +25,9 @@ QByteArray allBytes()
 QByteArray readFor(sim::PtyTransport &pty, qsizetype count)
 {
     QByteArray got;
-    for (int i = 0; i < 200 && got.size() < count; ++i) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (got.size() < count && elapsed.elapsed() < kHangBoundMs) {
         pty.waitReadable(10);
         got += pty.read();
     }
@@ -102,11 +105,11 @@ TEST(TSxComm32, BytesPassBothWaysUntouched)
     const QByteArray bytes = allBytes();
     ASSERT_TRUE(port.Write(bytes));
     EXPECT_EQ(readFor(pty, bytes.size()).toHex(), bytes.toHex());
-    EXPECT_TRUE(port.waitUntilSent(2000));
+    EXPECT_TRUE(port.waitUntilSent(kHangBoundMs));
     EXPECT_EQ(port.sentCount(), quint64(bytes.size()));
 
     ASSERT_TRUE(pty.write(bytes));
-    ASSERT_TRUE(port.waitForReceivedCount(quint64(bytes.size()), 2000));
+    ASSERT_TRUE(port.waitForReceivedCount(quint64(bytes.size()), kHangBoundMs));
     QByteArray got(bytes.size(), '\0');
     int count = 0;
     ASSERT_TRUE(port.ReceiveRing().ReadBlock(count, int(got.size()), got.data()));

@@ -212,7 +212,7 @@ TEST_F(TcpLinkTest, ReplyThatCameBeforeTheCloseIsRead)
     how.hangUp = true;
     unit().setReply("CA", how);
     ASSERT_TRUE(socket().SendFrame(Unit, "", "CA", BusLink::SendSeed, BusLink::AddrNormal));
-    ASSERT_GT(wire.bus.service(wire.timer.elapsedMs(), wire.stationSent()), 0);
+    ASSERT_GT(wire.bus.service(wire.timer.elapsedMs(), wire.stationSent(), kHangBoundMs), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(int(socket().ReadReply(reply, BusLink::ReplySeed, "CA")), int(CommSuccess));
     EXPECT_EQ(reply, downloadReply(Unit, "CA"));
@@ -437,7 +437,8 @@ TEST(TcpLink, DroppedConnectionWaitsForTheNextPass)
     // its messages are taken, and is down until the next pass.
     wire.tcp->hangUp();
     wire.timer.pass(20000);
-    for (int i = 0; i < 100 && socket.Active(); ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangBoundMs);
+    while (socket.Active() && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         wire.sockets.PumpSockets();
     }
@@ -545,7 +546,7 @@ TEST(TcpLink, SecondThreadWaitsForTheTransactionOnItsSocket)
     QByteArray firstReply;
     QByteArray secondReply;
     std::thread first([&] { firstResult = sockets.SendCommand(index, 1, false, firstReply, "", 0x55, 0xAA, "CA"); });
-    ASSERT_TRUE(bus.waitForFrames(1, 2000));
+    ASSERT_TRUE(bus.waitForFrames(1, kHangBoundMs));
     const qint64 secondStart = realMs();
     std::thread second([&] { secondResult = sockets.SendCommand(index, 2, false, secondReply, "", 0x55, 0xAA, "C0"); });
     first.join();

@@ -6,6 +6,7 @@
 // on real time. Every check waits on a condition with a generous bound.
 
 #include "CommSysFixture.h"
+#include "HangBound.h"
 #include "ScaledCommTimer.h"
 #include "SimBus.h"
 #include "comm/poll/CommThreads.h"
@@ -203,7 +204,7 @@ TEST_F(PollThreadTest, AWakeEndsOnePauseAtOnceOnRealTimeAndOnATestTimer)
         thread.wake();
         ASSERT_TRUE(waitUntil([&] { return thread.pausesEnded == 1; }));
         thread.stop();
-        ASSERT_TRUE(thread.wait(30000));
+        ASSERT_TRUE(thread.wait(kHangBoundMs));
         EXPECT_EQ(thread.pausesEnded, 1); // the next pause was not cut short
     }
 }

@@ -3,6 +3,7 @@
 // terminals scramble them.
 
 #include "TempStation.h"
+#include "WaitUntil.h"
 #include "comm/remote/TRemoteModule.h"
 #include "dbase/DbfTable.h"
 #include "platform/IniFile.h"
@@ -29,14 +30,6 @@ struct Event
     bool operator==(const Event &) const = default;
 };
 
-void pump(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 // A terminal's socket: sends scrambled requests, reads scrambled replies.
 class Terminal
 {
@@ -48,7 +41,7 @@ public:
         socket.writeDatagram(TRemoteModule::ScrambleText(text.toLatin1(), Key), QHostAddress::LocalHost, to);
     }
     // The next reply, unscrambled; empty when none came.
-    QString receive(int waitMs = 2000)
+    QString receive(int waitMs = kHangBoundMs)
     {
         QElapsedTimer timer;
         timer.start();
@@ -145,8 +138,7 @@ protected:
     {
         ASSERT_EQ(login(QStringLiteral("ALICE"), QStringLiteral("secret")), QStringLiteral("OK0"));
         trans.send(module->transPort(), slotRequest(0, u'I', QStringLiteral("op1"), QStringLiteral("desk")));
-        pump(50);
-        ASSERT_TRUE(module->slot(0).SlotLoggedIn);
+        ASSERT_TRUE(waitUntil([&] { return module->slot(0).SlotLoggedIn; }));
     }
 
     TempStation m_station;
@@ -302,11 +294,20 @@ TEST_F(RemoteModuleTest, CommandsRecordTheirEventsAndRunTheReload)
         return true;
     });
     bool downloading = false;
-    module->setDownloadRunning([&] { return downloading; });
-    auto command = [&](const QString &letter, const QString &number) {
+    int downloadAsked = 0;
+    module->setDownloadRunning([&] {
+        ++downloadAsked;
+        return downloading;
+    });
+    auto send = [&](const QString &letter, const QString &number) {
         cmd.send(module->cmdPort(),
             letter + number + field(QStringLiteral("CTRL-7"), 12) + field("busop", 12) + field("cardop", 12));
-        pump(100);
+    };
+    // A command carried out records two events: they tell that it was taken.
+    auto command = [&](const QString &letter, const QString &number) {
+        const size_t before = events.size();
+        send(letter, number);
+        EXPECT_TRUE(waitUntil([&] { return events.size() >= before + 2; }));
     };
 
     command(QStringLiteral("D"), QStringLiteral("01"));
@@ -318,18 +319,24 @@ TEST_F(RemoteModuleTest, CommandsRecordTheirEventsAndRunTheReload)
     EXPECT_EQ(events, (std::vector<Event> { { "B3", "cardop", "busop" }, { "E3", "cardop", "busop" } }));
     EXPECT_EQ(reloaded, QStringList { QStringLiteral("CTRL-7") });
 
-    // While a download runs, a reload is dropped; so is a number that is not two digits.
+    // While a download runs, a reload is dropped; so is a number that is not two
+    // digits. The commands are taken in turn: once the one after them has
+    // recorded its events, they have been taken too.
     events.clear();
     downloading = true;
-    command(QStringLiteral("C"), QStringLiteral("03"));
+    const int asked = downloadAsked;
+    send(QStringLiteral("C"), QStringLiteral("03"));
+    EXPECT_TRUE(waitUntil([&] { return downloadAsked > asked; }));
     downloading = false;
-    command(QStringLiteral("C"), QStringLiteral("3x"));
-    EXPECT_TRUE(events.empty());
+    send(QStringLiteral("C"), QStringLiteral("3x"));
+    command(QStringLiteral("D"), QStringLiteral("01"));
+    EXPECT_EQ(events, (std::vector<Event> { { "BY", "cardop", "busop" }, { "EY", "cardop", "busop" } }));
     EXPECT_EQ(reloaded.size(), 1);
     EXPECT_EQ(cmd.receive(100), QString()); // commands are never answered
 
     // Without a reload form installed the reload fails, with both events.
     module->setReloadHandler({});
+    events.clear();
     command(QStringLiteral("C"), QStringLiteral("01"));
     EXPECT_EQ(events.size(), 2u);
 }
