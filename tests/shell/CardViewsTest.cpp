@@ -100,13 +100,30 @@ TEST_F(CardViewsTest, TheCardTabListsTheDaysRowsOfTheSelectedCardOnly)
     EXPECT_EQ(tab.dbgCardTran()->model()->rowCount(), 0);
 
     // A day without its file: an empty grid, the panels arranged all the same.
+    // They fill the page at every size it takes later, however large it was
+    // when they were arranged.
     tab.dbgCardUser()->selectRow(0);
-    tab.Panel18()->setFixedHeight(10);
+    pages.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages));
     tab.DT1()->setDate(QDate(2024, 3, 6));
     EXPECT_EQ(tab.dbgCardTran()->model()->rowCount(), 0);
-    EXPECT_EQ(tab.Panel18()->height(), pages.height() - 95);
-    EXPECT_EQ(tab.Panel18()->width(), pages.width() - tab.Panel11()->width() - 10);
-    EXPECT_EQ(tab.Panel11()->height(), tab.Panel18()->height());
+    for (const QSize size : { QSize(760, 520), QSize(640, 420), QSize(700, 480) }) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        pages.resize(size);
+        QCoreApplication::processEvents();
+        const QRect left(tab.Panel11()->mapTo(page, QPoint(0, 0)), tab.Panel11()->size());
+        const QRect right(tab.Panel18()->mapTo(page, QPoint(0, 0)), tab.Panel18()->size());
+        const QRect inside = page->contentsRect().marginsRemoved(page->layout()->contentsMargins());
+        EXPECT_EQ(pages.size(), size);
+        EXPECT_EQ(left.left(), inside.left());
+        EXPECT_EQ(right.right(), inside.right());
+        EXPECT_LT(left.right(), right.left());
+        for (const QRect &panel : { left, right }) {
+            EXPECT_EQ(panel.top(), inside.top());
+            EXPECT_EQ(panel.bottom(), inside.bottom());
+        }
+        tab.DT1()->setDate(tab.DT1()->date().addDays(1));
+    }
     EXPECT_TRUE(whole.messages().boxes().empty());
 }
 

@@ -259,4 +259,31 @@ TEST_F(MainWindowShot, TheFloorPlanToolBarFitsTheWindowAtItsFirstSize)
     }
 }
 
+// The card tab arranged while the pages had a size the window had before it
+// was fitted to the screen, or one larger still, with either page in front:
+// nothing inside takes its smallest size from it, and the window stays on
+// the screen.
+TEST_F(MainWindowShot, TheWindowFitsTheScreenWhateverSizeItsCardTabWasArrangedAt)
+{
+    start();
+    const QRect area = window().screen()->availableGeometry();
+    const QSize frame = window().frameGeometry().size() - window().size();
+    auto *pages = window().OnlinePages();
+    const QSize fitted = window().size();
+    for (const char *front : { "OnlineCardPage", "OnlineTransactionPage" }) {
+        pages->setCurrentWidget(pages->findChild<QWidget *>(QLatin1String(front)));
+        for (const QSize at : { QSize(1000, 700), area.size() + QSize(600, 400) }) {
+            SCOPED_TRACE(std::string(front) + " " + std::to_string(at.width()) + "x" + std::to_string(at.height()));
+            pages->resize(at);
+            window().ArrangeCardTab();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(window().minimumSizeHint().boundedTo(area.size() - frame) == window().minimumSizeHint())
+                << window().minimumSizeHint().width() << "x" << window().minimumSizeHint().height();
+            EXPECT_EQ(window().size(), fitted);
+            EXPECT_TRUE(area.contains(window().frameGeometry()))
+                << window().frameGeometry().width() << "x" << window().frameGeometry().height();
+        }
+    }
+}
+
 } // namespace
