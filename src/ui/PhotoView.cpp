@@ -12,8 +12,7 @@ constexpr QSize kSmallest(30, 40);
 
 PhotoView::PhotoView(QWidget *parent)
     : QFrame(parent)
-{
-}
+{ }
 
 void PhotoView::setPhoto(const QImage &photo)
 {

@@ -36,8 +36,8 @@ inline void ExpectPhotoDrawnToFit(QWidget *widget, const QSize &photoSize, const
     const QSize fitted = photoSize.scaled(place.size(), Qt::KeepAspectRatio);
     const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
     EXPECT_TRUE(near(drawn.width(), fitted.width()) && near(drawn.height(), fitted.height()))
-        << "drawn " << drawn.width() << "x" << drawn.height() << ", fitted " << fitted.width() << "x"
-        << fitted.height() << " in " << place.width() << "x" << place.height();
+        << "drawn " << drawn.width() << "x" << drawn.height() << ", fitted " << fitted.width() << "x" << fitted.height()
+        << " in " << place.width() << "x" << place.height();
     EXPECT_TRUE(near(drawn.center().x(), place.center().x()) && near(drawn.center().y(), place.center().y()))
         << "drawn at " << drawn.x() << "," << drawn.y() << " in " << place.x() << "," << place.y() << " "
         << place.width() << "x" << place.height();
