@@ -1,6 +1,7 @@
 #include "cards/CardUserPages.h"
 
 #include "cards/CardUserRecord.h"
+#include "ui/PhotoView.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -10,7 +11,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
@@ -196,9 +196,8 @@ void CardUserPages::buildPages(
     pnlPhoto = new QGroupBox(QStringLiteral("Photo here!"), detail);
     pnlPhoto->setObjectName(QStringLiteral("pnlPhoto"));
     auto *photoLayout = new QVBoxLayout(pnlPhoto);
-    imgPhoto = new QLabel(pnlPhoto);
+    imgPhoto = new PhotoView(pnlPhoto);
     imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
-    imgPhoto->setAlignment(Qt::AlignCenter);
     imgPhoto->setMinimumSize(120, 140);
     bbnLoad = makeButton("bbnLoad", QStringLiteral("&Load Photo"), pnlPhoto);
     bbnReset = makeButton("bbnReset", QStringLiteral("&Reset Photo"), pnlPhoto);
@@ -307,8 +306,5 @@ void CardUserPages::setUserCaptions(const QString &first, const QString &second)
 
 void CardUserPages::showPhoto(const QImage &photo) const
 {
-    if (photo.isNull())
-        imgPhoto->clear();
-    else
-        imgPhoto->setPixmap(QPixmap::fromImage(photo));
+    imgPhoto->setPhoto(photo);
 }

@@ -16,6 +16,7 @@ class QImage;
 class QLabel;
 class QLineEdit;
 class QObject;
+class PhotoView;
 class QPushButton;
 class QSpinBox;
 class QString;
@@ -84,7 +85,7 @@ public:
     QComboBox *cmbFPDualType = nullptr;
     QLineEdit *edtFPUID = nullptr;
     QWidget *pnlPhoto = nullptr;
-    QLabel *imgPhoto = nullptr;
+    PhotoView *imgPhoto = nullptr;
     QPushButton *bbnLoad = nullptr;
     QPushButton *bbnReset = nullptr;
 };

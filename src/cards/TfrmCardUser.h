@@ -69,7 +69,7 @@ public:
     QComboBox *cmbFPDualType() const { return m_pages.cmbFPDualType; }
     QLineEdit *edtFPUID() const { return m_pages.edtFPUID; }
     QWidget *pnlPhoto() const { return m_pages.pnlPhoto; }
-    QLabel *imgPhoto() const { return m_pages.imgPhoto; }
+    PhotoView *imgPhoto() const { return m_pages.imgPhoto; }
     QPushButton *bbnLoad() const { return m_pages.bbnLoad; }
     QPushButton *bbnReset() const { return m_pages.bbnReset; }
     QPushButton *bbnBatch() const { return m_bbnBatch; }

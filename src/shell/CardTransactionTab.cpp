@@ -147,10 +147,10 @@ void CardTransactionTab::ShowCardTransactions()
 void CardTransactionTab::ArrangeCardTab()
 {
     m_cardTrans->gridModel()->setColumns(translated(kTransactionColumns));
-    const int height = m_pages->height() - 95;
-    m_panel18->setFixedHeight(qMax(0, height));
-    m_panel18->setFixedWidth(qMax(0, m_pages->width() - m_panel11->width() - 10));
-    m_panel11->setFixedHeight(m_panel18->height());
+    // The panels take their sizes from the page's layout: Panel18 the width
+    // Panel11 leaves, both the page's height. None is fixed from the pages'
+    // size of the moment, which may be one the window had before it was fitted
+    // to the screen; the window could then never be narrower again.
 }
 
 void CardTransactionTab::ReloadCardUsers()

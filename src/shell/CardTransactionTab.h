@@ -51,7 +51,7 @@ public:
 
     // The day's transactions of the card CardDBTable stands on.
     void ShowCardTransactions();
-    // Column titles translated and the two panels sized to the pages.
+    // Column titles translated; the two panels follow the page's size.
     void ArrangeCardTab();
     // The card users read again from CardDBTable (after it was reopened).
     void ReloadCardUsers();

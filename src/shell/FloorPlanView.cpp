@@ -20,8 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,23 +33,46 @@ namespace {
 
 // The page's top panel: a label whose text (the size of the map area) stands
 // at its right, with the map controls laid out on its left. A label sizes
-// itself by its text alone; this one is as tall as its controls and as wide
-// as the controls and the text side by side, so that neither is cut or
-// drawn over the other.
+// itself by its text alone; this one is as tall as its controls and would be
+// as wide as the controls and the text side by side. Its smallest width is
+// the controls' alone: the text follows the map area's size, so it must not
+// keep the window from being narrower than it once was. Where the panel is
+// narrower than both, the text is cut short with an ellipsis right of the
+// controls, never drawn under them.
 class ControlPanelLabel : public QLabel
 {
 public:
     using QLabel::QLabel;
 
-    QSize sizeHint() const override { return around(layout() ? layout()->sizeHint() : QSize()); }
-    QSize minimumSizeHint() const override { return around(layout() ? layout()->minimumSize() : QSize()); }
+    QSize sizeHint() const override { return around(layout() ? layout()->sizeHint() : QSize(), textWidth()); }
+    QSize minimumSizeHint() const override { return around(layout() ? layout()->minimumSize() : QSize(), 0); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        drawFrame(&painter);
+        QRect free = contentsRect().adjusted(kTextMargin, 0, -kTextMargin, 0);
+        if (layout()) {
+            const int controlsEnd = childrenRect().isEmpty() ? free.left() : childrenRect().right() + 1 + kTextMargin;
+            free.setLeft(std::max(free.left(), controlsEnd));
+        }
+        if (free.width() <= 0)
+            return;
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, free.width());
+        style()->drawItemText(&painter, free, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
 
 private:
-    QSize around(const QSize &controls) const
+    static constexpr int kTextMargin = 4;
+
+    int textWidth() const { return fontMetrics().horizontalAdvance(text()) + 2 * kTextMargin; }
+
+    QSize around(const QSize &controls, int text) const
     {
         const QSize own = QLabel::sizeHint();
-        const int textWidth = fontMetrics().horizontalAdvance(text()) + 2 * frameWidth() + 8;
-        return { controls.width() + textWidth, std::max(controls.height() + 2 * frameWidth(), own.height()) };
+        return { controls.width() + 2 * frameWidth() + text,
+            std::max(controls.height() + 2 * frameWidth(), own.height()) };
     }
 };
 

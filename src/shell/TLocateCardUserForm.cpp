@@ -5,12 +5,12 @@
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
 #include "ui/CardPhoto.h"
+#include "ui/PhotoView.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QPixmap>
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,10 +57,9 @@ TLocateCardUserForm::TLocateCardUserForm(Station &station, QWidget *owner)
     m_photoPanel = new QWidget(this);
     m_photoPanel->setObjectName(QStringLiteral("PhotoPanel"));
     auto *photoLayout = new QVBoxLayout(m_photoPanel);
-    m_photo = new QLabel(m_photoPanel);
+    m_photo = new PhotoView(m_photoPanel);
     m_photo->setObjectName(QStringLiteral("PhotoImage"));
     m_photo->setFixedSize(150, 180);
-    m_photo->setScaledContents(true);
     m_photo->hide();
     photoLayout->addWidget(m_photo);
     layout->addWidget(m_photoPanel);
@@ -108,7 +107,7 @@ void TLocateCardUserForm::FormShow()
     if (!m_photoPanel->isHidden()) {
         QImage image;
         if (LoadCardPhotoCopy(m_station, m_cardNo->text().trimmed(), QStringLiteral("_ABC.BMP"), image)) {
-            m_photo->setPixmap(QPixmap::fromImage(image));
+            m_photo->setPhoto(image);
             m_photo->show();
         }
     }

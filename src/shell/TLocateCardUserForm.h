@@ -6,6 +6,7 @@
 
 #include "ui/PromptDialog.h"
 
+class PhotoView;
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -25,7 +26,7 @@ public:
     QLabel *pnlDrName() const { return m_drName; }
     QLabel *pnlDateTime() const { return m_dateTime; }
     QWidget *PhotoPanel() const { return m_photoPanel; }
-    QLabel *PhotoImage() const { return m_photo; }
+    PhotoView *PhotoImage() const { return m_photo; }
     QProgressBar *ProgressBar1() const { return m_bar; }
     QTimer *Timer1() const { return m_timer; }
     int LocateCountdown() const { return m_countdown; }
@@ -47,7 +48,7 @@ private:
     QLabel *m_drName;
     QLabel *m_dateTime;
     QWidget *m_photoPanel;
-    QLabel *m_photo;
+    PhotoView *m_photo;
     QProgressBar *m_bar;
     QTimer *m_timer;
     int m_countdown = CountdownStart;

@@ -8,13 +8,13 @@
 #include "store/Translate.h"
 #include "ui/ApplyLanguage.h"
 #include "ui/CardPhoto.h"
+#include "ui/PhotoView.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QTimer>
@@ -46,12 +46,10 @@ TOnlinePhotoForm::TOnlinePhotoForm(Station &station, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    m_photo = new QLabel(this);
+    m_photo = new PhotoView(this);
     m_photo->setObjectName(QStringLiteral("PhotoImage"));
-    m_photo->setAlignment(Qt::AlignCenter);
-    // The photo fills the place the window gives it, as the other photo
-    // panels do: a large picture never widens the window past the screen.
-    m_photo->setScaledContents(true);
+    // The photo takes the place the window gives it: a large picture never
+    // widens the window past the screen.
     m_photo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_photo->setMinimumHeight(120);
     m_photo->installEventFilter(this);
@@ -145,7 +143,7 @@ void TOnlinePhotoForm::ShowCardUserPhoto(const QString &card, const QString &hol
     }
     QImage image;
     if (LoadCardPhotoCopy(m_station, card, QStringLiteral("_OLPHO.BMP"), image)) {
-        m_photo->setPixmap(QPixmap::fromImage(image));
+        m_photo->setPhoto(image);
         m_cardNo->setText(card.trimmed());
         m_cardName->setText(holder.trimmed());
         m_photo->show();

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+class PhotoView;
 class QLabel;
 class QPlainTextEdit;
 class QTimer;
@@ -27,7 +28,7 @@ public:
     // 1 while the window is in use: only then does it take photos.
     int Tag = 0;
 
-    QLabel *PhotoImage() const { return m_photo; }
+    PhotoView *PhotoImage() const { return m_photo; }
     QLabel *CardNo() const { return m_cardNo; }
     QLabel *CardName() const { return m_cardName; }
     QLabel *Label1() const { return m_label1; }
@@ -63,7 +64,7 @@ private:
     void FormShow();
 
     Station &m_station;
-    QLabel *m_photo;
+    PhotoView *m_photo;
     QLabel *m_cardNo;
     QLabel *m_cardName;
     QLabel *m_label1;

@@ -12,6 +12,7 @@
 #include "ui/CardPhoto.h"
 #include "ui/FieldControls.h"
 #include "ui/OpenerRegistry.h"
+#include "ui/PhotoView.h"
 #include "ui/TfrmSelData.h"
 
 #include <QComboBox>
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -180,9 +180,8 @@ void TfrmQInfoCard::build()
     // Photo.
     m_photoPanel = named(new QGroupBox(QStringLiteral("Photo here!"), this), "pnlPhoto");
     auto *photoLayout = new QVBoxLayout(m_photoPanel);
-    m_imgPhoto = named(new QLabel(m_photoPanel), "imgPhoto");
+    m_imgPhoto = named(new PhotoView(m_photoPanel), "imgPhoto");
     m_imgPhoto->setFixedSize(150, 180);
-    m_imgPhoto->setScaledContents(true);
     m_load = named(new QPushButton(QStringLiteral("&Load Photo"), m_photoPanel), "bbnLoad");
     m_reset = named(new QPushButton(QStringLiteral("&Reset Photo"), m_photoPanel), "bbnReset");
     for (QWidget *w :
@@ -271,7 +270,7 @@ void TfrmQInfoCard::showPicture()
         m_imgPhoto->clear();
         m_imgPhoto->hide();
     } else {
-        m_imgPhoto->setPixmap(QPixmap::fromImage(m_photo.image()));
+        m_imgPhoto->setPhoto(m_photo.image());
         m_imgPhoto->show();
     }
 }

@@ -29,6 +29,7 @@
 
 class QComboBox;
 class QGroupBox;
+class PhotoView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -47,7 +48,7 @@ public:
     ~TfrmQInfoCard() override;
 
     QTabWidget *pgcCard() const { return m_pages; }
-    QLabel *imgPhoto() const { return m_imgPhoto; }
+    PhotoView *imgPhoto() const { return m_imgPhoto; }
     // The picture imgPhoto holds; null when it holds none.
     const QImage &photo() const { return m_photo.image(); }
     // "&Load Photo" with the file chosen.
@@ -108,7 +109,7 @@ private:
     QComboBox *m_fpMaster = nullptr;
     QLineEdit *m_fpuid = nullptr;
     QGroupBox *m_photoPanel = nullptr;
-    QLabel *m_imgPhoto = nullptr;
+    PhotoView *m_imgPhoto = nullptr;
     QPushButton *m_load = nullptr;
     QPushButton *m_reset = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "store/TextUtils.h"
 #include "store/Translate.h"
 #include "ui/CardPhoto.h"
+#include "ui/PhotoView.h"
 #include "ui/TableGrid.h"
 #include "ui/TableGridModel.h"
 
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -71,9 +71,8 @@ TFindSelectCardForm::TFindSelectCardForm(QWidget *owner)
     m_pnlPhoto->setObjectName(QStringLiteral("pnlPhoto"));
     static_cast<QLabel *>(m_pnlPhoto)->setAlignment(Qt::AlignCenter);
     m_pnlPhoto->setMinimumSize(120, 140);
-    m_imgPhoto = new QLabel(m_pnlPhoto);
+    m_imgPhoto = new PhotoView(m_pnlPhoto);
     m_imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
-    m_imgPhoto->setAlignment(Qt::AlignCenter);
     auto *photoLayout = new QVBoxLayout(m_pnlPhoto);
     photoLayout->setContentsMargins(0, 0, 0, 0);
     photoLayout->addWidget(m_imgPhoto);
@@ -186,7 +185,7 @@ void TFindSelectCardForm::ShowCardPhoto(const QString &cardNo)
     Station *station = Station::current();
     QImage image;
     if (station && LoadCardPhoto(*station, cardNo, image))
-        m_imgPhoto->setPixmap(QPixmap::fromImage(image));
+        m_imgPhoto->setPhoto(image);
 }
 
 void TFindSelectCardForm::findNearest(const QString &key)

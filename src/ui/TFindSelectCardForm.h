@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class PhotoView;
 class QLabel;
 class QLineEdit;
 class TableGrid;
@@ -38,7 +39,7 @@ public:
     QLabel *pnlEnFlag() const { return m_pnlEnFlag; }
     QLabel *pnlSMSFlag() const { return m_pnlSMSFlag; }
     QWidget *pnlPhoto() const { return m_pnlPhoto; }
-    QLabel *imgPhoto() const { return m_imgPhoto; }
+    PhotoView *imgPhoto() const { return m_imgPhoto; }
     DbfTable &cardList() { return *m_table; }
 
     // The row the list stands on; empty fields when it stands on none.
@@ -70,7 +71,7 @@ private:
     QLabel *m_pnlEnFlag;
     QLabel *m_pnlSMSFlag;
     QWidget *m_pnlPhoto;
-    QLabel *m_imgPhoto;
+    PhotoView *m_imgPhoto;
 };
 
 // Makes PickCardUser show TFindSelectCardForm, with the photo when the caller asks.

@@ -4,6 +4,7 @@
 // card's fingerprint cells, Delete and the photo file.
 
 #include "CardStation.h"
+#include "DrawnPhoto.h"
 #include "HangBound.h"
 
 #include "cards/CardUserRules.h"
@@ -14,6 +15,7 @@
 #include "shell/CardInfo.h"
 #include "store/Translate.h"
 #include "ui/CardPhoto.h"
+#include "ui/PhotoView.h"
 #include "ui/RadioGroup.h"
 #include "ui/TFindCardForm.h"
 #include "ui/TableGrid.h"
@@ -529,6 +531,56 @@ TEST_F(CardUserFormTest, PhotosAreStoredAsBitmapsAndAResetRemovesTheFile)
     ASSERT_EQ(s.messages().boxes().size(), 1u);
     EXPECT_TRUE(s.messages().boxes()[0].lines.Line2.startsWith(QStringLiteral("Unable to load image!")));
     EXPECT_TRUE(form.photo().isNull());
+    form.bbnClose()->click();
+}
+
+// The photo is scaled into its panel: no edit of the Detail page changes
+// width when a photo is loaded or cleared, whatever the photo's size.
+TEST_F(CardUserFormTest, APhotoLoadedOrClearedLeavesTheDetailEditsTheirWidths)
+{
+    s.setParam(QStringLiteral("T_PHOTO"), QStringLiteral("Y"));
+    QTemporaryDir dir;
+    TfrmCardUser form;
+    form.resize(800, 560);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kHangBoundMs));
+    QWidget *detail = form.findChild<QWidget *>(QStringLiteral("tbsDetail"));
+    ASSERT_TRUE(detail);
+    form.pageControl()->setCurrentWidget(detail);
+    const QList<QWidget *> edits { form.edtStaffC(), form.edtDept(), form.edtJob(), form.edtWShiftNo(), form.cmbOT(),
+        form.medLeave(), form.medLFor(), form.edtUser1(), form.edtUser2() };
+    const auto widths = [&] {
+        QCoreApplication::processEvents();
+        QList<int> w;
+        for (const QWidget *edit : edits)
+            w << edit->width();
+        return w;
+    };
+    const QList<int> before = widths();
+    for (const QWidget *edit : edits)
+        EXPECT_GE(edit->width(), edit->minimumSizeHint().width()) << edit->objectName().toStdString();
+
+    const struct
+    {
+        const char *name;
+        QSize size;
+    } photos[] = {
+        { "a large photo", QSize(1600, 1200) },
+        { "a small photo", QSize(24, 32) },
+        { "a tall photo", QSize(200, 900) },
+    };
+    for (const auto &p : photos) {
+        SCOPED_TRACE(p.name);
+        const QString file = dir.filePath(QLatin1String(p.name) + QStringLiteral(".bmp"));
+        QImage picture(p.size, QImage::Format_RGB32);
+        picture.fill(QColor(10, 200, 30));
+        ASSERT_TRUE(picture.save(file, "BMP"));
+        form.LoadPhotoFile(file);
+        EXPECT_EQ(widths(), before);
+        ExpectPhotoDrawnToFit(form.imgPhoto(), p.size, QColor(10, 200, 30));
+        form.bbnResetClick();
+        EXPECT_EQ(widths(), before);
+    }
     form.bbnClose()->click();
 }
 

@@ -9,6 +9,7 @@
 #include "comm/commsys/OnlineTransaction.h"
 #include "shell/CardTransactionTab.h"
 #include "shell/TOnlinePhotoForm.h"
+#include "ui/PhotoView.h"
 #include "ui/TableGrid.h"
 
 #include <QCheckBox>

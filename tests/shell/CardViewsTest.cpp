@@ -3,6 +3,7 @@
 // locate window and the photo window.
 
 #include "CardFixtures.h"
+#include "DrawnPhoto.h"
 #include "ShellTestSupport.h"
 #include "WholeStation.h"
 
@@ -16,6 +17,7 @@
 #include "store/Globals.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
+#include "ui/PhotoView.h"
 #include "ui/TFindSelectCardForm.h"
 #include "ui/TableGrid.h"
 
@@ -36,6 +38,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -96,13 +100,30 @@ TEST_F(CardViewsTest, TheCardTabListsTheDaysRowsOfTheSelectedCardOnly)
     EXPECT_EQ(tab.dbgCardTran()->model()->rowCount(), 0);
 
     // A day without its file: an empty grid, the panels arranged all the same.
+    // They fill the page at every size it takes later, however large it was
+    // when they were arranged.
     tab.dbgCardUser()->selectRow(0);
-    tab.Panel18()->setFixedHeight(10);
+    pages.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages));
     tab.DT1()->setDate(QDate(2024, 3, 6));
     EXPECT_EQ(tab.dbgCardTran()->model()->rowCount(), 0);
-    EXPECT_EQ(tab.Panel18()->height(), pages.height() - 95);
-    EXPECT_EQ(tab.Panel18()->width(), pages.width() - tab.Panel11()->width() - 10);
-    EXPECT_EQ(tab.Panel11()->height(), tab.Panel18()->height());
+    for (const QSize size : { QSize(760, 520), QSize(640, 420), QSize(700, 480) }) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        pages.resize(size);
+        QCoreApplication::processEvents();
+        const QRect left(tab.Panel11()->mapTo(page, QPoint(0, 0)), tab.Panel11()->size());
+        const QRect right(tab.Panel18()->mapTo(page, QPoint(0, 0)), tab.Panel18()->size());
+        const QRect inside = page->contentsRect().marginsRemoved(page->layout()->contentsMargins());
+        EXPECT_EQ(pages.size(), size);
+        EXPECT_EQ(left.left(), inside.left());
+        EXPECT_EQ(right.right(), inside.right());
+        EXPECT_LT(left.right(), right.left());
+        for (const QRect &panel : { left, right }) {
+            EXPECT_EQ(panel.top(), inside.top());
+            EXPECT_EQ(panel.bottom(), inside.bottom());
+        }
+        tab.DT1()->setDate(tab.DT1()->date().addDays(1));
+    }
     EXPECT_TRUE(whole.messages().boxes().empty());
 }
 
@@ -384,6 +405,74 @@ TEST_F(CardViewsTest, ThePhotoWindowStaysInsideTheScreen)
         // The photo as drawn: green in the middle of its place.
         const QImage shot = form.PhotoImage()->grab().toImage();
         EXPECT_EQ(shot.pixelColor(shot.rect().center()), QColor(Qt::green));
+    }
+}
+
+// Every window that shows a card user's photo draws it scaled to fit its
+// place, its proportions kept, in the middle: a portrait, a wide picture and
+// one larger than the screen.
+TEST_F(CardViewsTest, EveryWindowThatShowsAPhotoDrawsItToFitWithItsProportions)
+{
+    InstallCardUserPicker();
+    const QString card = QStringLiteral("0000000001");
+    const QString file = station().filePath(QStringLiteral("PHOTO/_C0000000001.CDC"));
+    const struct
+    {
+        const char *name;
+        // Shows card's photo and checks it with check, in the window's own place.
+        std::function<void(const std::function<void(QWidget *)> &check)> show;
+    } windows[] = {
+        { "online photo",
+            [&](const auto &check) {
+                TOnlinePhotoForm form(station());
+                form.setCountdownInterval(3600 * 1000);
+                form.ShowInUse();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+                form.ShowCardUserPhoto(card, QStringLiteral("Ann Lee"));
+                QCoreApplication::processEvents();
+                check(form.PhotoImage());
+            } },
+        { "locate",
+            [&](const auto &check) {
+                TLocateCardUserForm form(station());
+                form.SetCard(card, QStringLiteral("Ann Lee"), QString());
+                form.Timer1()->setInterval(3600 * 1000);
+                form.show();
+                QCoreApplication::processEvents();
+                check(form.PhotoImage());
+            } },
+        { "card quick setting",
+            [&](const auto &check) {
+                station().portalisDB().UserTable.first();
+                TfrmQInfoCard form(station());
+                form.show();
+                QCoreApplication::processEvents();
+                check(form.imgPhoto());
+            } },
+        { "card user list",
+            [&](const auto &check) {
+                bool seen = false;
+                onNextModal<TFindSelectCardForm>([&](TFindSelectCardForm &picker) {
+                    seen = true;
+                    QCoreApplication::processEvents();
+                    check(picker.imgPhoto());
+                    picker.reject();
+                });
+                LocateCardHolder(station(), nullptr, true);
+                EXPECT_TRUE(seen);
+            } },
+    };
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    for (const QSize photo : { QSize(300, 400), QSize(640, 160), screen + QSize(800, 400) }) {
+        ASSERT_TRUE(solidImage(Qt::green, photo.width(), photo.height()).save(file, "BMP"));
+        for (const auto &w : windows) {
+            SCOPED_TRACE(
+                std::string(w.name) + " " + std::to_string(photo.width()) + "x" + std::to_string(photo.height()));
+            w.show([&](QWidget *image) {
+                ASSERT_FALSE(image->isHidden());
+                ExpectPhotoDrawnToFit(image, photo, Qt::green);
+            });
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "StartupStation.h"
 
 #include "shell/DoorControllerLists.h"
+#include "shell/FloorPlanView.h"
 #include "shell/LiveTransactionGrid.h"
 #include "shell/LiveTransactionModel.h"
 #include "shell/MainMenu.h"
@@ -255,6 +256,37 @@ TEST_F(MainWindowShot, TheFloorPlanToolBarFitsTheWindowAtItsFirstSize)
         if (auto *button = qobject_cast<QAbstractButton *>(control)) {
             EXPECT_FALSE(button->icon().isNull() && button->text().isEmpty());
             EXPECT_GT(pixelsOffBackground(shotOf(button)), 20);
+        }
+    }
+}
+
+// The pages laid out at a size the window had before it was fitted to the
+// screen, or one larger still, with any page in front: the card tab arranged
+// and the floor plan's size told (as the clock does every second) at that
+// size take no smallest size from it, and the window stays on the screen.
+TEST_F(MainWindowShot, TheWindowFitsTheScreenWhateverSizeItsPagesWereLaidOutAt)
+{
+    start();
+    const QRect area = window().screen()->availableGeometry();
+    const QSize frame = window().frameGeometry().size() - window().size();
+    auto *pages = window().OnlinePages();
+    const QSize fitted = window().size();
+    for (const char *front : { "OnlineCardPage", "OnlineFloorPlan", "OnlineTransactionPage" }) {
+        pages->setCurrentWidget(pages->findChild<QWidget *>(QLatin1String(front)));
+        QCoreApplication::processEvents();
+        for (const QSize at : { QSize(1000, 700), area.size() + QSize(600, 400) }) {
+            SCOPED_TRACE(std::string(front) + " " + std::to_string(at.width()) + "x" + std::to_string(at.height()));
+            pages->resize(at);
+            window().floorPlan().MapPanel()->resize(at);
+            window().ArrangeCardTab();
+            window().TimeTimerTimer();
+            QCoreApplication::processEvents();
+            const QSize smallest = window().minimumSizeHint();
+            EXPECT_EQ(smallest.boundedTo(area.size() - frame), smallest)
+                << smallest.width() << "x" << smallest.height();
+            EXPECT_EQ(window().size(), fitted) << window().width() << "x" << window().height();
+            EXPECT_TRUE(area.contains(window().frameGeometry()))
+                << window().frameGeometry().width() << "x" << window().frameGeometry().height();
         }
     }
 }

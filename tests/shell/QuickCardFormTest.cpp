@@ -11,6 +11,7 @@
 #include "shell/TfrmQInfoCard.h"
 #include "store/Globals.h"
 #include "ui/OpenerRegistry.h"
+#include "ui/PhotoView.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
