@@ -62,6 +62,7 @@ TR_DrAccForm::TR_DrAccForm(QObject *owner)
             = new ReportDBText(m_subDetail, inDetail->objectName() + QStringLiteral("Door"), inDetail->dataField());
         field->setGeometry(inDetail->geometry());
         field->setAlignment(inDetail->alignment());
+        followColumn(field, c);
     }
 
     TPortalisDB &db = Station::current()->portalisDB();

@@ -48,6 +48,7 @@ TR_FlrAccForm::TR_FlrAccForm(QObject *owner)
             = new ReportDBText(m_subDetail, inDetail->objectName() + QStringLiteral("Panel"), inDetail->dataField());
         field->setGeometry(inDetail->geometry());
         field->setAlignment(inDetail->alignment());
+        followColumn(field, c);
     }
 
     TPortalisDB &db = PortalisDB();

@@ -83,6 +83,8 @@ TR_CarParkSetForm::TR_CarParkSetForm(DbfQuery &qryWork, QObject *owner)
     sum->setGeometry(at.left(), 1.5, at.width(), kRow);
     total->setGeometry(at.left() - 30, 1.5, 28, kRow);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    followColumn(sum, columnCount() - 1);
+    followColumn(total, columnCount() - 1);
 
     QuickReport1()->setPrintIfEmpty(true);
     QuickReport1()->setDataSet(&m_rows);

@@ -103,11 +103,21 @@ TR_TrackingForm::TR_TrackingForm(
     setObjectName(QStringLiteral("R_TrackingForm"));
     setRowNumbers(false);
     const QString f = TrackingQuery::firstPrefix(option), l = TrackingQuery::lastPrefix(option);
+    // The tracking file's fields each column prints.
+    const QStringList stored
+        = { QStringLiteral("CARDNO"), QStringLiteral("NAME"), QStringLiteral("DEPT"), QStringLiteral("JOB"), f + "TIME",
+              f + "TRDESC", f + "DOOR", f + "CONT", l + "TIME", l + "TRDESC", l + "DOOR", l + "CONT" };
     for (const TrackingQuery::Row &r : rows) {
-        auto v = [&](const QString &name) { return r.value(name); };
-        m_rows.addRow({ v("CARDNO"), v("NAME"), v("DEPT"), v("JOB"), v(f + "TIME"), v(f + "TRDESC"), v(f + "DOOR"),
-            v(f + "CONT"), v(l + "TIME"), v(l + "TRDESC"), v(l + "DOOR"), v(l + "CONT") });
+        QStringList values;
+        for (const QString &name : stored)
+            values << r.value(name);
+        m_rows.addRow(values);
     }
+    const TableDef track = TrackLogTableDef(QStringLiteral("TK"));
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        for (const DbfFieldDef &field : track.fields)
+            if (field.matches(stored.at(i)))
+                m_rows.setFieldWidth(m_rows.fieldNames().at(i), field.width);
     addColumn(QStringLiteral("Card No"), QStringLiteral("CARDNO"), 22);
     addColumn(QStringLiteral("Name"), QStringLiteral("NAME"));
     addColumn(QStringLiteral("Department"), QStringLiteral("DEPT"), 22);

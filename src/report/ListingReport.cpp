@@ -2,6 +2,7 @@
 
 #include "report/Report.h"
 #include "report/ReportDBText.h"
+#include "report/ReportDataSource.h"
 #include "report/ReportImage.h"
 #include "report/ReportLabel.h"
 #include "report/ReportServices.h"
@@ -9,6 +10,7 @@
 #include "report/ReportSysData.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 // Millimetres.
@@ -18,6 +20,8 @@ constexpr double kDetailHeight = 5.5;
 constexpr double kFooterHeight = 8;
 constexpr double kRowNumberWidth = 12;
 constexpr double kMinSharedWidth = 15;
+// Characters: a field no wider than this holds one word (a code, a short name).
+constexpr int kOneWord = 12;
 constexpr double kGap = 0.8; // between a column's text and its neighbours
 constexpr double kSideWidth = 55;
 constexpr double kLogoWidth = 40;
@@ -82,6 +86,8 @@ ListingReport::ListingReport(const QString &reportTitle, QObject *parent)
     page->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     layoutColumns();
+    // Laid out again for the data set's fields.
+    connect(r, &Report::preparing, this, [this] { layoutColumns(); });
 }
 
 ReportLabel *ListingReport::makeLabel(ReportBand *band, const QString &name, const QString &caption)
@@ -99,6 +105,8 @@ ReportDBText *ListingReport::addColumn(
         new ReportDBText(m_detail, fieldName, fieldName), width };
     column.title->setAlignment(alignment | Qt::AlignVCenter);
     column.field->setAlignment(alignment | Qt::AlignVCenter);
+    // A value wider than its column even at the smallest size wraps.
+    column.field->setFitToBox(true, MinFitPoints);
     m_columns.append(column);
     layoutColumns();
     return column.field;
@@ -139,55 +147,117 @@ void ListingReport::fitColumns(const QList<QStringList> &values)
     layoutColumns();
 }
 
+double ListingReport::fieldWidth(const QFont &font, int characters)
+{
+    static const QString capitals = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    return characters <= 0 ? 0 : characters * textWidth(font, capitals) / capitals.size();
+}
+
+void ListingReport::followColumn(ReportPrintable *item, int column)
+{
+    const QRectF at = m_columns.at(column).field->geometry();
+    const bool columnWide = qAbs(item->geometry().width() - at.width()) < 0.01;
+    m_followers.append({ item, column, item->geometry().left() - at.left(), columnWide });
+}
+
 QList<double> ListingReport::fittedWidths(double &points) const
 {
     const double available = report()->printableRect().width() - (m_rowNumber->isVisible() ? kRowNumberWidth : 0);
     const QFont body = report()->font();
+    const ReportDataSource *data = report()->dataSet();
     const auto translated
         = [](const ReportLabel *label) { return ReportServices::current().translate(label->text().trimmed()); };
     // Both gaps and a little room, so that rounding never touches the next column.
     constexpr double kRoom = 2 * kGap + 0.5;
-    QList<double> widths;
+    QList<double> needs, titleNeeds;
+    QList<bool> wraps;
+    double needed = 0;
     for (points = body.pointSizeF();; points -= 0.5) {
         const QFont text = sizedFont(body, points);
         const QFont bold = sizedFont(body, points, true);
-        widths.clear();
-        QList<double> needs;
+        needs.clear();
+        titleNeeds.clear();
+        wraps.clear();
         for (int c = 0; c < m_columns.size(); ++c) {
             const Column &column = m_columns.at(c);
-            const double need
-                = std::max(textWidth(bold, translated(column.title)), textWidth(text, m_widestValues.value(c)));
-            needs << need + kRoom;
-            widths << (column.width > 0 ? std::max(column.width, needs.last()) : 0);
+            const int characters = data ? data->fieldWidth(column.field->dataField()) : 0;
+            const QString widest = m_widestValues.value(c);
+            titleNeeds << textWidth(bold, translated(column.title)) + kRoom;
+            const double need = std::max(textWidth(text, widest), fieldWidth(text, characters)) + kRoom;
+            needs << std::max({ need, titleNeeds.last(), column.width > 0 ? 0 : kMinSharedWidth });
+            // Codes and short names are one word: only longer texts wrap.
+            wraps << (characters > kOneWord || widest.trimmed().contains(u' '));
         }
-        // A group heading wider than its columns widens the set ones under it.
+        // A text placed under a column as wide as it needs it as wide as a
+        // title: a caption at its own size, a field by its width.
+        for (const Follower &f : m_followers) {
+            const auto *item = qobject_cast<const ReportTextItem *>(f.item);
+            if (!item || !f.columnWide)
+                continue;
+            double need = 0;
+            if (const auto *label = qobject_cast<const ReportLabel *>(item)) {
+                need = textWidth(item->font(), translated(label));
+            } else if (const auto *field = qobject_cast<const ReportDBText *>(item)) {
+                const auto *child = qobject_cast<const ReportSubDetail *>(field->band());
+                const ReportDataSource *rows = child ? child->dataSet() : data;
+                need = fieldWidth(text, rows ? rows->fieldWidth(field->dataField()) : 0);
+            }
+            titleNeeds[f.column] = std::max(titleNeeds.at(f.column), need + kRoom);
+            needs[f.column] = std::max(needs.at(f.column), need + kRoom);
+        }
+        // A group heading wider than its columns widens them.
         for (const ColumnGroup &g : m_groups) {
             const int first = std::clamp(g.first, 0, int(m_columns.size()));
             const int end = std::clamp(g.first + g.count, first, int(m_columns.size()));
             double under = 0;
-            int set = 0;
-            for (int c = first; c < end; ++c) {
-                under += widths.at(c);
-                set += m_columns.at(c).width > 0 ? 1 : 0;
-            }
+            for (int c = first; c < end; ++c)
+                under += needs.at(c);
             const double missing = textWidth(bold, translated(g.heading)) + kRoom - under;
-            if (missing > 0 && set > 0 && set == end - first)
+            if (missing > 0 && end > first)
                 for (int c = first; c < end; ++c)
-                    widths[c] += missing / set;
+                    needs[c] += missing / (end - first);
         }
-        double fixed = 0;
-        QList<double> sharedNeeds;
-        for (int c = 0; c < m_columns.size(); ++c) {
-            fixed += widths.at(c);
-            if (m_columns.at(c).width <= 0)
-                sharedNeeds << needs.at(c);
-        }
-        const double share = sharedNeeds.isEmpty() ? 0 : (available - fixed) / sharedNeeds.size();
-        const bool fits = fixed <= available
-            && std::all_of(sharedNeeds.cbegin(), sharedNeeds.cend(), [&](double n) { return n <= share; });
-        if (fits || points - 0.5 < MinFitPoints)
-            return widths;
+        needed = std::accumulate(needs.cbegin(), needs.cend(), 0.0);
+        if (needed <= available || points - 0.5 < MinFitPoints)
+            break;
     }
+
+    QList<double> widths;
+    double wanted = 0;
+    int shared = 0;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const double set = m_columns.at(c).width;
+        widths << std::max(set, needs.at(c));
+        wanted += widths.last();
+        shared += set > 0 ? 0 : 1;
+    }
+    if (wanted <= available) {
+        // The sharing columns split what the others leave.
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_columns.at(c).width <= 0)
+                widths[c] += (available - wanted) / shared;
+    } else if (needed <= available) {
+        // The set columns give up part of what their texts do not need.
+        const double keep = (available - needed) / (wanted - needed);
+        for (int c = 0; c < m_columns.size(); ++c)
+            widths[c] = needs.at(c) + (widths.at(c) - needs.at(c)) * keep;
+    } else {
+        // Even the smallest texts are too wide: the columns of one word keep
+        // what they need, and those that wrap share the rest by their needs,
+        // each at least as wide as its title.
+        double oneWord = 0, wrapping = 0;
+        for (int c = 0; c < m_columns.size(); ++c)
+            (wraps.at(c) ? wrapping : oneWord) += needs.at(c);
+        const double rest = available - oneWord;
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (rest <= 0 || wrapping <= 0)
+                widths[c] = needs.at(c) * available / needed;
+            else if (wraps.at(c))
+                widths[c] = std::max(titleNeeds.at(c), needs.at(c) * rest / wrapping);
+            else
+                widths[c] = needs.at(c);
+    }
+    return widths;
 }
 
 void ListingReport::layoutColumns()
@@ -203,17 +273,12 @@ void ListingReport::layoutColumns()
             c.title->setFont(sizedFont(body, points, true));
             c.field->setFont(sizedFont(body, points));
         }
+        for (const ColumnGroup &g : std::as_const(m_groups))
+            g.heading->setFont(sizedFont(body, points, true));
     }
 
     const double width = report()->printableRect().width();
     const double numberWidth = m_rowNumber->isVisible() ? kRowNumberWidth : 0;
-    double fixed = 0;
-    int shared = 0;
-    for (const double w : widths) {
-        fixed += w;
-        shared += w > 0 ? 0 : 1;
-    }
-    const double share = shared > 0 ? std::max(kMinSharedWidth, (width - numberWidth - fixed) / shared) : 0;
 
     // Group headings take a row of their own above the column titles.
     const double titleTop = m_groups.isEmpty() ? 0.5 : kHeadingRow + 1;
@@ -225,7 +290,7 @@ void ListingReport::layoutColumns()
     double x = numberWidth;
     for (int i = 0; i < m_columns.size(); ++i) {
         const Column &c = m_columns.at(i);
-        const double w = widths.at(i) > 0 ? widths.at(i) : share;
+        const double w = widths.at(i);
         lefts << x;
         c.title->setGeometry(x + kGap, titleTop, w - 2 * kGap, kHeadingRow);
         c.field->setGeometry(x + kGap, 0, w - 2 * kGap, kDetailHeight);
@@ -241,4 +306,12 @@ void ListingReport::layoutColumns()
         g.rule->setGeometry(left + kGap, kHeadingRow, right - left - 2 * kGap, 1);
     }
     m_headerRule->setGeometry(0, titleTop + kHeadingRow, width, 1.5);
+    for (const Follower &f : std::as_const(m_followers)) {
+        const QRectF column = m_columns.at(f.column).field->geometry();
+        QRectF at = f.item->geometry();
+        at.moveLeft(column.left() + f.offset);
+        if (f.columnWide)
+            at.setWidth(column.width());
+        f.item->setGeometry(at);
+    }
 }

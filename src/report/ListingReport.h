@@ -43,16 +43,27 @@ public:
     ReportLabel *addColumnGroup(const QString &heading, int first, int count);
 
     // Every column is as wide as its title (and a group heading as its
-    // columns together) as drawn on the screen, where hinted glyphs are
-    // widest: a column of a set width grows to its title; when the sharing
-    // columns are then left too little room for theirs, the column texts
-    // get smaller, half a point at a time down to MinFitPoints, until they
-    // fit. This makes each column wide enough for the texts it will print
-    // as well (values[c] for column c).
+    // columns together) and as its field's declared width in capitals (the
+    // data set tells it; the columns are laid out again as the report is
+    // prepared), as drawn on the screen, where hinted glyphs are widest. A
+    // column of a set width keeps it while the page has room, and gives up
+    // what its texts do not need when it has not; a sharing column takes
+    // what the others leave. When even that is too little, the column texts
+    // get smaller, half a point at a time down to MinFitPoints; at the
+    // smallest size each column gets its share of the page, and a value
+    // still too wide for its column wraps. This makes each column wide
+    // enough for the texts it will print as well (values[c] for column c).
     void fitColumns(const QList<QStringList> &values);
     static constexpr double MinFitPoints = 6;
     // The width of a text in millimetres as the preview draws it.
     static double textWidth(const QFont &font, const QString &text) { return ReportTextItem::textWidth(font, text); }
+    // The width of a field's value of `characters` capitals, in millimetres.
+    static double fieldWidth(const QFont &font, int characters);
+
+    // An item of another band placed by a column (a line under it, a
+    // sub-detail field in its place) moves with the column when the columns
+    // are laid out again; its width follows the column's when it had it.
+    void followColumn(ReportPrintable *item, int column);
 
     // The running row number column "No." (shown unless switched off).
     void setRowNumbers(bool shown);
@@ -73,6 +84,13 @@ private:
         ReportDBText *field;
         double width;
     };
+    struct Follower
+    {
+        ReportPrintable *item;
+        int column;
+        double offset; // from the column's left
+        bool columnWide;
+    };
     struct ColumnGroup
     {
         ReportLabel *heading;
@@ -82,8 +100,8 @@ private:
     };
 
     ReportLabel *makeLabel(ReportBand *band, const QString &name, const QString &caption);
-    // The width of each column (0 for the sharing ones) and the text size
-    // in points at which the titles, group headings and fitted values fit.
+    // The width of each column and the text size in points at which the
+    // titles, group headings, fields and fitted values fit.
     QList<double> fittedWidths(double &points) const;
     void layoutColumns();
 
@@ -96,6 +114,7 @@ private:
     ReportShape *m_headerRule;
     QList<Column> m_columns;
     QList<ColumnGroup> m_groups;
+    QList<Follower> m_followers;
     // The widest text each column will print, as fitColumns was given them.
     QStringList m_widestValues;
     // The column texts are below the body size.

@@ -253,6 +253,7 @@ QRectF Report::printableRect() const
 
 ReportPages Report::prepare()
 {
+    emit preparing();
     return ReportLayoutEngine(*this).run();
 }
 

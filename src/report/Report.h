@@ -85,6 +85,11 @@ public:
     int detailNumber() const { return m_detailNumber; }
     QDateTime printTime() const { return m_printTime; }
 
+signals:
+    // Emitted as prepare() begins, before the data set is walked: a report
+    // form lays its bands out again for the rows it is given.
+    void preparing();
+
 private:
     friend class ReportLayoutEngine;
 

@@ -62,7 +62,7 @@ ReportDrawOp ReportTextItem::textOp(const QPointF &origin, const QString &value)
     op.color = m_fontColor;
     op.alignment = int(m_alignment);
     if (m_fitToBox) {
-        while (textWidth(op.font, value) > op.rect.width() && op.font.pointSizeF() - 0.5 >= MinFitPoints)
+        while (textWidth(op.font, value) > op.rect.width() && op.font.pointSizeF() - 0.5 >= m_minFitPoints)
             op.font.setPointSizeF(op.font.pointSizeF() - 0.5);
         if (textWidth(op.font, value) > op.rect.width())
             op.alignment |= Qt::TextWordWrap;

@@ -66,10 +66,15 @@ public:
     void setOnPrint(PrintHandler handler) { m_onPrint = std::move(handler); }
 
     // A text wider than the item's box is printed smaller, half a point at a
-    // time down to MinFitPoints, and wraps onto more lines when even that is
-    // too wide, instead of being cut (report titles).
+    // time down to minPoints (never below the item's own size), and wraps
+    // onto more lines when even that is too wide, instead of being cut
+    // (report titles, the values of a listing's columns).
     bool fitsToBox() const { return m_fitToBox; }
-    void setFitToBox(bool fit) { m_fitToBox = fit; }
+    void setFitToBox(bool fit, double minPoints = MinFitPoints)
+    {
+        m_fitToBox = fit;
+        m_minFitPoints = minPoints;
+    }
     static constexpr double MinFitPoints = 7;
     // The width of a text in millimetres as the preview draws it on the
     // screen, where rounded glyph advances make a text widest.
@@ -90,4 +95,5 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     PrintHandler m_onPrint;
     bool m_fitToBox = false;
+    double m_minFitPoints = MinFitPoints;
 };

@@ -38,6 +38,7 @@ TR_TimeZoneForm::TR_TimeZoneForm(DbfQuery &qryWork, QObject *owner)
         auto *label = new ReportLabel(
             detail, QStringLiteral("lbl") + QLatin1String(day.field).mid(2), QLatin1String(day.reportLabel));
         label->setGeometry(x, top, kDayLabel, kLine);
+        followColumn(label, 1);
         label->setOnPrint([](ReportTextItem *, QString &value) {
             value = ReportServices::current().translate(value.chopped(2)) + QStringLiteral(" :");
         });
@@ -45,9 +46,11 @@ TR_TimeZoneForm::TR_TimeZoneForm(DbfQuery &qryWork, QObject *owner)
         const QString field = QLatin1String(day.field);
         auto *number = new ReportDBText(detail, field + QStringLiteral("No"), field);
         number->setGeometry(x, top, kNumber, kLine);
+        followColumn(number, 1);
         x += kNumber;
         auto *description = new ReportDBText(detail, field + QStringLiteral("Desc"), field);
         description->setGeometry(x, top, kDescription, kLine);
+        followColumn(description, 1);
         description->setOnPrint([this](ReportTextItem *, QString &value) {
             const std::optional<TimeSet> set = timeSet(value);
             value = set ? u'[' + set->description + u']' : QStringLiteral("[-]");
@@ -55,6 +58,7 @@ TR_TimeZoneForm::TR_TimeZoneForm(DbfQuery &qryWork, QObject *owner)
         x += kDescription;
         auto *intervals = new ReportDBText(detail, field + QStringLiteral("Intervals"), field);
         intervals->setGeometry(x, top, std::max(20.0, right - x), kLine);
+        followColumn(intervals, 1);
         intervals->setOnPrint([this](ReportTextItem *, QString &value) {
             const std::optional<TimeSet> set = timeSet(value);
             value = set ? u'[' + set->intervals + u']' : QStringLiteral("[-]");

@@ -49,23 +49,26 @@ TR_WorkShiftForm::TR_WorkShiftForm(DbfQuery &qryWork, QObject *owner)
         auto *label
             = new ReportLabel(detail, QStringLiteral("lblLine%1").arg(line), QLatin1String(rowLabels[line - 1]));
         label->setGeometry(name.left(), line * kLine, name.width(), kLine);
+        followColumn(label, 0);
         // Printed without its " :".
         label->setOnPrint(
             [](ReportTextItem *, QString &value) { value = ReportServices::current().translate(value.chopped(2)); });
     }
     // A field printed on a later line under a column of the first.
-    const auto under = [detail](ReportDBText *column, int line, const QString &field) {
+    const auto under = [this, detail](int columnIndex, int line, const QString &field) {
+        const ReportDBText *column = columnField(columnIndex);
         const QRectF g = column->geometry();
         // A row is printed from the names the file keeps, ten characters at
         // most: T_MBMONDEDT is stored as T_MBMONDED.
         auto *text = new ReportDBText(detail, field, field.left(10));
         text->setGeometry(g.left(), line * kLine, g.width(), kLine);
         text->setAlignment(column->alignment());
+        followColumn(text, columnIndex);
     };
     for (int d = 0; d < int(kTimeZoneDays.size()); ++d) {
         const WorkShiftFields f = WorkShiftDayFields(d);
-        ReportDBText *start = columnField(1 + 2 * d);
-        ReportDBText *end = columnField(2 + 2 * d);
+        const int start = 1 + 2 * d;
+        const int end = 2 + 2 * d;
         under(start, 1, f.minimum);
         under(start, 2, f.breakStart);
         under(end, 2, f.breakEnd);

@@ -273,6 +273,37 @@ TEST_F(CardReportTest, NamePickedToBeforeFromIsPutInOrderAndBlankMatchNumberIsRe
     EXPECT_EQ(match->value(), 0);
 }
 
+// A card user whose every printed text is as long as the card user table
+// holds it: nothing of the summary's row is cut.
+TEST_F(CardReportTest, SummaryPrintsValuesAsLongAsTheirFieldsWhole)
+{
+    const TableDef *def = FindTableDef(QStringLiteral("Kx7USER"));
+    ASSERT_NE(def, nullptr);
+    Row card = kCards.first();
+    card["T_CARDNO"] = QStringLiteral("0000000900");
+    QStringList values { card["T_CARDNO"] };
+    int index = 0;
+    for (const char *name : { "T_STAFFC", "T_STAFFN", "T_DEPART", "T_TITLE", "T_ACCESS", "T_FLRACC", "T_SHIFT" })
+        for (const DbfFieldDef &field : def->fields)
+            if (field.name == QLatin1String(name)) {
+                card[name] = FieldFilling(index++, field.width);
+                values << card[name];
+            }
+    ASSERT_EQ(values.size(), 8);
+    s.addCard(card);
+    DbfQuery query;
+    query.select(s.db().SysDataPath(), QStringLiteral("Kx7USER.DBF"),
+        DbfCondition::equal(QStringLiteral("T_CARDNO"), QStringLiteral("0000000900")));
+    TR_CardSumForm form(query);
+    const ReportPages pages = form.report()->prepare();
+    const QString pdf = m_out.filePath(QStringLiteral("long.pdf"));
+    ASSERT_TRUE(pages.savePdf(pdf));
+    EXPECT_EQ(CutTexts(pages.page(0), pdfWords(pdf), values + QStringList { "15/09/2005", "15/09/2006", "Yes", "No" })
+                  .join(u'\n')
+                  .toStdString(),
+        "");
+}
+
 TEST_F(CardReportTest, SummaryAndDetailPrintDatesFlagsLabelsAndTemplateIds)
 {
     DbfQuery query;

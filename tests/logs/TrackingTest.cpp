@@ -247,6 +247,7 @@ TEST_F(TrackingRebuildTest, TodayIsRefused)
 #include "logs/TTrackingReportForm.h"
 #include "report/Report.h"
 #include "report/ReportPages.h"
+#include "store/TableStructures.h"
 #include "ui/RadioGroup.h"
 
 #include <QCheckBox>
@@ -343,6 +344,36 @@ TEST_F(TrackingFormTest, TheReportsTitleAndColumnTitlesArePrintedWholeInsideThei
                       .join(u'\n')
                       .toStdString(),
             "");
+    }
+}
+
+// A row whose every field is as long as the tracking file holds (the name
+// of a card user as long as the card user table holds it): nothing is cut.
+TEST_F(TrackingFormTest, ValuesAsLongAsTheirFieldsArePrintedWhole)
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("track.pdf"));
+    const TableDef def = TrackLogTableDef(QStringLiteral("TK"));
+    for (const TrackingQuery::Option option :
+        { TrackingQuery::AnyTransaction, TrackingQuery::ValidTransaction, TrackingQuery::ValidInOut }) {
+        SCOPED_TRACE(option);
+        const QString f = TrackingQuery::firstPrefix(option), l = TrackingQuery::lastPrefix(option);
+        const QStringList printed
+            = { QStringLiteral("CARDNO"), QStringLiteral("NAME"), QStringLiteral("DEPT"), QStringLiteral("JOB"),
+                  f + "TIME", f + "TRDESC", f + "DOOR", f + "CONT", l + "TIME", l + "TRDESC", l + "DOOR", l + "CONT" };
+        TrackingQuery::Row row;
+        QStringList values;
+        for (const DbfFieldDef &field : def.fields)
+            if (const qsizetype i = printed.indexOf(field.name); i >= 0) {
+                row.insert(field.name, FieldFilling(int(i), field.width));
+                values << row.value(field.name);
+            }
+        ASSERT_EQ(values.size(), printed.size());
+        TR_TrackingForm report(
+            QStringLiteral("Card User Tracking - First /Last Transaction (31/12/2026)"), { row }, option);
+        const ReportPages pages = report.report()->prepare();
+        ASSERT_TRUE(pages.savePdf(pdf));
+        EXPECT_EQ(CutTexts(pages.page(0), pdfWords(pdf), values).join(u'\n').toStdString(), "");
     }
 }
 

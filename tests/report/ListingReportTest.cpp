@@ -192,4 +192,54 @@ TEST_F(ListingReportTest, TitlesAndColumnTitlesArePrintedWholeInsideTheirBoxes)
     }
 }
 
+// Every column's field filled to its declared width, read back from the PDF:
+// the columns are as wide as their fields where the page allows, the texts
+// smaller where it does not, and wrapped where even the smallest size is too
+// wide. Nothing is cut.
+TEST_F(ListingReportTest, ValuesAsLongAsTheirFieldsArePrintedWhole)
+{
+    struct Field
+    {
+        int characters;
+        double width; // set width, 0 shares
+    };
+    const struct
+    {
+        const char *shape;
+        QList<Field> fields;
+        bool smaller;
+    } cases[] = {
+        { "room for every field", { { 12, 40 }, { 35, 0 } }, false },
+        { "set columns wider than their texts beside a long shared one",
+            { { 10, 22 }, { 10, 24 }, { 35, 0 }, { 8, 20 }, { 8, 20 }, { 12, 24 }, { 12, 24 }, { 3, 11 }, { 3, 11 },
+                { 10, 22 }, { 1, 13 }, { 1, 17 } },
+            true },
+        { "more than the page holds at the smallest size",
+            { { 35, 30 }, { 35, 0 }, { 35, 30 }, { 35, 0 }, { 35, 30 }, { 35, 0 }, { 35, 30 }, { 35, 0 } }, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shape);
+        QStringList names, values, expected;
+        for (int i = 0; i < c.fields.size(); ++i) {
+            names << QStringLiteral("F%1").arg(i);
+            values << FieldFilling(i, c.fields.at(i).characters);
+        }
+        MemoryDataSource filled(names);
+        for (int i = 0; i < c.fields.size(); ++i)
+            filled.setFieldWidth(names.at(i), c.fields.at(i).characters);
+        filled.addRow(values);
+        ListingReport listing(QStringLiteral("Card User Summary Report"));
+        for (int i = 0; i < c.fields.size(); ++i)
+            listing.addColumn(QStringLiteral("T%1").arg(i), names.at(i), c.fields.at(i).width);
+        listing.report()->setDataSet(&filled);
+        const ReportPages pages = listing.report()->prepare();
+        ASSERT_TRUE(pages.savePdf(path("fields.pdf")));
+        EXPECT_EQ(CutTexts(pages.page(0), pdfWords(path("fields.pdf")), values).join(u'\n').toStdString(), "");
+        const auto op = std::find_if(pages.page(0).cbegin(), pages.page(0).cend(),
+            [&](const ReportDrawOp &o) { return o.text == values.first(); });
+        ASSERT_NE(op, pages.page(0).cend());
+        EXPECT_EQ(op->font.pointSizeF() < 9, c.smaller) << op->font.pointSizeF();
+    }
+}
+
 } // namespace

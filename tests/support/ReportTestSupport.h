@@ -118,6 +118,18 @@ inline QStringList CutTexts(const QList<ReportDrawOp> &page, const QList<PdfWord
     return cut;
 }
 
+// The longest value of a field `width` characters wide, in capitals (stored
+// codes and names are), in words that wrap, told apart from the values of
+// other fields by its first letter (from the field's index).
+inline QString FieldFilling(int index, int width)
+{
+    static const QString words = QStringLiteral("MAXIMILIAN ALEXANDER WOLFE MANUFACTURE MAINTAINER BROWNING ");
+    QString value = (QChar(u'A' + index % 26) + words.repeated(4)).left(width);
+    if (value.endsWith(u' '))
+        value[value.size() - 1] = u'X';
+    return value;
+}
+
 // Rows TAG001.. with descriptions, the shape of a setting table.
 inline void fillTags(MemoryDataSource &rows, int count)
 {

@@ -8,7 +8,9 @@
 #include "store/Translate.h"
 
 #include <QFont>
+
 #include <QPageSize>
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -104,8 +106,14 @@ ReportLabel *AttendanceLayout::label(ReportBand *band, const QString &caption, d
 
 ReportDBText *AttendanceLayout::field(ReportBand *band, const QString &name, double x, double y, double w, double h)
 {
+    // The fields of a line abut: a little room at the right keeps a value
+    // that fills its box off the next one.
+    constexpr double kGap = 0.6;
     auto *item = new ReportDBText(band, QStringLiteral("QRDB") + name, name);
-    item->setGeometry(x, y, w, h);
+    item->setGeometry(x, y, std::max(0.0, w - kGap), h);
+    // The layouts place their fields for usual values: a longer one gets
+    // smaller, then wraps, rather than running into its neighbour.
+    item->setFitToBox(true, MinFitPoints);
     return item;
 }
 

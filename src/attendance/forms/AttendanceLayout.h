@@ -47,6 +47,8 @@ public:
     // Absent is set off leave, else blue on a non-working day or on leave,
     // else black.
     static QColor StatusColour(const QString &status);
+    // The smallest size a field's value is printed at before it wraps.
+    static constexpr double MinFitPoints = 5;
 
 protected:
     ReportLabel *label(ReportBand *band, const QString &caption, double x, double y, double w, double h = 4);

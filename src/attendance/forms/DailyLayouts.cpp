@@ -119,9 +119,12 @@ void DailyLayout::secondLine(ReportBand *band, double y)
 {
     const Column line[] = { { "Staff Code :", "STAFFNO", 0, 18 }, { "Department :", "DEPT", 45, 18 },
         { "Job Title :", "JOB", 95, 16 }, { "Shift :", "SHIFT", 143, 12 } };
-    for (const Column &c : line) {
+    for (size_t i = 0; i < std::size(line); ++i) {
+        const Column &c = line[i];
         label(band, QLatin1String(c.heading), c.x, y, c.w);
-        ReportDBText *value = field(band, QLatin1String(c.field), c.x + c.w, y, 30);
+        // A value ends where the next caption begins.
+        const double end = i + 1 < std::size(line) ? line[i + 1].x : c.x + c.w + 30;
+        ReportDBText *value = field(band, QLatin1String(c.field), c.x + c.w, y, end - c.x - c.w);
         if (m_kind == Kind::Detail
             && (QLatin1String(c.field) == QLatin1String("DEPT") || QLatin1String(c.field) == QLatin1String("JOB")))
             trimmedTranslated(value);

@@ -178,6 +178,42 @@ TEST_F(DailyReports, ATitleWiderThanItsBoxIsPrintedWholeInsideIt)
     EXPECT_EQ(CutTexts(pages.page(0), pdfWords(pdf), { title }).join(u'\n').toStdString(), "");
 }
 
+// A day whose every text is as long as its field holds, in each daily
+// layout with and without the staff code: nothing of the row is cut.
+TEST_F(DailyReports, ValuesAsLongAsTheirFieldsArePrintedWhole)
+{
+    const DbfFieldDefs fields = FindTableDef(QStringLiteral("Kx7DTIME"))->fields;
+    Row longest;
+    QStringList values;
+    for (const char *name : { "NAME", "STAFFNO", "DEPT", "JOB", "SHIFT", "STATSTR", "LEAVESTR", "BSTATSTR" })
+        for (const DbfFieldDef &field : fields)
+            if (field.name == QLatin1String(name)) {
+                longest[field.name] = FieldFilling(int(values.size()), field.width);
+                values << longest[field.name];
+            }
+    ASSERT_EQ(values.size(), 8);
+    addDay("Kx7DTIME.DBF", QStringLiteral("0000000001"), QStringLiteral("2024/03/04"), QStringLiteral("0"), longest);
+    TTimeAttendanceForm detail;
+    TTimeAttendanceLunchForm mealBreak;
+    TfrmTimeAttSpec special;
+    for (TTimeAttendanceForm *form : std::initializer_list<TTimeAttendanceForm *> { &detail, &mealBreak, &special })
+        for (bool staff : { false, true }) {
+            SCOPED_TRACE(form->windowTitle().toStdString() + (staff ? " with staff code" : ""));
+            print<TTimeAttendanceForm>(*form, [staff](TTimeAttendanceForm &f) { f.chbStaffC()->setChecked(staff); });
+            ASSERT_FALSE(m_pages.isEmpty());
+            QStringList printed;
+            for (const QString &value : values)
+                if (std::any_of(m_pages.page(0).cbegin(), m_pages.page(0).cend(),
+                        [&](const ReportDrawOp &op) { return op.text == value; }))
+                    printed << value;
+            EXPECT_TRUE(printed.contains(values.first()));
+            EXPECT_EQ(CutTexts(m_pages.page(0), pdfWords(m_out.filePath(QStringLiteral("d.pdf"))), printed)
+                          .join(u'\n')
+                          .toStdString(),
+                "");
+        }
+}
+
 TEST_F(DailyReports, AnalysisPrintsTheTypeAndItsMinutes)
 {
     addDay("Kx7DTIME.DBF", QStringLiteral("0000000001"), QStringLiteral("2024/03/04"),
