@@ -113,35 +113,35 @@ struct NightBreakMemory
 
 constexpr int kDayMinutes = 1440;
 
-// The meal break of a shift that crosses midnight. Its windows run over
-// midnight: on the night's clock a time before the shift start is one of
-// the next morning and counts 24 hours more. The break out is sought from
-// the shift start to the meal break end, the break in from the meal break
-// start to the shift end, each nearest to its end of the meal break.
+// The meal break of a shift that crosses midnight, on the night's clock
+// (ShiftClock). The break out is sought from the shift start to the meal
+// break end, the break in from the meal break start to the shift end, each
+// nearest to its end of the meal break.
 class NightMealBreak
 {
 public:
     explicit NightMealBreak(const LoadedShift &shift)
-        : m_start(shift.Start)
-        , m_outLower(TimeToMinutes(shift.Start))
-        , m_outUpper(onNight(shift.BreakEnd))
-        , m_inLower(onNight(shift.BreakStart))
-        , m_inUpper(onNight(shift.End))
-        , m_outReference(MinutesToText(onNight(shift.BreakStart)))
-        , m_inReference(MinutesToText(onNight(shift.BreakEnd)))
+        : m_clock(shift)
+        , m_outLower(m_clock.minutes(shift.Start))
+        , m_outUpper(m_clock.minutes(shift.BreakEnd))
+        , m_inLower(m_clock.minutes(shift.BreakStart))
+        , m_inUpper(m_clock.minutes(shift.End))
+        , m_outReference(m_clock.text(shift.BreakStart))
+        , m_inReference(m_clock.text(shift.BreakEnd))
     { }
 
-    // A stored "HH:MM" on the night's clock.
-    int onNight(const QString &time) const { return TimeToMinutes(time) + (time < m_start ? kDayMinutes : 0); }
+    const ShiftClock &clock() const { return m_clock; }
     bool inWindow(bool breakIn, int at) const
     {
         return breakIn ? at >= m_inLower && at <= m_inUpper : at >= m_outLower && at <= m_outUpper;
     }
     // May replace best (a stored "HH:MM") with the swipe at minutes at of the
-    // night's clock, which lies in the window; true when it did.
+    // night's clock, when it lies in the window; true when it did.
     bool pick(bool breakIn, int at, QString &best) const
     {
-        QString nightBest = IsNoTime(best) ? kNoTime : MinutesToText(onNight(best));
+        if (!inWindow(breakIn, at))
+            return false;
+        QString nightBest = m_clock.text(best);
         if (!PickNearestTime(breakIn, MinutesToText(at), breakIn ? m_inReference : m_outReference, nightBest))
             return false;
         best = MinutesToText(TimeToMinutes(nightBest) % kDayMinutes);
@@ -149,7 +149,7 @@ public:
     }
 
 private:
-    QString m_start;
+    ShiftClock m_clock;
     int m_outLower;
     int m_outUpper;
     int m_inLower;
@@ -189,7 +189,7 @@ MealBreakSwipes pickNightMealBreak(const LoadedShift &shift, const DailyAttRecor
             continue;
         if (night.pick(in, at, in ? picked.in : picked.out) && nextDay)
             breaks.remember(rec.CARDNO, s);
-        if (out && !IsNoTime(picked.in) && night.onNight(picked.out) > night.onNight(picked.in))
+        if (out && !IsNoTime(picked.in) && night.clock().minutes(picked.out) > night.clock().minutes(picked.in))
             picked.in = kNoTime;
     }
     return picked;
