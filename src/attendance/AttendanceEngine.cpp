@@ -168,29 +168,41 @@ struct MealBreakSwipes
 // time in and time out, which are never its meal break swipes: from the
 // swipes the night counted, on the night's clock, the break out nearest the
 // meal break start and the break in nearest its end, each in its window, and
-// no break in before the break out. The swipes of the next day it picks go
-// to breaks, so that the next day's record does not count them again.
-MealBreakSwipes pickNightMealBreak(const LoadedShift &shift, const DailyAttRecord &rec,
+// no break in before the break out. Without an out reader every swipe is an
+// in-swipe, and each is tried in both windows, as the normal pass does. A
+// night without a time in has no meal break. The swipes of the next day it
+// picks go to breaks, so that the next day's record does not count them
+// again.
+MealBreakSwipes pickNightMealBreak(const LoadedShift &shift, TransactionSource source, const DailyAttRecord &rec,
     const std::vector<WorkSwipe> &swipes, const std::vector<bool> &counted, NightBreakMemory &breaks)
 {
-    const NightMealBreak night(shift);
     MealBreakSwipes picked;
+    if (IsNoTime(rec.TIMEIN))
+        return picked;
+    const NightMealBreak night(shift);
+    const bool inReaderOnly = source == TransactionSource::InReaderOnly;
     for (std::size_t i = 0; i < swipes.size(); ++i) {
         const WorkSwipe &s = swipes[i];
         const bool in = s.inOut == QLatin1String("I");
         const bool out = s.inOut == QLatin1String("O");
         if (!counted[i] || (!in && !out))
             continue;
-        const bool timeIn = in && !IsNoTime(rec.TIMEIN) && s.date == rec.DATEIN && s.time == rec.TIMEIN;
+        const bool timeIn = in && s.date == rec.DATEIN && s.time == rec.TIMEIN;
         const bool timeOut = out && !IsNoTime(rec.TIMEOUT) && s.date == rec.DATEOUT && s.time == rec.TIMEOUT;
+        if (timeIn || timeOut)
+            continue;
         const bool nextDay = s.date != rec.DATEIN;
         const int at = TimeToMinutes(s.time) + (nextDay ? kDayMinutes : 0);
-        if (timeIn || timeOut || !night.inWindow(in, at))
-            continue;
-        if (night.pick(in, at, in ? picked.in : picked.out) && nextDay)
+        bool taken = false;
+        if ((out || inReaderOnly) && night.inWindow(false, at)) {
+            taken = night.pick(false, at, picked.out);
+            if (out && !IsNoTime(picked.in) && night.clock().minutes(picked.out) > night.clock().minutes(picked.in))
+                picked.in = kNoTime;
+        }
+        if (in && night.pick(true, at, picked.in))
+            taken = true;
+        if (taken && nextDay)
             breaks.remember(rec.CARDNO, s);
-        if (out && !IsNoTime(picked.in) && night.clock().minutes(picked.out) > night.clock().minutes(picked.in))
-            picked.in = kNoTime;
     }
     return picked;
 }
@@ -957,7 +969,8 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
         if (!shiftLoaded || !evaluated.OverNight || !HasMealWindows(evaluated))
             continue;
         rec.read(dayFields());
-        const MealBreakSwipes picked = pickNightMealBreak(evaluated, rec, daySwipes, counted, nightBreaks);
+        const MealBreakSwipes picked
+            = pickNightMealBreak(evaluated, m_options.source, rec, daySwipes, counted, nightBreaks);
         if (picked.out == rec.BTIMEOUT && picked.in == rec.BTIMEIN)
             continue;
         // The night had no meal break until now (neither pass picks one

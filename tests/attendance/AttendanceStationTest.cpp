@@ -1105,6 +1105,63 @@ protected:
     }
 };
 
+TEST_F(NightBreaks, ANightWithoutATimeInTakesNoMealBreakNorTheNextDaysSwipes)
+{
+    // Nobody came on the evening of d; d+1 has swipes of its own, two of
+    // them inside the night's meal break windows.
+    writeDayFile(
+        "TR", kTue, { { "02:05:00", "Cb", kNight }, { "02:55:00", "Ca", kNight }, { "06:05:00", "Cb", kNight } });
+    for (const bool mealBreakOverTime : { false, true }) {
+        SCOPED_TRACE(mealBreakOverTime);
+        forEachOption(
+            { 1, 2, 3 }, kMon, kTue,
+            [&] {
+                DailyAttRecord rec = day(kNight, kMon);
+                EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
+                EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("00:00"));
+                EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:00"));
+                EXPECT_EQ(rec.BSTATSTR, QStringLiteral("No Meal Break"));
+                EXPECT_EQ(rec.OTH, QStringLiteral("00:00"));
+                EXPECT_EQ(rec.status(8), QLatin1Char('0'));
+
+                rec = day(kNight, kTue);
+                EXPECT_EQ(rec.TIMEIN, QStringLiteral("02:55"));
+                EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
+                EXPECT_EQ(rec.STATSTR, QStringLiteral("Early In+Late Out(Good)"));
+                EXPECT_EQ(rec.WORKEDH, QStringLiteral("02:40"));
+            },
+            mealBreakOverTime);
+    }
+}
+
+TEST_F(NightBreaks, InReaderOnlyTriesBothMealBreakWindowsForEverySwipe)
+{
+    // 20:00 to 04:00 with the meal break 23:00 to 23:45; every swipe an in-swipe.
+    const QString card = QStringLiteral("0000000005");
+    addUser(card, "Evening", "EVENING", "OPS", "Y");
+    std::map<QString, QString> evening = { { "T_GRACE", "000" } };
+    for (const char *d : { "MON", "TUE", "WED", "THU", "FRI" })
+        setDay(evening, d, "20:00", "04:00", "", "23:00", "23:45", "00:30");
+    addShift(QStringLiteral("EVENING"), evening);
+    const QString tue = QStringLiteral("2024/02/06");
+    const QString wed = QStringLiteral("2024/02/07");
+    writeDayFile("TR", tue, { { "19:55:00", "Ca", card }, { "23:02:00", "Ca", card }, { "23:44:00", "Ca", card } });
+    writeDayFile("TR", wed, { { "04:05:00", "Ca", card } });
+    for (const int option : { 1, 2, 3 }) {
+        SCOPED_TRACE(option);
+        AttendanceRunOptions o = overNight(option);
+        o.source = TransactionSource::InReaderOnly;
+        fullRebuild(o, tue, tue);
+        const DailyAttRecord rec = day(card, tue);
+        EXPECT_EQ(rec.TIMEIN, QStringLiteral("19:55"));
+        EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("23:02"));
+        EXPECT_EQ(rec.BTIMEIN, QStringLiteral("23:44"));
+        EXPECT_EQ(rec.BSTATSTR, QStringLiteral("Late Out+Early In(Good)"));
+        EXPECT_EQ(rec.BLATEOUT, QStringLiteral("00:02"));
+        EXPECT_EQ(rec.BLATEIN, QStringLiteral("00:00"));
+    }
+}
+
 TEST_F(NightBreaks, AMealBreakAcrossMidnightIsJudgedOnTheNightsClock)
 {
     // (a) Out and back before midnight: back 35 minutes before the break ends.
