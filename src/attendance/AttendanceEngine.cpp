@@ -208,8 +208,9 @@ MealBreakSwipes pickNightMealBreak(const LoadedShift &shift, TransactionSource s
 }
 
 // Which swipes of a record the night before took, by the memories that
-// night left: its meal break swipes after midnight, its time out and every
-// "O" swipe before that (up to an "I" swipe from the time out on).
+// night left: its meal break swipes after midnight, and every swipe of the
+// morning up to its time out (until an "I" swipe from the time out on), all
+// of them between the night's time in and its time out.
 std::vector<bool> takenByTheNightBefore(const DailyAttRecord &rec, const std::vector<WorkSwipe> &swipes,
     const SwipeMemory &timeOut, const NightBreakMemory &breaks)
 {
@@ -226,6 +227,8 @@ std::vector<bool> takenByTheNightBefore(const DailyAttRecord &rec, const std::ve
                 taken[i] = true;
             else if (s.inOut == QLatin1String("I") && !(s.time < timeOut.time))
                 timeOutHolds = false;
+            else if (s.inOut == QLatin1String("I") && s.date == timeOut.date)
+                taken[i] = true;
         }
     }
     return taken;
@@ -840,6 +843,8 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                 }
                 if (in && !(tm < overNightMemory.time))
                     overNightMemory.set = false;
+                else if (in && s.date == overNightMemory.date)
+                    continue; // inside the night before
             }
             if (!m_options.doorCounts(s.door))
                 continue;

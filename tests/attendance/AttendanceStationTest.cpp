@@ -1229,3 +1229,28 @@ TEST_F(NightBreaks, AMealBreakAcrossMidnightIsJudgedOnTheNightsClock)
         EXPECT_EQ(rec.LIH, QLatin1String(c.bLateIn));
     }
 }
+
+TEST_F(NightBreaks, EverySwipeBetweenANightsTimeInAndTimeOutIsTheNights)
+{
+    // A meal break, then a short exit at three.
+    writeDayFile("TR", kMon, { { "21:55:00", "Ca", kLate }, { "23:35:00", "Cb", kLate } });
+    writeDayFile("TR", kTue,
+        { { "00:25:00", "Ca", kLate }, { "03:00:00", "Cb", kLate }, { "03:10:00", "Ca", kLate },
+            { "06:05:00", "Cb", kLate } });
+    forEachOption({ 1, 2, 3 }, kMon, kTue, [&] {
+        DailyAttRecord rec = day(kLate, kMon);
+        EXPECT_EQ(rec.TIMEIN, QStringLiteral("21:55"));
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
+        EXPECT_EQ(rec.DATEOUT, kTue);
+        EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("23:35"));
+        EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:25"));
+        EXPECT_EQ(rec.BSTATSTR, QStringLiteral("Late Out+Early In(Good)"));
+
+        rec = day(kLate, kTue);
+        EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
+        EXPECT_EQ(rec.STATUS, QStringLiteral("000001000000000"));
+        EXPECT_EQ(rec.TIMEIN, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:00"));
+    });
+}
