@@ -113,35 +113,35 @@ struct NightBreakMemory
 
 constexpr int kDayMinutes = 1440;
 
-// The meal break of a shift that crosses midnight. Its windows run over
-// midnight: on the night's clock a time before the shift start is one of
-// the next morning and counts 24 hours more. The break out is sought from
-// the shift start to the meal break end, the break in from the meal break
-// start to the shift end, each nearest to its end of the meal break.
+// The meal break of a shift that crosses midnight, on the night's clock
+// (ShiftClock). The break out is sought from the shift start to the meal
+// break end, the break in from the meal break start to the shift end, each
+// nearest to its end of the meal break.
 class NightMealBreak
 {
 public:
     explicit NightMealBreak(const LoadedShift &shift)
-        : m_start(shift.Start)
-        , m_outLower(TimeToMinutes(shift.Start))
-        , m_outUpper(onNight(shift.BreakEnd))
-        , m_inLower(onNight(shift.BreakStart))
-        , m_inUpper(onNight(shift.End))
-        , m_outReference(MinutesToText(onNight(shift.BreakStart)))
-        , m_inReference(MinutesToText(onNight(shift.BreakEnd)))
+        : m_clock(shift)
+        , m_outLower(m_clock.minutes(shift.Start))
+        , m_outUpper(m_clock.minutes(shift.BreakEnd))
+        , m_inLower(m_clock.minutes(shift.BreakStart))
+        , m_inUpper(m_clock.minutes(shift.End))
+        , m_outReference(m_clock.text(shift.BreakStart))
+        , m_inReference(m_clock.text(shift.BreakEnd))
     { }
 
-    // A stored "HH:MM" on the night's clock.
-    int onNight(const QString &time) const { return TimeToMinutes(time) + (time < m_start ? kDayMinutes : 0); }
+    const ShiftClock &clock() const { return m_clock; }
     bool inWindow(bool breakIn, int at) const
     {
         return breakIn ? at >= m_inLower && at <= m_inUpper : at >= m_outLower && at <= m_outUpper;
     }
     // May replace best (a stored "HH:MM") with the swipe at minutes at of the
-    // night's clock, which lies in the window; true when it did.
+    // night's clock, when it lies in the window; true when it did.
     bool pick(bool breakIn, int at, QString &best) const
     {
-        QString nightBest = IsNoTime(best) ? kNoTime : MinutesToText(onNight(best));
+        if (!inWindow(breakIn, at))
+            return false;
+        QString nightBest = m_clock.text(best);
         if (!PickNearestTime(breakIn, MinutesToText(at), breakIn ? m_inReference : m_outReference, nightBest))
             return false;
         best = MinutesToText(TimeToMinutes(nightBest) % kDayMinutes);
@@ -149,7 +149,7 @@ public:
     }
 
 private:
-    QString m_start;
+    ShiftClock m_clock;
     int m_outLower;
     int m_outUpper;
     int m_inLower;
@@ -168,36 +168,49 @@ struct MealBreakSwipes
 // time in and time out, which are never its meal break swipes: from the
 // swipes the night counted, on the night's clock, the break out nearest the
 // meal break start and the break in nearest its end, each in its window, and
-// no break in before the break out. The swipes of the next day it picks go
-// to breaks, so that the next day's record does not count them again.
-MealBreakSwipes pickNightMealBreak(const LoadedShift &shift, const DailyAttRecord &rec,
+// no break in before the break out. Without an out reader every swipe is an
+// in-swipe, and each is tried in both windows, as the normal pass does. A
+// night without a time in has no meal break. The swipes of the next day it
+// picks go to breaks, so that the next day's record does not count them
+// again.
+MealBreakSwipes pickNightMealBreak(const LoadedShift &shift, TransactionSource source, const DailyAttRecord &rec,
     const std::vector<WorkSwipe> &swipes, const std::vector<bool> &counted, NightBreakMemory &breaks)
 {
-    const NightMealBreak night(shift);
     MealBreakSwipes picked;
+    if (IsNoTime(rec.TIMEIN))
+        return picked;
+    const NightMealBreak night(shift);
+    const bool inReaderOnly = source == TransactionSource::InReaderOnly;
     for (std::size_t i = 0; i < swipes.size(); ++i) {
         const WorkSwipe &s = swipes[i];
         const bool in = s.inOut == QLatin1String("I");
         const bool out = s.inOut == QLatin1String("O");
         if (!counted[i] || (!in && !out))
             continue;
-        const bool timeIn = in && !IsNoTime(rec.TIMEIN) && s.date == rec.DATEIN && s.time == rec.TIMEIN;
+        const bool timeIn = in && s.date == rec.DATEIN && s.time == rec.TIMEIN;
         const bool timeOut = out && !IsNoTime(rec.TIMEOUT) && s.date == rec.DATEOUT && s.time == rec.TIMEOUT;
+        if (timeIn || timeOut)
+            continue;
         const bool nextDay = s.date != rec.DATEIN;
         const int at = TimeToMinutes(s.time) + (nextDay ? kDayMinutes : 0);
-        if (timeIn || timeOut || !night.inWindow(in, at))
-            continue;
-        if (night.pick(in, at, in ? picked.in : picked.out) && nextDay)
+        bool taken = false;
+        if ((out || inReaderOnly) && night.inWindow(false, at)) {
+            taken = night.pick(false, at, picked.out);
+            if (out && !IsNoTime(picked.in) && night.clock().minutes(picked.out) > night.clock().minutes(picked.in))
+                picked.in = kNoTime;
+        }
+        if (in && night.pick(true, at, picked.in))
+            taken = true;
+        if (taken && nextDay)
             breaks.remember(rec.CARDNO, s);
-        if (out && !IsNoTime(picked.in) && night.onNight(picked.out) > night.onNight(picked.in))
-            picked.in = kNoTime;
     }
     return picked;
 }
 
 // Which swipes of a record the night before took, by the memories that
-// night left: its meal break swipes after midnight, its time out and every
-// "O" swipe before that (up to an "I" swipe from the time out on).
+// night left: its meal break swipes after midnight, and every swipe of the
+// morning up to its time out (until an "I" swipe from the time out on), all
+// of them between the night's time in and its time out.
 std::vector<bool> takenByTheNightBefore(const DailyAttRecord &rec, const std::vector<WorkSwipe> &swipes,
     const SwipeMemory &timeOut, const NightBreakMemory &breaks)
 {
@@ -214,6 +227,8 @@ std::vector<bool> takenByTheNightBefore(const DailyAttRecord &rec, const std::ve
                 taken[i] = true;
             else if (s.inOut == QLatin1String("I") && !(s.time < timeOut.time))
                 timeOutHolds = false;
+            else if (s.inOut == QLatin1String("I") && s.date == timeOut.date)
+                taken[i] = true;
         }
     }
     return taken;
@@ -828,6 +843,8 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                 }
                 if (in && !(tm < overNightMemory.time))
                     overNightMemory.set = false;
+                else if (in && s.date == overNightMemory.date)
+                    continue; // inside the night before
             }
             if (!m_options.doorCounts(s.door))
                 continue;
@@ -957,7 +974,8 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
         if (!shiftLoaded || !evaluated.OverNight || !HasMealWindows(evaluated))
             continue;
         rec.read(dayFields());
-        const MealBreakSwipes picked = pickNightMealBreak(evaluated, rec, daySwipes, counted, nightBreaks);
+        const MealBreakSwipes picked
+            = pickNightMealBreak(evaluated, m_options.source, rec, daySwipes, counted, nightBreaks);
         if (picked.out == rec.BTIMEOUT && picked.in == rec.BTIMEIN)
             continue;
         // The night had no meal break until now (neither pass picks one

@@ -198,8 +198,12 @@ void DayEvaluation::evaluateMealBreak(
         rec.BSTATSTR = DayKind::NoMealBreak;
         return;
     }
-    const StatusResult r = buildStatus(StatusMode::MealBreak, rec, mealShift, breakIn, mealShift.MinWorkText,
-        mealShift.BreakStart, mealShift.BreakEnd, breakOut);
+    // The break of a night, and its swipes, are judged on the night's clock,
+    // on which a break across midnight ends after it starts; the stored
+    // times stay as they read.
+    const ShiftClock clock(mealShift);
+    const StatusResult r = buildStatus(StatusMode::MealBreak, rec, mealShift, clock.text(breakIn),
+        mealShift.MinWorkText, clock.text(mealShift.BreakStart), clock.text(mealShift.BreakEnd), clock.text(breakOut));
     rec.STATUS = r.status;
     rec.BSTATSTR = r.text;
 
@@ -215,12 +219,12 @@ void DayEvaluation::evaluateMealBreak(
         return false;
     };
     if (counts(12) && !IsNoTime(breakOut)) {
-        const int d = TimeToMinutes(breakOut) - TimeToMinutes(mealShift.BreakStart);
+        const int d = clock.minutes(breakOut) - clock.minutes(mealShift.BreakStart);
         if (d > 0)
             rec.BLATEOUT = MinutesToText(d);
     }
     if (counts(13) && !IsNoTime(breakIn)) {
-        const int d = TimeToMinutes(breakIn) - TimeToMinutes(mealShift.BreakEnd);
+        const int d = clock.minutes(breakIn) - clock.minutes(mealShift.BreakEnd);
         if (d > 0)
             rec.BLATEIN = MinutesToText(d);
     }

@@ -57,7 +57,8 @@ struct DayEvaluation
     // Stores nothing of in and out itself (the caller stores the fields it
     // names); judges them against the record's DATEIN and DATEOUT.
     void evaluateTimes(DailyAttRecord &rec, const QString &in, const QString &out) const;
-    // Stores the break times and judges them against mealShift's meal break.
+    // Stores the break times and judges them against mealShift's meal break,
+    // on that shift's clock (the night's, when it crosses midnight).
     void evaluateMealBreak(
         DailyAttRecord &rec, const LoadedShift &mealShift, const QString &breakOut, const QString &breakIn) const;
     void addMealBreakOverTime(DailyAttRecord &rec) const;

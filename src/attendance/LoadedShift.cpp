@@ -44,6 +44,21 @@ LoadedShift LoadedShift::fromRow(DbfTable &table, const QString &dayType)
     return s;
 }
 
+ShiftClock::ShiftClock(const LoadedShift &shift)
+    : m_start(shift.Start)
+    , m_night(shift.Start > shift.End)
+{ }
+
+int ShiftClock::minutes(const QString &time) const
+{
+    return TimeToMinutes(time) + (m_night && time < m_start ? 24 * 60 : 0);
+}
+
+QString ShiftClock::text(const QString &time) const
+{
+    return IsNoTime(time) ? time : MinutesToText(minutes(time));
+}
+
 HolidayLists::HolidayLists()
 {
     type1.fill(kNoHoliday);

@@ -29,6 +29,28 @@ struct LoadedShift
     static LoadedShift fromRow(DbfTable &table, const QString &dayType);
 };
 
+// The clock a shift's day is read on. A shift that crosses midnight runs
+// from its start into the next morning: on its clock a time before the start
+// is one of the next morning and counts 24 hours more, so that its meal
+// break and the swipes of its night compare in the order they happen. Any
+// other shift's times count as they read.
+class ShiftClock
+{
+public:
+    explicit ShiftClock(const LoadedShift &shift);
+
+    bool crossesMidnight() const { return m_night; }
+    // Minutes of a stored "HH:MM" on this clock.
+    int minutes(const QString &time) const;
+    // The same as "HH:MM", the next morning's hours from 24 on; "00:00", no
+    // time, stays "00:00".
+    QString text(const QString &time) const;
+
+private:
+    QString m_start;
+    bool m_night = false;
+};
+
 // The two holiday lists of the configuration caches: up to 50 "mm/dd" texts
 // each, "00/00" in a slot without a holiday.
 struct HolidayLists

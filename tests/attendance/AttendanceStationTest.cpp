@@ -1068,3 +1068,189 @@ TEST_F(AttendanceStation, CrossOverIntoADayWithoutHoursKeepsTheDaysOwnShift)
     EXPECT_EQ(next.STATSTR, QStringLiteral("Non-Working Day"));
     EXPECT_EQ(next.TIMEOUT, QStringLiteral("00:00")) << "the swipe belongs to Thursday";
 }
+
+namespace {
+
+const QString kMon = QStringLiteral("2024/03/04");
+const QString kLate = QStringLiteral("0000000004"); // shift LATEBREAK: its meal break crosses midnight
+
+} // namespace
+
+class NightBreaks : public AttendanceStation
+{
+protected:
+    void SetUp() override
+    {
+        AttendanceStation::SetUp();
+        // 22:00 to 06:00 with the meal break 23:30 to 00:30, no grace.
+        addUser(kLate, "Late Break", "LATEBREAK", "OPS", "Y");
+        std::map<QString, QString> late = { { "T_GRACE", "000" } };
+        for (const char *d : { "MON", "TUE", "WED", "THU", "FRI" })
+            setDay(late, d, "22:00", "06:00", "", "23:30", "00:30", "00:30");
+        addShift(QStringLiteral("LATEBREAK"), late);
+    }
+
+    // Each overnight option's rebuild of from..to; check runs on every result.
+    template<typename Check>
+    void forEachOption(std::initializer_list<int> options, const QString &from, const QString &to, Check check,
+        bool mealBreakOverTime = false)
+    {
+        for (const int option : options) {
+            SCOPED_TRACE(option);
+            AttendanceRunOptions o = overNight(option);
+            o.overTime.OTLB = mealBreakOverTime;
+            fullRebuild(o, from, to);
+            check();
+        }
+    }
+};
+
+TEST_F(NightBreaks, ANightWithoutATimeInTakesNoMealBreakNorTheNextDaysSwipes)
+{
+    // Nobody came on the evening of d; d+1 has swipes of its own, two of
+    // them inside the night's meal break windows.
+    writeDayFile(
+        "TR", kTue, { { "02:05:00", "Cb", kNight }, { "02:55:00", "Ca", kNight }, { "06:05:00", "Cb", kNight } });
+    for (const bool mealBreakOverTime : { false, true }) {
+        SCOPED_TRACE(mealBreakOverTime);
+        forEachOption(
+            { 1, 2, 3 }, kMon, kTue,
+            [&] {
+                DailyAttRecord rec = day(kNight, kMon);
+                EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
+                EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("00:00"));
+                EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:00"));
+                EXPECT_EQ(rec.BSTATSTR, QStringLiteral("No Meal Break"));
+                EXPECT_EQ(rec.OTH, QStringLiteral("00:00"));
+                EXPECT_EQ(rec.status(8), QLatin1Char('0'));
+
+                rec = day(kNight, kTue);
+                EXPECT_EQ(rec.TIMEIN, QStringLiteral("02:55"));
+                EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
+                EXPECT_EQ(rec.STATSTR, QStringLiteral("Early In+Late Out(Good)"));
+                EXPECT_EQ(rec.WORKEDH, QStringLiteral("02:40"));
+            },
+            mealBreakOverTime);
+    }
+}
+
+TEST_F(NightBreaks, InReaderOnlyTriesBothMealBreakWindowsForEverySwipe)
+{
+    // 20:00 to 04:00 with the meal break 23:00 to 23:45; every swipe an in-swipe.
+    const QString card = QStringLiteral("0000000005");
+    addUser(card, "Evening", "EVENING", "OPS", "Y");
+    std::map<QString, QString> evening = { { "T_GRACE", "000" } };
+    for (const char *d : { "MON", "TUE", "WED", "THU", "FRI" })
+        setDay(evening, d, "20:00", "04:00", "", "23:00", "23:45", "00:30");
+    addShift(QStringLiteral("EVENING"), evening);
+    const QString tue = QStringLiteral("2024/02/06");
+    const QString wed = QStringLiteral("2024/02/07");
+    writeDayFile("TR", tue, { { "19:55:00", "Ca", card }, { "23:02:00", "Ca", card }, { "23:44:00", "Ca", card } });
+    writeDayFile("TR", wed, { { "04:05:00", "Ca", card } });
+    for (const int option : { 1, 2, 3 }) {
+        SCOPED_TRACE(option);
+        AttendanceRunOptions o = overNight(option);
+        o.source = TransactionSource::InReaderOnly;
+        fullRebuild(o, tue, tue);
+        const DailyAttRecord rec = day(card, tue);
+        EXPECT_EQ(rec.TIMEIN, QStringLiteral("19:55"));
+        EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("23:02"));
+        EXPECT_EQ(rec.BTIMEIN, QStringLiteral("23:44"));
+        EXPECT_EQ(rec.BSTATSTR, QStringLiteral("Late Out+Early In(Good)"));
+        EXPECT_EQ(rec.BLATEOUT, QStringLiteral("00:02"));
+        EXPECT_EQ(rec.BLATEIN, QStringLiteral("00:00"));
+    }
+}
+
+TEST_F(NightBreaks, AMealBreakAcrossMidnightIsJudgedOnTheNightsClock)
+{
+    // (a) Out and back before midnight: back 35 minutes before the break ends.
+    writeDayFile("TR", kMon, { { "21:55:00", "Ca", kLate }, { "23:35:00", "Cb", kLate }, { "23:55:00", "Ca", kLate } });
+    writeDayFile("TR", kTue, { { "06:05:00", "Cb", kLate } });
+    forEachOption({ 1, 2, 3 }, kMon, kMon, [&] {
+        const DailyAttRecord rec = day(kLate, kMon);
+        EXPECT_EQ(rec.TIMEIN, QStringLiteral("21:55"));
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
+        EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("23:35"));
+        EXPECT_EQ(rec.BTIMEIN, QStringLiteral("23:55"));
+        EXPECT_EQ(rec.BSTATSTR, QStringLiteral("Late Out+Early In(Good)"));
+        EXPECT_EQ(rec.status(12), QLatin1Char('2'));
+        EXPECT_EQ(rec.status(13), QLatin1Char('1'));
+        EXPECT_EQ(rec.BLATEOUT, QStringLiteral("00:05"));
+        EXPECT_EQ(rec.BLATEIN, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.LIH, QStringLiteral("00:00"));
+    });
+
+    // (b) Out and back after midnight: 40 minutes late out, 20 late in.
+    writeDayFile("TR", kMon, { { "21:55:00", "Ca", kLate } });
+    writeDayFile("TR", kTue, { { "00:10:00", "Cb", kLate }, { "00:50:00", "Ca", kLate }, { "06:05:00", "Cb", kLate } });
+    for (const bool mealBreakOverTime : { false, true }) {
+        SCOPED_TRACE(mealBreakOverTime);
+        forEachOption(
+            { 1, 2, 3 }, kMon, kMon,
+            [&] {
+                const DailyAttRecord rec = day(kLate, kMon);
+                EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("00:10"));
+                EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:50"));
+                EXPECT_EQ(rec.BSTATSTR, QStringLiteral("Late Out+Late In"));
+                EXPECT_EQ(rec.BLATEOUT, QStringLiteral("00:40"));
+                EXPECT_EQ(rec.BLATEIN, QStringLiteral("00:20"));
+                EXPECT_EQ(rec.LIH, QStringLiteral("00:20"));
+                // The working hours give 5 minutes of late out; the meal
+                // break box adds the 40 minutes of late break out.
+                EXPECT_EQ(rec.OTH, mealBreakOverTime ? QStringLiteral("00:45") : QStringLiteral("00:05"));
+                EXPECT_EQ(rec.STATSTR, QStringLiteral("Early In+Late Out(Good)+OT"));
+            },
+            mealBreakOverTime);
+    }
+
+    // The recalculation judges the same breaks by the same clock.
+    const struct
+    {
+        const char *breakOut;
+        const char *breakIn;
+        const char *bStatStr;
+        const char *bLateOut;
+        const char *bLateIn;
+    } cases[] = {
+        { "23:35", "23:55", "Late Out+Early In(Good)", "00:05", "00:00" },
+        { "00:10", "00:50", "Late Out+Late In", "00:40", "00:20" },
+        { "23:20", "00:25", "Early Out+Early In", "00:00", "00:00" },
+    };
+    AttendanceEngine engine(station());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.breakOut);
+        ASSERT_TRUE(engine.RecalculateRecord(kLate, kMon, kTue, QStringLiteral("21:55"), QStringLiteral("06:05"),
+            QString(), QLatin1String(c.breakOut), QLatin1String(c.breakIn)));
+        const DailyAttRecord rec = day(kLate, kMon);
+        EXPECT_EQ(rec.BSTATSTR, QLatin1String(c.bStatStr));
+        EXPECT_EQ(rec.BLATEOUT, QLatin1String(c.bLateOut));
+        EXPECT_EQ(rec.BLATEIN, QLatin1String(c.bLateIn));
+        EXPECT_EQ(rec.LIH, QLatin1String(c.bLateIn));
+    }
+}
+
+TEST_F(NightBreaks, EverySwipeBetweenANightsTimeInAndTimeOutIsTheNights)
+{
+    // A meal break, then a short exit at three.
+    writeDayFile("TR", kMon, { { "21:55:00", "Ca", kLate }, { "23:35:00", "Cb", kLate } });
+    writeDayFile("TR", kTue,
+        { { "00:25:00", "Ca", kLate }, { "03:00:00", "Cb", kLate }, { "03:10:00", "Ca", kLate },
+            { "06:05:00", "Cb", kLate } });
+    forEachOption({ 1, 2, 3 }, kMon, kTue, [&] {
+        DailyAttRecord rec = day(kLate, kMon);
+        EXPECT_EQ(rec.TIMEIN, QStringLiteral("21:55"));
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
+        EXPECT_EQ(rec.DATEOUT, kTue);
+        EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("23:35"));
+        EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:25"));
+        EXPECT_EQ(rec.BSTATSTR, QStringLiteral("Late Out+Early In(Good)"));
+
+        rec = day(kLate, kTue);
+        EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
+        EXPECT_EQ(rec.STATUS, QStringLiteral("000001000000000"));
+        EXPECT_EQ(rec.TIMEIN, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:00"));
+    });
+}

@@ -358,3 +358,54 @@ TEST(DayEvaluation, MealBreakLatenessByCaller)
     EXPECT_EQ(rec.BLATEIN, QStringLiteral("00:25"));
     EXPECT_EQ(rec.LIH, QStringLiteral("00:35"));
 }
+
+TEST(DayEvaluation, ANightsMealBreakIsJudgedOnTheNightsClock)
+{
+    // On a shift that crosses midnight a time before the shift start is one
+    // of the next morning, for the break's bounds and its swipes alike.
+    const struct
+    {
+        const char *name;
+        const char *breakStart;
+        const char *breakEnd;
+        const char *out;
+        const char *in;
+        const char *bStatStr;
+        const char *bLateOut;
+        const char *bLateIn;
+    } cases[] = {
+        { "across midnight, back before it", "23:30", "00:30", "23:35", "23:55", "Late Out+Early In(Good)", "00:05",
+            "00:00" },
+        { "across midnight, out and back after it", "23:30", "00:30", "00:10", "00:50", "Late Out+Late In", "00:40",
+            "00:20" },
+        { "across midnight, out on time", "23:30", "00:30", "23:30", "00:30", "Early Out+Early In", "00:00", "00:00" },
+        { "before midnight, back after it", "23:00", "23:45", "23:05", "00:10", "Late Out+Late In", "00:05", "00:25" },
+        { "after midnight, out before it", "02:00", "03:00", "23:50", "02:55", "Early Out+Early In", "00:00", "00:00" },
+        { "after midnight", "02:00", "03:00", "02:05", "03:10", "Late Out+Late In", "00:05", "00:10" },
+    };
+    for (const auto &c : cases) {
+        const LoadedShift night = shiftOf("22:00", "06:00", "00:00", 0, 30, c.breakStart, c.breakEnd);
+        for (const EvalCaller caller :
+            { EvalCaller::NormalPass, EvalCaller::OverNightPass, EvalCaller::Recalculation }) {
+            SCOPED_TRACE(static_cast<int>(caller));
+            const DayEvaluation e = evaluation(caller, night);
+            DailyAttRecord rec = dayRecord(kNext, "100100000000000");
+            e.evaluateMealBreak(rec, night, QLatin1String(c.out), QLatin1String(c.in));
+            EXPECT_EQ(rec.BSTATSTR, QLatin1String(c.bStatStr)) << c.name;
+            EXPECT_EQ(rec.BLATEOUT, QLatin1String(c.bLateOut)) << c.name;
+            EXPECT_EQ(rec.BLATEIN, QLatin1String(c.bLateIn)) << c.name;
+            EXPECT_EQ(rec.BTIMEOUT, QLatin1String(c.out)) << "the stored times stay on the day's clock";
+            EXPECT_EQ(rec.BTIMEIN, QLatin1String(c.in));
+        }
+    }
+
+    // A day shift whose meal break swipes lie before its start keeps the
+    // day's clock.
+    const LoadedShift dayShift = shiftOf("08:00", "17:00", "00:00", 0, 60);
+    const DayEvaluation e = evaluation(EvalCaller::OverNightPass, dayShift);
+    DailyAttRecord rec = dayRecord(kDay, "100100000000000");
+    e.evaluateMealBreak(rec, dayShift, QStringLiteral("07:00"), QStringLiteral("13:10"));
+    EXPECT_EQ(rec.BSTATSTR, QStringLiteral("Early Out+Late In"));
+    EXPECT_EQ(rec.BLATEOUT, QStringLiteral("00:00"));
+    EXPECT_EQ(rec.BLATEIN, QStringLiteral("00:10"));
+}
