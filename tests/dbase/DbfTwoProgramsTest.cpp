@@ -8,7 +8,6 @@
 #include "DbfTestSupport.h"
 #include "dbase/DbfMaintenance.h"
 
-
 namespace {
 
 const DbfFieldDefs kFields = { DbfFieldDef::text("T_WHO", 1), DbfFieldDef::numeric("T_SEQ", 7, 0) };
@@ -98,8 +97,8 @@ protected:
         for (t.first(); !t.eof(); t.next())
             ours << t.fieldByName("T_WHO").asString() + u'|' + t.fieldByName("T_SEQ").asString();
         t.close();
-        EXPECT_EQ(DbfReadBack(path(fileName), { "T_WHO", "T_SEQ" }).join(u' ').toStdString(),
-            ours.join(u' ').toStdString());
+        EXPECT_EQ(
+            DbfReadBack(path(fileName), { "T_WHO", "T_SEQ" }).join(u' ').toStdString(), ours.join(u' ').toStdString());
         return ours;
     }
     // "" when found holds each expected row once and nothing else; else the
@@ -162,8 +161,8 @@ TEST_F(DbfTwoProgramsTest, AppendsOfTwoProgramsKeepEveryAcknowledgedRow)
         Writer other({ "append", folder(), "A.DBF", "B", QString::number(c.killed ? 0 : kRows) });
         ASSERT_EQ(other.line(), "open");
         DbfTable t;
-        t.open(folder(), "A.DBF",
-            c.indexed ? DbfIndexDefs { { "I_SEQ", "T_SEQ" } } : DbfIndexDefs {}, DbfTable::Shared);
+        t.open(
+            folder(), "A.DBF", c.indexed ? DbfIndexDefs { { "I_SEQ", "T_SEQ" } } : DbfIndexDefs {}, DbfTable::Shared);
         other.say("go\n");
         QStringList expected;
         for (int seq = 1; seq <= kRows; ++seq) {
