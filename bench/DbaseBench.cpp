@@ -3,7 +3,8 @@
 //   bench_dbase [rows [runs]]   (default 100000 rows, best of 3 runs)
 //
 // Our engine: append with the table's five indexes, the same append without
-// indexes (the difference is what index upkeep costs), open (which builds the
+// indexes (the difference is what index upkeep costs), the append without
+// indexes on a table opened shared (a write per row), open (which builds the
 // indexes), a sequential read of every field of every row, and key look-ups.
 // shapelib: the same append and sequential read through DBFCreate /
 // DBFWriteStringAttribute / DBFReadStringAttribute.
@@ -155,11 +156,12 @@ void report(const char *what, int rows, double secs)
     std::printf("  %-46s %9.3f s %12.0f rows/s\n", what, secs, rows / secs);
 }
 
-double ourAppend(const QString &folder, const QString &file, const std::vector<Row> &rows, const DbfIndexDefs &tags)
+double ourAppend(const QString &folder, const QString &file, const std::vector<Row> &rows, const DbfIndexDefs &tags,
+    DbfTable::OpenMode mode = DbfTable::Exclusive)
 {
     DbfTable::create(folder + u'/' + file, kUserFields);
     DbfTable table;
-    table.open(folder, file, tags, DbfTable::Exclusive);
+    table.open(folder, file, tags, mode);
     std::vector<DbfField> fields;
     for (int i = 0; i < int(kUserFields.size()); ++i)
         fields.push_back(table.field(i));
@@ -234,6 +236,10 @@ int main(int argc, char **argv)
     report("append, no index", count, plain);
     const double indexed = best(runs, [&] { return ourAppend(folder, "Kx7USER.DBF", rows, kUserIndexes); });
     report("append, five indexes", count, indexed);
+    // Shared: every row goes to the file as it is posted, where other
+    // programs may append too.
+    report("append shared, no index", count,
+        best(runs, [&] { return ourAppend(folder, "SHARED.DBF", rows, {}, DbfTable::Shared); }));
 
     DbfTable table;
     report("open, building five indexes", count, best(runs, [&] {

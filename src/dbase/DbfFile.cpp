@@ -10,8 +10,10 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <map>
+#include <thread>
 
 #include <ctime>
 #include <fcntl.h>
@@ -47,6 +49,91 @@ QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
+
+// Bytes far past any table's end that the programs of this engine lock
+// between them (open-file-description locks, which stay with the descriptor
+// whichever handle of the process closes the file, and go when the program
+// dies):
+// - the append byte, held while a row goes to the end of a shared table, so
+//   that two programs never write at one end nor write each other's count;
+// - the open byte, held shared by every open while it takes its flock() lock
+//   and exclusively while a writer cuts what a killed append left past the
+//   counted rows, so that an open waits for a cut instead of being refused.
+constexpr off_t kAppendLockByte = off_t(1) << 62;
+constexpr off_t kOpenLockByte = kAppendLockByte + 1;
+// How long an open waits for another program's cut (which takes a few
+// writes) before it gives up.
+constexpr auto kOpenWait = std::chrono::seconds(5);
+
+bool ofdLock(int fd, short type, off_t byte, bool wait)
+{
+    struct flock lock;
+    std::memset(&lock, 0, sizeof lock);
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    for (;;) {
+        if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+// A file system that keeps no such locks (a share mounted without them)
+// cannot order the programs by them: the engine then goes on as one program
+// would (README).
+bool locksUnsupported(int error)
+{
+    return error == ENOLCK || error == EINVAL || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// A lock on one of the bytes above, let go when it goes.
+class ByteLock
+{
+public:
+    ByteLock(int fd, off_t byte)
+        : m_fd(fd)
+        , m_byte(byte)
+    { }
+    ByteLock(const ByteLock &) = delete;
+    ByteLock &operator=(const ByteLock &) = delete;
+    ~ByteLock()
+    {
+        if (m_held)
+            ofdLock(m_fd, F_UNLCK, m_byte, false);
+    }
+    // Waits while another program holds the byte (appends hold it for a few
+    // writes). False with errno when the system refuses the lock; true,
+    // holding nothing, where the file system keeps no such locks.
+    bool wait(short type)
+    {
+        m_held = ofdLock(m_fd, type, m_byte, true);
+        return m_held || locksUnsupported(errno);
+    }
+    // Tries until the deadline; false with errno (EAGAIN when it passed).
+    bool waitUntil(short type, std::chrono::steady_clock::time_point deadline)
+    {
+        for (;;) {
+            m_held = ofdLock(m_fd, type, m_byte, false);
+            if (m_held || locksUnsupported(errno))
+                return true;
+            if (errno != EAGAIN && errno != EACCES)
+                return false;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                errno = EAGAIN;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+private:
+    int m_fd;
+    off_t m_byte;
+    bool m_held = false;
+};
 
 quint32 readLe32(const char *p)
 {
@@ -225,62 +312,101 @@ DbfFile *DbfFile::acquire(const QString &path, bool exclusive, bool writing)
 {
     std::lock_guard registryLock(registryMutex());
     const QByteArray native = QFile::encodeName(path);
-    bool writable = true;
-    int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        writable = false;
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    }
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            throw DbfError(DbfError::FileNotFound, path, QStringLiteral("no such table file"));
-        if (error == EISDIR)
-            throw DbfError(DbfError::NotDbfFile, path, QStringLiteral("a folder, not a table file"));
-        throw DbfError(DbfError::ReadFailed, path, systemError(error));
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw DbfError(DbfError::NotDbfFile, path, QStringLiteral("not a regular file"));
-    }
-    const std::pair<quint64, quint64> identity { quint64(st.st_dev), quint64(st.st_ino) };
-    auto found = registry().find(identity);
-    if (found != registry().end()) {
-        ::close(fd);
-        DbfFile *file = found->second;
-        if (exclusive || file->m_exclusive)
-            throw DbfError(DbfError::FileInUse, path,
-                file->m_exclusive ? QStringLiteral("the table is open exclusively")
-                                  : QStringLiteral("the table is open elsewhere; no exclusive access"));
-        ++file->m_handles;
+    const auto deadline = std::chrono::steady_clock::now() + kOpenWait;
+    for (;;) {
+        bool writable = true;
+        int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            writable = false;
+            fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            const int error = errno;
+            if (error == ENOENT || error == ENOTDIR)
+                throw DbfError(DbfError::FileNotFound, path, QStringLiteral("no such table file"));
+            if (error == EISDIR)
+                throw DbfError(DbfError::NotDbfFile, path, QStringLiteral("a folder, not a table file"));
+            throw DbfError(DbfError::ReadFailed, path, systemError(error));
+        }
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            throw DbfError(DbfError::NotDbfFile, path, QStringLiteral("not a regular file"));
+        }
+        const std::pair<quint64, quint64> identity { quint64(st.st_dev), quint64(st.st_ino) };
+        auto found = registry().find(identity);
+        if (found != registry().end()) {
+            ::close(fd);
+            DbfFile *file = found->second;
+            if (exclusive || file->m_exclusive)
+                throw DbfError(DbfError::FileInUse, path,
+                    file->m_exclusive ? QStringLiteral("the table is open exclusively")
+                                      : QStringLiteral("the table is open elsewhere; no exclusive access"));
+            ++file->m_handles;
+            return file;
+        }
+        try {
+            lockForOpen(fd, path, exclusive, writing && writable, deadline);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        // Another program may have renamed a new file over this one (a pack)
+        // or moved it away between our open and our lock: rows written to
+        // this one would be lost with it. Then the path is opened again.
+        struct stat named;
+        if (::stat(native.constData(), &named) != 0 || named.st_dev != st.st_dev || named.st_ino != st.st_ino
+            || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+            ::close(fd);
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw DbfError(
+                    DbfError::FileInUse, path, QStringLiteral("another program keeps replacing the table file"));
+            continue;
+        }
+        auto *file = new DbfFile(path, fd, writable, exclusive);
+        file->m_identity = identity;
+        try {
+            file->load();
+        } catch (...) {
+            delete file;
+            throw;
+        }
+        registry()[identity] = file;
         return file;
     }
-    // A shared writer that finds bytes past the counted rows holds the file
-    // to itself while it loads, so that it may cut them: no other program
-    // then has the file open, and no handle here, so no append is on its way.
-    const bool alone = !exclusive && writing && writable && hasLooseTail(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    if (!alone && ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+}
+
+void DbfFile::lockForOpen(
+    int fd, const QString &path, bool exclusive, bool writing, std::chrono::steady_clock::time_point deadline)
+{
+    // A shared writer that finds bytes past the counted rows cuts them when
+    // no other program has the file open (then no append is on its way). It
+    // holds the file to itself only for the cut, and the open byte meanwhile,
+    // so that other opens wait for it instead of finding the file taken.
+    const bool cut = writing && !exclusive && hasLooseTail(fd);
+    ByteLock openLock(fd, kOpenLockByte);
+    if (!openLock.waitUntil(cut ? F_WRLCK : F_RDLCK, deadline)) {
         const int error = errno;
-        ::close(fd);
-        if (error == EWOULDBLOCK)
+        if (error == EAGAIN)
             throw DbfError(DbfError::FileInUse, path,
-                exclusive ? QStringLiteral("another program has the table open")
-                          : QStringLiteral("another program has the table open exclusively"));
+                QStringLiteral("another program is cutting the table's loose end; try again"));
         throw DbfError(DbfError::ReadFailed, path, systemError(error));
     }
-    auto *file = new DbfFile(path, fd, writable, exclusive);
-    file->m_identity = identity;
-    try {
-        file->load(writable && (exclusive || alone));
-        if (alone && ::flock(fd, LOCK_SH | LOCK_NB) != 0)
-            throw DbfError(DbfError::FileInUse, path, QStringLiteral("another program has the table open exclusively"));
-    } catch (...) {
-        delete file;
-        throw;
+    if (cut && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        cutLooseTail(fd);
+        // Down to the lock of a shared open: no other open of this engine
+        // can take the file between, as each waits for the open byte.
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
+            return;
+    } else if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) {
+        return;
     }
-    registry()[identity] = file;
-    return file;
+    const int error = errno;
+    if (error == EWOULDBLOCK)
+        throw DbfError(DbfError::FileInUse, path,
+            exclusive ? QStringLiteral("another program has the table open")
+                      : QStringLiteral("another program has the table open exclusively"));
+    throw DbfError(DbfError::ReadFailed, path, systemError(error));
 }
 
 void DbfFile::release(DbfFile *file)
@@ -294,7 +420,7 @@ void DbfFile::release(DbfFile *file)
     delete file;
 }
 
-void DbfFile::load(bool cutLooseTail)
+void DbfFile::load()
 {
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
@@ -357,8 +483,9 @@ void DbfFile::load(bool cutLooseTail)
     // finished) holds only the records that are complete.
     const quint64 complete = quint64(fileSize - m_headerLength) / quint64(m_recordLength);
     m_count = quint32(qMin<quint64>(headerCount, complete));
-    if (cutLooseTail && m_count == headerCount)
-        cutPastCountedRows(fileSize);
+    // An exclusive open has the file to itself all along: it cuts here.
+    if (m_exclusive && m_writable)
+        cutLooseTail(m_fd);
     m_blockRows = quint32(qMax(1, kBlockBytes / m_recordLength));
     m_keptLimit = size_t(qMax<qint64>(1, kKeptBytes / (qint64(m_blockRows) * m_recordLength)));
     // Only the deleted flags are kept: the rows are read again as they are
@@ -395,22 +522,33 @@ bool DbfFile::hasLooseTail(int fd)
     return st.st_size != end + 1 || !readAll(fd, &marker, 1, end) || marker != kEndMarker;
 }
 
-void DbfFile::cutPastCountedRows(qint64 fileSize)
+void DbfFile::cutLooseTail(int fd)
 {
     // A killed append leaves the rows it wrote (whole or in part) after the
     // counted ones, the count not yet raised, and sometimes no end marker.
     // Readers that go by the marker or by the file's size would take them
-    // for rows; here they are cut, as a failed append cuts its own. A file
+    // for rows; here they are cut, as a failed append cuts its own. The
+    // header is read again, under the lock that keeps every other writer
+    // out. A row the header counts is never cut, even one cut short. A file
     // that cannot take the marker keeps its tail: the engine reads by the
     // count all the same.
-    const qint64 end = m_headerLength + qint64(m_count) * m_recordLength;
+    char header[12];
+    struct stat st;
+    if (!readAll(fd, header, sizeof header, 0) || ::fstat(fd, &st) != 0)
+        return;
+    const int headerLength = readLe16(header + 8);
+    const int recordLength = readLe16(header + 10);
+    if (headerLength < kHeaderSize + kDescriptorSize + 1 || recordLength < 2)
+        return;
+    const qint64 end = qint64(headerLength) + qint64(readLe32(header + 4)) * recordLength;
+    if (st.st_size < end)
+        return;
     char marker = 0;
-    if (fileSize == end + 1 && readAll(m_fd, &marker, 1, end) && marker == kEndMarker)
+    if (st.st_size == end + 1 && readAll(fd, &marker, 1, end) && marker == kEndMarker)
         return;
     marker = kEndMarker;
-    if (writeAll(m_fd, &marker, 1, end))
-        (void)::ftruncate(m_fd, end + 1);
-    m_unsynced.store(true, std::memory_order_release);
+    if (writeAll(fd, &marker, 1, end))
+        (void)::ftruncate(fd, end + 1);
 }
 
 int DbfFile::findField(const QString &name) const
@@ -582,6 +720,15 @@ void DbfFile::writeFailed(qint64 appendOffset, int error)
 quint32 DbfFile::append(const char *record)
 {
     checkWritable();
+    // Another program may append to a shared table too: under the append
+    // lock the rows it added are taken in first, and the row goes after
+    // them, with the count of all. An exclusive table has no other writer.
+    ByteLock appendLock(m_fd, kAppendLockByte);
+    if (!m_exclusive) {
+        if (!appendLock.wait(F_WRLCK))
+            throw DbfError(DbfError::WriteFailed, m_path, systemError(errno));
+        takeOthersRows();
+    }
     // A shared file gets every row at once, where others may read it. An
     // exclusive one, which no one else reads until it is flushed or closed,
     // gathers its rows and writes them a run at a time.
@@ -621,6 +768,46 @@ quint32 DbfFile::append(const char *record)
     }
     m_version.fetch_add(1, std::memory_order_release);
     return recno;
+}
+
+void DbfFile::takeOthersRows()
+{
+    char header[8];
+    if (!readAll(m_fd, header, sizeof header, 0))
+        throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
+    const quint32 headerCount = readLe32(header + 4);
+    if (headerCount <= m_count)
+        return;
+    // Only the rows the file holds whole, as at open.
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
+    const quint64 complete = quint64(qMax<qint64>(0, st.st_size - m_headerLength)) / quint64(m_recordLength);
+    const quint32 rows = quint32(qMin<quint64>(headerCount, complete));
+    if (rows <= m_count)
+        return;
+    const quint32 first = m_count;
+    m_count = m_written = rows;
+    try {
+        for (quint32 recno = first; recno < rows; ++recno) {
+            const char *row = record(recno);
+            const bool live = row[0] == ' ';
+            m_live.push_back(live);
+            if (live)
+                ++m_liveCount;
+            for (const auto &index : m_indexes) {
+                index->setKey(recno, row);
+                if (live)
+                    index->insert(recno);
+            }
+        }
+    } catch (...) {
+        // A read that failed: the rows not taken in stay outside, for the
+        // next append to try again.
+        m_count = m_written = quint32(m_live.size());
+        throw;
+    }
+    m_version.fetch_add(1, std::memory_order_release);
 }
 
 void DbfFile::writeCount(qint64 appendOffset, quint32 count)
@@ -664,11 +851,32 @@ void DbfFile::sync()
     }
 }
 
-void DbfFile::update(quint32 recno, const char *record)
+void DbfFile::update(quint32 recno, const char *record, const char *original)
 {
     checkWritable();
     writePending();
     const qint64 offset = m_headerLength + qint64(recno) * m_recordLength;
+    ByteLock appendLock(m_fd, kAppendLockByte);
+    std::vector<char> merged;
+    if (!m_exclusive) {
+        // Under the lock that orders the writes of all programs.
+        if (!appendLock.wait(F_WRLCK))
+            throw DbfError(DbfError::WriteFailed, m_path, systemError(errno));
+        merged.resize(size_t(m_recordLength));
+        errno = 0;
+        if (!readAll(m_fd, merged.data(), merged.size(), offset))
+            throw DbfError(DbfError::ReadFailed, m_path,
+                errno != 0 ? systemError(errno) : QStringLiteral("the file ends before row %1").arg(recno + 1));
+        if (record[0] != original[0])
+            merged[0] = record[0];
+        for (int f = 0; f < m_fields.size(); ++f) {
+            const int at = m_offsets[size_t(f)];
+            const int width = m_fields[f].width;
+            if (std::memcmp(record + at, original + at, size_t(width)) != 0)
+                std::memcpy(merged.data() + at, record + at, size_t(width));
+        }
+        record = merged.data();
+    }
     if (!writeAll(m_fd, record, m_recordLength, offset))
         writeFailed(-1, errno);
     char today[3];

@@ -1,6 +1,8 @@
 #pragma once
 // The state of one open table file shared by every DbfTable handle on it in
-// this process: the file descriptor with its flock() lock, the header, the
+// this process: the file descriptor with its flock() lock (and, for a shared
+// file, the byte locks that order appends and edits between programs and let
+// opens wait for a cut, in DbfFile.cpp), the header, the
 // index tags, a few blocks of records read from the file and the row locks
 // of handles that are editing. Internal to the engine.
 //
@@ -23,6 +25,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -38,7 +41,9 @@ public:
     // Opens (or joins) the file at path. Raises FileNotFound, NotDbfFile,
     // FileInUse, ReadFailed. A handle that may write (writing), and is the
     // first to open the file while no other program has it open, cuts the
-    // bytes a killed append left past the counted rows.
+    // bytes a killed append left past the counted rows. An open waits a few
+    // seconds at most for another program's cut, and opens the path again
+    // when the file it locked is no longer the one the path names.
     static DbfFile *acquire(const QString &path, bool exclusive, bool writing);
     static void release(DbfFile *file);
 
@@ -89,8 +94,14 @@ public:
     DbfIndex *index(const DbfIndexDef &def);
 
     // Writes; they raise ReadOnly or WriteFailed and then change nothing.
+    // A shared file's append takes in the rows other programs appended
+    // first (ReadFailed when they cannot be read), and returns the row's
+    // place after them.
     quint32 append(const char *record);
-    void update(quint32 recno, const char *record);
+    // record is the row original became through an edit: on a shared file,
+    // the fields the edit changed go over the row as the file holds it now,
+    // so that the fields another program changed meanwhile stay.
+    void update(quint32 recno, const char *record, const char *original);
     void markDeleted(quint32 recno);
     // Writes the rows appended to an exclusive file since the last run, with
     // a fresh end marker and then the header's count, so that the file is
@@ -112,11 +123,19 @@ public:
 private:
     DbfFile(const QString &path, int fd, bool writable, bool exclusive);
     ~DbfFile();
-    void load(bool cutLooseTail);
+    // Takes the flock() lock of an open (cutting a loose tail first when a
+    // shared writer finds the file to itself); raises FileInUse or ReadFailed.
+    static void lockForOpen(
+        int fd, const QString &path, bool exclusive, bool writing, std::chrono::steady_clock::time_point deadline);
+    void load();
     // Bytes past the rows the header counts, or no end marker after them.
     static bool hasLooseTail(int fd);
-    // Leaves the file ending with the counted rows and the end marker.
-    void cutPastCountedRows(qint64 fileSize);
+    // Leaves the file ending with the counted rows and the end marker; needs
+    // the file to itself.
+    static void cutLooseTail(int fd);
+    // Under the append lock: the rows another program appended since this
+    // one last looked, into the state and the indexes.
+    void takeOthersRows();
     void checkWritable() const;
     // A written row from its kept block, the block read when it is not kept
     // (or kept with fewer rows).

@@ -9,6 +9,8 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace DbfMaintenance {
@@ -56,10 +58,16 @@ void rewrite(const QString &path, const std::vector<int> &keep, const Progress &
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw DbfError(DbfError::CreateFailed, path,
             QStringLiteral("cannot write the new table beside the old one: %1").arg(out.errorString()));
+    // The reason is the system's, taken right after the call that failed:
+    // QSaveFile does not always keep it (a commit that fails says "Unknown
+    // error").
     const auto failedWrite = [&] {
+        const int error = errno;
         return DbfError(DbfError::WriteFailed, path,
-            QStringLiteral("the new table could not be written (%1); the table is as it was").arg(out.errorString()));
+            QStringLiteral("the new table could not be written (%1); the table is as it was")
+                .arg(error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : out.errorString()));
     };
+    errno = 0;
     if (out.write(header) != header.size())
         throw failedWrite();
 
@@ -67,6 +75,7 @@ void rewrite(const QString &path, const std::vector<int> &keep, const Progress &
     constexpr qsizetype kChunk = 64 * 1024;
     QByteArray chunk;
     const auto writeChunk = [&] {
+        errno = 0;
         if (out.write(chunk) != chunk.size())
             throw failedWrite();
         chunk.clear();
@@ -87,6 +96,7 @@ void rewrite(const QString &path, const std::vector<int> &keep, const Progress &
     }
     chunk.append(kEndMarker);
     writeChunk();
+    errno = 0;
     if (out.error() != QFileDevice::NoError || !out.commit())
         throw failedWrite();
 }

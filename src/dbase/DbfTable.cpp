@@ -53,6 +53,7 @@ struct DbfTable::Private
     Filter filter;
 
     std::vector<char> buffer; // the row being edited or appended
+    std::vector<char> original; // the edited row as the edit began
     quint64 editVersion = 0;
 
     QStringList calcNames;
@@ -886,6 +887,7 @@ void DbfTable::edit()
         d->fail(DbfError::RecordLocked, QStringLiteral("row %1 is being edited by another handle").arg(d->recno + 1));
     const char *record = d->file->record(quint32(d->recno));
     d->buffer.assign(record, record + d->file->recordLength());
+    d->original = d->buffer;
     d->file->lockRecord(quint32(d->recno), d.get());
     d->state = Edit;
     ++d->editVersion;
@@ -904,8 +906,8 @@ void DbfTable::post()
         d->land(row, false, false);
     } else {
         const quint32 row = quint32(d->recno);
-        if (std::memcmp(d->buffer.data(), d->file->record(row), d->buffer.size()) != 0)
-            d->file->update(row, d->buffer.data());
+        if (d->buffer != d->original)
+            d->file->update(row, d->buffer.data(), d->original.data());
         d->file->unlockRecord(row);
         d->state = Browse;
         d->bof = d->eof = false;

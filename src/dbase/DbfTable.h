@@ -27,7 +27,11 @@
 //   the file too; Exclusive is refused while any other handle of this process
 //   or of another process holds the file, and keeps every other handle out
 //   while it is open (an flock() lock, so this holds between programs that use
-//   this engine); ReadOnly is Shared without writes.
+//   this engine); ReadOnly is Shared without writes. An open that meets
+//   another program cutting a killed append's tail (below) waits for the cut
+//   (FileInUse only past a few seconds); an open whose file another program
+//   renamed away or replaced (a pack) before the open had its lock opens the
+//   path again, so that no row goes into a file that is no longer the table.
 //
 // Many handles, one file
 //   All handles on one file in this process share one state: the file, its
@@ -37,8 +41,29 @@
 //   row another handle deleted stays on it until it moves (next() and prior()
 //   then go on from where the row stood). Rows another handle is editing are
 //   locked: edit() or remove() of such a row raises RecordLocked.
-//   Appends from another process are not seen; one process writes a table at
-//   a time.
+//
+// Two programs, one table
+//   Programs of this engine may open one table Shared (or ReadOnly) at once.
+//   Each append takes a lock that all of them take for it (an
+//   open-file-description lock on a byte far past the end of the file):
+//   under it the program reads the header's count, writes its row after
+//   every row the count holds and writes the count of all. No row either
+//   posted is lost or written twice, and the count never goes down but by a
+//   pack. The post of an edit takes the same lock and writes the fields the
+//   edit changed over the row as the file then holds it, so that a change
+//   another program posted meanwhile to other fields of the row stays (of a
+//   field both changed, the later post wins); row locks (RecordLocked) hold
+//   within one program only.
+//   What a program sees of another: the rows another program appended come
+//   into this program's table (its record count, walks and indexes) at its
+//   next append through any handle on the file, or at an open that is the
+//   first handle of this process on it; not before. Edits and deletions
+//   another program posts are seen by the next such open (until then a read
+//   may show the row as it was). A program killed in the middle of an
+//   append leaves every row of the others whole. Exclusive keeps other
+//   programs out, and a table opened so appends without that lock. A program
+//   that writes the file without these locks (another dBase tool, a share
+//   mounted without file locks) is not kept in order by them.
 //
 // Memory
 //   The rows stay in the file: they are read as they are needed, a block of
@@ -84,8 +109,9 @@
 //   calls of DbfField fill it; post() writes it, cancel() drops it. remove()
 //   marks the current row deleted and moves to the next row, or to the prior
 //   one with eof() set when it was the last (so "remove, else next" walks end).
-//   post() writes the whole record in place, or for a new row the record with
-//   a fresh end marker after it, and only then the header's record count: a
+//   post() writes the whole record in place (on a Shared table, the fields
+//   the edit changed over the row as the file holds it: see Two programs),
+//   or for a new row the record with a fresh end marker after it, and only then the header's record count: a
 //   crash or power cut loses at most the row being written. A file whose count
 //   and length disagree opens with the rows that are complete, and records
 //   left zero-filled by a power cut are no rows. What a killed append left
@@ -94,7 +120,10 @@
 //   while no other handle or program has it open: the file then ends with
 //   the counted rows and the end marker, and every dBase reader sees the
 //   same rows. A row the header counts is never cut; a file opened ReadOnly,
-//   or joined while others hold it, keeps its tail until such an open.
+//   or joined while others hold it, keeps its tail until such an open (a
+//   shared append writes over it). The cut holds the file to itself only
+//   while it reads the header again and cuts; then it goes down to a shared
+//   lock for the load, and other opens wait for the cut meanwhile.
 //   A failed write (disk full)
 //   raises WriteFailed; the row stays in append or edit state, the table, its
 //   indexes and the cursor are as they were, and a new row leaves no trace in

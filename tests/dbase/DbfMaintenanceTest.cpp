@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QtEndian>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -136,11 +138,20 @@ TEST_F(DbfMaintenanceTest, PackOnAFullDiskLeavesTheOldTableAsItWas)
     limited.rlim_cur = rlim_t(before.size() / 3);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const std::optional<DbfError::Code> code = dbfErrorOf([&] { DbfMaintenance::pack(folder(), "Kx7ITEM.DBF"); });
+    std::optional<DbfError::Code> code;
+    QString message;
+    try {
+        DbfMaintenance::pack(folder(), "Kx7ITEM.DBF");
+    } catch (const DbfError &e) {
+        code = e.code();
+        message = e.detail();
+    }
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(code, DbfError::WriteFailed);
+    // The system's reason, as every refused write gives it.
+    EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << message.toStdString();
     EXPECT_EQ(fileBytes("Kx7ITEM.DBF"), before);
     EXPECT_EQ(folderEntries(), QStringList { "Kx7ITEM.DBF" });
 }
