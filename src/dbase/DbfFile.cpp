@@ -357,6 +357,7 @@ void DbfFile::load(bool cutLooseTail)
     // finished) holds only the records that are complete.
     const quint64 complete = quint64(fileSize - m_headerLength) / quint64(m_recordLength);
     m_count = quint32(qMin<quint64>(headerCount, complete));
+    m_headerCount = headerCount;
     if (cutLooseTail && m_count == headerCount)
         cutPastCountedRows(fileSize);
     m_blockRows = quint32(qMax(1, kBlockBytes / m_recordLength));
@@ -632,6 +633,7 @@ void DbfFile::writeCount(qint64 appendOffset, quint32 count)
         writeFailed(appendOffset, errno);
     m_unsynced.store(true, std::memory_order_release);
     std::memcpy(m_headerDate, header, 3);
+    m_headerCount = count;
 }
 
 void DbfFile::writePending()
