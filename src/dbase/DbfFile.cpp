@@ -483,6 +483,7 @@ void DbfFile::load()
     // finished) holds only the records that are complete.
     const quint64 complete = quint64(fileSize - m_headerLength) / quint64(m_recordLength);
     m_count = quint32(qMin<quint64>(headerCount, complete));
+    m_headerCount = headerCount;
     // An exclusive open has the file to itself all along: it cuts here.
     if (m_exclusive && m_writable)
         cutLooseTail(m_fd);
@@ -778,6 +779,7 @@ void DbfFile::takeOthersRows()
     const quint32 headerCount = readLe32(header + 4);
     if (headerCount <= m_count)
         return;
+    m_headerCount = headerCount;
     // Only the rows the file holds whole, as at open.
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
@@ -819,6 +821,7 @@ void DbfFile::writeCount(qint64 appendOffset, quint32 count)
         writeFailed(appendOffset, errno);
     m_unsynced.store(true, std::memory_order_release);
     std::memcpy(m_headerDate, header, 3);
+    m_headerCount = count;
 }
 
 void DbfFile::writePending()

@@ -69,6 +69,9 @@ public:
 
     // Under the mutex.
     quint32 count() const { return m_count; }
+    // The rows the header counts; more than count() when the file was cut
+    // short inside its counted rows.
+    quint32 headerCount() const { return m_headerCount; }
     int liveCount() const { return m_liveCount; }
     // The bytes of a record, valid until the next call of record() (the
     // block that holds them may then make room for another). Raises
@@ -201,6 +204,7 @@ private:
     // Per row: not deleted.
     std::vector<bool> m_live;
     quint32 m_count = 0;
+    quint32 m_headerCount = 0;
     // Rows the file holds; below m_count only while an exclusive file has
     // appended rows still to write, which m_pending holds meanwhile.
     quint32 m_written = 0;

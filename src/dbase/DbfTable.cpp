@@ -852,6 +852,20 @@ int DbfTable::recordCount() const
     return d->file->liveCount();
 }
 
+int DbfTable::countedRows() const
+{
+    d->checkOpen();
+    Lock lock(d->file->mutex);
+    return int(d->file->headerCount());
+}
+
+int DbfTable::wholeRows() const
+{
+    d->checkOpen();
+    Lock lock(d->file->mutex);
+    return int(d->file->count());
+}
+
 int DbfTable::recNo() const
 {
     return (d->state == Insert || d->recno < 0) ? 0 : int(d->recno + 1);

@@ -298,6 +298,11 @@ public:
     bool hasRecord() const; // false on an empty view
     // Rows not deleted, regardless of index, range and filter.
     int recordCount() const;
+    // The rows the file's header counts and the whole rows the table holds
+    // (deleted rows included). A file cut short inside its counted rows
+    // holds fewer whole rows than it counts; only those are read.
+    int countedRows() const;
+    int wholeRows() const;
     // The current row's position in the file, from 1; 0 when there is none.
     int recNo() const;
 

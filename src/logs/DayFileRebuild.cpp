@@ -19,6 +19,7 @@ DayFileRebuild::DayFileRebuild(const QString &dayFolder, const QString &oldFolde
 bool DayFileRebuild::rebuild(const QString &fileName)
 {
     m_error.clear();
+    m_cutShort.clear();
     const QString dayName = fileName.left(10);
     if (!IsLogFileName(dayName) || !dayName.startsWith(QLatin1String("TR"), Qt::CaseInsensitive)
         || IsTodayLogFileName(dayName)) {
@@ -48,6 +49,9 @@ void DayFileRebuild::rebuildDay(const QString &dayName)
             target.setIndex(QStringLiteral("I_FIELD"));
             DbfTable source;
             source.open(m_oldFolder, QFileInfo(steps.newOld()).fileName(), {}, DbfTable::ReadOnly);
+            const QString note = SafeRebuild::CutShortNote(QFileInfo(dayFile).fileName(), source);
+            if (!note.isEmpty())
+                m_cutShort << note;
             const TransLogRecord::Fields sourceFields(source);
             const TransLogRecord::Fields targetFields(target);
             for (source.first(); !source.eof(); source.next()) {
@@ -72,6 +76,7 @@ void DayFileRebuild::rebuildDay(const QString &dayName)
         steps.replaceTable();
     } catch (...) {
         steps.discard();
+        m_cutShort.clear();
         throw;
     }
 }

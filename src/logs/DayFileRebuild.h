@@ -18,6 +18,7 @@
 #include "logs/SafeRebuild.h"
 
 #include <QString>
+#include <QStringList>
 
 class DayFileRebuild
 {
@@ -34,6 +35,10 @@ public:
     // the way.
     bool rebuild(const QString &fileName);
     const QString &error() const { return m_error; }
+    // After a rebuild that succeeded: what the operator is told instead of
+    // the run's completion, for a day file cut short inside its counted rows
+    // (see SafeRebuild::CutShortNote); empty when the file was whole.
+    const QStringList &cutShort() const { return m_cutShort; }
 
 private:
     void rebuildDay(const QString &dayName);
@@ -42,4 +47,5 @@ private:
     QString m_oldFolder;
     Guard m_guard;
     QString m_error;
+    QStringList m_cutShort;
 };

@@ -1,6 +1,7 @@
 #include "logs/SafeRebuild.h"
 
 #include "dbase/DbfError.h"
+#include "dbase/DbfTable.h"
 #include "dbase/TableFileRoutines.h"
 #include "platform/FolderSync.h"
 
@@ -93,6 +94,19 @@ void SafeRebuild::Guarded(const Guard &guard, const std::function<void()> &work)
         guard(work);
     else
         work();
+}
+
+QString SafeRebuild::CutShortNote(const QString &fileName, const DbfTable &table)
+{
+    const int counted = table.countedRows();
+    const int whole = table.wholeRows();
+    if (whole >= counted)
+        return {};
+    return QStringLiteral("%1 is cut short: its header counts %2 rows, the file holds %3 whole. "
+                          "Only the whole rows were kept.")
+        .arg(fileName)
+        .arg(counted)
+        .arg(whole);
 }
 
 void SafeRebuild::Fail(const QString &message)

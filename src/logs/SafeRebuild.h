@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class DbfTable;
+
 class SafeRebuild
 {
 public:
@@ -41,6 +43,11 @@ public:
     // work inside guard; an empty guard runs it as it is.
     static void Guarded(const Guard &guard, const std::function<void()> &work);
     [[noreturn]] static void Fail(const QString &message);
+    // What the operator is told of a table read for a rebuild that holds
+    // fewer whole rows than its header counts (a file cut short, of which
+    // only the whole rows are read and kept): its name and both numbers.
+    // Empty for a whole table.
+    static QString CutShortNote(const QString &fileName, const DbfTable &table);
 
 private:
     QString m_table;

@@ -358,6 +358,7 @@ void TLogRptForm::bbnRebuildClick()
     showProgress(true);
     m_copyBar->setRange(0, qMax(1, selected));
     bool failed = false;
+    bool cutShort = false;
     int handled = 0;
     for (int i = 0; i < m_files->count() && handled < selected; ++i) {
         const QString name = m_files->item(i)->text();
@@ -371,8 +372,13 @@ void TLogRptForm::bbnRebuildClick()
             ShowError(QStringLiteral("Process failed!"), this);
             break;
         }
+        // A file cut short is told as it is met: the rebuilt file lacks its lost rows.
+        for (const QString &note : rebuild.cutShort()) {
+            ShowError(note, this);
+            cutShort = true;
+        }
     }
-    if (!failed)
+    if (!failed && !cutShort)
         ShowInfo(QStringLiteral("Process completed!"), QString(), this);
     showProgress(false);
     m_running = false;

@@ -425,7 +425,11 @@ void TTrackingReportForm::bbnRebuildClick()
     showProgress(Translate(QStringLiteral("Rebuilding")) + QStringLiteral(" - "));
     if (rebuild.rebuild(m_date->date())) {
         m_copyBar->setValue(m_copyBar->maximum());
-        ShowInfo(QStringLiteral("Process completed!"), QString(), this);
+        // A file cut short is told instead: the rebuilt file lacks its lost rows.
+        for (const QString &note : rebuild.cutShort())
+            ShowError(note, this);
+        if (rebuild.cutShort().isEmpty())
+            ShowInfo(QStringLiteral("Process completed!"), QString(), this);
     } else {
         ShowError(rebuild.error(), this);
     }

@@ -25,6 +25,7 @@ TrackingRebuild::TrackingRebuild(
 bool TrackingRebuild::rebuild(const QDate &day)
 {
     m_error.clear();
+    m_cutShort.clear();
     const QString stamp = day.toString(QStringLiteral("yyyyMMdd"));
     const QString trackingName = QStringLiteral("TK") + stamp;
     if (!IsLogFileName(trackingName) || IsTodayLogFileName(trackingName) || day > Clock::current().today()) {
@@ -33,7 +34,7 @@ bool TrackingRebuild::rebuild(const QDate &day)
         m_error = QStringLiteral("No record found!");
         return false;
     }
-    return SafeRebuild::Run(
+    const bool done = SafeRebuild::Run(
         [&] {
             bool rebuilt = false;
             SafeRebuild::Guarded(m_guard, [&] { rebuilt = rebuildFromOldCopy(trackingName); });
@@ -43,8 +44,14 @@ bool TrackingRebuild::rebuild(const QDate &day)
                 = ExistingFileName(QDir(m_logFolder).filePath(QStringLiteral("TR") + stamp + QStringLiteral(".DBF")));
             if (!QFileInfo(dayFile).isFile() || !m_replay)
                 return;
+            // The tracking file is made anew from the day file: what it
+            // lacked does not matter any more, what the day file lacks does.
+            m_cutShort.clear();
             DbfTable source;
             source.open(m_logFolder, QFileInfo(dayFile).fileName(), {}, DbfTable::ReadOnly);
+            const QString note = SafeRebuild::CutShortNote(QFileInfo(dayFile).fileName(), source);
+            if (!note.isEmpty())
+                m_cutShort << note;
             const TransLogRecord::Fields fields(source);
             for (source.first(); !source.eof(); source.next()) {
                 const TransLogRecord r = fields.read();
@@ -53,6 +60,9 @@ bool TrackingRebuild::rebuild(const QDate &day)
             }
         },
         m_error);
+    if (!done)
+        m_cutShort.clear();
+    return done;
 }
 
 bool TrackingRebuild::rebuildFromOldCopy(const QString &trackingName)
@@ -69,6 +79,9 @@ bool TrackingRebuild::rebuildFromOldCopy(const QString &trackingName)
         {
             DbfTable source;
             source.open(m_oldFolder, QFileInfo(steps.newOld()).fileName(), {}, DbfTable::ReadOnly);
+            const QString note = SafeRebuild::CutShortNote(QFileInfo(trackFile).fileName(), source);
+            if (!note.isEmpty())
+                m_cutShort << note;
             DbfTable target;
             target.open(m_logFolder, QFileInfo(steps.newTable()).fileName(), def.indexes, DbfTable::Exclusive);
             target.setIndex(QStringLiteral("I_CARDNO"));

@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -30,6 +31,11 @@ public:
     // record found!") or a failure (the table engine's or the step's text).
     bool rebuild(const QDate &day);
     const QString &error() const { return m_error; }
+    // After a rebuild that succeeded: what the operator is told instead of
+    // "Process completed!", for the tracking file or the replayed day file
+    // cut short inside its counted rows (see SafeRebuild::CutShortNote);
+    // empty when the files read were whole.
+    const QStringList &cutShort() const { return m_cutShort; }
 
 private:
     // True when the tracking file held rows and was rebuilt from them.
@@ -40,4 +46,5 @@ private:
     DayFileRebuild::Guard m_guard;
     Replay m_replay;
     QString m_error;
+    QStringList m_cutShort;
 };

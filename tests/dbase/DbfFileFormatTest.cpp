@@ -277,18 +277,21 @@ TEST_F(DbfTest, AFileDamagedByACrashOpensWithItsCompleteRows)
         const char *what;
         QByteArray bytes;
         QStringList names;
+        // The rows the header counts and the whole rows the file holds.
+        int counted;
+        int whole;
     } cases[] = {
         // The count was written, the last record only in part.
-        { "record cut short", whole.left(whole.size() - 1 - 7), { "ann", "bob" } },
+        { "record cut short", whole.left(whole.size() - 1 - 7), { "ann", "bob" }, 3, 2 },
         // The record was written, the count not yet.
-        { "count not updated", rawTable(0x03, fields, rows, 0, 2), { "ann", "bob" } },
+        { "count not updated", rawTable(0x03, fields, rows, 0, 2), { "ann", "bob" }, 2, 2 },
         // Garbage after the last counted record, no end marker.
-        { "garbage tail", header + rows[0] + rows[1] + "\x07\x07garbage", { "ann", "bob" } },
+        { "garbage tail", header + rows[0] + rows[1] + "\x07\x07garbage", { "ann", "bob" }, 3, 2 },
         // A power cut left the counted records zero-filled.
         { "zeroed records",
             header.left(4) + QByteArray("\x04\0\0\0", 4) + header.mid(8) + rows[0] + rows[1] + QByteArray(34, '\0'),
-            { "ann", "bob" } },
-        { "no end marker", whole.left(whole.size() - 1), { "ann", "bob", "cid" } },
+            { "ann", "bob" }, 4, 4 },
+        { "no end marker", whole.left(whole.size() - 1), { "ann", "bob", "cid" }, 3, 3 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -296,6 +299,8 @@ TEST_F(DbfTest, AFileDamagedByACrashOpensWithItsCompleteRows)
         DbfTable t;
         t.open(folder(), "C.DBF", { { "I_CARDNO", "T_CARDNO", true } });
         EXPECT_EQ(walk(t, "T_STAFFN"), c.names);
+        EXPECT_EQ(t.countedRows(), c.counted);
+        EXPECT_EQ(t.wholeRows(), c.whole);
         // The next row goes where the last complete one ends, with a fresh end marker.
         t.append();
         t.fieldByName("T_CARDNO").setAsString("0000000009");
@@ -305,6 +310,7 @@ TEST_F(DbfTest, AFileDamagedByACrashOpensWithItsCompleteRows)
         t.open(folder(), "C.DBF", { { "I_CARDNO", "T_CARDNO", true } });
         t.setIndex("I_CARDNO");
         EXPECT_EQ(walk(t, "T_STAFFN"), c.names + QStringList { "new" });
+        EXPECT_EQ(t.countedRows(), t.wholeRows());
         const QByteArray after = fileBytes("C.DBF");
         const qsizetype recordsEnd = 32 + 64 + 1 + 17 * qsizetype(after[4]);
         EXPECT_EQ(after.mid(recordsEnd - 17, 18), QByteArray(" 0000000009new   \x1A"));

@@ -238,6 +238,31 @@ TEST_F(LogForms, RebuildStopsAtTodaysFileAfterTheOlderOnes)
     EXPECT_EQ(m_messages.boxes().back().lines.Line1, QStringLiteral("Process completed!"));
 }
 
+// A day file cut short inside its second counted row: the rebuild keeps the
+// whole row and tells the file and both numbers instead of "Process
+// completed!".
+TEST_F(LogForms, RebuildOfAFileCutShortTellsTheRowsItCouldNotKeep)
+{
+    TransLogRecord cut = sampleRecord("09:00:00");
+    cut.CARDNO = QStringLiteral("0000000001");
+    cut.IFIELD = QStringLiteral("2005/09/1509:00:00Ca000305");
+    const QString path = writeDayFile(logData(), QStringLiteral("TR20050915.DBF"), { sampleRecord(), cut });
+    ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() - 40));
+    TLogRptForm form;
+    form.show();
+    select(form.SourceFileListBox(), { "TR20050915.DBF" });
+    form.bbnRebuildClick();
+    QStringList shown;
+    for (const ScriptedMessageService::Box &b : m_messages.boxes())
+        shown << b.text();
+    EXPECT_EQ(shown,
+        QStringList { "Error :\nTR20050915.DBF is cut short: its header counts 2 rows, the file holds 1 whole. "
+                      "Only the whole rows were kept." });
+    const QList<TransLogRecord> kept = readDayFile(path);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.at(0).CARDNO, QStringLiteral("0000000123"));
+}
+
 TEST_F(LogForms, PreviewKeepsExportOffForAnEmptyFileAndExportsText)
 {
     writeDayFile(logData(), QStringLiteral("TR20050914.DBF"), {});

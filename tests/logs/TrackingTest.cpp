@@ -446,4 +446,30 @@ TEST_F(TrackingFormTest, RebuildFailureShowsItsReason)
     }
 }
 
+// A tracking file cut short inside its second counted row: the rebuild keeps
+// the whole row and tells the file and both numbers instead of "Process
+// completed!".
+TEST_F(TrackingFormTest, RebuildOfAFileCutShortTellsTheRowsItCouldNotKeep)
+{
+    const QString path = writeTrackFile(m_station.path(QStringLiteral("LOGDATA")), QStringLiteral("TK20050915.DBF"),
+        { trackRow("0000000002", "08:00:00", "Ca"), trackRow("0000000001", "09:00:00", "Ca") });
+    ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() - 40));
+    TTrackingReportForm form;
+    form.show();
+    form.PrintDate()->setDate(QDate(2005, 9, 15));
+    form.bbnRebuildClick();
+    QStringList shown;
+    for (const ScriptedMessageService::Box &b : m_messages.boxes())
+        shown << b.text();
+    EXPECT_EQ(shown,
+        QStringList { "Error :\nTK20050915.DBF is cut short: its header counts 2 rows, the file holds 1 whole. "
+                      "Only the whole rows were kept." });
+    DbfTable t;
+    t.open(m_station.path(QStringLiteral("LOGDATA")), QStringLiteral("TK20050915.DBF"));
+    QStringList kept;
+    for (t.first(); !t.eof(); t.next())
+        kept << t.fieldByName(QStringLiteral("CARDNO")).asString();
+    EXPECT_EQ(kept, QStringList { "0000000002" });
+}
+
 } // namespace

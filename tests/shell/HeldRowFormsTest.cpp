@@ -14,6 +14,7 @@
 #include "access/TfrmDoor.h"
 #include "access/TfrmQInfoDoor.h"
 #include "access/TfrmSltDrData.h"
+#include "attendance/forms/TViewCardAttForm.h"
 #include "cards/CardForms.h"
 #include "cards/TfrmCardUser.h"
 #include "cards/TfrmUpdCard.h"
@@ -39,11 +40,13 @@
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -587,6 +590,84 @@ TEST_F(HeldRowFormsTest, TheOneRowDialogsRefuseAKeyTheyDoNotHoldAndSaveTheRowOfT
     });
     EXPECT_TRUE(OpenRegisteredFor(QStringLiteral("TfrmQInfoCard"), &window(), QStringLiteral("0000000009")));
     EXPECT_EQ(users(), "0000000001|Ann 0000000009|Ivy Changed");
+}
+
+// A real double-click on a card user of the compilation view opens the quick
+// card setting on that card, whatever the shared card display table stands on
+// by then: something moves it between the press and the double-click, or
+// deletes the card (the table going on to the next one), and the opener then
+// tells the card has gone.
+TEST_F(HeldRowFormsTest, TheCompilationViewOpensTheCardDoubleClickedWhereverTheCardTableStands)
+{
+    RegisterShellForms();
+    db().CreateDepartTable(db().DepartTable, QStringLiteral("Kx7DEPART"), true);
+    if (!db().DepartTable.isOpen())
+        db().OpenDepartTable();
+    db().DepartTable.append();
+    db().DepartTable.fieldByName(QStringLiteral("T_NAME")).setAsString(QStringLiteral("OPS"));
+    db().DepartTable.post();
+    StationTable &users = db().UserTable;
+    users.setIndex(QStringLiteral("I_CARDNO"));
+    for (const char *card : { "0000000001", "0000000009" }) {
+        ASSERT_TRUE(users.findKey(QLatin1String(card)));
+        users.edit();
+        users.fieldByName(QStringLiteral("T_DEPART")).setAsString(QStringLiteral("OPS"));
+        users.post();
+    }
+    struct Case
+    {
+        const char *what;
+        std::function<void(StationTable &cards)> meanwhile;
+        const char *opened;
+        QStringList errors;
+    };
+    const Case cases[] = {
+        { "the table moved to Ivy",
+            [](StationTable &cards) { ASSERT_TRUE(cards.findKey(QStringLiteral("0000000009"))); }, "0000000001", {} },
+        { "Ann deleted",
+            [this](StationTable &cards) {
+                StationTable &users = db().UserTable;
+                if (users.findKey(QStringLiteral("0000000001")))
+                    users.remove();
+                ASSERT_TRUE(cards.findKey(QStringLiteral("0000000009")));
+            },
+            "", { "No record found!" } },
+    };
+    ScriptedMessageService &boxes = whole.messages();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalSafetyNet net;
+        TViewCardAttForm view(&window());
+        view.show();
+        QTreeWidget *tree = view.TreeView1();
+        tree->expandAll();
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem *ann = tree->topLevelItem(0)->child(0);
+        ASSERT_EQ(ann->text(0), QStringLiteral("0000000001 Ann"));
+        // Connected after the view's own press handler: runs once it has shown Ann.
+        QObject::connect(tree, &QTreeWidget::itemPressed, &view, [&] { c.meanwhile(db().CardDispTable); });
+        QString opened;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<TfrmQInfoCard *>(QApplication::activeModalWidget()); d && d->isVisible()) {
+                opened = d->findChild<QLineEdit *>(QStringLiteral("edtCardNo"))->text();
+                d->reject();
+            }
+        });
+        watch.start();
+        boxes.clear();
+        // A real double-click on Ann's node: press, release, double-click, release.
+        const QPointF at = tree->visualItemRect(ann).center();
+        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                 QEvent::MouseButtonRelease }) {
+            QMouseEvent event(type, at, tree->viewport()->mapToGlobal(at), Qt::LeftButton,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &event);
+        }
+        EXPECT_EQ(opened, QLatin1String(c.opened));
+        EXPECT_EQ(boxes.errors(), c.errors);
+    }
 }
 
 // ---------------------------------------------------------------- end to end

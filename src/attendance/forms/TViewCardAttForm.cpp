@@ -22,6 +22,8 @@
 namespace {
 
 const QString kCardNo = QStringLiteral("T_CARDNO");
+// The card number of a card user's node.
+constexpr int kCardRole = Qt::UserRole;
 
 } // namespace
 
@@ -158,9 +160,10 @@ void TViewCardAttForm::FormShow()
         for (cards.first(); !cards.eof() && cards.hasRecord(); cards.next()) {
             if (cards.fieldByName(QStringLiteral("T_DEPART")).asString() != name)
                 continue;
-            new QTreeWidgetItem(node,
-                { cards.fieldByName(kCardNo).asString() + QLatin1Char(' ')
-                    + cards.fieldByName(QStringLiteral("T_STAFFN")).asString() });
+            const QString card = cards.fieldByName(kCardNo).asString();
+            auto *item = new QTreeWidgetItem(
+                node, { card + QLatin1Char(' ') + cards.fieldByName(QStringLiteral("T_STAFFN")).asString() });
+            item->setData(0, kCardRole, card);
         }
     }
     showCardRecords();
@@ -173,6 +176,7 @@ void TViewCardAttForm::showCardRecords()
     if (!cards.active())
         return;
     const QString card = cards.hasRecord() ? cards.fieldByName(kCardNo).asString() : QString();
+    m_shownCard = card;
     m_monthGrid->setTable(nullptr);
     try {
         m_month.select(m_db.SysDataPath(), QStringLiteral("Kx7MTIME.DBF"),
@@ -222,10 +226,16 @@ void TViewCardAttForm::TreeView1MouseDown(QTreeWidgetItem *item)
 
 void TViewCardAttForm::TreeView1DblClick(QTreeWidgetItem *item)
 {
-    StationTable &cards = m_db.CardDispTable;
-    if (!item || item->childCount() > 0 || !cards.active() || !cards.hasRecord())
+    if (!item || item->childCount() > 0)
         return;
-    OpenRegisteredFor(QStringLiteral("TfrmQInfoCard"), this, cards.fieldByName(kCardNo).asString());
+    // The card of the node itself: the card display table is shared, and a
+    // timer, an import or another window may have moved it since the press.
+    // A department without card users stands for the card user shown. A card
+    // deleted meanwhile is told by the opener.
+    const QString card = item->parent() ? item->data(0, kCardRole).toString() : m_shownCard;
+    if (card.isEmpty())
+        return;
+    OpenRegisteredFor(QStringLiteral("TfrmQInfoCard"), this, card);
 }
 
 void TViewCardAttForm::DetailSourceDataChange()

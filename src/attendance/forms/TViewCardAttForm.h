@@ -2,8 +2,10 @@
 // "Card User Time Attendance Compilation List": for one card user at a
 // time, that user's monthly attendance rows (Kx7MTIME) and daily rows
 // (Kx7DTIME), the user chosen in a tree of departments and their card users.
-// The card user shown is the current row of the card display table. It
-// changes no data; the daily rows are read through a view of its own.
+// The card user shown is the current row of the card display table; a
+// double-click opens the quick card setting for the card of the node
+// clicked. It changes no data; the daily rows are read through a view of
+// its own.
 
 #include "dbase/DbfQuery.h"
 #include "store/StationTable.h"
@@ -60,5 +62,7 @@ private:
     QWidget *m_pnlStatStr;
     QLineEdit *m_edtStatStr;
     QLabel *m_heading;
+    // The card whose records are shown.
+    QString m_shownCard;
     bool m_closed = false;
 };
