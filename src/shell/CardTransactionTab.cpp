@@ -26,6 +26,7 @@ const QList<TableGridModel::Column> kCardUserColumns = {
     { QStringLiteral("T_CARDNO"), QStringLiteral("Card No") },
     { QStringLiteral("T_STAFFN"), QStringLiteral("Name") },
 };
+constexpr int kCardNoColumn = 0;
 
 const QList<TableGridModel::Column> kTransactionColumns = {
     { QStringLiteral("TIME"), QStringLiteral("Time") },
@@ -175,12 +176,17 @@ void CardTransactionTab::CardTranListShow()
     ReloadCardUsers();
 }
 
-void CardTransactionTab::dbgCardUserDblClick()
+void CardTransactionTab::dbgCardUserDblClick(const QModelIndex &index)
 {
-    if (!m_hooks.findCardEnabled || !m_hooks.findCardEnabled())
+    if (!m_hooks.findCardEnabled || !m_hooks.findCardEnabled() || !m_hooks.showCardInfo)
         return;
-    StationTable &cards = m_station.portalisDB().CardDBTable;
-    if (!cards.isOpen() || !cards.hasRecord() || !m_hooks.showCardInfo)
+    // The card of the row clicked, as the grid lists it: CardDBTable is
+    // shared, and an import or another window may have moved it since the
+    // press. A card deleted meanwhile is told by the card information.
+    const TableGridModel *model = m_cardUsers->gridModel();
+    if (!index.isValid() || index.row() >= model->rowCount())
         return;
-    m_hooks.showCardInfo(cards.fieldByName(QStringLiteral("T_CARDNO")).asString());
+    const QString card = model->row(index.row()).texts.value(kCardNoColumn);
+    if (!card.isEmpty())
+        m_hooks.showCardInfo(card);
 }

@@ -5,8 +5,8 @@
 // rows of that day's file LOGDATA/TR<yyyymmdd>.DBF whose CARDNO is the
 // card's). The transactions follow the card selected in the grid, never the
 // card just swiped; the live intake refreshes them while AutoRefresh is
-// ticked. A double click on a card user asks the window for its card
-// information.
+// ticked. A double click on a card user asks the window for the card
+// information of that row's card.
 
 #include <QObject>
 
@@ -17,6 +17,7 @@ class DbfQuery;
 class QCheckBox;
 class QDateEdit;
 class QFrame;
+class QModelIndex;
 class QPushButton;
 class QTabWidget;
 class Station;
@@ -59,7 +60,8 @@ public:
     void OnlinePagesChange();
     // The page's OnShow: the card users' column titles translated.
     void CardTranListShow();
-    void dbgCardUserDblClick();
+    // The window's card information of the card user double-clicked.
+    void dbgCardUserDblClick(const QModelIndex &index);
 
 private:
     Station &m_station;

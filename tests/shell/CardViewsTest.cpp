@@ -21,12 +21,14 @@
 #include "ui/TFindSelectCardForm.h"
 #include "ui/TableGrid.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -125,6 +127,39 @@ TEST_F(CardViewsTest, TheCardTabListsTheDaysRowsOfTheSelectedCardOnly)
         tab.DT1()->setDate(tab.DT1()->date().addDays(1));
     }
     EXPECT_TRUE(whole.messages().boxes().empty());
+}
+
+// The card tab's double click asks for the card of the row clicked, even when
+// something moved the shared card table between the press and the double
+// click (a timer, a scheduled import, another window).
+TEST_F(CardViewsTest, TheCardTabsDoubleClickAsksForTheCardOfTheRowClicked)
+{
+    QTabWidget pages;
+    pages.resize(700, 500);
+    auto *page = new QWidget;
+    new QVBoxLayout(page);
+    pages.addTab(page, QStringLiteral("Card User Transaction"));
+    QStringList asked;
+    CardTransactionTab tab(station(), &pages, page,
+        { .findCardEnabled = [] { return true; }, .showCardInfo = [&](const QString &card) { asked << card; } });
+    tab.ReloadCardUsers();
+    pages.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages));
+
+    TableGrid *grid = tab.dbgCardUser();
+    QWidget *viewport = grid->viewport();
+    const QPoint at = grid->visualRect(grid->model()->index(0, 1)).center();
+    const auto send = [&](QEvent::Type type) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    station().portalisDB().CardDBTable.last();
+    send(QEvent::MouseButtonDblClick);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_EQ(asked, QStringList { "0000000001" });
 }
 
 TEST_F(CardViewsTest, CardInformationOpensTheQuickSettingOrOffersToAddTheCard)
