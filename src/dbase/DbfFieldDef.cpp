@@ -1,5 +1,7 @@
 #include "dbase/DbfFieldDef.h"
 
+#include <algorithm>
+
 namespace {
 // dBase III/IV keeps ten characters of a field name (the eleventh byte ends it).
 constexpr int kStoredNameLength = 10;
@@ -43,6 +45,24 @@ DbfFieldDef DbfFieldDef::numeric(const QString &name, int width, int decimals, T
 QString DbfFieldDef::storedName() const
 {
     return name.left(kStoredNameLength).toUpper();
+}
+
+QString DbfFieldDef::readStoredName(const char *nameBytes)
+{
+    // The eleventh byte ends the name, whatever a foreign writer put there.
+    return QString::fromLatin1(nameBytes, qstrnlen(nameBytes, kStoredNameLength)).trimmed();
+}
+
+bool DbfFieldDef::isDbaseName(const QString &name)
+{
+    const auto ascii = [](QChar c, bool first) {
+        const char16_t u = c.unicode();
+        return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')
+            || (!first && ((u >= u'0' && u <= u'9') || u == u'_'));
+    };
+    if (name.isEmpty() || !ascii(name.front(), true))
+        return false;
+    return std::all_of(name.cbegin(), name.cend(), [&](QChar c) { return ascii(c, false); });
 }
 
 bool DbfFieldDef::matches(const QString &other) const

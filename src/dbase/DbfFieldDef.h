@@ -70,6 +70,13 @@ struct DbfFieldDef
 
     // The name as it is stored in the file: upper-cased ASCII, cut to ten characters.
     QString storedName() const;
+    // The name an existing file stores in the eleven name bytes of a field
+    // descriptor, read as every reader of the engine reads it (DbfTable.h,
+    // Fields): at most its first ten bytes, up to the first NUL, without the
+    // blanks around it.
+    static QString readStoredName(const char *nameBytes);
+    // A dBase field name: an ASCII letter, then ASCII letters, digits and '_'.
+    static bool isDbaseName(const QString &name);
     // True when the name matches this field as DbfTable::fieldByName matches it.
     bool matches(const QString &name) const;
 

@@ -253,10 +253,7 @@ void validateFields(const QString &path, const DbfFieldDefs &fields)
     QHash<QString, QString> stored;
     int recordLength = 1;
     for (const DbfFieldDef &f : fields) {
-        bool nameOk = !f.name.isEmpty() && f.name.at(0).isLetter() && f.name.at(0).unicode() < 0x80;
-        for (QChar c : f.name)
-            nameOk = nameOk && c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_');
-        if (!nameOk)
+        if (!DbfFieldDef::isDbaseName(f.name))
             bad(QStringLiteral("\"%1\" is not a dBase field name").arg(f.name));
         const QString key = f.storedName();
         if (stored.contains(key))
@@ -450,7 +447,15 @@ void DbfFile::load()
             notDbf(QStringLiteral("field descriptors run past the header"));
         const char *d = descriptors.data() + pos;
         DbfFieldDef f;
-        f.name = QString::fromLatin1(d, qstrnlen(d, 11)).trimmed();
+        f.name = DbfFieldDef::readStoredName(d);
+        // A name no lookup could find, or one another field answers to as
+        // well, would have readers of the table disagree about its fields.
+        if (!DbfFieldDef::isDbaseName(f.name))
+            notDbf(QStringLiteral("field %1 is named \"%2\", which is not a dBase field name")
+                       .arg(QString::number(m_fields.size() + 1), f.name));
+        if (const auto same = m_fieldsByName.constFind(f.name.toUpper()); same != m_fieldsByName.constEnd())
+            notDbf(QStringLiteral("fields %1 and %2 are both named %3")
+                       .arg(QString::number(same.value() + 1), QString::number(m_fields.size() + 1), same.key()));
         f.type = DbfFieldDef::Type(d[11]);
         f.width = quint8(d[16]);
         f.decimals = quint8(d[17]);

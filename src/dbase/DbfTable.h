@@ -153,6 +153,15 @@
 //   The sync goes through DbfSync (DbfSync.h), where tests count or fail it.
 //
 // Fields
+//   A field's name is read from its descriptor by one rule, the same for
+//   every reader (the table, the select, the checks and rebuilds): the bytes
+//   up to the first NUL, at most ten (dBase ends a name of ten with the
+//   eleventh byte; a writer that fills all eleven, "TRANS_CODE1", has the
+//   field read as TRANS_CODE), without the blanks around them. A file in
+//   which a name read so is no dBase name (an ASCII letter, then ASCII
+//   letters, digits and '_'), or two names are the same regardless of case,
+//   is refused at open (NotDbfFile, naming the fields): no reader could tell
+//   which field a lookup means.
 //   fieldByName() matches names without regard to case; a name longer than
 //   ten characters also finds the field stored under its first ten. A name
 //   spelt as stored costs one hash look-up; other spellings and names that
@@ -258,7 +267,8 @@ public:
     // Raises FileNotFound, NotDbfFile, FileInUse, BadIndexDef. The cursor
     // stands on the first row in file order. A field whose width does not
     // suit its type (a date not 8 wide, a logical not 1, a binary integer not
-    // 4, a binary double not 8) makes the file NotDbfFile, naming the field.
+    // 4, a binary double not 8) makes the file NotDbfFile, naming the field;
+    // so do field names no lookup could tell apart (Fields, above).
     void open(const QString &folder, const QString &fileName, const DbfIndexDefs &indexes = {}, OpenMode mode = Shared);
     // Cancels an unposted row; a closed table may be closed again. Raises
     // WriteFailed (after closing) when rows an exclusive table gathered

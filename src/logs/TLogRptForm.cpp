@@ -304,10 +304,10 @@ void TLogRptForm::bbnExportLogClick()
     const QString exportFolder = station().filePath(QStringLiteral("EXPORT"));
     QDir().mkpath(exportFolder);
     for (const QString &path : m_chooser->selectedPaths()) {
-        if (!TransLogReport::opensWithIndexes(path))
-            continue;
         QList<TransLogRecord> ranged;
         try {
+            if (!TransLogReport::opensWithIndexes(path))
+                continue;
             ranged = TransLogReport::selectRanges(path, m_filter);
         } catch (const DbfError &e) {
             ShowError(e.message(), this);

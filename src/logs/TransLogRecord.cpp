@@ -95,13 +95,13 @@ TransLogRecord::Packed::Packed(const TransLogRecord &record)
     auto &r = const_cast<TransLogRecord &>(record);
     for (size_t i = 0; i < m_ends.size(); ++i) {
         m_bytes += CodePage::encode(*member(r, int(i)));
-        m_ends[i] = quint16(m_bytes.size());
+        m_ends[i] = quint32(m_bytes.size());
     }
 }
 
 QByteArrayView TransLogRecord::Packed::field(int index) const
 {
-    const quint16 begin = index == 0 ? 0 : m_ends[index - 1];
+    const quint32 begin = index == 0 ? 0 : m_ends[index - 1];
     return QByteArrayView(m_bytes).sliced(begin, m_ends[index] - begin);
 }
 

@@ -61,7 +61,9 @@ struct TransLogRecord
 
     private:
         QByteArray m_bytes;
-        // A table's record is at most 65,535 bytes long, and no value is longer than its field.
-        std::array<quint16, 15> m_ends {};
+        // Where each field ends in m_bytes. Not 16 bits: the texts of a
+        // foreign day file's record may add up to more than 65,535 bytes
+        // (binary numbers read as longer texts than their fields).
+        std::array<quint32, 15> m_ends {};
     };
 };

@@ -29,7 +29,9 @@ bool sortsBefore(QByteArrayView a, QByteArrayView b)
 // Opens the day file at path for a walk in file order when the engine could
 // open it with its indexes (it opens, and has their fields). The indexes
 // themselves are not built: they would hold a key for every row of the file,
-// where the report holds only the rows it lists.
+// where the report holds only the rows it lists. A file the engine refuses
+// (damaged, or with fields it cannot tell apart) raises, for its reason to be
+// told; one that is gone or held by another program is passed over.
 bool openDayFile(DbfTable &table, const QString &path)
 {
     const QFileInfo info(path);
@@ -39,7 +41,9 @@ bool openDayFile(DbfTable &table, const QString &path)
             if (!table.hasField(index.fieldName))
                 return false;
         return true;
-    } catch (const DbfError &) {
+    } catch (const DbfError &e) {
+        if (e.code() == DbfError::NotDbfFile)
+            throw;
         return false;
     }
 }

@@ -4,7 +4,9 @@
 // work table the report prints and the lines of the CSV file.
 //
 // A day file is read only when the engine opens it with its indexes (a file
-// it cannot index is passed over, as a day file without its index file was);
+// it cannot index is passed over, as a day file without its index file was;
+// one the engine refuses as no table it reads, NotDbfFile, is not passed
+// over: the report and the export raise, naming the file and the reason);
 // its records are those the structured select gives, narrowed by the card and
 // name ranges and ordered by IFIELD, that pass the filter chain. The report
 // and selectRecords read the file once in file order and hold only the
@@ -25,7 +27,7 @@ namespace TransLogReport {
 
 // True when the engine would open the day file at path with the day file's
 // indexes: it opens, and has their fields (the indexes, a key for every row,
-// are not built).
+// are not built). Raises DbfError NotDbfFile for a file the engine refuses.
 bool opensWithIndexes(const QString &path);
 // True when the table at path opens and holds a record.
 bool hasRecords(const QString &path);
@@ -41,7 +43,8 @@ using FileProgress = std::function<void(int index, const QString &path)>;
 // Makes the work table workFolder/Kx7REPORT.DBF anew (the report layout,
 // index I_FIELD) and appends every listed record of the files readable with
 // their indexes, SITENM blank and IFIELD the sort key DATE + TIME. Returns how
-// many files were read. Raises DbfError.
+// many files were read. Raises DbfError (NotDbfFile for a file the engine
+// refuses: no report of part of the files).
 int fillWorkTable(const QStringList &paths, const TransLogFilter &filter, const QString &workFolder,
     const FileProgress &progress = {});
 

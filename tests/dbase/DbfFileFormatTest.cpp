@@ -3,6 +3,7 @@
 
 #include "DbfReadBack.h"
 #include "DbfTestSupport.h"
+#include "dbase/DbfQuery.h"
 #include "dbase/DbfValue.h"
 
 #include <QFileInfo>
@@ -264,6 +265,74 @@ TEST_F(DbfTest, AFieldWhoseWidthDoesNotSuitItsTypeIsRefusedAtOpen)
     EXPECT_TRUE(untouchedAfter(2));
     DbfValue::clear(day, record);
     EXPECT_TRUE(untouchedAfter(2));
+}
+
+// A stored field name is read one way, whoever reads the table: the table,
+// the select and its work table find the same fields under the same names,
+// and a table whose names cannot be told apart or are no dBase names is
+// refused, naming the field.
+TEST_F(DbfTest, StoredFieldNamesAreReadOneWayByTheTableAndTheSelect)
+{
+    // Eleven bytes without terminator: the eleventh ends the name whatever it holds.
+    writeBytes("E.DBF",
+        rawTable(0x03, { { "TRANS_CODE1", 'C', 2, 0 }, { "name", 'C', 3, 0 }, { "T_DUALFPMAST", 'C', 1, 0 } },
+            { " Cbbobx", " Caanny" }));
+    DbfTable t;
+    t.open(folder(), "E.DBF");
+    const auto names = [](const DbfFieldDefs &defs) {
+        QStringList out;
+        for (const DbfFieldDef &def : defs)
+            out << def.name;
+        return out;
+    };
+    EXPECT_EQ(names(t.fieldDefs()), QStringList({ "TRANS_CODE", "name", "T_DUALFPMA" }));
+    EXPECT_EQ(walk(t, "TRANS_CODE"), QStringList({ "Cb", "Ca" }));
+    EXPECT_EQ(walk(t, "TRANS_CODE1"), QStringList({ "Cb", "Ca" })); // a longer name finds its first ten
+    EXPECT_EQ(walk(t, "NAME"), QStringList({ "bob", "ann" }));
+    EXPECT_EQ(walk(t, "T_DUALFPMAST"), QStringList({ "x", "y" }));
+    DbfQuery q;
+    q.select(folder(), "E.DBF", DbfCondition::greaterOrEqual("TRANS_CODE", "Ca"), { "TRANS_CODE" });
+    EXPECT_EQ(names(q.fieldDefs()), QStringList({ "TRANS_CODE", "NAME", "T_DUALFPMA" })); // stored upper-cased
+    EXPECT_EQ(walk(q.table(), "TRANS_CODE"), QStringList({ "Ca", "Cb" }));
+    EXPECT_EQ(walk(q.table(), "name"), QStringList({ "ann", "bob" }));
+    q.close();
+    t.close();
+
+    const struct
+    {
+        const char *what;
+        RawField odd;
+        const char *named; // in the reason
+    } refused[] = {
+        { "a blank inside", { "TRANS CODE", 'C', 2, 0 }, "TRANS CODE" },
+        { "a digit first", { "1CODE", 'C', 2, 0 }, "1CODE" },
+        { "a sign", { "CODE-2", 'C', 2, 0 }, "CODE-2" },
+        { "a letter outside ASCII",
+            { "C\xC9"
+              "DE",
+                'C', 2, 0 },
+            "DE" },
+        { "the same name in another case", { "NAME", 'C', 2, 0 }, "NAME" },
+        { "the same first ten", { "NAME_OF_ONE", 'C', 2, 0 }, "NAME_OF_ON" },
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.what);
+        writeBytes(
+            "R.DBF", rawTable(0x03, { { "name", 'C', 3, 0 }, { "NAME_OF_ON", 'C', 1, 0 }, c.odd }, { " annxCa" }));
+        for (const bool select : { false, true }) {
+            try {
+                if (select)
+                    DbfQuery().select(folder(), "R.DBF");
+                else
+                    DbfTable().open(folder(), "R.DBF");
+                ADD_FAILURE() << "opened";
+            } catch (const DbfError &e) {
+                EXPECT_EQ(e.code(), DbfError::NotDbfFile);
+                EXPECT_EQ(QFileInfo(e.fileName()).fileName(), "R.DBF");
+                EXPECT_TRUE(e.detail().contains(QLatin1String(c.named))) << e.detail().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(DbfTest, AFileDamagedByACrashOpensWithItsCompleteRows)

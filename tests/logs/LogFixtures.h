@@ -7,6 +7,7 @@
 #include "store/TableStructures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 
@@ -49,6 +50,17 @@ inline QString writeDayFile(const QString &folder, const QString &name, const QL
     }
     t.close();
     return path;
+}
+
+// Puts nameBytes (up to eleven, NUL-filled) in place of the stored name of a
+// field of the table at path, as another program might have written it.
+inline bool storeFieldName(const QString &path, const QByteArray &stored, const QByteArray &nameBytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const qsizetype at = f.readAll().indexOf(stored.leftJustified(11, '\0'));
+    return at > 0 && f.seek(at) && f.write(nameBytes.leftJustified(11, '\0')) == 11;
 }
 
 inline QList<TransLogRecord> readDayFile(const QString &path)

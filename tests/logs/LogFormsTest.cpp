@@ -416,4 +416,46 @@ TEST_F(LogForms, AFullDiskUnderTheSelectIsToldWithItsReason)
     SetReportPreviewer({});
 }
 
+// A day file whose field names the engine cannot tell apart is refused by
+// the report and by the export alike, naming the file and why; the report
+// makes no listing of the other files alone.
+TEST_F(LogForms, ADayFileWithAFieldNameNoReaderCanFindIsToldByTheReportAndTheExport)
+{
+    writeDayFile(logData(), QStringLiteral("TR20050915.DBF"), { sampleRecord() });
+    const QString odd = writeDayFile(logData(), QStringLiteral("TR20050916.DBF"), { sampleRecord() });
+    ASSERT_TRUE(storeFieldName(odd, "TRANS_CODE", "TRANS CODE"));
+    int previews = 0;
+    SetReportPreviewer([&](const ReportPages &, QWidget *) { ++previews; });
+    const struct
+    {
+        const char *what;
+        std::function<void(TLogRptForm &)> run;
+    } cases[] = {
+        { "report", [](TLogRptForm &form) { form.bbnReportClick(); } },
+        { "export",
+            [](TLogRptForm &form) {
+                // The good file first: its save dialog is cancelled.
+                auto watch = whenModal<QFileDialog>([](QFileDialog &d) { static_cast<QDialog &>(d).reject(); });
+                form.bbnExportLogClick();
+            } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_messages.clear();
+        TLogRptForm form;
+        form.ReportPauseMs = 0;
+        form.show();
+        form.SourceFileListBox()->setCurrentRow(0);
+        select(form.SourceFileListBox(), { "TR20050915.DBF", "TR20050916.DBF" });
+        form.SourceFileListBoxClick();
+        c.run(form);
+        const QStringList errors = m_messages.errors();
+        EXPECT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+        EXPECT_TRUE(errors.value(0).contains(u"TR20050916.DBF") && errors.value(0).contains(u"TRANS CODE"))
+            << errors.value(0).toStdString();
+    }
+    EXPECT_EQ(previews, 0);
+    SetReportPreviewer({});
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "logs/TransLogReport.h"
 #include "LogFixtures.h"
 #include "SameFiles.h"
+#include "logs/CardDistribution.h"
 #include "logs/TR_logForm.h"
 #include "logs/TransLogFilter.h"
 #include "report/Report.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -89,6 +92,69 @@ TEST(TransLogReport, NameWithADoubleQuoteReadsBackThroughPythonCsv)
                                    "print(rows[0][10]); print(rows[2][10]); print(len(rows[2]))"),
             { path });
     EXPECT_EQ(out, QStringLiteral("NAME\nALI \"BIG\" O'NEIL\n14\n"));
+}
+
+// A record held while a day file is read through gives back its texts
+// whatever their length: a foreign day file's texts may add up to more than
+// a record of the station's own layout holds.
+TEST(TransLogReport, APackedRecordGivesBackEveryTextWhateverItsLength)
+{
+    for (QString TransLogRecord::*wide : { &TransLogRecord::SITENM, &TransLogRecord::NAME, &TransLogRecord::IFIELD }) {
+        TransLogRecord r = sampleRecord();
+        r.*wide = QString(70000, u'w') + u'\u00e9';
+        EXPECT_EQ(TransLogRecord::Packed(r).unpack().values(), r.values());
+    }
+}
+
+// A day file with a field name another program stored in all eleven bytes,
+// or with a name that is no dBase name: the report, its CSV export and the
+// distribution report read the first alike and refuse the second, naming
+// the file and why.
+TEST(TransLogReport, TheReportItsExportAndTheDistributionReadStoredNamesAlike)
+{
+    QTemporaryDir dir;
+    // The day file with the descriptor of TRANS_CODE holding other name bytes.
+    const auto dayFileNaming = [&](const QString &fileName, const QByteArray &nameBytes) {
+        const QString path = writeDayFile(dir.path(), fileName, { sampleRecord("09:00:00"), sampleRecord("10:00:00") });
+        EXPECT_TRUE(storeFieldName(path, "TRANS_CODE", nameBytes));
+        return path;
+    };
+    TransLogFilter filter;
+
+    const QString eleven = dayFileNaming(QStringLiteral("TR20050915.DBF"), "TRANS_CODE1");
+    ASSERT_TRUE(TransLogReport::opensWithIndexes(eleven));
+    EXPECT_EQ(TransLogReport::fillWorkTable({ eleven }, filter, dir.path()), 1);
+    EXPECT_EQ(readDayFile(dir.filePath(QStringLiteral("Kx7REPORT.DBF"))).value(0).TRANS_CODE, u"Ca");
+    EXPECT_EQ(TransLogReport::selectRecords(eleven, filter).value(1).TRANS_CODE, u"Ca");
+    EXPECT_EQ(TransLogReport::selectRanges(eleven, filter).value(1).TRANS_CODE, u"Ca");
+    CardDistribution dist;
+    dist.addDayFile(eleven);
+    EXPECT_EQ(dist.rowCount(), 1);
+
+    const QString odd = dayFileNaming(QStringLiteral("TR20050916.DBF"), "TRANS CODE");
+    const std::pair<const char *, std::function<void()>> readers[] = {
+        { "report",
+            [&] {
+                TransLogReport::fillWorkTable({ eleven, odd }, filter, dir.path());
+            } },
+        { "export",
+            [&] {
+                if (TransLogReport::opensWithIndexes(odd))
+                    TransLogReport::selectRanges(odd, filter);
+            } },
+        { "distribution", [&] { CardDistribution().addDayFile(odd); } },
+    };
+    for (const auto &[what, read] : readers) {
+        SCOPED_TRACE(what);
+        try {
+            read();
+            ADD_FAILURE() << "read";
+        } catch (const DbfError &e) {
+            EXPECT_EQ(e.code(), DbfError::NotDbfFile);
+            EXPECT_EQ(QFileInfo(e.fileName()).fileName(), u"TR20050916.DBF");
+            EXPECT_TRUE(e.detail().contains(u"TRANS CODE")) << e.detail().toStdString();
+        }
+    }
 }
 
 // The listing as the preview draws it: every title ("Door No" among them) and

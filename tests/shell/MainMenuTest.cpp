@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <optional>
 #include <set>
 
 namespace {
@@ -443,16 +444,18 @@ TEST_F(MainMenuPollTest, ControllerVersionFromThePickedControllerAndWhyNotWhenIt
     const struct
     {
         const char *name;
-        sim::Reply reply;
+        std::optional<sim::Reply> reply; // none: as the simulator answers on its own
         QStringList info;
         QStringList errors;
     } cases[] = {
+        { "the simulator", std::nullopt, { "Controller Version : / 1SIM 1.00" }, {} },
         { "answers", version, { "Controller Version : / 1V5.80" }, {} },
         { "silent", silent, {}, { "Unable to send command!", "No response from Controller!" } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        unit->setReply("90", c.reply);
+        if (c.reply)
+            unit->setReply("90", *c.reply);
         // Three tries, each waiting for its reply in full.
         safetyNet.restart();
         whole.messages().clear();

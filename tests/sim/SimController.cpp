@@ -21,9 +21,21 @@ void Controller::addEvent(const Event &event)
     m_events.append(event);
 }
 
-void Controller::addSwipes(int count)
+namespace {
+
+QDateTime toTheSecond(QDateTime at)
+{
+    at.setTime(QTime(at.time().hour(), at.time().minute(), at.time().second()));
+    return at;
+}
+
+} // namespace
+
+void Controller::addSwipes(int count, const QDateTime &startedAt)
 {
     std::lock_guard lock(m_lock);
+    if (startedAt.isValid())
+        m_runStart = toTheSecond(startedAt);
     for (int i = 0; i < count; ++i)
         m_events.append({ QDateTime(), QByteArray::number(1000 + i), "0000", "00", "Ca" });
 }
@@ -125,18 +137,21 @@ Reply Controller::answer(const Frame &frame, QByteArray &text)
         if (fault.isEmpty())
             m_settings.take(frame.command, frame.data, frame.address == 0x89);
     }
+    bool scripted = m_standing.contains(frame.command);
     Reply how = m_standing.value(frame.command, m_default);
     auto queued = m_queued.find(frame.command);
     if (queued != m_queued.end() && !queued->empty()) {
         how = queued->front();
         queued->pop_front();
+        scripted = true;
     }
     if (!how.text.isNull()) {
         text = how.text;
     } else if (frame.command == "A0") {
         text = pollText(frame);
     } else {
-        text = QByteArray(1, char(frame.address)) + char(0x80 | m_unit) + frame.command + how.status + how.data;
+        const QByteArray data = !scripted && frame.command == "90" ? QByteArray(kVersion) : how.data;
+        text = QByteArray(1, char(frame.address)) + char(0x80 | m_unit) + frame.command + how.status + data;
     }
     return how;
 }
@@ -159,9 +174,8 @@ QByteArray Controller::pollText(const Frame &frame)
     for (; count < available; ++count) {
         Event &event = m_events[m_next + count];
         if (!event.at.isValid()) {
-            QDateTime now = m_clock();
-            now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-            if (now == m_lastStamp)
+            const QDateTime now = toTheSecond(m_clock());
+            if (now == m_lastStamp || (m_runStart.isValid() && now <= m_runStart))
                 break;
             event.at = now;
             m_lastStamp = now;

@@ -18,7 +18,9 @@
 //
 // Every other command gets a download reply: STX, byte, unit byte, the
 // command's echo, the status ("1" by default) and the script's data.
-// The byte after STX echoes the frame's address byte.
+// The byte after STX echoes the frame's address byte. The version command
+// "90", unless a reply of its own is scripted for it, carries the
+// controller's firmware version (kVersion) as its data, as a controller's does.
 //
 // The controller keeps a card list: "CB" (card and data) adds a card, "CC"
 // (card) deletes it and "CF" (card and PIN) changes its PIN, whatever the
@@ -59,6 +61,9 @@ struct Event
 class Controller
 {
 public:
+    // The firmware version a controller reports to "90".
+    static constexpr const char *kVersion = "SIM 1.00";
+
     explicit Controller(int unit)
         : m_unit(unit)
     { }
@@ -70,8 +75,11 @@ public:
     // the first door's, which a controller of any door count has. Each is
     // stamped when it is handed over, at most one a second: the station's key
     // of a transaction holds its time to the second but not its card, so two
-    // swipes of one reader in one second would be stored as one.
-    void addSwipes(int count);
+    // swipes of one reader in one second would be stored as one. With
+    // startedAt (the time the simulator's run began), none is stamped in
+    // that second or before: a run that follows another on the same bus
+    // within a second never reuses a second the earlier run may have used.
+    void addSwipes(int count, const QDateTime &startedAt = {});
     int eventCount() const;
     // The clock that stamps the events handed over (the computer's by default).
     void setClock(std::function<QDateTime()> clock);
@@ -114,6 +122,7 @@ private:
     QList<Event> m_events;
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
     QDateTime m_lastStamp;
+    QDateTime m_runStart; // to the second; generated swipes are stamped after it
     int m_next = 0;
     int m_recordsPerReply = 9;
     Reply m_default;

@@ -14,7 +14,8 @@
 //              Mask2 (two hexadecimal digits; default 00, plain)
 //   --units    the unit numbers of the controllers (default 0)
 //   --events   card swipes each controller has to report when polled, stamped
-//              as they are handed over (default 0)
+//              as they are handed over, after the second the run started
+//              (default 0)
 //   --link     also make PATH a symbolic link to the device
 //   --status   the status character of every download reply (default 1)
 //   --verbose  print every frame received
@@ -44,8 +45,8 @@ const char kHelp[] = "usage: portalis-sim [--units 0,1] [--events N] [--link PAT
                      "  --units LIST   unit numbers of the controllers, comma separated, 0 to 15 (default 0)\n"
                      "  --events N     card swipes (code Ca, cards 1000 and up, reader 00: the first door)\n"
                      "                 each controller reports when polled, one a second at most, each\n"
-                     "                 stamped with the time it is handed over (default 0); alarms are\n"
-                     "                 not simulated\n"
+                     "                 stamped with the time it is handed over, never in the second the\n"
+                     "                 simulator started (default 0); alarms are not simulated\n"
                      "  --link PATH    also make PATH a symbolic link to the pseudo-terminal, removed at the end\n"
                      "  --status C     status character of every download reply (default 1)\n"
                      "  --verbose      print every frame received\n"
@@ -139,12 +140,15 @@ int main(int argc, char **argv)
         transport = std::move(pty);
     }
     sim::Bus bus(std::move(transport));
+    // A run started within a second of the last one's end stamps nothing in
+    // the seconds that run may have used.
+    const QDateTime started = QDateTime::currentDateTime();
     for (const int unit : units) {
         sim::Controller &controller = bus.addController(unit);
         sim::Reply reply;
         reply.status = status;
         controller.setDefaultReply(reply);
-        controller.addSwipes(events);
+        controller.addSwipes(events, started);
     }
     if (!link.isEmpty() && !tcp) {
         QFile::remove(link);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 class SimSwipes : public ::testing::Test
@@ -71,6 +73,63 @@ TEST_F(SimSwipes, ScriptedEventsKeepTheirTimesAndComeTogether)
     EXPECT_EQ(poll("999999"),
         QStringList({ "20240305085930 0000012345 01 Ca", "20240305085930 0000012346 02 Cb",
             "20310709140530 0000001000 00 Ca" }));
+}
+
+// A run of the simulator started in the second another one ended: none of
+// its swipes takes that second (the station would store such a swipe of the
+// same reader as the earlier run's), the first comes in the next one.
+TEST_F(SimSwipes, ARunStampsNothingInTheSecondItStarted)
+{
+    unit.setClock([this] { return now; });
+    unit.addSwipes(2, now);
+    const QDateTime scripted(QDate(2031, 7, 9), QTime(14, 5, 29));
+    unit.addEvent({ scripted, "12345", "0000", "01", "Cb" });
+
+    EXPECT_EQ(poll("999999"), QStringList());
+    now = now.addMSecs(749);
+    EXPECT_EQ(poll("999999"), QStringList());
+    now = now.addMSecs(1);
+    EXPECT_EQ(poll("999999"), QStringList({ "20310709140531 0000001000 00 Ca" }));
+    now = now.addSecs(1);
+    EXPECT_EQ(poll("000001"), QStringList({ "20310709140532 0000001001 00 Ca", "20310709140529 0000012345 01 Cb" }));
+}
+
+// The version command: a version, as a controller answers it, unless the
+// test scripts a reply of its own.
+TEST(SimController, TheVersionCommandIsAnsweredWithTheFirmwareVersionUnlessScripted)
+{
+    sim::Frame frame;
+    frame.kind = sim::Frame::Command;
+    frame.address = 0x88;
+    frame.unit = 3;
+    frame.unitByteOk = true;
+    frame.command = "90";
+    frame.checksumOk = true;
+    sim::Reply plain;
+    const struct
+    {
+        const char *what;
+        std::optional<sim::Reply> scripted;
+        QByteArray text;
+    } cases[] = {
+        { "as the simulator answers", std::nullopt,
+            QByteArray("\x88\x83"
+                       "901")
+                + sim::Controller::kVersion },
+        { "scripted without data", plain,
+            "\x88\x83"
+            "901" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::Controller unit(3);
+        unit.setDefaultReply(plain);
+        if (c.scripted)
+            unit.setReply("90", *c.scripted);
+        QByteArray text;
+        unit.answer(frame, text);
+        EXPECT_EQ(text, c.text);
+    }
 }
 
 } // namespace
