@@ -763,17 +763,22 @@ quint32 DbfFile::append(const char *record)
     else
         m_pending.insert(m_pending.end(), record, record + m_recordLength);
     ++m_count;
-    const bool live = record[0] == ' ';
+    admitRow(recno, record);
+    m_version.fetch_add(1, std::memory_order_release);
+    return recno;
+}
+
+void DbfFile::admitRow(quint32 recno, const char *row)
+{
+    const bool live = row[0] == ' ';
     m_live.push_back(live);
     if (live)
         ++m_liveCount;
     for (const auto &index : m_indexes) {
-        index->setKey(recno, record);
+        index->setKey(recno, row);
         if (live)
             index->insert(recno);
     }
-    m_version.fetch_add(1, std::memory_order_release);
-    return recno;
 }
 
 void DbfFile::takeOthersRows()
@@ -796,18 +801,8 @@ void DbfFile::takeOthersRows()
     const quint32 first = m_count;
     m_count = m_written = rows;
     try {
-        for (quint32 recno = first; recno < rows; ++recno) {
-            const char *row = record(recno);
-            const bool live = row[0] == ' ';
-            m_live.push_back(live);
-            if (live)
-                ++m_liveCount;
-            for (const auto &index : m_indexes) {
-                index->setKey(recno, row);
-                if (live)
-                    index->insert(recno);
-            }
-        }
+        for (quint32 recno = first; recno < rows; ++recno)
+            admitRow(recno, record(recno));
     } catch (...) {
         // A read that failed: the rows not taken in stay outside, for the
         // next append to try again.

@@ -139,6 +139,9 @@ private:
     // Under the append lock: the rows another program appended since this
     // one last looked, into the state and the indexes.
     void takeOthersRows();
+    // A row just past the known ones, recno, into the deleted flags, the
+    // live count and the indexes.
+    void admitRow(quint32 recno, const char *row);
     void checkWritable() const;
     // A written row from its kept block, the block read when it is not kept
     // (or kept with fewer rows).
