@@ -192,7 +192,7 @@ MealBreakSwipes pickNightMealBreak(const LoadedShift &shift, TransactionSource s
         if (timeIn || timeOut)
             continue;
         const bool nextDay = s.date != rec.DATEIN;
-        const int at = TimeToMinutes(s.time) + (nextDay ? kDayMinutes : 0);
+        const int at = night.clock().minutes(s.time, nextDay);
         bool taken = false;
         if ((out || inReaderOnly) && night.inWindow(false, at)) {
             taken = night.pick(false, at, picked.out);

@@ -1134,6 +1134,45 @@ TEST_F(NightBreaks, ANightWithoutATimeInTakesNoMealBreakNorTheNextDaysSwipes)
     }
 }
 
+TEST_F(NightBreaks, AnArrivalBeforeTheNightIsReadOnItsOwnDayUnderOptionZero)
+{
+    // 20:00 to 04:00 with the meal break 21:00 to 21:30. Under option 0 the
+    // normal pass alone judges the night, and takes the arrival at 19:55
+    // for the break in as well: five minutes before the shift starts, not
+    // 22:25 late from a break of the next evening.
+    const QString card = QStringLiteral("0000000006");
+    addUser(card, "Early Night", "EARLYNIGHT", "OPS", "Y");
+    std::map<QString, QString> earlyNight = { { "T_GRACE", "000" } };
+    for (const char *d : { "MON", "TUE", "WED", "THU", "FRI" })
+        setDay(earlyNight, d, "20:00", "04:00", "", "21:00", "21:30", "00:30");
+    addShift(QStringLiteral("EARLYNIGHT"), earlyNight);
+    writeDayFile("TR", kMon, { { "19:55:00", "Ca", card } });
+    writeDayFile("TR", kTue, { { "04:05:00", "Cb", card } });
+    const auto expectBreak = [&](const DailyAttRecord &rec) {
+        EXPECT_EQ(rec.BTIMEIN, QStringLiteral("19:55"));
+        EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.BSTATSTR, QStringLiteral("I/Complete+Early In(Warning)"));
+        EXPECT_EQ(rec.status(13), QLatin1Char('1'));
+        EXPECT_EQ(rec.BLATEIN, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.LIH, QStringLiteral("00:00"));
+    };
+    for (const TransactionSource source : { TransactionSource::InAndOutReader, TransactionSource::InReaderOnly }) {
+        SCOPED_TRACE(static_cast<int>(source));
+        AttendanceRunOptions o = overNight(0);
+        o.source = source;
+        fullRebuild(o, kMon, kMon);
+        const DailyAttRecord rec = day(card, kMon);
+        EXPECT_EQ(rec.TIMEIN, QStringLiteral("19:55"));
+        EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:05"));
+        expectBreak(rec);
+
+        AttendanceEngine engine(station());
+        ASSERT_TRUE(
+            engine.RecalculateRecord(card, kMon, kMon, rec.TIMEIN, rec.TIMEOUT, QString(), rec.BTIMEOUT, rec.BTIMEIN));
+        expectBreak(day(card, kMon));
+    }
+}
+
 TEST_F(NightBreaks, InReaderOnlyTriesBothMealBreakWindowsForEverySwipe)
 {
     // 20:00 to 04:00 with the meal break 23:00 to 23:45; every swipe an in-swipe.
