@@ -1082,12 +1082,19 @@ protected:
     void SetUp() override
     {
         AttendanceStation::SetUp();
-        // 22:00 to 06:00 with the meal break 23:30 to 00:30, no grace.
-        addUser(kLate, "Late Break", "LATEBREAK", "OPS", "Y");
-        std::map<QString, QString> late = { { "T_GRACE", "000" } };
+        addNightWorker(kLate, "Late Break", "LATEBREAK", "22:00", "06:00", "23:30", "00:30");
+    }
+
+    // A card user whose shift runs from start to end on weekdays, with the
+    // meal break breakStart to breakEnd, no grace and a deduction of 00:30.
+    void addNightWorker(const QString &card, const char *name, const char *shift, const char *start, const char *end,
+        const char *breakStart, const char *breakEnd)
+    {
+        addUser(card, name, shift, "OPS", "Y");
+        std::map<QString, QString> row = { { "T_GRACE", "000" } };
         for (const char *d : { "MON", "TUE", "WED", "THU", "FRI" })
-            setDay(late, d, "22:00", "06:00", "", "23:30", "00:30", "00:30");
-        addShift(QStringLiteral("LATEBREAK"), late);
+            setDay(row, d, start, end, "", breakStart, breakEnd, "00:30");
+        addShift(QLatin1String(shift), row);
     }
 
     // Each overnight option's rebuild of from..to; check runs on every result.
@@ -1141,11 +1148,7 @@ TEST_F(NightBreaks, AnArrivalBeforeTheNightIsReadOnItsOwnDayUnderOptionZero)
     // for the break in as well: five minutes before the shift starts, not
     // 22:25 late from a break of the next evening.
     const QString card = QStringLiteral("0000000006");
-    addUser(card, "Early Night", "EARLYNIGHT", "OPS", "Y");
-    std::map<QString, QString> earlyNight = { { "T_GRACE", "000" } };
-    for (const char *d : { "MON", "TUE", "WED", "THU", "FRI" })
-        setDay(earlyNight, d, "20:00", "04:00", "", "21:00", "21:30", "00:30");
-    addShift(QStringLiteral("EARLYNIGHT"), earlyNight);
+    addNightWorker(card, "Early Night", "EARLYNIGHT", "20:00", "04:00", "21:00", "21:30");
     writeDayFile("TR", kMon, { { "19:55:00", "Ca", card } });
     writeDayFile("TR", kTue, { { "04:05:00", "Cb", card } });
     const auto expectBreak = [&](const DailyAttRecord &rec) {
@@ -1177,11 +1180,7 @@ TEST_F(NightBreaks, InReaderOnlyTriesBothMealBreakWindowsForEverySwipe)
 {
     // 20:00 to 04:00 with the meal break 23:00 to 23:45; every swipe an in-swipe.
     const QString card = QStringLiteral("0000000005");
-    addUser(card, "Evening", "EVENING", "OPS", "Y");
-    std::map<QString, QString> evening = { { "T_GRACE", "000" } };
-    for (const char *d : { "MON", "TUE", "WED", "THU", "FRI" })
-        setDay(evening, d, "20:00", "04:00", "", "23:00", "23:45", "00:30");
-    addShift(QStringLiteral("EVENING"), evening);
+    addNightWorker(card, "Evening", "EVENING", "20:00", "04:00", "23:00", "23:45");
     const QString tue = QStringLiteral("2024/02/06");
     const QString wed = QStringLiteral("2024/02/07");
     writeDayFile("TR", tue, { { "19:55:00", "Ca", card }, { "23:02:00", "Ca", card }, { "23:44:00", "Ca", card } });
