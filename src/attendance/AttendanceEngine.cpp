@@ -928,7 +928,9 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                     timeOut = tm;
                     dateOut = s.date;
                     timesChanged = countsAsOut();
-                    if (timesChanged && shift.OverNight)
+                    // As for the rule above: only a swipe of the next day is
+                    // one that day's own record must not count again.
+                    if (timesChanged && shift.OverNight && s.date > rec.DATEIN)
                         overNightMemory = { true, s.date, rec.CARDNO, tm };
                 }
                 if (mealWindows) {

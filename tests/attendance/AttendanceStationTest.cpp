@@ -1141,6 +1141,31 @@ TEST_F(NightBreaks, ANightWithoutATimeInTakesNoMealBreakNorTheNextDaysSwipes)
     }
 }
 
+TEST_F(NightBreaks, TwoExitsBeforeMidnightKeepTheNightsTimeOut)
+{
+    // Out at 22:30 for good, it seemed, then again at 23:35 for the meal
+    // break, back at 00:25, and out at 06:05.
+    writeDayFile("TR", kMon, { { "21:55:00", "Ca", kLate }, { "22:30:00", "Cb", kLate }, { "23:35:00", "Cb", kLate } });
+    writeDayFile("TR", kTue, { { "00:25:00", "Ca", kLate }, { "06:05:00", "Cb", kLate } });
+    forEachOption({ 1, 2, 3 }, kMon, kTue, [&] {
+        DailyAttRecord rec = day(kLate, kMon);
+        EXPECT_EQ(rec.TIMEIN, QStringLiteral("21:55"));
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
+        EXPECT_EQ(rec.DATEOUT, kTue);
+        EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:05"));
+        EXPECT_EQ(rec.WORKEDH, QStringLiteral("07:40"));
+        EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("23:35"));
+        EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:25"));
+        EXPECT_EQ(rec.BLATEOUT, QStringLiteral("00:05"));
+        EXPECT_EQ(rec.BSTATSTR, QStringLiteral("Late Out+Early In(Good)"));
+
+        rec = day(kLate, kTue);
+        EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
+        EXPECT_EQ(rec.STATUS, QStringLiteral("000001000000000"));
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
+    });
+}
+
 TEST_F(NightBreaks, AnArrivalBeforeTheNightIsReadOnItsOwnDayUnderOptionZero)
 {
     // 20:00 to 04:00 with the meal break 21:00 to 21:30. Under option 0 the
