@@ -1112,33 +1112,94 @@ protected:
     }
 };
 
-TEST_F(NightBreaks, ANightWithoutATimeInTakesNoMealBreakNorTheNextDaysSwipes)
+TEST_F(NightBreaks, ANightWithoutATimeInTakesItsTimeOutFromTheMorningButNoMealBreak)
 {
-    // Nobody came on the evening of d; d+1 has swipes of its own, two of
-    // them inside the night's meal break windows.
-    writeDayFile(
-        "TR", kTue, { { "02:05:00", "Cb", kNight }, { "02:55:00", "Ca", kNight }, { "06:05:00", "Cb", kNight } });
-    for (const bool mealBreakOverTime : { false, true }) {
-        SCOPED_TRACE(mealBreakOverTime);
-        forEachOption(
-            { 1, 2, 3 }, kMon, kTue,
-            [&] {
-                DailyAttRecord rec = day(kNight, kMon);
-                EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
-                EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("00:00"));
-                EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:00"));
-                EXPECT_EQ(rec.BSTATSTR, QStringLiteral("No Meal Break"));
-                EXPECT_EQ(rec.OTH, QStringLiteral("00:00"));
-                EXPECT_EQ(rec.status(8), QLatin1Char('0'));
+    // Nobody came on the evening of d; the morning of d+1 has swipes up to
+    // 06:05, two of them inside the night's meal break windows. They are the
+    // night's: d gets its time out and nothing else from them, and the
+    // record of d+1 counts none of them.
+    const struct
+    {
+        const char *name;
+        bool eveningOfTheNextDay; // in at 21:55 on d+1, out at 06:02 on d+2
+    } cases[] = { { "no night on d+1", false }, { "a worked night on d+1", true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DayFileRow> morning
+            = { { "02:05:00", "Cb", kNight }, { "02:55:00", "Ca", kNight }, { "06:05:00", "Cb", kNight } };
+        if (c.eveningOfTheNextDay)
+            morning.push_back({ "21:55:00", "Ca", kNight });
+        writeDayFile("TR", kTue, morning);
+        writeDayFile("TR", kWed,
+            c.eveningOfTheNextDay ? std::vector<DayFileRow> { { "06:02:00", "Cb", kNight } }
+                                  : std::vector<DayFileRow> {});
+        for (const bool mealBreakOverTime : { false, true }) {
+            SCOPED_TRACE(mealBreakOverTime);
+            forEachOption(
+                { 1, 2, 3 }, kMon, kWed,
+                [&] {
+                    DailyAttRecord rec = day(kNight, kMon);
+                    EXPECT_EQ(rec.TIMEIN, QStringLiteral("00:00"));
+                    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
+                    EXPECT_EQ(rec.DATEOUT, kTue);
+                    EXPECT_EQ(rec.ATIMEOUT, QStringLiteral("06:05"));
+                    EXPECT_EQ(rec.STATSTR, QStringLiteral("I/Complete+Late Out(Warning)"));
+                    EXPECT_EQ(rec.STATUS, QStringLiteral("000110000000000"));
+                    EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:05"));
+                    EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:00"));
+                    EXPECT_EQ(rec.WORKEDH, QStringLiteral("00:00"));
+                    EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("00:00"));
+                    EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:00"));
+                    EXPECT_EQ(rec.BLATEOUT, QStringLiteral("00:00"));
+                    EXPECT_EQ(rec.BSTATSTR, QStringLiteral("No Meal Break"));
+                    EXPECT_EQ(rec.OTH, QStringLiteral("00:00"));
 
-                rec = day(kNight, kTue);
-                EXPECT_EQ(rec.TIMEIN, QStringLiteral("02:55"));
-                EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
-                EXPECT_EQ(rec.STATSTR, QStringLiteral("Early In+Late Out(Good)"));
-                EXPECT_EQ(rec.WORKEDH, QStringLiteral("02:40"));
-            },
-            mealBreakOverTime);
+                    rec = day(kNight, kTue);
+                    if (c.eveningOfTheNextDay) {
+                        EXPECT_EQ(rec.TIMEIN, QStringLiteral("21:55"));
+                        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:02"));
+                        EXPECT_EQ(rec.DATEOUT, kWed);
+                        EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:05"));
+                        EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:02"));
+                        EXPECT_EQ(rec.STATSTR, QStringLiteral("Early In+Late Out(Good)"));
+                        EXPECT_EQ(rec.WORKEDH, QStringLiteral("07:37"));
+                        EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("00:00"));
+                        EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:00"));
+                    } else {
+                        EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
+                        EXPECT_EQ(rec.STATUS, QStringLiteral("000001000000000"));
+                        EXPECT_EQ(rec.TIMEIN, QStringLiteral("00:00"));
+                        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
+                    }
+                    EXPECT_EQ(day(kNight, kWed).STATSTR, QStringLiteral("Absent"));
+                },
+                mealBreakOverTime);
+        }
     }
+}
+
+TEST_F(NightBreaks, EachNightWithoutATimeInTakesItsOwnMorning)
+{
+    // Two evenings without a swipe, each followed by a morning exit; the
+    // second exit is earlier in the day than the first.
+    writeDayFile("TR", kTue, { { "06:05:00", "Cb", kNight } });
+    writeDayFile("TR", kWed, { { "06:02:00", "Cb", kNight } });
+    forEachOption({ 1, 2, 3 }, kMon, kWed, [&] {
+        DailyAttRecord rec = day(kNight, kMon);
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
+        EXPECT_EQ(rec.DATEOUT, kTue);
+        EXPECT_EQ(rec.STATSTR, QStringLiteral("I/Complete+Late Out(Warning)"));
+
+        rec = day(kNight, kTue);
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:02"));
+        EXPECT_EQ(rec.DATEOUT, kWed);
+        EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:02"));
+        EXPECT_EQ(rec.STATSTR, QStringLiteral("I/Complete+Late Out(Warning)"));
+
+        rec = day(kNight, kWed);
+        EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
+    });
 }
 
 TEST_F(NightBreaks, TwoExitsBeforeMidnightKeepTheNightsTimeOut)
