@@ -1202,31 +1202,6 @@ TEST_F(NightBreaks, EachNightWithoutATimeInTakesItsOwnMorning)
     });
 }
 
-TEST_F(NightBreaks, TwoExitsBeforeMidnightKeepTheNightsTimeOut)
-{
-    // Out at 22:30 for good, it seemed, then again at 23:35 for the meal
-    // break, back at 00:25, and out at 06:05.
-    writeDayFile("TR", kMon, { { "21:55:00", "Ca", kLate }, { "22:30:00", "Cb", kLate }, { "23:35:00", "Cb", kLate } });
-    writeDayFile("TR", kTue, { { "00:25:00", "Ca", kLate }, { "06:05:00", "Cb", kLate } });
-    forEachOption({ 1, 2, 3 }, kMon, kTue, [&] {
-        DailyAttRecord rec = day(kLate, kMon);
-        EXPECT_EQ(rec.TIMEIN, QStringLiteral("21:55"));
-        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
-        EXPECT_EQ(rec.DATEOUT, kTue);
-        EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:05"));
-        EXPECT_EQ(rec.WORKEDH, QStringLiteral("07:40"));
-        EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("23:35"));
-        EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:25"));
-        EXPECT_EQ(rec.BLATEOUT, QStringLiteral("00:05"));
-        EXPECT_EQ(rec.BSTATSTR, QStringLiteral("Late Out+Early In(Good)"));
-
-        rec = day(kLate, kTue);
-        EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
-        EXPECT_EQ(rec.STATUS, QStringLiteral("000001000000000"));
-        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
-    });
-}
-
 TEST_F(NightBreaks, AnArrivalBeforeTheNightIsReadOnItsOwnDayUnderOptionZero)
 {
     // 20:00 to 04:00 with the meal break 21:00 to 21:30. Under option 0 the
@@ -1356,25 +1331,43 @@ TEST_F(NightBreaks, AMealBreakAcrossMidnightIsJudgedOnTheNightsClock)
 
 TEST_F(NightBreaks, EverySwipeBetweenANightsTimeInAndTimeOutIsTheNights)
 {
-    // A meal break, then a short exit at three.
-    writeDayFile("TR", kMon, { { "21:55:00", "Ca", kLate }, { "23:35:00", "Cb", kLate } });
-    writeDayFile("TR", kTue,
-        { { "00:25:00", "Ca", kLate }, { "03:00:00", "Cb", kLate }, { "03:10:00", "Ca", kLate },
-            { "06:05:00", "Cb", kLate } });
-    forEachOption({ 1, 2, 3 }, kMon, kTue, [&] {
-        DailyAttRecord rec = day(kLate, kMon);
-        EXPECT_EQ(rec.TIMEIN, QStringLiteral("21:55"));
-        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
-        EXPECT_EQ(rec.DATEOUT, kTue);
-        EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("23:35"));
-        EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:25"));
-        EXPECT_EQ(rec.BSTATSTR, QStringLiteral("Late Out+Early In(Good)"));
+    const struct
+    {
+        const char *name;
+        std::vector<DayFileRow> evening; // on d, after the time in at 21:55
+        std::vector<DayFileRow> morning; // on d+1, before the time out at 06:05
+    } cases[] = {
+        { "a meal break, then a short exit at three", { { "23:35:00", "Cb", kLate } },
+            { { "00:25:00", "Ca", kLate }, { "03:00:00", "Cb", kLate }, { "03:10:00", "Ca", kLate } } },
+        { "two exits before midnight, the second for the meal break",
+            { { "22:30:00", "Cb", kLate }, { "23:35:00", "Cb", kLate } }, { { "00:25:00", "Ca", kLate } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DayFileRow> evening = { { "21:55:00", "Ca", kLate } };
+        evening.insert(evening.end(), c.evening.begin(), c.evening.end());
+        std::vector<DayFileRow> morning = c.morning;
+        morning.push_back({ "06:05:00", "Cb", kLate });
+        writeDayFile("TR", kMon, evening);
+        writeDayFile("TR", kTue, morning);
+        forEachOption({ 1, 2, 3 }, kMon, kTue, [&] {
+            DailyAttRecord rec = day(kLate, kMon);
+            EXPECT_EQ(rec.TIMEIN, QStringLiteral("21:55"));
+            EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
+            EXPECT_EQ(rec.DATEOUT, kTue);
+            EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:05"));
+            EXPECT_EQ(rec.WORKEDH, QStringLiteral("07:40"));
+            EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("23:35"));
+            EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:25"));
+            EXPECT_EQ(rec.BLATEOUT, QStringLiteral("00:05"));
+            EXPECT_EQ(rec.BSTATSTR, QStringLiteral("Late Out+Early In(Good)"));
 
-        rec = day(kLate, kTue);
-        EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
-        EXPECT_EQ(rec.STATUS, QStringLiteral("000001000000000"));
-        EXPECT_EQ(rec.TIMEIN, QStringLiteral("00:00"));
-        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
-        EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:00"));
-    });
+            rec = day(kLate, kTue);
+            EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
+            EXPECT_EQ(rec.STATUS, QStringLiteral("000001000000000"));
+            EXPECT_EQ(rec.TIMEIN, QStringLiteral("00:00"));
+            EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
+            EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:00"));
+        });
+    }
 }
