@@ -192,7 +192,7 @@ MealBreakSwipes pickNightMealBreak(const LoadedShift &shift, TransactionSource s
         if (timeIn || timeOut)
             continue;
         const bool nextDay = s.date != rec.DATEIN;
-        const int at = TimeToMinutes(s.time) + (nextDay ? kDayMinutes : 0);
+        const int at = night.clock().minutes(s.time, nextDay);
         bool taken = false;
         if ((out || inReaderOnly) && night.inWindow(false, at)) {
             taken = night.pick(false, at, picked.out);
@@ -210,7 +210,8 @@ MealBreakSwipes pickNightMealBreak(const LoadedShift &shift, TransactionSource s
 // Which swipes of a record the night before took, by the memories that
 // night left: its meal break swipes after midnight, and every swipe of the
 // morning up to its time out (until an "I" swipe from the time out on), all
-// of them between the night's time in and its time out.
+// of them between the night's time in and its time out. No swipe of the
+// record's next day is the night before's.
 std::vector<bool> takenByTheNightBefore(const DailyAttRecord &rec, const std::vector<WorkSwipe> &swipes,
     const SwipeMemory &timeOut, const NightBreakMemory &breaks)
 {
@@ -222,12 +223,12 @@ std::vector<bool> takenByTheNightBefore(const DailyAttRecord &rec, const std::ve
             continue;
         if (breaks.holds(rec, s)) {
             taken[i] = true;
-        } else if (timeOutHolds) {
+        } else if (timeOutHolds && s.date == timeOut.date) {
             if (s.inOut == QLatin1String("O") && !(s.time > timeOut.time))
                 taken[i] = true;
             else if (s.inOut == QLatin1String("I") && !(s.time < timeOut.time))
                 timeOutHolds = false;
-            else if (s.inOut == QLatin1String("I") && s.date == timeOut.date)
+            else if (s.inOut == QLatin1String("I"))
                 taken[i] = true;
         }
     }
@@ -815,6 +816,7 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
 
         bool nextDayTaken = false;
         bool shiftLoaded = false;
+        bool nightOfItsOwnDay = false; // the shift of the record's own day crosses midnight
         LoadedShift shift;
         LoadedShift dayShift; // the record's own day, once a next-day swipe is taken
         std::vector<bool> counted(daySwipes.size(), false); // the swipes the rules below saw
@@ -835,7 +837,9 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
             }
             if (nightBreaks.holds(rec, s))
                 continue;
-            if (overNightMemory.concerns(rec)) {
+            // The night before took swipes of this day only: the next
+            // morning's are this record's own.
+            if (overNightMemory.concerns(rec) && s.date == overNightMemory.date) {
                 if (out && !(tm > overNightMemory.time)) {
                     if (!(rebuilt && taken[i]) && !(tm < rec.TIMEIN))
                         resetRecord(t, rec);
@@ -843,7 +847,7 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                 }
                 if (in && !(tm < overNightMemory.time))
                     overNightMemory.set = false;
-                else if (in && s.date == overNightMemory.date)
+                else if (in)
                     continue; // inside the night before
             }
             if (!m_options.doorCounts(s.door))
@@ -854,6 +858,8 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
             if (!shiftLoaded) {
                 shift = LoadShiftForDay(userShift, dateOf(s.date));
                 shiftLoaded = true;
+                nightOfItsOwnDay
+                    = (s.date == rec.DATEIN ? shift : LoadShiftForDay(userShift, dateOf(rec.DATEIN))).OverNight;
             }
             counted[i] = true;
 
@@ -913,22 +919,22 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
             } else if (out) {
                 QString unused;
                 const auto countsAsOut = [&]() { return IsNoTime(ev.Start) || onDateIn || !(tm > ev.Start); };
+                // A night nobody clocked in to still ends in the morning:
+                // its time out is taken as a night with a time in takes it.
+                const bool ends = !IsNoTime(timeIn) || (nightOfItsOwnDay && !onDateIn);
                 if (!IsNoTime(timeIn) && IsNoTime(timeOut) && s.date == dateOut) {
                     timeOut = tm;
                     dateOut = s.date;
                     timesChanged = true;
-                } else if (!(tm < timeOut) && !IsNoTime(timeIn) && !(s.date < rec.DATEIN)
-                    && NextDateString(s.date, rec.DATEIN, unused)) {
+                } else if (ends
+                    && ((!(tm < timeOut) && !(s.date < rec.DATEIN) && NextDateString(s.date, rec.DATEIN, unused))
+                        || (tm < timeOut && !(s.date < dateOut)))) {
                     timeOut = tm;
                     dateOut = s.date;
                     timesChanged = countsAsOut();
-                    if (timesChanged && shift.OverNight && s.date > rec.DATEIN)
-                        overNightMemory = { true, s.date, rec.CARDNO, tm };
-                } else if (!IsNoTime(timeIn) && tm < timeOut && !(s.date < dateOut)) {
-                    timeOut = tm;
-                    dateOut = s.date;
-                    timesChanged = countsAsOut();
-                    if (timesChanged && shift.OverNight)
+                    // Only a swipe of the next day is one that day's own
+                    // record must not count again.
+                    if (timesChanged && shift.OverNight && !onDateIn)
                         overNightMemory = { true, s.date, rec.CARDNO, tm };
                 }
                 if (mealWindows) {

@@ -45,13 +45,18 @@ LoadedShift LoadedShift::fromRow(DbfTable &table, const QString &dayType)
 }
 
 ShiftClock::ShiftClock(const LoadedShift &shift)
-    : m_start(shift.Start)
+    : m_end(shift.End)
     , m_night(shift.Start > shift.End)
 { }
 
+int ShiftClock::minutes(const QString &time, bool nextDay) const
+{
+    return TimeToMinutes(time) + (nextDay ? 24 * 60 : 0);
+}
+
 int ShiftClock::minutes(const QString &time) const
 {
-    return TimeToMinutes(time) + (m_night && time < m_start ? 24 * 60 : 0);
+    return minutes(time, m_night && !(time > m_end));
 }
 
 QString ShiftClock::text(const QString &time) const

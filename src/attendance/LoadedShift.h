@@ -30,9 +30,13 @@ struct LoadedShift
 };
 
 // The clock a shift's day is read on. A shift that crosses midnight runs
-// from its start into the next morning: on its clock a time before the start
-// is one of the next morning and counts 24 hours more, so that its meal
-// break and the swipes of its night compare in the order they happen. Any
+// from its start into the next morning, and on its clock the next morning's
+// times count 24 hours more, so that its meal break and the swipes of its
+// night compare in the order they happen. A swipe says by its date which
+// day it is; a stored time without a date (a meal break swipe, a bound of
+// the meal break) is placed by the night's hours: from the start to 23:59 it
+// is the first day's, from midnight to the end the next morning's, and
+// outside the shift (an arrival before the start) it reads as it is. Any
 // other shift's times count as they read.
 class ShiftClock
 {
@@ -40,14 +44,17 @@ public:
     explicit ShiftClock(const LoadedShift &shift);
 
     bool crossesMidnight() const { return m_night; }
-    // Minutes of a stored "HH:MM" on this clock.
+    // Minutes of a swipe at time of the record's own day, or of the next
+    // day (24 hours more).
+    int minutes(const QString &time, bool nextDay) const;
+    // Minutes of a stored "HH:MM" without a date, placed by the night's hours.
     int minutes(const QString &time) const;
     // The same as "HH:MM", the next morning's hours from 24 on; "00:00", no
     // time, stays "00:00".
     QString text(const QString &time) const;
 
 private:
-    QString m_start;
+    QString m_end;
     bool m_night = false;
 };
 

@@ -1082,12 +1082,19 @@ protected:
     void SetUp() override
     {
         AttendanceStation::SetUp();
-        // 22:00 to 06:00 with the meal break 23:30 to 00:30, no grace.
-        addUser(kLate, "Late Break", "LATEBREAK", "OPS", "Y");
-        std::map<QString, QString> late = { { "T_GRACE", "000" } };
+        addNightWorker(kLate, "Late Break", "LATEBREAK", "22:00", "06:00", "23:30", "00:30");
+    }
+
+    // A card user whose shift runs from start to end on weekdays, with the
+    // meal break breakStart to breakEnd, no grace and a deduction of 00:30.
+    void addNightWorker(const QString &card, const char *name, const char *shift, const char *start, const char *end,
+        const char *breakStart, const char *breakEnd)
+    {
+        addUser(card, name, shift, "OPS", "Y");
+        std::map<QString, QString> row = { { "T_GRACE", "000" } };
         for (const char *d : { "MON", "TUE", "WED", "THU", "FRI" })
-            setDay(late, d, "22:00", "06:00", "", "23:30", "00:30", "00:30");
-        addShift(QStringLiteral("LATEBREAK"), late);
+            setDay(row, d, start, end, "", breakStart, breakEnd, "00:30");
+        addShift(QLatin1String(shift), row);
     }
 
     // Each overnight option's rebuild of from..to; check runs on every result.
@@ -1105,32 +1112,128 @@ protected:
     }
 };
 
-TEST_F(NightBreaks, ANightWithoutATimeInTakesNoMealBreakNorTheNextDaysSwipes)
+TEST_F(NightBreaks, ANightWithoutATimeInTakesItsTimeOutFromTheMorningButNoMealBreak)
 {
-    // Nobody came on the evening of d; d+1 has swipes of its own, two of
-    // them inside the night's meal break windows.
-    writeDayFile(
-        "TR", kTue, { { "02:05:00", "Cb", kNight }, { "02:55:00", "Ca", kNight }, { "06:05:00", "Cb", kNight } });
-    for (const bool mealBreakOverTime : { false, true }) {
-        SCOPED_TRACE(mealBreakOverTime);
-        forEachOption(
-            { 1, 2, 3 }, kMon, kTue,
-            [&] {
-                DailyAttRecord rec = day(kNight, kMon);
-                EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
-                EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("00:00"));
-                EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:00"));
-                EXPECT_EQ(rec.BSTATSTR, QStringLiteral("No Meal Break"));
-                EXPECT_EQ(rec.OTH, QStringLiteral("00:00"));
-                EXPECT_EQ(rec.status(8), QLatin1Char('0'));
+    // Nobody came on the evening of d; the morning of d+1 has swipes up to
+    // 06:05, two of them inside the night's meal break windows. They are the
+    // night's: d gets its time out and nothing else from them, and the
+    // record of d+1 counts none of them.
+    const struct
+    {
+        const char *name;
+        bool eveningOfTheNextDay; // in at 21:55 on d+1, out at 06:02 on d+2
+    } cases[] = { { "no night on d+1", false }, { "a worked night on d+1", true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DayFileRow> morning
+            = { { "02:05:00", "Cb", kNight }, { "02:55:00", "Ca", kNight }, { "06:05:00", "Cb", kNight } };
+        if (c.eveningOfTheNextDay)
+            morning.push_back({ "21:55:00", "Ca", kNight });
+        writeDayFile("TR", kTue, morning);
+        writeDayFile("TR", kWed,
+            c.eveningOfTheNextDay ? std::vector<DayFileRow> { { "06:02:00", "Cb", kNight } }
+                                  : std::vector<DayFileRow> {});
+        for (const bool mealBreakOverTime : { false, true }) {
+            SCOPED_TRACE(mealBreakOverTime);
+            forEachOption(
+                { 1, 2, 3 }, kMon, kWed,
+                [&] {
+                    DailyAttRecord rec = day(kNight, kMon);
+                    EXPECT_EQ(rec.TIMEIN, QStringLiteral("00:00"));
+                    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
+                    EXPECT_EQ(rec.DATEOUT, kTue);
+                    EXPECT_EQ(rec.ATIMEOUT, QStringLiteral("06:05"));
+                    EXPECT_EQ(rec.STATSTR, QStringLiteral("I/Complete+Late Out(Warning)"));
+                    EXPECT_EQ(rec.STATUS, QStringLiteral("000110000000000"));
+                    EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:05"));
+                    EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:00"));
+                    EXPECT_EQ(rec.WORKEDH, QStringLiteral("00:00"));
+                    EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("00:00"));
+                    EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:00"));
+                    EXPECT_EQ(rec.BLATEOUT, QStringLiteral("00:00"));
+                    EXPECT_EQ(rec.BSTATSTR, QStringLiteral("No Meal Break"));
+                    EXPECT_EQ(rec.OTH, QStringLiteral("00:00"));
 
-                rec = day(kNight, kTue);
-                EXPECT_EQ(rec.TIMEIN, QStringLiteral("02:55"));
-                EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
-                EXPECT_EQ(rec.STATSTR, QStringLiteral("Early In+Late Out(Good)"));
-                EXPECT_EQ(rec.WORKEDH, QStringLiteral("02:40"));
-            },
-            mealBreakOverTime);
+                    rec = day(kNight, kTue);
+                    if (c.eveningOfTheNextDay) {
+                        EXPECT_EQ(rec.TIMEIN, QStringLiteral("21:55"));
+                        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:02"));
+                        EXPECT_EQ(rec.DATEOUT, kWed);
+                        EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:05"));
+                        EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:02"));
+                        EXPECT_EQ(rec.STATSTR, QStringLiteral("Early In+Late Out(Good)"));
+                        EXPECT_EQ(rec.WORKEDH, QStringLiteral("07:37"));
+                        EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("00:00"));
+                        EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:00"));
+                    } else {
+                        EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
+                        EXPECT_EQ(rec.STATUS, QStringLiteral("000001000000000"));
+                        EXPECT_EQ(rec.TIMEIN, QStringLiteral("00:00"));
+                        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
+                    }
+                    EXPECT_EQ(day(kNight, kWed).STATSTR, QStringLiteral("Absent"));
+                },
+                mealBreakOverTime);
+        }
+    }
+}
+
+TEST_F(NightBreaks, EachNightWithoutATimeInTakesItsOwnMorning)
+{
+    // Two evenings without a swipe, each followed by a morning exit; the
+    // second exit is earlier in the day than the first.
+    writeDayFile("TR", kTue, { { "06:05:00", "Cb", kNight } });
+    writeDayFile("TR", kWed, { { "06:02:00", "Cb", kNight } });
+    forEachOption({ 1, 2, 3 }, kMon, kWed, [&] {
+        DailyAttRecord rec = day(kNight, kMon);
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
+        EXPECT_EQ(rec.DATEOUT, kTue);
+        EXPECT_EQ(rec.STATSTR, QStringLiteral("I/Complete+Late Out(Warning)"));
+
+        rec = day(kNight, kTue);
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:02"));
+        EXPECT_EQ(rec.DATEOUT, kWed);
+        EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:02"));
+        EXPECT_EQ(rec.STATSTR, QStringLiteral("I/Complete+Late Out(Warning)"));
+
+        rec = day(kNight, kWed);
+        EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
+    });
+}
+
+TEST_F(NightBreaks, AnArrivalBeforeTheNightIsReadOnItsOwnDayUnderOptionZero)
+{
+    // 20:00 to 04:00 with the meal break 21:00 to 21:30. Under option 0 the
+    // normal pass alone judges the night, and takes the arrival at 19:55
+    // for the break in as well: five minutes before the shift starts, not
+    // 22:25 late from a break of the next evening.
+    const QString card = QStringLiteral("0000000006");
+    addNightWorker(card, "Early Night", "EARLYNIGHT", "20:00", "04:00", "21:00", "21:30");
+    writeDayFile("TR", kMon, { { "19:55:00", "Ca", card } });
+    writeDayFile("TR", kTue, { { "04:05:00", "Cb", card } });
+    const auto expectBreak = [&](const DailyAttRecord &rec) {
+        EXPECT_EQ(rec.BTIMEIN, QStringLiteral("19:55"));
+        EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.BSTATSTR, QStringLiteral("I/Complete+Early In(Warning)"));
+        EXPECT_EQ(rec.status(13), QLatin1Char('1'));
+        EXPECT_EQ(rec.BLATEIN, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.LIH, QStringLiteral("00:00"));
+    };
+    for (const TransactionSource source : { TransactionSource::InAndOutReader, TransactionSource::InReaderOnly }) {
+        SCOPED_TRACE(static_cast<int>(source));
+        AttendanceRunOptions o = overNight(0);
+        o.source = source;
+        fullRebuild(o, kMon, kMon);
+        const DailyAttRecord rec = day(card, kMon);
+        EXPECT_EQ(rec.TIMEIN, QStringLiteral("19:55"));
+        EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:05"));
+        expectBreak(rec);
+
+        AttendanceEngine engine(station());
+        ASSERT_TRUE(
+            engine.RecalculateRecord(card, kMon, kMon, rec.TIMEIN, rec.TIMEOUT, QString(), rec.BTIMEOUT, rec.BTIMEIN));
+        expectBreak(day(card, kMon));
     }
 }
 
@@ -1138,11 +1241,7 @@ TEST_F(NightBreaks, InReaderOnlyTriesBothMealBreakWindowsForEverySwipe)
 {
     // 20:00 to 04:00 with the meal break 23:00 to 23:45; every swipe an in-swipe.
     const QString card = QStringLiteral("0000000005");
-    addUser(card, "Evening", "EVENING", "OPS", "Y");
-    std::map<QString, QString> evening = { { "T_GRACE", "000" } };
-    for (const char *d : { "MON", "TUE", "WED", "THU", "FRI" })
-        setDay(evening, d, "20:00", "04:00", "", "23:00", "23:45", "00:30");
-    addShift(QStringLiteral("EVENING"), evening);
+    addNightWorker(card, "Evening", "EVENING", "20:00", "04:00", "23:00", "23:45");
     const QString tue = QStringLiteral("2024/02/06");
     const QString wed = QStringLiteral("2024/02/07");
     writeDayFile("TR", tue, { { "19:55:00", "Ca", card }, { "23:02:00", "Ca", card }, { "23:44:00", "Ca", card } });
@@ -1232,25 +1331,43 @@ TEST_F(NightBreaks, AMealBreakAcrossMidnightIsJudgedOnTheNightsClock)
 
 TEST_F(NightBreaks, EverySwipeBetweenANightsTimeInAndTimeOutIsTheNights)
 {
-    // A meal break, then a short exit at three.
-    writeDayFile("TR", kMon, { { "21:55:00", "Ca", kLate }, { "23:35:00", "Cb", kLate } });
-    writeDayFile("TR", kTue,
-        { { "00:25:00", "Ca", kLate }, { "03:00:00", "Cb", kLate }, { "03:10:00", "Ca", kLate },
-            { "06:05:00", "Cb", kLate } });
-    forEachOption({ 1, 2, 3 }, kMon, kTue, [&] {
-        DailyAttRecord rec = day(kLate, kMon);
-        EXPECT_EQ(rec.TIMEIN, QStringLiteral("21:55"));
-        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
-        EXPECT_EQ(rec.DATEOUT, kTue);
-        EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("23:35"));
-        EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:25"));
-        EXPECT_EQ(rec.BSTATSTR, QStringLiteral("Late Out+Early In(Good)"));
+    const struct
+    {
+        const char *name;
+        std::vector<DayFileRow> evening; // on d, after the time in at 21:55
+        std::vector<DayFileRow> morning; // on d+1, before the time out at 06:05
+    } cases[] = {
+        { "a meal break, then a short exit at three", { { "23:35:00", "Cb", kLate } },
+            { { "00:25:00", "Ca", kLate }, { "03:00:00", "Cb", kLate }, { "03:10:00", "Ca", kLate } } },
+        { "two exits before midnight, the second for the meal break",
+            { { "22:30:00", "Cb", kLate }, { "23:35:00", "Cb", kLate } }, { { "00:25:00", "Ca", kLate } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DayFileRow> evening = { { "21:55:00", "Ca", kLate } };
+        evening.insert(evening.end(), c.evening.begin(), c.evening.end());
+        std::vector<DayFileRow> morning = c.morning;
+        morning.push_back({ "06:05:00", "Cb", kLate });
+        writeDayFile("TR", kMon, evening);
+        writeDayFile("TR", kTue, morning);
+        forEachOption({ 1, 2, 3 }, kMon, kTue, [&] {
+            DailyAttRecord rec = day(kLate, kMon);
+            EXPECT_EQ(rec.TIMEIN, QStringLiteral("21:55"));
+            EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
+            EXPECT_EQ(rec.DATEOUT, kTue);
+            EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:05"));
+            EXPECT_EQ(rec.WORKEDH, QStringLiteral("07:40"));
+            EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("23:35"));
+            EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:25"));
+            EXPECT_EQ(rec.BLATEOUT, QStringLiteral("00:05"));
+            EXPECT_EQ(rec.BSTATSTR, QStringLiteral("Late Out+Early In(Good)"));
 
-        rec = day(kLate, kTue);
-        EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
-        EXPECT_EQ(rec.STATUS, QStringLiteral("000001000000000"));
-        EXPECT_EQ(rec.TIMEIN, QStringLiteral("00:00"));
-        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
-        EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:00"));
-    });
+            rec = day(kLate, kTue);
+            EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
+            EXPECT_EQ(rec.STATUS, QStringLiteral("000001000000000"));
+            EXPECT_EQ(rec.TIMEIN, QStringLiteral("00:00"));
+            EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
+            EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:00"));
+        });
+    }
 }

@@ -361,11 +361,15 @@ TEST(DayEvaluation, MealBreakLatenessByCaller)
 
 TEST(DayEvaluation, ANightsMealBreakIsJudgedOnTheNightsClock)
 {
-    // On a shift that crosses midnight a time before the shift start is one
-    // of the next morning, for the break's bounds and its swipes alike.
+    // On a shift that crosses midnight a time from midnight to the shift end
+    // is one of the next morning, for the break's bounds and its swipes
+    // alike; a time outside the shift, such as an arrival before it, reads
+    // as it is.
     const struct
     {
         const char *name;
+        const char *start;
+        const char *end;
         const char *breakStart;
         const char *breakEnd;
         const char *out;
@@ -374,17 +378,29 @@ TEST(DayEvaluation, ANightsMealBreakIsJudgedOnTheNightsClock)
         const char *bLateOut;
         const char *bLateIn;
     } cases[] = {
-        { "across midnight, back before it", "23:30", "00:30", "23:35", "23:55", "Late Out+Early In(Good)", "00:05",
-            "00:00" },
-        { "across midnight, out and back after it", "23:30", "00:30", "00:10", "00:50", "Late Out+Late In", "00:40",
-            "00:20" },
-        { "across midnight, out on time", "23:30", "00:30", "23:30", "00:30", "Early Out+Early In", "00:00", "00:00" },
-        { "before midnight, back after it", "23:00", "23:45", "23:05", "00:10", "Late Out+Late In", "00:05", "00:25" },
-        { "after midnight, out before it", "02:00", "03:00", "23:50", "02:55", "Early Out+Early In", "00:00", "00:00" },
-        { "after midnight", "02:00", "03:00", "02:05", "03:10", "Late Out+Late In", "00:05", "00:10" },
+        { "across midnight, back before it", "22:00", "06:00", "23:30", "00:30", "23:35", "23:55",
+            "Late Out+Early In(Good)", "00:05", "00:00" },
+        { "across midnight, out and back after it", "22:00", "06:00", "23:30", "00:30", "00:10", "00:50",
+            "Late Out+Late In", "00:40", "00:20" },
+        { "across midnight, out on time", "22:00", "06:00", "23:30", "00:30", "23:30", "00:30", "Early Out+Early In",
+            "00:00", "00:00" },
+        { "before midnight, back after it", "22:00", "06:00", "23:00", "23:45", "23:05", "00:10", "Late Out+Late In",
+            "00:05", "00:25" },
+        { "after midnight, out before it", "22:00", "06:00", "02:00", "03:00", "23:50", "02:55", "Early Out+Early In",
+            "00:00", "00:00" },
+        { "after midnight", "22:00", "06:00", "02:00", "03:00", "02:05", "03:10", "Late Out+Late In", "00:05",
+            "00:10" },
+        { "a 21:00 night, across midnight, back before the end", "21:00", "05:00", "23:00", "01:00", "23:05", "00:10",
+            "Late Out+Early In(Good)", "00:05", "00:00" },
+        { "a 21:00 night, out and back after midnight", "21:00", "05:00", "23:00", "01:00", "00:20", "01:15",
+            "Late Out+Late In", "01:20", "00:15" },
+        { "an arrival before the shift as the only break swipe", "20:00", "04:00", "21:00", "21:30", "00:00", "19:55",
+            "I/Complete+Early In(Warning)", "00:00", "00:00" },
+        { "out before the shift, back late", "20:00", "04:00", "21:00", "21:30", "19:50", "21:35", "Early Out+Late In",
+            "00:00", "00:05" },
     };
     for (const auto &c : cases) {
-        const LoadedShift night = shiftOf("22:00", "06:00", "00:00", 0, 30, c.breakStart, c.breakEnd);
+        const LoadedShift night = shiftOf(c.start, c.end, "00:00", 0, 30, c.breakStart, c.breakEnd);
         for (const EvalCaller caller :
             { EvalCaller::NormalPass, EvalCaller::OverNightPass, EvalCaller::Recalculation }) {
             SCOPED_TRACE(static_cast<int>(caller));
@@ -408,4 +424,46 @@ TEST(DayEvaluation, ANightsMealBreakIsJudgedOnTheNightsClock)
     EXPECT_EQ(rec.BSTATSTR, QStringLiteral("Early Out+Late In"));
     EXPECT_EQ(rec.BLATEOUT, QStringLiteral("00:00"));
     EXPECT_EQ(rec.BLATEIN, QStringLiteral("00:10"));
+}
+
+TEST(ShiftClock, ASwipeCountsByItsDayAStoredTimeByTheNightsWindow)
+{
+    const ShiftClock night(shiftOf("20:00", "04:00", "00:00", 0, 30));
+    const ShiftClock day(shiftOf("08:00", "17:00", "00:00", 0, 60));
+    EXPECT_TRUE(night.crossesMidnight());
+    EXPECT_FALSE(day.crossesMidnight());
+
+    // A swipe of the record's own day reads as it is, one of the next day
+    // 24 hours later, whatever the hours of the shift.
+    const struct
+    {
+        const char *time;
+        bool nextDay;
+        int minutes;
+    } swipes[] = {
+        { "19:55", false, 19 * 60 + 55 },
+        { "03:00", false, 3 * 60 },
+        { "23:59", false, 23 * 60 + 59 },
+        { "03:00", true, 27 * 60 },
+        { "19:55", true, 43 * 60 + 55 },
+    };
+    for (const auto &s : swipes) {
+        EXPECT_EQ(night.minutes(QLatin1String(s.time), s.nextDay), s.minutes) << s.time << " " << s.nextDay;
+        EXPECT_EQ(day.minutes(QLatin1String(s.time), s.nextDay), s.minutes) << s.time << " " << s.nextDay;
+    }
+
+    // A time without a date: from the start to 23:59 the first day's, from
+    // midnight to the end the next day's, outside the shift as it reads.
+    const struct
+    {
+        const char *time;
+        const char *onNight;
+    } stored[] = {
+        { "20:00", "20:00" }, { "23:59", "23:59" }, { "00:01", "24:01" }, { "04:00", "28:00" }, { "04:01", "04:01" },
+        { "19:55", "19:55" }, { "00:00", "00:00" }, // no time
+    };
+    for (const auto &s : stored) {
+        EXPECT_EQ(night.text(QLatin1String(s.time)), QLatin1String(s.onNight)) << s.time;
+        EXPECT_EQ(day.text(QLatin1String(s.time)), QLatin1String(s.time)) << s.time;
+    }
 }
