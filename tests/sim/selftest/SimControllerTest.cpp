@@ -94,6 +94,29 @@ TEST_F(SimSwipes, ARunStampsNothingInTheSecondItStarted)
     EXPECT_EQ(poll("000001"), QStringList({ "20310709140532 0000001001 00 Ca", "20310709140529 0000012345 01 Cb" }));
 }
 
+// A new run of the simulator is polled with the pointer the earlier run
+// handed over. Like a controller whose memory was emptied, asked for a
+// pointer past its events, it goes on from its own position; the pointers it
+// has handed over acknowledge as ever.
+TEST_F(SimSwipes, ANewRunTakesNoPointerItNeverHandedOver)
+{
+    const QDateTime at(QDate(2024, 3, 5), QTime(8, 59, 30));
+    for (int i = 0; i < 3; ++i)
+        unit.addEvent({ at.addSecs(i), QByteArray::number(12345 + i), "0000", "01", "Ca" });
+    unit.setRecordsPerReply(2);
+    const QString first = "20240305085930 0000012345 01 Ca";
+    const QString second = "20240305085931 0000012346 01 Ca";
+    const QString third = "20240305085932 0000012347 01 Ca";
+
+    // The earlier run's pointer, inside this run's log but never handed over.
+    EXPECT_EQ(poll("000002"), QStringList({ first, second }));
+    // Past the two handed over: from the first record not acknowledged.
+    EXPECT_EQ(poll("000003"), QStringList({ first, second }));
+    EXPECT_EQ(poll("000002"), QStringList({ third }));
+    EXPECT_EQ(poll("000003"), QStringList());
+    EXPECT_EQ(unit.nextRecord(), 3);
+}
+
 // The version command: a version, as a controller answers it, unless the
 // test scripts a reply of its own.
 TEST(SimController, TheVersionCommandIsAnsweredWithTheFirmwareVersionUnlessScripted)
