@@ -150,8 +150,12 @@ Reply Controller::answer(const Frame &frame, QByteArray &text)
     } else if (frame.command == "A0") {
         text = pollText(frame);
     } else {
-        const QByteArray data = !scripted && frame.command == "90" ? QByteArray(kVersion) : how.data;
-        text = QByteArray(1, char(frame.address)) + char(0x80 | m_unit) + frame.command + how.status + data;
+        const QByteArray head = QByteArray(1, char(frame.address)) + char(0x80 | m_unit) + frame.command;
+        // A controller's version reply has no status: the version follows the echo.
+        if (frame.command == "90")
+            text = head + (scripted ? how.data : QByteArray(kVersion));
+        else
+            text = head + how.status + how.data;
     }
     return how;
 }

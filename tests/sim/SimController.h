@@ -22,8 +22,9 @@
 // Every other command gets a download reply: STX, byte, unit byte, the
 // command's echo, the status ("1" by default) and the script's data.
 // The byte after STX echoes the frame's address byte. The version command
-// "90", unless a reply of its own is scripted for it, carries the
-// controller's firmware version (kVersion) as its data, as a controller's does.
+// "90" is answered as a controller answers it: no status, the version right
+// after the echo, the firmware version (kVersion) unless a reply of its own
+// is scripted for it (its data, the status left out).
 //
 // The controller keeps a card list: "CB" (card and data) adds a card, "CC"
 // (card) deletes it and "CF" (card and PIN) changes its PIN, whatever the

@@ -117,9 +117,9 @@ TEST_F(SimSwipes, ANewRunTakesNoPointerItNeverHandedOver)
     EXPECT_EQ(unit.nextRecord(), 3);
 }
 
-// The version command: a version, as a controller answers it, unless the
-// test scripts a reply of its own.
-TEST(SimController, TheVersionCommandIsAnsweredWithTheFirmwareVersionUnlessScripted)
+// The version command: the version where other replies carry the status,
+// as a controller answers it, unless the test scripts a reply of its own.
+TEST(SimController, TheVersionReplyCarriesTheVersionInPlaceOfAStatus)
 {
     sim::Frame frame;
     frame.kind = sim::Frame::Command;
@@ -129,6 +129,11 @@ TEST(SimController, TheVersionCommandIsAnsweredWithTheFirmwareVersionUnlessScrip
     frame.command = "90";
     frame.checksumOk = true;
     sim::Reply plain;
+    // Every other reply's status as with --status 7.
+    sim::Reply seven;
+    seven.status = '7';
+    sim::Reply version;
+    version.data = "V5.80";
     const struct
     {
         const char *what;
@@ -137,16 +142,19 @@ TEST(SimController, TheVersionCommandIsAnsweredWithTheFirmwareVersionUnlessScrip
     } cases[] = {
         { "as the simulator answers", std::nullopt,
             QByteArray("\x88\x83"
-                       "901")
+                       "90")
                 + sim::Controller::kVersion },
+        { "scripted", version,
+            "\x88\x83"
+            "90V5.80" },
         { "scripted without data", plain,
             "\x88\x83"
-            "901" },
+            "90" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         sim::Controller unit(3);
-        unit.setDefaultReply(plain);
+        unit.setDefaultReply(seven);
         if (c.scripted)
             unit.setReply("90", *c.scripted);
         QByteArray text;
