@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -147,41 +146,54 @@ QStringList runProbe(const QProcessEnvironment &env, const QStringList &steps, i
 }
 
 // What each tenth of a second of a recording holds: Q quiet, A the low tone,
-// B the high tone, X anything else (a change of tone inside the tenth).
+// B the high tone, O a sound of neither pitch, X a mix (a change of tone, or
+// a stutter, inside the tenth).
 QString labelTenths(const QByteArray &raw, int rate, double low, double high)
 {
-    std::vector<double> all(raw.size() / 2);
-    for (size_t i = 0; i < all.size(); ++i) {
-        qint16 s;
-        std::memcpy(&s, raw.constData() + 2 * i, 2);
-        all[i] = s / 32768.0;
-    }
+    const std::vector<double> all = samplesOf(raw);
     QString labels;
     const size_t window = rate / 10;
     for (size_t start = 0; start + window <= all.size(); start += window) {
         const std::vector<double> part(all.begin() + start, all.begin() + start + window);
-        if (rms(part) < 0.01) {
+        const double level = rms(part);
+        if (level < 0.01) {
             labels += QLatin1Char('Q');
             continue;
         }
         const double f = crossingFrequency(part, rate);
         const double pLow = powerAt(part, rate, low);
         const double pHigh = powerAt(part, rate, high);
+        // What a pure tone of the tenth's energy gives at its own pitch.
+        const double pure = double(part.size()) * part.size() * level * level / 2;
         if (std::abs(f - low) < low * 0.03 && pHigh < pLow * 0.01)
             labels += QLatin1Char('A');
         else if (std::abs(f - high) < high * 0.03 && pLow < pHigh * 0.01)
             labels += QLatin1Char('B');
+        else if (pLow < pure * 0.1 && pHigh < pure * 0.1)
+            labels += QLatin1Char('O');
         else
             labels += QLatin1Char('X');
     }
     return labels;
 }
 
-// The runs of a label string. An X between two tenths of the same run (a
-// dropout on a busy machine) counts to the run; other X tenths (a change of
-// tone inside the tenth) are left out: "QQAXAXBB" gives {Q,2},{A,3},{B,2}.
-std::vector<std::pair<QChar, int>> runs(const QString &labels)
+// The runs of a label string, of the tenths that tell something on their
+// own. A lone O (a scrap of tone at the edge of the tenth) and a lone Q
+// between sounds (a player starved for a moment on a busy machine) tell
+// nothing and count as X. An X between two tenths of the same run counts to
+// the run; other X tenths (a change of tone inside the tenth) are left out:
+// "QQAXAXBB" gives {Q,2},{A,3},{B,2}.
+std::vector<std::pair<QChar, int>> runs(QString labels)
 {
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const QChar before = i > 0 ? labels.at(i - 1) : QChar();
+        const QChar after = i + 1 < labels.size() ? labels.at(i + 1) : QChar();
+        const bool lone = before != labels.at(i) && after != labels.at(i);
+        if (lone && labels.at(i) == QLatin1Char('O'))
+            labels[i] = QLatin1Char('X');
+        else if (lone && labels.at(i) == QLatin1Char('Q') && !before.isNull() && !after.isNull())
+            labels[i] = QLatin1Char('X');
+    }
     std::vector<std::pair<QChar, int>> result;
     int unclear = 0;
     for (QChar c : labels) {
@@ -198,7 +210,87 @@ std::vector<std::pair<QChar, int>> runs(const QString &labels)
     return result;
 }
 
+constexpr int Rate = 8000;
+
+// Why a recording of the probe's alarm steps (below) does not sound as they
+// should; empty when it does. The order of the pitches tells that the
+// second call changed the pitch, that neither low request stopped the tone
+// (a quiet stretch between the two pitches) nor started one after the off
+// (a sound between the high tone and the quiet), and a stretch of a sound of
+// neither pitch that a low request changed the pitch. How many tenths a
+// tone lasted tells nothing: a busy machine cuts tenths off.
+QString misheard(const QByteArray &raw)
+{
+    const QString labels = labelTenths(raw, Rate, 500, 1000);
+    auto found = runs(labels);
+    // The recorder may come up after the first tone has started: the
+    // quiet before it is not part of what is judged.
+    if (!found.empty() && found.front().first == QLatin1Char('Q'))
+        found.erase(found.begin());
+    QString pattern;
+    for (const auto &run : found)
+        pattern += run.first;
+    if (pattern == QStringLiteral("ABQAQ"))
+        return {};
+    return QStringLiteral("pattern %1, tenths: %2").arg(pattern, labels);
+}
+
+// A recording made of tones of the generator, each (Hz, ms); 0 Hz is quiet.
+QByteArray recordingOf(const std::vector<std::pair<int, int>> &tones)
+{
+    ToneGenerator generator(makeFormat(Rate, 1, QAudioFormat::Int16));
+    generator.open(QIODevice::ReadOnly);
+    QByteArray raw;
+    for (const auto &[frequency, ms] : tones) {
+        generator.setFrequency(quint16(frequency));
+        QByteArray bytes(Rate / 1000 * ms * 2, '\0');
+        generator.read(bytes.data(), bytes.size());
+        raw += bytes;
+    }
+    return raw;
+}
+
 } // namespace
+
+// What the speaker test judges in its recording: the order and pitches of the
+// tones, and that the low requests change nothing; not how many tenths each
+// tone lasted, which a busy machine shortens.
+TEST(SpeakerRecording, JudgesTheOrderAndPitchesOfTheTonesNotTheirLength)
+{
+    // Of the probe's steps: 500 Hz 0.6 s, 1000 Hz 0.5 s, quiet 0.5 s, 500 Hz
+    // 0.5 s, quiet.
+    const struct
+    {
+        const char *what;
+        std::vector<std::pair<int, int>> tones;
+        bool heard;
+    } cases[] = {
+        { "as played", { { 0, 250 }, { 500, 600 }, { 1000, 500 }, { 0, 500 }, { 500, 500 }, { 0, 300 } }, true },
+        { "a busy machine: the first tone stutters, a tenth of each tone is lost",
+            { { 0, 400 }, { 500, 20 }, { 0, 30 }, { 500, 20 }, { 0, 30 }, { 500, 20 }, { 0, 30 }, { 500, 20 },
+                { 0, 30 }, { 500, 20 }, { 0, 30 }, { 500, 20 }, { 0, 30 }, { 500, 300 }, { 1000, 400 }, { 0, 600 },
+                { 500, 350 }, { 0, 400 } },
+            true },
+        { "the player starved for a tenth inside a tone",
+            { { 0, 250 }, { 500, 330 }, { 0, 120 }, { 500, 250 }, { 1000, 500 }, { 0, 500 }, { 500, 500 }, { 0, 300 } },
+            true },
+        { "a low request stops the tone",
+            { { 0, 250 }, { 500, 300 }, { 0, 300 }, { 1000, 500 }, { 0, 500 }, { 500, 500 }, { 0, 300 } }, false },
+        { "a low request sounds its pitch",
+            { { 0, 250 }, { 500, 300 }, { 18, 300 }, { 1000, 500 }, { 0, 500 }, { 500, 500 }, { 0, 300 } }, false },
+        { "a low request after off sounds",
+            { { 0, 250 }, { 500, 600 }, { 1000, 500 }, { 18, 500 }, { 500, 500 }, { 0, 300 } }, false },
+        { "a low request after off sounds the last tone again",
+            { { 0, 250 }, { 500, 600 }, { 1000, 1000 }, { 500, 500 }, { 0, 300 } }, false },
+        { "the second call does not change the pitch",
+            { { 0, 250 }, { 500, 1100 }, { 0, 500 }, { 500, 500 }, { 0, 300 } }, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString why = misheard(recordingOf(c.tones));
+        EXPECT_EQ(why.isEmpty(), c.heard) << why.toStdString();
+    }
+}
 
 TEST(Speaker, WithoutAnAudioServerTheCallsReturnAtOnceAndDoNothing)
 {
@@ -228,7 +320,6 @@ TEST(Speaker, PlaysTheAlarmTonesOnTheDefaultOutput)
     if (!pulse.start(&why))
         GTEST_SKIP() << why.toStdString();
 
-    constexpr int Rate = 8000;
     // A recording on a machine busy with other tests can drop a stretch of
     // sound; such a run is tried again, a wrong tone sequence fails every try.
     QString failure;
@@ -257,20 +348,9 @@ TEST(Speaker, PlaysTheAlarmTonesOnTheDefaultOutput)
         ASSERT_EQ(sounding.join(QLatin1Char(' ')),
             QStringLiteral("tone=500=1 tone=18=1 tone=0=1 tone=1000=1 off=0 tone=18=0 tone=500=1 off=0"));
 
-        const QString labels = labelTenths(raw, Rate, 500, 1000);
-        auto found = runs(labels);
-        // The recorder may come up after the first tone has started: the
-        // quiet before it is not part of what is judged.
-        if (!found.empty() && found.front().first == QLatin1Char('Q'))
-            found.erase(found.begin());
-        QString pattern;
-        for (const auto &run : found)
-            pattern += run.first;
-        // The low requests neither stopped nor changed the tone.
-        if (pattern == QStringLiteral("ABQAQ") && found[0].second >= 4 && found[1].second >= 3 && found[2].second >= 3
-            && found[3].second >= 3)
+        failure = misheard(raw);
+        if (failure.isEmpty())
             return;
-        failure = QStringLiteral("pattern %1, tenths: %2").arg(pattern, labels);
     }
     FAIL() << failure.toStdString();
 }
