@@ -145,9 +145,27 @@ QStringList runProbe(const QProcessEnvironment &env, const QStringList &steps, i
     return QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// The level of the slow part of a sound: what is left of it averaged over
+// 10 ms, which cancels both alarm pitches but not a pitch of a few tens of Hz.
+double slowLevel(const std::vector<double> &samples, int rate)
+{
+    const size_t span = size_t(rate / 100);
+    std::vector<double> averaged;
+    double sum = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        sum += samples[i];
+        if (i >= span)
+            sum -= samples[i - span];
+        if (i + 1 >= span)
+            averaged.push_back(sum / double(span));
+    }
+    return rms(averaged);
+}
+
 // What each tenth of a second of a recording holds: Q quiet, A the low tone,
-// B the high tone, O a sound of neither pitch, X a mix (a change of tone, or
-// a stutter, inside the tenth).
+// B the high tone, L a sound far below both (as the low requests' pitch
+// would be), X anything else (a change of tone inside the tenth, or scraps
+// of a tone that a busy player stutters).
 QString labelTenths(const QByteArray &raw, int rate, double low, double high)
 {
     const std::vector<double> all = samplesOf(raw);
@@ -163,36 +181,32 @@ QString labelTenths(const QByteArray &raw, int rate, double low, double high)
         const double f = crossingFrequency(part, rate);
         const double pLow = powerAt(part, rate, low);
         const double pHigh = powerAt(part, rate, high);
-        // What a pure tone of the tenth's energy gives at its own pitch.
-        const double pure = double(part.size()) * part.size() * level * level / 2;
         if (std::abs(f - low) < low * 0.03 && pHigh < pLow * 0.01)
             labels += QLatin1Char('A');
         else if (std::abs(f - high) < high * 0.03 && pLow < pHigh * 0.01)
             labels += QLatin1Char('B');
-        else if (pLow < pure * 0.1 && pHigh < pure * 0.1)
-            labels += QLatin1Char('O');
+        else if (slowLevel(part, rate) > level * 0.7)
+            labels += QLatin1Char('L');
         else
             labels += QLatin1Char('X');
     }
     return labels;
 }
 
-// The runs of a label string, of the tenths that tell something on their
-// own. A lone O (a scrap of tone at the edge of the tenth) and a lone Q
-// between sounds (a player starved for a moment on a busy machine) tell
-// nothing and count as X. An X between two tenths of the same run counts to
-// the run; other X tenths (a change of tone inside the tenth) are left out:
-// "QQAXAXBB" gives {Q,2},{A,3},{B,2}.
+// The runs of a label string. A tenth that tells nothing on its own counts
+// as X: a lone Q between two sounds (a player starved for a moment on a busy
+// machine) or a lone L (a click). An X between two tenths of the same run
+// counts to the run; other X tenths (a change of tone inside the tenth) are
+// left out: "QQAXAXBB" gives {Q,2},{A,3},{B,2}.
 std::vector<std::pair<QChar, int>> runs(QString labels)
 {
     for (qsizetype i = 0; i < labels.size(); ++i) {
-        const QChar before = i > 0 ? labels.at(i - 1) : QChar();
-        const QChar after = i + 1 < labels.size() ? labels.at(i + 1) : QChar();
-        const bool lone = before != labels.at(i) && after != labels.at(i);
-        if (lone && labels.at(i) == QLatin1Char('O'))
-            labels[i] = QLatin1Char('X');
-        else if (lone && labels.at(i) == QLatin1Char('Q') && !before.isNull() && !after.isNull())
-            labels[i] = QLatin1Char('X');
+        const QChar c = labels.at(i);
+        const bool first = i == 0;
+        const bool last = i + 1 == labels.size();
+        const bool alone = (first || labels.at(i - 1) != c) && (last || labels.at(i + 1) != c);
+        if (alone && (c == u'L' || (c == u'Q' && !first && !last)))
+            labels[i] = u'X';
     }
     std::vector<std::pair<QChar, int>> result;
     int unclear = 0;
@@ -214,11 +228,11 @@ constexpr int Rate = 8000;
 
 // Why a recording of the probe's alarm steps (below) does not sound as they
 // should; empty when it does. The order of the pitches tells that the
-// second call changed the pitch, that neither low request stopped the tone
-// (a quiet stretch between the two pitches) nor started one after the off
-// (a sound between the high tone and the quiet), and a stretch of a sound of
-// neither pitch that a low request changed the pitch. How many tenths a
-// tone lasted tells nothing: a busy machine cuts tenths off.
+// second call changed the pitch, and that the low requests neither stopped
+// the tone (a quiet stretch between the two pitches), nor started one after
+// the off (a sound between the high tone and the quiet), nor sounded their
+// own pitch (a stretch of L). How many tenths a tone lasted tells nothing: a
+// busy machine cuts tenths off.
 QString misheard(const QByteArray &raw)
 {
     const QString labels = labelTenths(raw, Rate, 500, 1000);
@@ -320,8 +334,9 @@ TEST(Speaker, PlaysTheAlarmTonesOnTheDefaultOutput)
     if (!pulse.start(&why))
         GTEST_SKIP() << why.toStdString();
 
-    // A recording on a machine busy with other tests can drop a stretch of
-    // sound; such a run is tried again, a wrong tone sequence fails every try.
+    // On a machine busy with other tests the player can stutter through a
+    // whole tone, whose pitch then cannot be told; such a run is tried again,
+    // a wrong tone sequence fails every try.
     QString failure;
     for (int attempt = 0; attempt < 3; ++attempt) {
         QProcess recorder;
