@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -146,21 +145,36 @@ QStringList runProbe(const QProcessEnvironment &env, const QStringList &steps, i
     return QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// The level of the slow part of a sound: what is left of it averaged over
+// 10 ms, which cancels both alarm pitches but not a pitch of a few tens of Hz.
+double slowLevel(const std::vector<double> &samples, int rate)
+{
+    const size_t span = size_t(rate / 100);
+    std::vector<double> averaged;
+    double sum = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        sum += samples[i];
+        if (i >= span)
+            sum -= samples[i - span];
+        if (i + 1 >= span)
+            averaged.push_back(sum / double(span));
+    }
+    return rms(averaged);
+}
+
 // What each tenth of a second of a recording holds: Q quiet, A the low tone,
-// B the high tone, X anything else (a change of tone inside the tenth).
+// B the high tone, L a sound far below both (as the low requests' pitch
+// would be), X anything else (a change of tone inside the tenth, or scraps
+// of a tone that a busy player stutters).
 QString labelTenths(const QByteArray &raw, int rate, double low, double high)
 {
-    std::vector<double> all(raw.size() / 2);
-    for (size_t i = 0; i < all.size(); ++i) {
-        qint16 s;
-        std::memcpy(&s, raw.constData() + 2 * i, 2);
-        all[i] = s / 32768.0;
-    }
+    const std::vector<double> all = samplesOf(raw);
     QString labels;
     const size_t window = rate / 10;
     for (size_t start = 0; start + window <= all.size(); start += window) {
         const std::vector<double> part(all.begin() + start, all.begin() + start + window);
-        if (rms(part) < 0.01) {
+        const double level = rms(part);
+        if (level < 0.01) {
             labels += QLatin1Char('Q');
             continue;
         }
@@ -171,17 +185,29 @@ QString labelTenths(const QByteArray &raw, int rate, double low, double high)
             labels += QLatin1Char('A');
         else if (std::abs(f - high) < high * 0.03 && pLow < pHigh * 0.01)
             labels += QLatin1Char('B');
+        else if (slowLevel(part, rate) > level * 0.7)
+            labels += QLatin1Char('L');
         else
             labels += QLatin1Char('X');
     }
     return labels;
 }
 
-// The runs of a label string. An X between two tenths of the same run (a
-// dropout on a busy machine) counts to the run; other X tenths (a change of
-// tone inside the tenth) are left out: "QQAXAXBB" gives {Q,2},{A,3},{B,2}.
-std::vector<std::pair<QChar, int>> runs(const QString &labels)
+// The runs of a label string. A tenth that tells nothing on its own counts
+// as X: a lone Q between two sounds (a player starved for a moment on a busy
+// machine) or a lone L (a click). An X between two tenths of the same run
+// counts to the run; other X tenths (a change of tone inside the tenth) are
+// left out: "QQAXAXBB" gives {Q,2},{A,3},{B,2}.
+std::vector<std::pair<QChar, int>> runs(QString labels)
 {
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const QChar c = labels.at(i);
+        const bool first = i == 0;
+        const bool last = i + 1 == labels.size();
+        const bool alone = (first || labels.at(i - 1) != c) && (last || labels.at(i + 1) != c);
+        if (alone && (c == u'L' || (c == u'Q' && !first && !last)))
+            labels[i] = u'X';
+    }
     std::vector<std::pair<QChar, int>> result;
     int unclear = 0;
     for (QChar c : labels) {
@@ -198,7 +224,87 @@ std::vector<std::pair<QChar, int>> runs(const QString &labels)
     return result;
 }
 
+constexpr int Rate = 8000;
+
+// Why a recording of the probe's alarm steps (below) does not sound as they
+// should; empty when it does. The order of the pitches tells that the
+// second call changed the pitch, and that the low requests neither stopped
+// the tone (a quiet stretch between the two pitches), nor started one after
+// the off (a sound between the high tone and the quiet), nor sounded their
+// own pitch (a stretch of L). How many tenths a tone lasted tells nothing: a
+// busy machine cuts tenths off.
+QString misheard(const QByteArray &raw)
+{
+    const QString labels = labelTenths(raw, Rate, 500, 1000);
+    auto found = runs(labels);
+    // The recorder may come up after the first tone has started: the
+    // quiet before it is not part of what is judged.
+    if (!found.empty() && found.front().first == QLatin1Char('Q'))
+        found.erase(found.begin());
+    QString pattern;
+    for (const auto &run : found)
+        pattern += run.first;
+    if (pattern == QStringLiteral("ABQAQ"))
+        return {};
+    return QStringLiteral("pattern %1, tenths: %2").arg(pattern, labels);
+}
+
+// A recording made of tones of the generator, each (Hz, ms); 0 Hz is quiet.
+QByteArray recordingOf(const std::vector<std::pair<int, int>> &tones)
+{
+    ToneGenerator generator(makeFormat(Rate, 1, QAudioFormat::Int16));
+    generator.open(QIODevice::ReadOnly);
+    QByteArray raw;
+    for (const auto &[frequency, ms] : tones) {
+        generator.setFrequency(quint16(frequency));
+        QByteArray bytes(Rate / 1000 * ms * 2, '\0');
+        generator.read(bytes.data(), bytes.size());
+        raw += bytes;
+    }
+    return raw;
+}
+
 } // namespace
+
+// What the speaker test judges in its recording: the order and pitches of the
+// tones, and that the low requests change nothing; not how many tenths each
+// tone lasted, which a busy machine shortens.
+TEST(SpeakerRecording, JudgesTheOrderAndPitchesOfTheTonesNotTheirLength)
+{
+    // Of the probe's steps: 500 Hz 0.6 s, 1000 Hz 0.5 s, quiet 0.5 s, 500 Hz
+    // 0.5 s, quiet.
+    const struct
+    {
+        const char *what;
+        std::vector<std::pair<int, int>> tones;
+        bool heard;
+    } cases[] = {
+        { "as played", { { 0, 250 }, { 500, 600 }, { 1000, 500 }, { 0, 500 }, { 500, 500 }, { 0, 300 } }, true },
+        { "a busy machine: the first tone stutters, a tenth of each tone is lost",
+            { { 0, 400 }, { 500, 20 }, { 0, 30 }, { 500, 20 }, { 0, 30 }, { 500, 20 }, { 0, 30 }, { 500, 20 },
+                { 0, 30 }, { 500, 20 }, { 0, 30 }, { 500, 20 }, { 0, 30 }, { 500, 300 }, { 1000, 400 }, { 0, 600 },
+                { 500, 350 }, { 0, 400 } },
+            true },
+        { "the player starved for a tenth inside a tone",
+            { { 0, 250 }, { 500, 330 }, { 0, 120 }, { 500, 250 }, { 1000, 500 }, { 0, 500 }, { 500, 500 }, { 0, 300 } },
+            true },
+        { "a low request stops the tone",
+            { { 0, 250 }, { 500, 300 }, { 0, 300 }, { 1000, 500 }, { 0, 500 }, { 500, 500 }, { 0, 300 } }, false },
+        { "a low request sounds its pitch",
+            { { 0, 250 }, { 500, 300 }, { 18, 300 }, { 1000, 500 }, { 0, 500 }, { 500, 500 }, { 0, 300 } }, false },
+        { "a low request after off sounds",
+            { { 0, 250 }, { 500, 600 }, { 1000, 500 }, { 18, 500 }, { 500, 500 }, { 0, 300 } }, false },
+        { "a low request after off sounds the last tone again",
+            { { 0, 250 }, { 500, 600 }, { 1000, 1000 }, { 500, 500 }, { 0, 300 } }, false },
+        { "the second call does not change the pitch",
+            { { 0, 250 }, { 500, 1100 }, { 0, 500 }, { 500, 500 }, { 0, 300 } }, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString why = misheard(recordingOf(c.tones));
+        EXPECT_EQ(why.isEmpty(), c.heard) << why.toStdString();
+    }
+}
 
 TEST(Speaker, WithoutAnAudioServerTheCallsReturnAtOnceAndDoNothing)
 {
@@ -228,9 +334,9 @@ TEST(Speaker, PlaysTheAlarmTonesOnTheDefaultOutput)
     if (!pulse.start(&why))
         GTEST_SKIP() << why.toStdString();
 
-    constexpr int Rate = 8000;
-    // A recording on a machine busy with other tests can drop a stretch of
-    // sound; such a run is tried again, a wrong tone sequence fails every try.
+    // On a machine busy with other tests the player can stutter through a
+    // whole tone, whose pitch then cannot be told; such a run is tried again,
+    // a wrong tone sequence fails every try.
     QString failure;
     for (int attempt = 0; attempt < 3; ++attempt) {
         QProcess recorder;
@@ -257,20 +363,9 @@ TEST(Speaker, PlaysTheAlarmTonesOnTheDefaultOutput)
         ASSERT_EQ(sounding.join(QLatin1Char(' ')),
             QStringLiteral("tone=500=1 tone=18=1 tone=0=1 tone=1000=1 off=0 tone=18=0 tone=500=1 off=0"));
 
-        const QString labels = labelTenths(raw, Rate, 500, 1000);
-        auto found = runs(labels);
-        // The recorder may come up after the first tone has started: the
-        // quiet before it is not part of what is judged.
-        if (!found.empty() && found.front().first == QLatin1Char('Q'))
-            found.erase(found.begin());
-        QString pattern;
-        for (const auto &run : found)
-            pattern += run.first;
-        // The low requests neither stopped nor changed the tone.
-        if (pattern == QStringLiteral("ABQAQ") && found[0].second >= 4 && found[1].second >= 3 && found[2].second >= 3
-            && found[3].second >= 3)
+        failure = misheard(raw);
+        if (failure.isEmpty())
             return;
-        failure = QStringLiteral("pattern %1, tenths: %2").arg(pattern, labels);
     }
     FAIL() << failure.toStdString();
 }

@@ -179,13 +179,13 @@ TEST_F(DoorCommandsSimTest, PopupSendsTheDoorsRecordsAndWritesTheModeTakenOnly)
     EXPECT_EQ(doorField("B-LIFT2", "T_SEC"), QStringLiteral("Y"));
 }
 
-// The reply text is shown either way: the version from its second character,
-// or why the query failed, after the download dialog's own failure box.
+// The reply text is shown either way: the version alone, or why the query
+// failed, after the download dialog's own failure box.
 TEST_F(DoorCommandsSimTest, ControllerVersionShowsTheReplyTextWhetherItIsAVersionOrNot)
 {
     sim::Reply version;
     version.data = "V5.80";
-    sim::Reply invalid; // the echo and the status, but no version
+    sim::Reply invalid; // the echo, but no version
     const struct
     {
         const char *name;
@@ -193,7 +193,7 @@ TEST_F(DoorCommandsSimTest, ControllerVersionShowsTheReplyTextWhetherItIsAVersio
         QStringList info;
         QStringList errors;
     } cases[] = {
-        { "version", version, { "Controller Version : / 1V5.80" }, {} },
+        { "version", version, { "Controller Version : / V5.80" }, {} },
         { "invalid reply", invalid, {}, { "Unable to send command!", "Invalid reply from Controller!" } },
     };
     window().doorLists().ControllerListGrid()->selectRow(1);

@@ -448,8 +448,8 @@ TEST_F(MainMenuPollTest, ControllerVersionFromThePickedControllerAndWhyNotWhenIt
         QStringList info;
         QStringList errors;
     } cases[] = {
-        { "the simulator", std::nullopt, { "Controller Version : / 1SIM 1.00" }, {} },
-        { "answers", version, { "Controller Version : / 1V5.80" }, {} },
+        { "the simulator", std::nullopt, { "Controller Version : / SIM 1.00" }, {} },
+        { "answers", version, { "Controller Version : / V5.80" }, {} },
         { "silent", silent, {}, { "Unable to send command!", "No response from Controller!" } },
     };
     for (const auto &c : cases) {

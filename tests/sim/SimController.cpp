@@ -150,8 +150,12 @@ Reply Controller::answer(const Frame &frame, QByteArray &text)
     } else if (frame.command == "A0") {
         text = pollText(frame);
     } else {
-        const QByteArray data = !scripted && frame.command == "90" ? QByteArray(kVersion) : how.data;
-        text = QByteArray(1, char(frame.address)) + char(0x80 | m_unit) + frame.command + how.status + data;
+        const QByteArray head = QByteArray(1, char(frame.address)) + char(0x80 | m_unit) + frame.command;
+        // A controller's version reply has no status: the version follows the echo.
+        if (frame.command == "90")
+            text = head + (scripted ? how.data : QByteArray(kVersion));
+        else
+            text = head + how.status + how.data;
     }
     return how;
 }
@@ -166,7 +170,7 @@ QByteArray Controller::pollText(const Frame &frame)
 {
     bool ok = false;
     const int pointer = frame.data.size() == 6 ? frame.data.toInt(&ok) : -1;
-    if (ok && pointer >= 0 && pointer <= m_events.size())
+    if (ok && pointer >= 0 && pointer <= m_handedOver)
         m_next = pointer;
     const int available = qMin(m_recordsPerReply, int(m_events.size()) - m_next);
     QByteArray records;
@@ -182,6 +186,7 @@ QByteArray Controller::pollText(const Frame &frame)
         }
         records += event.record();
     }
+    m_handedOver = qMax(m_handedOver, m_next + count);
     QByteArray text = QByteArray(1, char(frame.address)) + char(0x80 | m_unit) + "A0" + char('0' + count) + records;
     text += QByteArray::number(m_next + count).rightJustified(6, '0');
     return text;

@@ -10,17 +10,21 @@
 // is record number i. An event without a time is stamped when the first
 // reply that carries it is made, and keeps that time when the reply is sent
 // again; no two are stamped with the same second (see addSwipes). A pointer
-// inside the log (0 up to the log's length) acknowledges every record
-// before it; a pointer beyond it (the station's 999999 after a start or an
-// outage) asks the controller to go on from its own position. Records are
-// sent from the first unacknowledged one, at most recordsPerReply (up to 9)
-// per reply, so a reply that is lost is sent again.
+// this controller has handed over (0 up to the highest of its replies)
+// acknowledges every record before it. Any other pointer is past the events
+// of a controller whose memory starts empty, as a new run's does: the
+// station's 999999 after a start or an outage, or the pointer an earlier
+// run handed over when the station did not see the line drop. It asks the
+// controller to go on from its own position. Records are sent from the first
+// unacknowledged one, at most recordsPerReply (up to 9) per reply, so a reply
+// that is lost is sent again.
 //
 // Every other command gets a download reply: STX, byte, unit byte, the
 // command's echo, the status ("1" by default) and the script's data.
 // The byte after STX echoes the frame's address byte. The version command
-// "90", unless a reply of its own is scripted for it, carries the
-// controller's firmware version (kVersion) as its data, as a controller's does.
+// "90" is answered as a controller answers it: no status, the version right
+// after the echo, the firmware version (kVersion) unless a reply of its own
+// is scripted for it (its data, the status left out).
 //
 // The controller keeps a card list: "CB" (card and data) adds a card, "CC"
 // (card) deletes it and "CF" (card and PIN) changes its PIN, whatever the
@@ -124,6 +128,7 @@ private:
     QDateTime m_lastStamp;
     QDateTime m_runStart; // to the second; generated swipes are stamped after it
     int m_next = 0;
+    int m_handedOver = 0; // the highest pointer a poll reply has carried
     int m_recordsPerReply = 9;
     Reply m_default;
     QHash<QByteArray, Reply> m_standing;

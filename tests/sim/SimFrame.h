@@ -67,7 +67,8 @@ private:
 // once; every field changes one thing, and they combine.
 struct Reply
 {
-    // Content of a download reply: position 6 (the status) and the data after it.
+    // Content of a download reply: position 6 (the status) and the data after
+    // it. The version reply has no status: its data starts at position 6.
     char status = '1';
     QByteArray data;
     // When set: the whole reply text after STX up to the checksum, as it

@@ -17,7 +17,8 @@
 //              as they are handed over, after the second the run started
 //              (default 0)
 //   --link     also make PATH a symbolic link to the device
-//   --status   the status character of every download reply (default 1)
+//   --status   the status character of every download reply (default 1); the
+//              version reply has none
 //   --verbose  print every frame received
 
 #include "SimBus.h"
@@ -48,7 +49,8 @@ const char kHelp[] = "usage: portalis-sim [--units 0,1] [--events N] [--link PAT
                      "                 stamped with the time it is handed over, never in the second the\n"
                      "                 simulator started (default 0); alarms are not simulated\n"
                      "  --link PATH    also make PATH a symbolic link to the pseudo-terminal, removed at the end\n"
-                     "  --status C     status character of every download reply (default 1)\n"
+                     "  --status C     status character of every download reply (default 1); the version\n"
+                     "                 reply has none\n"
                      "  --verbose      print every frame received\n"
                      "  --tcp          listen on 127.0.0.1 instead, for a network site with remote type C\n"
                      "  --port N       the TCP port (default: one the system chooses, printed)\n"

@@ -15,6 +15,7 @@
 #include "store/Globals.h"
 #include "store/Station.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QStringList>
 
@@ -215,6 +216,43 @@ TEST_P(SerialLineLossTest, TheLineComesBackByItselfAndNothingIsLostOrStoredTwice
     comm.reset();
     for (const QString &warning : WarningWatch::seen())
         ADD_FAILURE() << qPrintable(warning);
+}
+
+// The simulator ended and started again on the same link, as an operator
+// does to have more swipes: the station may not notice the line drop and
+// polls the new run with the old run's pointer. Every swipe of each new run
+// is stored, whether the restart took 0.4 s or 1.3 s.
+TEST_F(SerialLineLossTest, EverySwipeOfARestartedSimulatorIsStored)
+{
+    sims[1]->addController(kUnit[1]);
+    sim::Controller *unit = &sims[0]->addController(kUnit[0]);
+    unit->addEvent(swipe("1", 1));
+    unit->addEvent(swipe("2", 2));
+    start();
+    ASSERT_TRUE(waitUntil([&] { return unit->nextRecord() == 2; }));
+
+    QStringList expected { "0000000001", "0000000002" };
+    int minute = 10;
+    for (const int gapMs : { 400, 1300 }) {
+        SCOPED_TRACE(gapMs);
+        sims[0].reset();
+        QElapsedTimer gap;
+        gap.start();
+        waitUntil([&] { return gap.elapsed() >= gapMs; });
+        auto pty = std::make_unique<sim::PtyTransport>();
+        pty->setLink(m_station.path(QStringLiteral("line0")));
+        line[0] = pty.get();
+        sims[0] = std::make_unique<sim::Bus>(std::move(pty));
+        unit = &sims[0]->addController(kUnit[0]);
+        for (int n = 0; n < 3; ++n, ++minute) {
+            unit->addEvent(swipe(QByteArray::number(minute), minute));
+            expected << QString::asprintf("%010d", minute);
+        }
+        sims[0]->start();
+        // The station's last poll acknowledges all three.
+        ASSERT_TRUE(waitUntil([&] { return unit->nextRecord() == 3; }));
+        EXPECT_EQ(cards(0).join(u' '), expected.join(u' '));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, SerialLineLossTest, ::testing::Values(0, 1),

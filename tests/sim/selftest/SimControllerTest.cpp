@@ -94,9 +94,32 @@ TEST_F(SimSwipes, ARunStampsNothingInTheSecondItStarted)
     EXPECT_EQ(poll("000001"), QStringList({ "20310709140532 0000001001 00 Ca", "20310709140529 0000012345 01 Cb" }));
 }
 
-// The version command: a version, as a controller answers it, unless the
-// test scripts a reply of its own.
-TEST(SimController, TheVersionCommandIsAnsweredWithTheFirmwareVersionUnlessScripted)
+// A new run of the simulator is polled with the pointer the earlier run
+// handed over. Like a controller whose memory was emptied, asked for a
+// pointer past its events, it goes on from its own position; the pointers it
+// has handed over acknowledge as ever.
+TEST_F(SimSwipes, ANewRunTakesNoPointerItNeverHandedOver)
+{
+    const QDateTime at(QDate(2024, 3, 5), QTime(8, 59, 30));
+    for (int i = 0; i < 3; ++i)
+        unit.addEvent({ at.addSecs(i), QByteArray::number(12345 + i), "0000", "01", "Ca" });
+    unit.setRecordsPerReply(2);
+    const QString first = "20240305085930 0000012345 01 Ca";
+    const QString second = "20240305085931 0000012346 01 Ca";
+    const QString third = "20240305085932 0000012347 01 Ca";
+
+    // The earlier run's pointer, inside this run's log but never handed over.
+    EXPECT_EQ(poll("000002"), QStringList({ first, second }));
+    // Past the two handed over: from the first record not acknowledged.
+    EXPECT_EQ(poll("000003"), QStringList({ first, second }));
+    EXPECT_EQ(poll("000002"), QStringList({ third }));
+    EXPECT_EQ(poll("000003"), QStringList());
+    EXPECT_EQ(unit.nextRecord(), 3);
+}
+
+// The version command: the version where other replies carry the status,
+// as a controller answers it, unless the test scripts a reply of its own.
+TEST(SimController, TheVersionReplyCarriesTheVersionInPlaceOfAStatus)
 {
     sim::Frame frame;
     frame.kind = sim::Frame::Command;
@@ -106,6 +129,11 @@ TEST(SimController, TheVersionCommandIsAnsweredWithTheFirmwareVersionUnlessScrip
     frame.command = "90";
     frame.checksumOk = true;
     sim::Reply plain;
+    // Every other reply's status as with --status 7.
+    sim::Reply seven;
+    seven.status = '7';
+    sim::Reply version;
+    version.data = "V5.80";
     const struct
     {
         const char *what;
@@ -114,16 +142,19 @@ TEST(SimController, TheVersionCommandIsAnsweredWithTheFirmwareVersionUnlessScrip
     } cases[] = {
         { "as the simulator answers", std::nullopt,
             QByteArray("\x88\x83"
-                       "901")
+                       "90")
                 + sim::Controller::kVersion },
+        { "scripted", version,
+            "\x88\x83"
+            "90V5.80" },
         { "scripted without data", plain,
             "\x88\x83"
-            "901" },
+            "90" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         sim::Controller unit(3);
-        unit.setDefaultReply(plain);
+        unit.setDefaultReply(seven);
         if (c.scripted)
             unit.setReply("90", *c.scripted);
         QByteArray text;
