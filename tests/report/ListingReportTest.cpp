@@ -188,7 +188,7 @@ TEST_F(ListingReportTest, TitlesAndColumnTitlesArePrintedWholeInsideTheirBoxes)
         ASSERT_NE(op, pages.page(0).cend());
         EXPECT_EQ(op->font.pointSizeF() < 14, c.smaller) << op->font.pointSizeF();
         EXPECT_GE(op->font.pointSizeF(), ReportTextItem::MinFitPoints);
-        EXPECT_EQ((op->alignment & Qt::TextWordWrap) != 0, c.wrapped);
+        EXPECT_EQ(op->lines.size() > 1, c.wrapped);
     }
 }
 
