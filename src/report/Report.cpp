@@ -263,6 +263,17 @@ ReportPages Report::prepare()
     return ReportLayoutEngine(*this).run();
 }
 
+void Report::forEachRow(ReportDataSource *rows, const std::function<void()> &visit)
+{
+    const ReportRecord *printing = m_record;
+    for (rows->first(); !rows->eof(); rows->next()) {
+        const ReportRecord row(*rows);
+        m_record = &row;
+        visit();
+    }
+    m_record = printing;
+}
+
 void Report::Preview(QWidget *owner)
 {
     const ReportPages pages = prepare();
