@@ -328,6 +328,20 @@ TEST_F(CardReportTest, SummaryOfShortNamesPrintsAtTheBodySizeWhole)
     }
 }
 
+// The detail's labels beside their values, on every card: each label whole
+// in its box, clear of the value beside it, on paper as in the text.
+TEST_F(CardReportTest, DetailPrintsEveryLabelWholeBesideItsValue)
+{
+    DbfQuery query;
+    query.select(s.db().SysDataPath(), QStringLiteral("Kx7USER.DBF"),
+        DbfCondition::equal(QStringLiteral("T_CARDNO"), QStringLiteral("0000000300")));
+    TR_CardDetailForm form(query, { true, true, QStringLiteral("Locker No"), QStringLiteral("Parking Lot") });
+    const QString pdf = m_out.filePath(QStringLiteral("detail.pdf"));
+    EXPECT_EQ(PaperFaults(form.report()->prepare(), pdf).join(u'\n').toStdString(), "");
+    const QString text = pdfPages(pdf).join(u'\f');
+    EXPECT_TRUE(text.contains(QStringLiteral("Total Medical Expenses :"))) << text.toStdString();
+}
+
 TEST_F(CardReportTest, SummaryAndDetailPrintDatesFlagsLabelsAndTemplateIds)
 {
     DbfQuery query;
