@@ -12,8 +12,11 @@ namespace {
 // Millimetres.
 constexpr double kFirstLine = 6.5;
 constexpr double kRow = 4.5;
-constexpr double kSectionWidth = 64;
-constexpr double kLabelWidth = 33;
+constexpr double kFirstSection = 12; // under the first line's "No."
+constexpr double kIndent = 2; // of the labels under their heading
+constexpr double kGap = 1; // after a label and after a value
+constexpr double kRoom = 0.5; // beyond the widest label, for rounding
+constexpr double kLeastValue = 12; // what a label leaves its value at least
 
 enum class Print { AsIs, YesNo, Date, Mode, TemplateId, Money };
 
@@ -110,17 +113,19 @@ TR_CardDetailForm::TR_CardDetailForm(DbfQuery &qryWork, const TUserDefRec &userD
     int userDefined = 0;
     int rows = 0;
     for (const Section &section : sections) {
-        const double left = 12 + section.column * kSectionWidth;
         double top = kFirstLine + section.firstRow * kRow;
         auto *heading = new ReportLabel(band, QString(), QLatin1String(section.heading));
         heading->setFont(bold);
-        heading->setGeometry(left, top, kSectionWidth, kRow);
+        heading->setGeometry(0, top, 0, kRow);
+        heading->setFitToBox(true, MinFitPoints);
         PrintColonLabel(heading);
+        m_headings.append({ heading, section.column });
         int row = section.firstRow + 1;
         for (const Value &value : section.values) {
             top = kFirstLine + row * kRow;
             auto *label = new ReportLabel(band, QStringLiteral("lbl") + QLatin1String(value.field) + u'D');
-            label->setGeometry(left + 2, top, kLabelWidth - 2, kRow);
+            label->setGeometry(0, top, 0, kRow);
+            label->setFitToBox(true, MinFitPoints);
             if (value.label) {
                 label->setCaption(QLatin1String(value.label) + QStringLiteral(" :"));
                 PrintColonLabel(label);
@@ -133,12 +138,42 @@ TR_CardDetailForm::TR_CardDetailForm(DbfQuery &qryWork, const TUserDefRec &userD
             }
             auto *field
                 = new ReportDBText(band, QLatin1String(value.field) + QStringLiteral("D"), QLatin1String(value.field));
-            field->setGeometry(left + kLabelWidth, top, kSectionWidth - kLabelWidth - 1, kRow);
+            field->setGeometry(0, top, 0, kRow);
+            field->setFitToBox(true, MinFitPoints);
             printAs(field, value.print);
+            m_lines.append({ label, field, section.column });
             ++row;
         }
         rows = std::max(rows, row);
     }
     band->setHeight(kFirstLine + rows * kRow + 3);
+    layoutSections();
+    // Laid out again for the labels as this run prints them.
+    connect(QuickReport1(), &Report::preparing, this, &TR_CardDetailForm::layoutSections);
     QuickReport1()->setDataSet(&m_rows);
+}
+
+void TR_CardDetailForm::layoutSections()
+{
+    constexpr int kColumns = 4;
+    const double width = (QuickReport1()->printableRect().width() - kFirstSection) / kColumns;
+    double labels[kColumns] = {};
+    for (const Line &line : std::as_const(m_lines))
+        if (line.label->isVisible())
+            labels[line.column] = std::max(
+                labels[line.column], ReportTextItem::textWidth(line.label->font(), line.label->printedText()) + kRoom);
+    for (const Heading &heading : std::as_const(m_headings)) {
+        QRectF at = heading.label->geometry();
+        at.setLeft(kFirstSection + heading.column * width);
+        at.setWidth(width - kGap);
+        heading.label->setGeometry(at);
+    }
+    for (const Line &line : std::as_const(m_lines)) {
+        const double left = kFirstSection + line.column * width + kIndent;
+        const double label = std::min(labels[line.column], width - kIndent - 2 * kGap - kLeastValue);
+        QRectF at = line.label->geometry();
+        line.label->setGeometry(left, at.top(), label, at.height());
+        at = line.field->geometry();
+        line.field->setGeometry(left + label + kGap, at.top(), width - kIndent - label - 2 * kGap, at.height());
+    }
 }

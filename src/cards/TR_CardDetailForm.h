@@ -4,13 +4,16 @@
 // number and guard tour setting, then the labelled values under "Detail",
 // "Leave Application", "Personal Information", "Finger Print Setting" and
 // "Last Retrieved Detail". A user-defined field's label prints only when the
-// system setting names it.
+// system setting names it. The sections share the page's width in four
+// columns; in each, the labels are as wide as the widest of them prints and
+// the values take the rest, smaller or wrapped where they need more.
 
 #include "cards/TfrmSelRepCard.h"
 #include "report/ListingReport.h"
 #include "store/TableDataSource.h"
 
 class DbfQuery;
+class ReportDBText;
 class ReportLabel;
 
 class TR_CardDetailForm : public ListingReport
@@ -23,7 +26,23 @@ public:
     ReportLabel *lblUser2() const { return m_lblUser2; }
 
 private:
+    struct Line
+    {
+        ReportLabel *label;
+        ReportDBText *field;
+        int column;
+    };
+    struct Heading
+    {
+        ReportLabel *label;
+        int column;
+    };
+
+    void layoutSections();
+
     TableDataSource m_rows;
+    QList<Line> m_lines;
+    QList<Heading> m_headings;
     ReportLabel *m_lblUser1 = nullptr;
     ReportLabel *m_lblUser2 = nullptr;
 };

@@ -6,8 +6,6 @@
 #include "report/ReportLabel.h"
 #include "report/ReportServices.h"
 
-#include <QSet>
-
 #include <functional>
 
 namespace {
@@ -71,12 +69,6 @@ TR_logForm::TR_logForm(DbfTable &work, QObject *owner)
 {
     setObjectName(QStringLiteral("R_logForm"));
     setRowNumbers(false);
-    // Each text a column prints, once, for fitting the columns to them.
-    QList<QSet<QString>> texts(std::size(kColumns));
-    const auto fieldOfWork = [&work](const char *name) { return work.fieldByName(QLatin1String(name)).asString(); };
-    for (work.first(); !work.eof(); work.next())
-        for (size_t c = 0; c < std::size(kColumns); ++c)
-            texts[c].insert(shownText(kColumns[c], fieldOfWork(kColumns[c].field), fieldOfWork));
     for (const LogColumn &column : kColumns) {
         ReportDBText *field
             = addColumn(QLatin1String(column.title), QLatin1String(column.field), column.width, column.alignment);
@@ -87,9 +79,5 @@ TR_logForm::TR_logForm(DbfTable &work, QObject *owner)
                 column, value, [item](const char *name) { return item->report()->fieldValue(QLatin1String(name)); });
         });
     }
-    QList<QStringList> values;
-    for (const QSet<QString> &column : std::as_const(texts))
-        values << QStringList(column.cbegin(), column.cend());
-    fitColumns(values);
     QuickReport1()->setDataSet(&m_rows);
 }

@@ -113,11 +113,6 @@ TR_TrackingForm::TR_TrackingForm(
             values << r.value(name);
         m_rows.addRow(values);
     }
-    const TableDef track = TrackLogTableDef(QStringLiteral("TK"));
-    for (qsizetype i = 0; i < stored.size(); ++i)
-        for (const DbfFieldDef &field : track.fields)
-            if (field.matches(stored.at(i)))
-                m_rows.setFieldWidth(m_rows.fieldNames().at(i), field.width);
     addColumn(QStringLiteral("Card No"), QStringLiteral("CARDNO"), 22);
     addColumn(QStringLiteral("Name"), QStringLiteral("NAME"));
     addColumn(QStringLiteral("Department"), QStringLiteral("DEPT"), 22);

@@ -9,6 +9,8 @@
 #include "report/ReportShape.h"
 #include "report/ReportSysData.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <numeric>
 
@@ -20,8 +22,6 @@ constexpr double kDetailHeight = 5.5;
 constexpr double kFooterHeight = 8;
 constexpr double kRowNumberWidth = 12;
 constexpr double kMinSharedWidth = 15;
-// Characters: a field no wider than this holds one word (a code, a short name).
-constexpr int kOneWord = 12;
 constexpr double kGap = 0.8; // between a column's text and its neighbours
 constexpr double kSideWidth = 55;
 constexpr double kLogoWidth = 40;
@@ -86,8 +86,11 @@ ListingReport::ListingReport(const QString &reportTitle, QObject *parent)
     page->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     layoutColumns();
-    // Laid out again for the data set's fields.
-    connect(r, &Report::preparing, this, [this] { layoutColumns(); });
+    // Laid out again for the values of the run.
+    connect(r, &Report::preparing, this, [this] {
+        measureValues();
+        layoutColumns();
+    });
 }
 
 ReportLabel *ListingReport::makeLabel(ReportBand *band, const QString &name, const QString &caption)
@@ -128,31 +131,6 @@ void ListingReport::setRowNumbers(bool shown)
     layoutColumns();
 }
 
-void ListingReport::fitColumns(const QList<QStringList> &values)
-{
-    // Only the widest text of each column is kept: it stays the widest at
-    // the smaller sizes too.
-    const QFont body = report()->font();
-    m_widestValues.clear();
-    for (const QStringList &column : values) {
-        QString widest;
-        double most = -1;
-        for (const QString &value : column)
-            if (const double w = textWidth(body, value); w > most) {
-                most = w;
-                widest = value;
-            }
-        m_widestValues << widest;
-    }
-    layoutColumns();
-}
-
-double ListingReport::fieldWidth(const QFont &font, int characters)
-{
-    static const QString capitals = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    return characters <= 0 ? 0 : characters * textWidth(font, capitals) / capitals.size();
-}
-
 void ListingReport::followColumn(ReportPrintable *item, int column)
 {
     const QRectF at = m_columns.at(column).field->geometry();
@@ -160,63 +138,99 @@ void ListingReport::followColumn(ReportPrintable *item, int column)
     m_followers.append({ item, column, item->geometry().left() - at.left(), columnWide });
 }
 
+void ListingReport::measureValues()
+{
+    const QFont body = report()->font();
+    m_widest = QList<Widest>(m_columns.size());
+    QList<double> widest(m_columns.size(), -1), longestWord(m_columns.size(), -1);
+    QList<QSet<QString>> measured(m_columns.size());
+    const auto measure = [&](int c, const QString &value) {
+        if (measured[c].contains(value))
+            return;
+        measured[c].insert(value);
+        if (const double w = textWidth(body, value); w > widest.at(c)) {
+            widest[c] = w;
+            m_widest[c].text = value;
+        }
+        for (const QString &word : value.split(u' ', Qt::SkipEmptyParts))
+            if (const double w = textWidth(body, word); w > longestWord.at(c)) {
+                longestWord[c] = w;
+                m_widest[c].word = word;
+            }
+    };
+    // Each column's own field over the rows, and a field placed under a
+    // column as wide as it over the rows of its band.
+    ReportDataSource *data = report()->dataSet();
+    QHash<ReportDataSource *, QList<std::pair<int, ReportTextItem *>>> printing;
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns.at(c).field->isVisible())
+            printing[data] << std::pair<int, ReportTextItem *> { c, m_columns.at(c).field };
+    for (const Follower &f : std::as_const(m_followers))
+        if (auto *field = qobject_cast<ReportDBText *>(f.item); field && f.columnWide && field->isVisible()) {
+            const auto *child = qobject_cast<const ReportSubDetail *>(field->band());
+            printing[child ? child->dataSet() : data] << std::pair<int, ReportTextItem *> { f.column, field };
+        }
+    for (auto it = printing.cbegin(); it != printing.cend(); ++it)
+        if (it.key())
+            report()->forEachRow(it.key(), [&] {
+                for (const auto &[c, item] : it.value())
+                    measure(c, item->printedText());
+            });
+}
+
+void ListingReport::widenForGroups(QList<double> &widths, const QFont &bold) const
+{
+    constexpr double kRoom = 2 * kGap + 0.5;
+    for (const ColumnGroup &g : m_groups) {
+        const int first = std::clamp(g.first, 0, int(m_columns.size()));
+        const int end = std::clamp(g.first + g.count, first, int(m_columns.size()));
+        double under = 0;
+        for (int c = first; c < end; ++c)
+            under += widths.at(c);
+        const QString heading = ReportServices::current().translate(g.heading->text().trimmed());
+        const double missing = textWidth(bold, heading) + kRoom - under;
+        if (missing > 0 && end > first)
+            for (int c = first; c < end; ++c)
+                widths[c] += missing / (end - first);
+    }
+}
+
 QList<double> ListingReport::fittedWidths(double &points) const
 {
     const double available = report()->printableRect().width() - (m_rowNumber->isVisible() ? kRowNumberWidth : 0);
     const QFont body = report()->font();
-    const ReportDataSource *data = report()->dataSet();
     const auto translated
         = [](const ReportLabel *label) { return ReportServices::current().translate(label->text().trimmed()); };
     // Both gaps and a little room, so that rounding never touches the next column.
     constexpr double kRoom = 2 * kGap + 0.5;
-    QList<double> needs, titleNeeds;
-    QList<bool> wraps;
+    // What each column needs for its texts on one line, and the least it
+    // needs when its values wrap: its title and its longest word.
+    QList<double> needs, least;
     double needed = 0;
     for (points = body.pointSizeF();; points -= 0.5) {
         const QFont text = sizedFont(body, points);
         const QFont bold = sizedFont(body, points, true);
         needs.clear();
-        titleNeeds.clear();
-        wraps.clear();
+        least.clear();
         for (int c = 0; c < m_columns.size(); ++c) {
             const Column &column = m_columns.at(c);
-            const int characters = data ? data->fieldWidth(column.field->dataField()) : 0;
-            const QString widest = m_widestValues.value(c);
-            titleNeeds << textWidth(bold, translated(column.title)) + kRoom;
-            const double need = std::max(textWidth(text, widest), fieldWidth(text, characters)) + kRoom;
-            needs << std::max({ need, titleNeeds.last(), column.width > 0 ? 0 : kMinSharedWidth });
-            // Codes and short names are one word: only longer texts wrap.
-            wraps << (characters > kOneWord || widest.trimmed().contains(u' '));
+            const Widest widest = m_widest.value(c);
+            const double title = textWidth(bold, translated(column.title)) + kRoom;
+            needs << std::max({ title, textWidth(text, widest.text) + kRoom, column.width > 0 ? 0 : kMinSharedWidth });
+            least << std::max(title, textWidth(text, widest.word) + kRoom);
         }
-        // A text placed under a column as wide as it needs it as wide as a
-        // title: a caption at its own size, a field by its width.
-        for (const Follower &f : m_followers) {
-            const auto *item = qobject_cast<const ReportTextItem *>(f.item);
-            if (!item || !f.columnWide)
-                continue;
-            double need = 0;
-            if (const auto *label = qobject_cast<const ReportLabel *>(item)) {
-                need = textWidth(item->font(), translated(label));
-            } else if (const auto *field = qobject_cast<const ReportDBText *>(item)) {
-                const auto *child = qobject_cast<const ReportSubDetail *>(field->band());
-                const ReportDataSource *rows = child ? child->dataSet() : data;
-                need = fieldWidth(text, rows ? rows->fieldWidth(field->dataField()) : 0);
+        // A caption placed under a column as wide as it needs it as wide as
+        // a title, at its own size.
+        for (const Follower &f : m_followers)
+            if (const auto *label = qobject_cast<const ReportLabel *>(f.item); label && f.columnWide) {
+                const double need = textWidth(label->font(), translated(label)) + kRoom;
+                needs[f.column] = std::max(needs.at(f.column), need);
+                least[f.column] = std::max(least.at(f.column), need);
             }
-            titleNeeds[f.column] = std::max(titleNeeds.at(f.column), need + kRoom);
-            needs[f.column] = std::max(needs.at(f.column), need + kRoom);
-        }
-        // A group heading wider than its columns widens them.
-        for (const ColumnGroup &g : m_groups) {
-            const int first = std::clamp(g.first, 0, int(m_columns.size()));
-            const int end = std::clamp(g.first + g.count, first, int(m_columns.size()));
-            double under = 0;
-            for (int c = first; c < end; ++c)
-                under += needs.at(c);
-            const double missing = textWidth(bold, translated(g.heading)) + kRoom - under;
-            if (missing > 0 && end > first)
-                for (int c = first; c < end; ++c)
-                    needs[c] += missing / (end - first);
-        }
+        widenForGroups(least, bold);
+        for (int c = 0; c < m_columns.size(); ++c)
+            needs[c] = std::max(needs.at(c), least.at(c));
+        widenForGroups(needs, bold);
         needed = std::accumulate(needs.cbegin(), needs.cend(), 0.0);
         if (needed <= available || points - 0.5 < MinFitPoints)
             break;
@@ -242,20 +256,16 @@ QList<double> ListingReport::fittedWidths(double &points) const
         for (int c = 0; c < m_columns.size(); ++c)
             widths[c] = needs.at(c) + (widths.at(c) - needs.at(c)) * keep;
     } else {
-        // Even the smallest texts are too wide: the columns of one word keep
-        // what they need, and those that wrap share the rest by their needs,
-        // each at least as wide as its title.
-        double oneWord = 0, wrapping = 0;
+        // Even the smallest texts are too wide: every column keeps its title
+        // and longest word, and those of longer values share what is left by
+        // what they lack. Where even the words do not fit, all give up alike
+        // and a word breaks where it reaches its column's edge.
+        const double minimum = std::accumulate(least.cbegin(), least.cend(), 0.0);
+        const double lacking = needed - minimum;
         for (int c = 0; c < m_columns.size(); ++c)
-            (wraps.at(c) ? wrapping : oneWord) += needs.at(c);
-        const double rest = available - oneWord;
-        for (int c = 0; c < m_columns.size(); ++c)
-            if (rest <= 0 || wrapping <= 0)
-                widths[c] = needs.at(c) * available / needed;
-            else if (wraps.at(c))
-                widths[c] = std::max(titleNeeds.at(c), needs.at(c) * rest / wrapping);
-            else
-                widths[c] = needs.at(c);
+            widths[c] = minimum >= available || lacking <= 0
+                ? least.at(c) * available / minimum
+                : least.at(c) + (needs.at(c) - least.at(c)) * (available - minimum) / lacking;
     }
     return widths;
 }

@@ -43,22 +43,19 @@ public:
     ReportLabel *addColumnGroup(const QString &heading, int first, int count);
 
     // Every column is as wide as its title (and a group heading as its
-    // columns together) and as its field's declared width in capitals (the
-    // data set tells it; the columns are laid out again as the report is
-    // prepared), as drawn on the screen, where hinted glyphs are widest. A
-    // column of a set width keeps it while the page has room, and gives up
-    // what its texts do not need when it has not; a sharing column takes
-    // what the others leave. When even that is too little, the column texts
-    // get smaller, half a point at a time down to MinFitPoints; at the
-    // smallest size each column gets its share of the page, and a value
-    // still too wide for its column wraps. This makes each column wide
-    // enough for the texts it will print as well (values[c] for column c).
-    void fitColumns(const QList<QStringList> &values);
+    // columns together) and as the widest value it prints in this run (the
+    // rows are walked through the print handlers as the report is prepared,
+    // and the columns laid out again for them). A column of a set width keeps
+    // it while the page has room, and gives up what its texts do not need
+    // when it has not; a sharing column takes what the others leave. When
+    // the texts do not fit at the body size they get smaller, half a point
+    // at a time down to MinFitPoints; when even that is too wide, each
+    // column keeps its title and its longest word, the columns of longer
+    // values share what is left, and a value too wide for its column wraps,
+    // its row as tall as its lines.
     static constexpr double MinFitPoints = 6;
-    // The width of a text in millimetres as the preview draws it.
+    // The width of a text in millimetres as it prints.
     static double textWidth(const QFont &font, const QString &text) { return ReportTextItem::textWidth(font, text); }
-    // The width of a field's value of `characters` capitals, in millimetres.
-    static double fieldWidth(const QFont &font, int characters);
 
     // An item of another band placed by a column (a line under it, a
     // sub-detail field in its place) moves with the column when the columns
@@ -100,9 +97,20 @@ private:
     };
 
     ReportLabel *makeLabel(ReportBand *band, const QString &name, const QString &caption);
+    // The widest text each column prints in this run, and its longest word,
+    // at the body size.
+    struct Widest
+    {
+        QString text;
+        QString word;
+    };
+
     // The width of each column and the text size in points at which the
-    // titles, group headings, fields and fitted values fit.
+    // titles, group headings and values fit.
     QList<double> fittedWidths(double &points) const;
+    // A group heading wider than its columns widens them.
+    void widenForGroups(QList<double> &widths, const QFont &bold) const;
+    void measureValues();
     void layoutColumns();
 
     ReportBand *m_titleBand;
@@ -115,8 +123,7 @@ private:
     QList<Column> m_columns;
     QList<ColumnGroup> m_groups;
     QList<Follower> m_followers;
-    // The widest text each column will print, as fitColumns was given them.
-    QStringList m_widestValues;
+    QList<Widest> m_widest;
     // The column texts are below the body size.
     bool m_smaller = false;
 };

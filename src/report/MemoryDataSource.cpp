@@ -15,11 +15,6 @@ void MemoryDataSource::clear()
     m_row = 0;
 }
 
-void MemoryDataSource::setFieldWidth(const QString &fieldName, int characters)
-{
-    m_widths.insert(fieldName.toUpper(), characters);
-}
-
 void MemoryDataSource::next()
 {
     if (m_row < m_rows.size())

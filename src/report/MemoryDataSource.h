@@ -14,8 +14,6 @@ public:
     // Values in the order of the field names; missing values are empty.
     void addRow(const QStringList &values);
     void clear();
-    // The declared width of a field, as the table the rows come from has it.
-    void setFieldWidth(const QString &fieldName, int characters);
 
     void first() override { m_row = 0; }
     void next() override;
@@ -23,11 +21,9 @@ public:
     QStringList fieldNames() const override { return m_fieldNames; }
     QString value(const QString &fieldName) const override;
     int recordCount() const override { return int(m_rows.size()); }
-    int fieldWidth(const QString &fieldName) const override { return m_widths.value(fieldName.toUpper()); }
 
 private:
     QStringList m_fieldNames;
     QList<QStringList> m_rows;
-    QHash<QString, int> m_widths; // by upper-case name
     qsizetype m_row = 0;
 };

@@ -25,7 +25,8 @@ private:
     void finishPage(bool last);
     // Places a band below the last one, on a new page when it does not fit.
     void place(ReportBand *band, const ReportRecord &record);
-    void printAt(ReportBand *band, double top);
+    // Returns the height the band took.
+    double printAt(ReportBand *band, double top);
     void accumulate(const ReportRecord &record);
     // The child rows of the master row, for every sub-detail band.
     void placeChildren(const ReportRecord &master);
@@ -129,8 +130,7 @@ void ReportLayoutEngine::beginPage()
         ReportBand *band = m_report.band(type);
         if (!prints(band) || (type == ReportBand::Title && m_report.m_pageNumber > 1))
             continue;
-        printAt(band, m_y);
-        m_y += band->height();
+        m_y += printAt(band, m_y);
     }
     m_freshPage = true;
 }
@@ -147,12 +147,18 @@ void ReportLayoutEngine::place(ReportBand *band, const ReportRecord &record)
     if (!prints(band))
         return;
     m_report.m_record = &record;
-    if (m_y + band->height() > m_bottom + 1e-6 && !m_freshPage) {
+    // Printed before its place is known, as tall as its texts make it; a band
+    // that goes to a new page is moved there.
+    QList<ReportDrawOp> printed;
+    const double height = band->print(QPointF(m_area.left(), 0), printed);
+    if (m_y + height > m_bottom + 1e-6 && !m_freshPage) {
         finishPage(false);
         beginPage();
     }
-    printAt(band, m_y);
-    m_y += band->height();
+    for (ReportDrawOp &op : printed)
+        op.rect.translate(0, m_y);
+    m_pages.pages().last().append(printed);
+    m_y += height;
     m_freshPage = false;
 }
 
@@ -173,9 +179,9 @@ void ReportLayoutEngine::placeChildren(const ReportRecord &master)
     m_report.m_record = &master;
 }
 
-void ReportLayoutEngine::printAt(ReportBand *band, double top)
+double ReportLayoutEngine::printAt(ReportBand *band, double top)
 {
-    band->print(QPointF(m_area.left(), top), m_pages.pages().last());
+    return band->print(QPointF(m_area.left(), top), m_pages.pages().last());
 }
 
 void ReportLayoutEngine::accumulate(const ReportRecord &record)
@@ -255,6 +261,17 @@ ReportPages Report::prepare()
 {
     emit preparing();
     return ReportLayoutEngine(*this).run();
+}
+
+void Report::forEachRow(ReportDataSource *rows, const std::function<void()> &visit)
+{
+    const ReportRecord *printing = m_record;
+    for (rows->first(); !rows->eof(); rows->next()) {
+        const ReportRecord row(*rows);
+        m_record = &row;
+        visit();
+    }
+    m_record = printing;
 }
 
 void Report::Preview(QWidget *owner)

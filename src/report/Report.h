@@ -70,6 +70,11 @@ public:
 
     // Walks the data set from its first row and lays the report out.
     ReportPages prepare();
+    // Walks `rows` (the data set or a sub-detail band's) from its first row,
+    // each row in turn the one being printed, so that the items' texts and
+    // print handlers read it: a report form measures what a run will print
+    // before it lays its bands out (on preparing).
+    void forEachRow(ReportDataSource *rows, const std::function<void()> &visit);
     // Prepares the report and shows it in the preview window; returns when
     // the window is closed. Without a preview window installed the report is
     // prepared and nothing is shown.

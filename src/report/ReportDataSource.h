@@ -23,13 +23,6 @@ public:
     virtual QString value(const QString &fieldName) const = 0;
     // The number of rows, or -1 when the source cannot tell without walking.
     virtual int recordCount() const { return -1; }
-    // The most characters a value of the field holds (its declared width),
-    // or 0 when the source cannot tell.
-    virtual int fieldWidth(const QString &fieldName) const
-    {
-        Q_UNUSED(fieldName)
-        return 0;
-    }
 };
 
 // The field values of one row, kept while the cursor has moved on (a group

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 struct ReportDrawOp
 {
@@ -25,6 +26,11 @@ struct ReportDrawOp
     QColor color = Qt::black;
     int alignment = Qt::AlignLeft | Qt::AlignVCenter;
     PageCountText pageCountText = NoPageCount;
+    // A text that wraps: its lines, top to bottom, lineSpacing millimetres
+    // apart, the first where the text would stand on one line (the box has
+    // grown by the lines after the first). Empty: the text on one line.
+    QStringList lines;
+    double lineSpacing = 0;
 
     QImage image;
     bool stretch = true;

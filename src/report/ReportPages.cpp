@@ -1,13 +1,12 @@
 #include "report/ReportPages.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 
 namespace {
 constexpr double kMmPerInch = 25.4;
-// Resolution of the coordinates written to a PDF; texts and lines stay vectors.
-constexpr int kPdfResolution = 600;
 
 QRectF toDevice(const QRectF &mm, double kx, double ky)
 {
@@ -29,6 +28,40 @@ void drawImage(QPainter &painter, const ReportDrawOp &op, const QRectF &target, 
     painter.setClipRect(target);
     painter.drawImage(QRectF(target.topLeft(), QSizeF(mm.width() * kx, mm.height() * ky)), op.image);
     painter.restore();
+}
+
+// One line of text in its box, measured with the device's own fonts.
+void drawTextLine(QPainter &painter, const QRectF &box, int alignment, const QString &text)
+{
+    const int flags = alignment | Qt::TextSingleLine | Qt::TextDontClip;
+    const double width = QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(text);
+    if (width <= box.width()) {
+        painter.drawText(box, flags, text);
+        return;
+    }
+    painter.save();
+    painter.translate(box.left(), 0);
+    painter.scale(box.width() / width, 1);
+    painter.drawText(QRectF(0, box.top(), width, box.height()), flags, text);
+    painter.restore();
+}
+
+void drawText(QPainter &painter, const ReportDrawOp &op, const QRectF &r, double ky)
+{
+    // Fonts are sized in points, which the device turns into its own dots.
+    painter.setFont(op.font);
+    painter.setPen(op.color);
+    if (op.lines.isEmpty()) {
+        drawTextLine(painter, r, op.alignment, op.text);
+        return;
+    }
+    // Each line where the one before would stand on one line, a line lower.
+    const double spacing = op.lineSpacing * ky;
+    QRectF line(r.left(), r.top(), r.width(), r.height() - double(op.lines.size() - 1) * spacing);
+    for (const QString &text : op.lines) {
+        drawTextLine(painter, line, op.alignment, text);
+        line.translate(0, spacing);
+    }
 }
 
 void drawShape(QPainter &painter, const ReportDrawOp &op, const QRectF &r, double kx)
@@ -92,10 +125,7 @@ void ReportPages::paintPage(QPainter &painter, int index) const
         const QRectF r = toDevice(op.rect, kx, ky);
         switch (op.kind) {
         case ReportDrawOp::Text:
-            // Fonts are sized in points, which the device turns into its own dots.
-            painter.setFont(op.font);
-            painter.setPen(op.color);
-            painter.drawText(r, op.alignment | (op.alignment & Qt::TextWordWrap ? 0 : Qt::TextSingleLine), op.text);
+            drawText(painter, op, r, ky);
             break;
         case ReportDrawOp::Image:
             drawImage(painter, op, r, kx, ky);
@@ -144,7 +174,7 @@ bool ReportPages::savePdf(const QString &path) const
         return false;
     {
         QPdfWriter writer(&file);
-        writer.setResolution(kPdfResolution);
+        writer.setResolution(PdfResolution);
         writer.setPageLayout(pageLayout());
         writer.setTitle(m_title);
         writer.setCreator(QStringLiteral("Portalis"));

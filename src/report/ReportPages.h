@@ -17,6 +17,10 @@ class QPainter;
 class ReportPages
 {
 public:
+    // The resolution of the coordinates a saved PDF is written with (texts
+    // and lines stay vectors), and the one texts are measured at.
+    static constexpr int PdfResolution = 600;
+
     ReportPages();
     ReportPages(const QString &title, const QPageSize &pageSize, QPageLayout::Orientation orientation);
 
@@ -35,7 +39,9 @@ public:
     QList<QList<ReportDrawOp>> &pages() { return m_pages; }
 
     // Draws page `index` (from 0) with the painter's origin at the paper's
-    // top-left corner, at the resolution of the painter's device.
+    // top-left corner, at the resolution of the painter's device. A line of
+    // text that comes out wider on the device than its box is drawn
+    // condensed into it, neither cut at the box nor run into the next.
     void paintPage(QPainter &painter, int index) const;
     // Page `index` as a picture at `dpi` dots per inch, on white.
     QImage renderPage(int index, double dpi) const;

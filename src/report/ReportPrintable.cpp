@@ -2,6 +2,7 @@
 
 #include "report/Report.h"
 #include "report/ReportBand.h"
+#include "report/ReportPages.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -40,16 +41,66 @@ void ReportTextItem::print(const QPointF &origin, QList<ReportDrawOp> &ops)
     ops.append(textOp(origin, value));
 }
 
-double ReportTextItem::textWidth(const QFont &font, const QString &text)
+namespace {
+// What texts are measured on: a picture at the resolution of a saved PDF.
+const QImage &measuringProbe()
 {
-    constexpr double kScreenDpi = 96;
     static const QImage probe = [] {
         QImage image(1, 1, QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(kScreenDpi / 25.4 * 1000));
-        image.setDotsPerMeterY(qRound(kScreenDpi / 25.4 * 1000));
+        image.setDotsPerMeterX(qRound(ReportPages::PdfResolution / 25.4 * 1000));
+        image.setDotsPerMeterY(qRound(ReportPages::PdfResolution / 25.4 * 1000));
         return image;
     }();
-    return QFontMetricsF(font, &probe).horizontalAdvance(text) / kScreenDpi * 25.4;
+    return probe;
+}
+
+double toMm(double dots)
+{
+    return dots / ReportPages::PdfResolution * 25.4;
+}
+} // namespace
+
+double ReportTextItem::textWidth(const QFont &font, const QString &text)
+{
+    return toMm(QFontMetricsF(font, &measuringProbe()).horizontalAdvance(text));
+}
+
+double ReportTextItem::lineSpacing(const QFont &font)
+{
+    return toMm(QFontMetricsF(font, &measuringProbe()).lineSpacing());
+}
+
+QStringList ReportTextItem::wrapLines(const QFont &font, const QString &text, double width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.simplified().split(u' ', Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + u' ' + word;
+        if (textWidth(font, joined) <= width) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line = word;
+        while (line.size() > 1 && textWidth(font, line) > width) {
+            qsizetype fits = 1;
+            while (fits + 1 < line.size() && textWidth(font, line.left(fits + 1)) <= width)
+                ++fits;
+            lines << line.left(fits);
+            line = line.mid(fits);
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
+}
+
+QString ReportTextItem::printedText()
+{
+    QString value = text();
+    runPrintHandler(value);
+    return value;
 }
 
 ReportDrawOp ReportTextItem::textOp(const QPointF &origin, const QString &value) const
@@ -64,8 +115,11 @@ ReportDrawOp ReportTextItem::textOp(const QPointF &origin, const QString &value)
     if (m_fitToBox) {
         while (textWidth(op.font, value) > op.rect.width() && op.font.pointSizeF() - 0.5 >= m_minFitPoints)
             op.font.setPointSizeF(op.font.pointSizeF() - 0.5);
-        if (textWidth(op.font, value) > op.rect.width())
-            op.alignment |= Qt::TextWordWrap;
+        if (textWidth(op.font, value) > op.rect.width()) {
+            op.lines = wrapLines(op.font, value, op.rect.width());
+            op.lineSpacing = lineSpacing(op.font);
+            op.rect.setHeight(op.rect.height() + double(op.lines.size() - 1) * op.lineSpacing);
+        }
     }
     return op;
 }

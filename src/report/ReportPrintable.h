@@ -68,7 +68,8 @@ public:
     // A text wider than the item's box is printed smaller, half a point at a
     // time down to minPoints (never below the item's own size), and wraps
     // onto more lines when even that is too wide, instead of being cut
-    // (report titles, the values of a listing's columns).
+    // (report titles, the values of a listing's columns): its box, and the
+    // band it is in, grow as tall as its lines.
     bool fitsToBox() const { return m_fitToBox; }
     void setFitToBox(bool fit, double minPoints = MinFitPoints)
     {
@@ -76,12 +77,22 @@ public:
         m_minFitPoints = minPoints;
     }
     static constexpr double MinFitPoints = 7;
-    // The width of a text in millimetres as the preview draws it on the
-    // screen, where rounded glyph advances make a text widest.
+    // The width of a text in millimetres as a saved PDF draws it. A device
+    // whose fonts come out wider (a printer or screen of another resolution
+    // rounds their pixel sizes otherwise) draws it condensed into its box
+    // (ReportPages::paintPage).
     static double textWidth(const QFont &font, const QString &text);
+    // The distance between two lines of a text, in millimetres.
+    static double lineSpacing(const QFont &font);
+    // A text broken into lines no wider than `width` millimetres: at spaces,
+    // and a word wider than that where it reaches the edge.
+    static QStringList wrapLines(const QFont &font, const QString &text, double width);
 
     // The text as it would print now, before the print handler.
     virtual QString text() const = 0;
+    // The text as it would print now, through the print handler (a report
+    // form measures what a run will print).
+    QString printedText();
 
     void print(const QPointF &origin, QList<ReportDrawOp> &ops) override;
 

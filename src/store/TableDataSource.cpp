@@ -54,13 +54,3 @@ QString TableDataSource::value(const QString &fieldName) const
         return {};
     return m_table.fieldByName(fieldName).asString();
 }
-
-int TableDataSource::fieldWidth(const QString &fieldName) const
-{
-    if (!m_table.isOpen())
-        return 0;
-    for (int i = 0; i < m_table.fieldCount(); ++i)
-        if (m_table.fieldDef(i).matches(fieldName))
-            return m_table.fieldDef(i).width;
-    return 0;
-}

@@ -30,7 +30,6 @@ public:
     bool eof() const override;
     QStringList fieldNames() const override;
     QString value(const QString &fieldName) const override;
-    int fieldWidth(const QString &fieldName) const override;
 
 private:
     DbfTable &m_table;

@@ -304,6 +304,44 @@ TEST_F(CardReportTest, SummaryPrintsValuesAsLongAsTheirFieldsWhole)
         "");
 }
 
+// Five card users of short names: every text of the summary at the body
+// size, read back from the PDF beside the footer's "Page" (printed at the
+// report's own 9 points); every word whole in its box, none against another,
+// and no letter cut in the page drawn at print resolution.
+TEST_F(CardReportTest, SummaryOfShortNamesPrintsAtTheBodySizeWhole)
+{
+    DbfQuery query;
+    query.select(s.db().SysDataPath(), QStringLiteral("Kx7USER.DBF"));
+    TR_CardSumForm form(query);
+    const ReportPages pages = form.report()->prepare();
+    const QString pdf = m_out.filePath(QStringLiteral("summary.pdf"));
+    EXPECT_EQ(PaperFaults(pages, pdf).join(u'\n').toStdString(), "");
+    const QList<PdfWord> words = pdfWords(pdf);
+    const auto page = std::find_if(words.cbegin(), words.cend(), [](const PdfWord &w) { return w.text == u"Page"; });
+    ASSERT_NE(page, words.cend());
+    for (const char *value :
+        { "0000000300", "S1", "Young", "O'Neil", "15/09/2005", "SALES", "MANAGER", "NIGHT", "Yes" }) {
+        const auto word = std::find_if(
+            words.cbegin(), words.cend(), [&](const PdfWord &w) { return w.text == QLatin1String(value); });
+        ASSERT_NE(word, words.cend()) << value;
+        EXPECT_NEAR(PrintedPoints(*word, *page, 9), 9, 0.2) << value;
+    }
+}
+
+// The detail's labels beside their values, on every card: each label whole
+// in its box, clear of the value beside it, on paper as in the text.
+TEST_F(CardReportTest, DetailPrintsEveryLabelWholeBesideItsValue)
+{
+    DbfQuery query;
+    query.select(s.db().SysDataPath(), QStringLiteral("Kx7USER.DBF"),
+        DbfCondition::equal(QStringLiteral("T_CARDNO"), QStringLiteral("0000000300")));
+    TR_CardDetailForm form(query, { true, true, QStringLiteral("Locker No"), QStringLiteral("Parking Lot") });
+    const QString pdf = m_out.filePath(QStringLiteral("detail.pdf"));
+    EXPECT_EQ(PaperFaults(form.report()->prepare(), pdf).join(u'\n').toStdString(), "");
+    const QString text = pdfPages(pdf).join(u'\f');
+    EXPECT_TRUE(text.contains(QStringLiteral("Total Medical Expenses :"))) << text.toStdString();
+}
+
 TEST_F(CardReportTest, SummaryAndDetailPrintDatesFlagsLabelsAndTemplateIds)
 {
     DbfQuery query;

@@ -377,6 +377,29 @@ TEST_F(TrackingFormTest, ValuesAsLongAsTheirFieldsArePrintedWhole)
     }
 }
 
+// Names of twelve capitals in every column that prints a name: each word
+// whole in its box and clear of its neighbours in the text read back, and
+// no letter cut in the page drawn at print resolution.
+TEST_F(TrackingFormTest, NamesOfTwelveCapitalsArePrintedWholeOnPaper)
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("track.pdf"));
+    const TrackingQuery::Option option = TrackingQuery::AnyTransaction;
+    const QString f = TrackingQuery::firstPrefix(option), l = TrackingQuery::lastPrefix(option);
+    QList<TrackingQuery::Row> rows;
+    for (const char *card : { "0000000123", "0000004567" })
+        rows << TrackingQuery::Row { { QStringLiteral("CARDNO"), QLatin1String(card) },
+            { QStringLiteral("NAME"), QStringLiteral("MAXIMILIAN ALEXANDER WOLFE") },
+            { QStringLiteral("DEPT"), QStringLiteral("WAREHOUSEMGT") },
+            { QStringLiteral("JOB"), QStringLiteral("WORKSHOPHEAD") }, { f + "TIME", QStringLiteral("07:58:12") },
+            { f + "TRDESC", QStringLiteral("Valid Card Entry") }, { f + "DOOR", QStringLiteral("WAREHOUSEMGT") },
+            { f + "CONT", QStringLiteral("WORKSHOPHEAD") }, { l + "TIME", QStringLiteral("18:02:45") },
+            { l + "TRDESC", QStringLiteral("Valid Card Exit") }, { l + "DOOR", QStringLiteral("WORKSHOPHEAD") },
+            { l + "CONT", QStringLiteral("WAREHOUSEMGT") } };
+    TR_TrackingForm report(QStringLiteral("Card User Tracking - First /Last Transaction (31/12/2026)"), rows, option);
+    EXPECT_EQ(PaperFaults(report.report()->prepare(), pdf).join(u'\n').toStdString(), "");
+}
+
 TEST_F(TrackingFormTest, TheProgressPanelIsShownWhileTheReportRuns)
 {
     writeTrackFile(m_station.path(QStringLiteral("LOGDATA")), QStringLiteral("TK20050915.DBF"),

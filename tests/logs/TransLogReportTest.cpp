@@ -157,9 +157,10 @@ TEST(TransLogReport, TheReportItsExportAndTheDistributionReadStoredNamesAlike)
     }
 }
 
-// The listing as the preview draws it: every title ("Door No" among them) and
-// every value fits its column, the longest descriptions and names included,
-// and no column runs past the paper's printable width.
+// The listing as the preview draws it (laid out for the run as it is
+// prepared): every title ("Door No" among them) and every value fits its
+// column, the longest descriptions and names included, and no column runs
+// past the paper's printable width.
 TEST(TransLogReport, ListingColumnsHoldTheirTitlesAndTheirLongestTexts)
 {
     QTemporaryDir dir;
@@ -176,6 +177,7 @@ TEST(TransLogReport, ListingColumnsHoldTheirTitlesAndTheirLongestTexts)
     DbfTable work;
     work.open(dir.path(), QStringLiteral("TR20261231.DBF"));
     TR_logForm listing(work);
+    ASSERT_EQ(listing.QuickReport1()->prepare().count(), 1);
 
     const QStringList values { "31/12/2026", "23:59:59", "8888888888", wide.NAME, wide.CONTNAME, wide.DRNAME, "05",
         wide.DEPT, wide.JOB, "(Cm):" + wide.TRANS_DESC };

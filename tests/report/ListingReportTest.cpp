@@ -188,7 +188,7 @@ TEST_F(ListingReportTest, TitlesAndColumnTitlesArePrintedWholeInsideTheirBoxes)
         ASSERT_NE(op, pages.page(0).cend());
         EXPECT_EQ(op->font.pointSizeF() < 14, c.smaller) << op->font.pointSizeF();
         EXPECT_GE(op->font.pointSizeF(), ReportTextItem::MinFitPoints);
-        EXPECT_EQ((op->alignment & Qt::TextWordWrap) != 0, c.wrapped);
+        EXPECT_EQ(op->lines.size() > 1, c.wrapped);
     }
 }
 
@@ -225,8 +225,6 @@ TEST_F(ListingReportTest, ValuesAsLongAsTheirFieldsArePrintedWhole)
             values << FieldFilling(i, c.fields.at(i).characters);
         }
         MemoryDataSource filled(names);
-        for (int i = 0; i < c.fields.size(); ++i)
-            filled.setFieldWidth(names.at(i), c.fields.at(i).characters);
         filled.addRow(values);
         ListingReport listing(QStringLiteral("Card User Summary Report"));
         for (int i = 0; i < c.fields.size(); ++i)
@@ -240,6 +238,49 @@ TEST_F(ListingReportTest, ValuesAsLongAsTheirFieldsArePrintedWhole)
         ASSERT_NE(op, pages.page(0).cend());
         EXPECT_EQ(op->font.pointSizeF() < 9, c.smaller) << op->font.pointSizeF();
     }
+}
+
+// Columns of long single words leave a column of many words too little
+// room even at the smallest size: its value wraps onto three lines or more,
+// each word whole inside the value's box, and the row grows as tall as its
+// lines, so that the next row starts below them; no letter is cut on paper.
+TEST_F(ListingReportTest, AValueOfThreeLinesIsPrintedWholeAndItsRowGrows)
+{
+    const QString word = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZAB");
+    const QString wrapped = QStringLiteral("MAXIMILIAN ALEXANDER WOLFE MANUFACTURE MAINTAINER BROWNING");
+    QStringList names, values;
+    for (int i = 0; i < 5; ++i) {
+        names << QStringLiteral("F%1").arg(i);
+        values << QChar(u'A' + i) + word.mid(1);
+    }
+    names << QStringLiteral("WRAPPED");
+    MemoryDataSource rows(names);
+    rows.addRow(values + QStringList { wrapped });
+    rows.addRow(values + QStringList { QStringLiteral("SHORT") });
+    ListingReport listing(QStringLiteral("Card User Summary Report"));
+    for (const QString &name : std::as_const(names))
+        listing.addColumn(name, name);
+    listing.report()->setDataSet(&rows);
+    const QString pdf = path("wrapped.pdf");
+    EXPECT_EQ(PaperFaults(listing.report()->prepare(), pdf).join(u'\n').toStdString(), "");
+    const QList<PdfWord> words = pdfWords(pdf);
+
+    QList<PdfWord> own;
+    for (const PdfWord &w : words)
+        if (wrapped.split(u' ').contains(w.text))
+            own << w;
+    ASSERT_EQ(own.size(), 6);
+    QList<int> lines;
+    double lastLine = 0;
+    for (const PdfWord &w : own) {
+        if (!lines.contains(qRound(w.mm.top() * 10)))
+            lines << qRound(w.mm.top() * 10);
+        lastLine = std::max(lastLine, w.mm.bottom());
+    }
+    EXPECT_GE(lines.size(), 3);
+    const auto next = std::find_if(words.cbegin(), words.cend(), [](const PdfWord &w) { return w.text == u"SHORT"; });
+    ASSERT_NE(next, words.cend());
+    EXPECT_GT(next->mm.top(), lastLine) << "the next row starts below the wrapped value";
 }
 
 } // namespace

@@ -225,6 +225,105 @@ TEST_F(ReportLayoutTest, BandTallerThanThePageTakesAPageOfItsOwn)
     EXPECT_FALSE(flatText(text).contains(QStringLiteral("Not printed")));
 }
 
+// Rows whose text wraps onto several lines in turn with rows of one line,
+// over pages: the band grows as tall as the lines, an item below the
+// wrapped text moves down by what it grew and one beside it stays, every
+// row starts below the one before, and a grown row that no longer fits
+// goes whole to the next page.
+TEST_F(ReportLayoutTest, AWrappedTextGrowsItsBandAndMovesWhatIsBelowIt)
+{
+    const QString longText = QStringLiteral("MAXIMILIAN ALEXANDER WOLFE MANUFACTURE MAINTAINER BROWNING ").repeated(3);
+    MemoryDataSource rows({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });
+    for (int i = 1; i <= 12; ++i)
+        rows.addRow({ QStringLiteral("ROW%1").arg(i, 2, 10, QLatin1Char('0')),
+            i % 2 ? longText.trimmed() : QStringLiteral("SHORT") });
+    Report r;
+    smallPage(r);
+    r.setDataSet(&rows);
+    ReportBand *detail = r.addBand(ReportBand::Detail, 12);
+    auto *text = new ReportDBText(detail, QString(), QStringLiteral("T_DESC"));
+    text->setGeometry(0, 0, 40, 6);
+    text->setFitToBox(true, 7);
+    new ReportDBText(detail, QStringLiteral("beside"), QStringLiteral("T_NAME"));
+    detail->items().last()->setGeometry(50, 0, 30, 6);
+    auto *below = new ReportLabel(detail, QString(), QStringLiteral("below"));
+    below->setGeometry(0, 6, 30, 6);
+    ReportBand *footer = r.addBand(ReportBand::PageFooter, 6);
+    label(footer, QStringLiteral("footer"), 0);
+
+    const ReportPages pages = r.prepare();
+    ASSERT_TRUE(pages.savePdf(pdf()));
+    const QRectF area = r.printableRect();
+    int printed = 0;
+    for (int p = 0; p < pages.count(); ++p) {
+        const QList<ReportDrawOp> &page = pages.page(p);
+        EXPECT_EQ(TextFaults(page, pdfWords(pdf(), p + 1)).join(u'\n').toStdString(), "") << "page " << p + 1;
+        double rowTop = area.top();
+        for (qsizetype i = 0; i + 2 < page.size(); i += 3) {
+            if (page.at(i).text == u"footer")
+                break;
+            const ReportDrawOp &value = page.at(i), &name = page.at(i + 1), &under = page.at(i + 2);
+            SCOPED_TRACE(name.text.toStdString());
+            ++printed;
+            EXPECT_EQ(value.lines.size() > 2, value.text == longText.trimmed());
+            EXPECT_EQ(value.lines.join(u' '), value.lines.isEmpty() ? QString() : value.text);
+            EXPECT_GE(value.rect.top(), rowTop - 1e-9) << "below the row before";
+            EXPECT_DOUBLE_EQ(name.rect.top(), value.rect.top()) << "beside the value";
+            EXPECT_NEAR(under.rect.top(), value.rect.bottom(), 1e-9) << "right below the value's lines";
+            EXPECT_LE(under.rect.bottom(), area.bottom() - 6 + 1e-9) << "above the page footer";
+            rowTop = under.rect.bottom();
+        }
+    }
+    EXPECT_EQ(printed, 12);
+    EXPECT_GT(pages.count(), 1);
+}
+
+// A line of text wider on the device that draws it than its box (here a
+// box narrower than the text at any resolution) is drawn whole, condensed
+// into its box: every letter of it is on the picture at print resolution
+// (the ten strokes of "IIIIIIIIII" across its middle), and no ink is outside
+// the box.
+TEST_F(ReportLayoutTest, ALineWiderThanItsBoxOnTheDeviceIsDrawnWholeCondensedIntoIt)
+{
+    Report r;
+    smallPage(r);
+    r.setPrintIfEmpty(true);
+    ReportBand *title = r.addBand(ReportBand::Title, 30);
+    const QString strokes = QStringLiteral("IIIIIIIIII");
+    QFont font = r.font();
+    font.setPointSizeF(12);
+    double top = 0;
+    for (const auto alignment : { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight }) {
+        auto *l = new ReportLabel(title, QString(), strokes);
+        l->setGeometry(20, top, ReportTextItem::textWidth(font, strokes) * 0.6, 10);
+        l->setFont(font);
+        l->setAlignment(alignment | Qt::AlignVCenter);
+        top += 10;
+    }
+    const ReportPages pages = r.prepare();
+    constexpr int kDpi = 300;
+    const QImage paper = pages.renderPage(0, kDpi);
+    const double pxPerMm = kDpi / 25.4;
+    for (const ReportDrawOp &op : pages.page(0)) {
+        SCOPED_TRACE(op.alignment);
+        const QRect box = QRectF(op.rect.topLeft() * pxPerMm, op.rect.bottomRight() * pxPerMm).toAlignedRect();
+        int strokesSeen = 0;
+        bool inked = false;
+        const int middle = box.center().y();
+        for (int x = 0; x < paper.width(); ++x) {
+            const bool ink = qGray(paper.pixel(x, middle)) < 128;
+            if (ink && !inked)
+                ++strokesSeen;
+            if (ink) {
+                EXPECT_GE(x, box.left()) << "ink left of the box";
+                EXPECT_LE(x, box.right()) << "ink right of the box";
+            }
+            inked = ink;
+        }
+        EXPECT_EQ(strokesSeen, strokes.size());
+    }
+}
+
 TEST_F(ReportLayoutTest, WithoutAPreviewWindowPreviewShowsNothingAndNoFileOrPrinterIsChosen)
 {
     MemoryDataSource rows({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });

@@ -7,9 +7,12 @@
 
 #include "report/MemoryDataSource.h"
 #include "report/ReportDrawOp.h"
+#include "report/ReportPages.h"
 #include "report/ReportServices.h"
 
+#include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -116,6 +119,138 @@ inline QStringList CutTexts(const QList<ReportDrawOp> &page, const QList<PdfWord
             cut << text + QStringLiteral(" (read: ") + read.join(u' ') + u')';
     }
     return cut;
+}
+
+// The text items of a page that are not printed whole inside their own box
+// or that run into another text, as read back from its PDF: each item's
+// words read back as its text, every word inside the item's box (a little
+// rounding is allowed), and no two words of the page overlapping.
+inline QStringList TextFaults(const QList<ReportDrawOp> &page, const QList<PdfWord> &words)
+{
+    constexpr double kRounding = 0.1;
+    constexpr double kHeightRounding = 0.3;
+    QStringList faults;
+    QList<bool> claimed(words.size(), false);
+    for (const ReportDrawOp &op : page) {
+        const QString text = op.text.simplified();
+        if (op.kind != ReportDrawOp::Text || text.isEmpty())
+            continue;
+        const QStringList own = text.split(u' ');
+        QStringList read;
+        QStringList outside;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const PdfWord &w = words.at(i);
+            if (claimed.at(i) || !op.rect.contains(w.mm.center()) || !own.contains(w.text))
+                continue;
+            claimed[i] = true;
+            read << w.text;
+            if (w.mm.left() < op.rect.left() - kRounding || w.mm.right() > op.rect.right() + kRounding
+                || w.mm.top() < op.rect.top() - kHeightRounding || w.mm.bottom() > op.rect.bottom() + kHeightRounding)
+                outside << w.text;
+        }
+        if (read.join(u' ') != text)
+            faults << text + QStringLiteral(" (read: ") + read.join(u' ') + u')';
+        if (!outside.isEmpty())
+            faults << text + QStringLiteral(" (out of its box: ") + outside.join(u' ') + u')';
+    }
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (!claimed.at(i))
+            faults << words.at(i).text + QStringLiteral(" (in no box of its own)");
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            const QRectF a = words.at(i).mm.adjusted(kRounding, kRounding, -kRounding, -kRounding);
+            const QRectF b = words.at(j).mm.adjusted(kRounding, kRounding, -kRounding, -kRounding);
+            if (a.intersects(b))
+                faults << words.at(i).text + QStringLiteral(" overlaps ") + words.at(j).text;
+        }
+    }
+    return faults;
+}
+
+// Page `page` (from 1) of a PDF as poppler draws it at `dpi`, in grey: what
+// a printer of that resolution puts on paper, clipping included.
+inline QImage pdfPageImage(const QString &path, int page, int dpi)
+{
+    const QString prefix = path + QStringLiteral(".page");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-f"),
+            QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"), path,
+            prefix });
+    p.waitForFinished(kHangBoundMs);
+    return QImage(prefix + QStringLiteral(".pgm"));
+}
+
+// The words of a page whose ink, in the page drawn at print resolution,
+// stops short of where the word's letters end: a letter cut at the edge of
+// its item's box, which the text read-back still reads whole. Where the ink
+// of a word should end is the edge of its box as pdftotext reads it less the
+// bearing of its first or last letter in its item's font.
+inline QStringList ClippedWords(
+    const QList<ReportDrawOp> &page, const QList<PdfWord> &words, const QImage &image, int dpi)
+{
+    constexpr double kMmPerInch = 25.4;
+    constexpr int kInk = 160; // grey levels below this are ink
+    constexpr double kTolerance = 0.2; // mm: antialiasing and rounding
+    const double pxPerMm = dpi / kMmPerInch;
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(qRound(pxPerMm * 1000));
+    probe.setDotsPerMeterY(qRound(pxPerMm * 1000));
+    QStringList clipped;
+    for (const PdfWord &w : words) {
+        const auto op = std::find_if(page.cbegin(), page.cend(), [&](const ReportDrawOp &o) {
+            return o.kind == ReportDrawOp::Text && o.rect.contains(w.mm.center())
+                && o.text.simplified().split(u' ').contains(w.text);
+        });
+        if (op == page.cend() || w.text.isEmpty())
+            continue;
+        const QFontMetricsF metrics(op->font, &probe);
+        const double inkFrom = w.mm.left() + metrics.leftBearing(w.text.front()) / pxPerMm;
+        const double inkTo = w.mm.right() - metrics.rightBearing(w.text.back()) / pxPerMm;
+        const int top = std::max(0, int(w.mm.top() * pxPerMm));
+        const int bottom = std::min(image.height() - 1, int(w.mm.bottom() * pxPerMm));
+        const int left = std::max(0, int(w.mm.left() * pxPerMm) - 2);
+        const int right = std::min(image.width() - 1, int(w.mm.right() * pxPerMm) + 2);
+        int first = -1, last = -1;
+        for (int x = left; x <= right; ++x)
+            for (int y = top; y <= bottom; ++y)
+                if (qGray(image.pixel(x, y)) < kInk) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+        if (first < 0) {
+            clipped << w.text + QStringLiteral(" (no ink)");
+            continue;
+        }
+        const double inkLeft = first / pxPerMm;
+        const double inkRight = (last + 1) / pxPerMm;
+        if (inkLeft > inkFrom + kTolerance || inkRight < inkTo - kTolerance)
+            clipped << w.text
+                    + QString::asprintf(
+                        " (ink %.2f..%.2f mm, letters %.2f..%.2f mm)", inkLeft, inkRight, inkFrom, inkTo);
+    }
+    return clipped;
+}
+
+// What of the first page of a prepared report is not whole on paper: the
+// pages saved as a PDF to `path`, read back (TextFaults) and drawn at a
+// printer's resolution (ClippedWords).
+inline QStringList PaperFaults(const ReportPages &pages, const QString &path)
+{
+    constexpr int kPrinterDpi = 300;
+    if (pages.isEmpty() || !pages.savePdf(path))
+        return { QStringLiteral("no PDF written") };
+    const QList<PdfWord> words = pdfWords(path);
+    return TextFaults(pages.page(0), words)
+        + ClippedWords(pages.page(0), words, pdfPageImage(path, 1, kPrinterDpi), kPrinterDpi);
+}
+
+// The size in points a word was printed at: the height of its box beside
+// that of a word printed at a known size in the same font.
+inline double PrintedPoints(const PdfWord &word, const PdfWord &reference, double referencePoints)
+{
+    return referencePoints * word.mm.height() / reference.mm.height();
 }
 
 // The longest value of a field `width` characters wide, in capitals (stored
