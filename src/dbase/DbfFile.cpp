@@ -89,6 +89,17 @@ bool locksUnsupported(int error)
     return error == ENOLCK || error == EINVAL || error == EOPNOTSUPP || error == ENOSYS;
 }
 
+// Whether the path still names the file fd holds: another program may have
+// renamed a new file over it (a pack, a rebuild) or moved it away since it
+// was opened, and rows written to it then would be lost with it.
+bool namesFile(const QByteArray &native, int fd)
+{
+    struct stat named;
+    struct stat held;
+    return ::stat(native.constData(), &named) == 0 && ::fstat(fd, &held) == 0 && named.st_dev == held.st_dev
+        && named.st_ino == held.st_ino && held.st_nlink > 0;
+}
+
 // A lock on one of the bytes above, let go when it goes.
 class ByteLock
 {
@@ -342,18 +353,16 @@ DbfFile *DbfFile::acquire(const QString &path, bool exclusive, bool writing)
             ++file->m_handles;
             return file;
         }
+        bool cut = false;
         try {
-            lockForOpen(fd, path, exclusive, writing && writable, deadline);
+            cut = lockForOpen(fd, path, exclusive, writing && writable, deadline);
         } catch (...) {
             ::close(fd);
             throw;
         }
-        // Another program may have renamed a new file over this one (a pack)
-        // or moved it away between our open and our lock: rows written to
-        // this one would be lost with it. Then the path is opened again.
-        struct stat named;
-        if (::stat(native.constData(), &named) != 0 || named.st_dev != st.st_dev || named.st_ino != st.st_ino
-            || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+        // Replaced or moved between our open and our lock: the path is
+        // opened again.
+        if (!namesFile(native, fd)) {
             ::close(fd);
             if (std::chrono::steady_clock::now() >= deadline)
                 throw DbfError(
@@ -362,6 +371,9 @@ DbfFile *DbfFile::acquire(const QString &path, bool exclusive, bool writing)
         }
         auto *file = new DbfFile(path, fd, writable, exclusive);
         file->m_identity = identity;
+        // The cut goes to the disk with the next flush, as every write does.
+        if (cut)
+            file->m_unsynced.store(true, std::memory_order_release);
         try {
             file->load();
         } catch (...) {
@@ -373,7 +385,7 @@ DbfFile *DbfFile::acquire(const QString &path, bool exclusive, bool writing)
     }
 }
 
-void DbfFile::lockForOpen(
+bool DbfFile::lockForOpen(
     int fd, const QString &path, bool exclusive, bool writing, std::chrono::steady_clock::time_point deadline)
 {
     // A shared writer that finds bytes past the counted rows cuts them when
@@ -390,13 +402,13 @@ void DbfFile::lockForOpen(
         throw DbfError(DbfError::ReadFailed, path, systemError(error));
     }
     if (cut && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        cutLooseTail(fd);
+        const bool didCut = cutLooseTail(fd);
         // Down to the lock of a shared open: no other open of this engine
         // can take the file between, as each waits for the open byte.
         if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
-            return;
+            return didCut;
     } else if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) {
-        return;
+        return false;
     }
     const int error = errno;
     if (error == EWOULDBLOCK)
@@ -419,14 +431,19 @@ void DbfFile::release(DbfFile *file)
 
 void DbfFile::load()
 {
+    auto notDbf = [&](const QString &detail) { throw DbfError(DbfError::NotDbfFile, m_path, detail); };
+    // The header before the size: another program appends a row before it
+    // counts it, so the size taken after the count holds every counted row
+    // (taken before, it may lack the rows counted meanwhile, and the table
+    // would look cut short).
+    char header[kHeaderSize];
     struct stat st;
+    if (!readAll(m_fd, header, kHeaderSize, 0))
+        notDbf(QStringLiteral("too short for a dBase table"));
     if (::fstat(m_fd, &st) != 0)
         throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
     const qint64 fileSize = st.st_size;
-    auto notDbf = [&](const QString &detail) { throw DbfError(DbfError::NotDbfFile, m_path, detail); };
-
-    char header[kHeaderSize];
-    if (fileSize < kHeaderSize + kDescriptorSize + 1 || !readAll(m_fd, header, kHeaderSize, 0))
+    if (fileSize < kHeaderSize + kDescriptorSize + 1)
         notDbf(QStringLiteral("too short for a dBase table"));
     const quint8 version = quint8(header[0]);
     if (!isKnownVersion(version))
@@ -490,8 +507,8 @@ void DbfFile::load()
     m_count = quint32(qMin<quint64>(headerCount, complete));
     m_headerCount = headerCount;
     // An exclusive open has the file to itself all along: it cuts here.
-    if (m_exclusive && m_writable)
-        cutLooseTail(m_fd);
+    if (m_exclusive && m_writable && cutLooseTail(m_fd))
+        m_unsynced.store(true, std::memory_order_release);
     m_blockRows = quint32(qMax(1, kBlockBytes / m_recordLength));
     m_keptLimit = size_t(qMax<qint64>(1, kKeptBytes / (qint64(m_blockRows) * m_recordLength)));
     // Only the deleted flags are kept: the rows are read again as they are
@@ -528,7 +545,7 @@ bool DbfFile::hasLooseTail(int fd)
     return st.st_size != end + 1 || !readAll(fd, &marker, 1, end) || marker != kEndMarker;
 }
 
-void DbfFile::cutLooseTail(int fd)
+bool DbfFile::cutLooseTail(int fd)
 {
     // A killed append leaves the rows it wrote (whole or in part) after the
     // counted ones, the count not yet raised, and sometimes no end marker.
@@ -541,20 +558,22 @@ void DbfFile::cutLooseTail(int fd)
     char header[12];
     struct stat st;
     if (!readAll(fd, header, sizeof header, 0) || ::fstat(fd, &st) != 0)
-        return;
+        return false;
     const int headerLength = readLe16(header + 8);
     const int recordLength = readLe16(header + 10);
     if (headerLength < kHeaderSize + kDescriptorSize + 1 || recordLength < 2)
-        return;
+        return false;
     const qint64 end = qint64(headerLength) + qint64(readLe32(header + 4)) * recordLength;
     if (st.st_size < end)
-        return;
+        return false;
     char marker = 0;
     if (st.st_size == end + 1 && readAll(fd, &marker, 1, end) && marker == kEndMarker)
-        return;
+        return false;
     marker = kEndMarker;
-    if (writeAll(fd, &marker, 1, end))
-        (void)::ftruncate(fd, end + 1);
+    if (!writeAll(fd, &marker, 1, end))
+        return false;
+    (void)::ftruncate(fd, end + 1);
+    return true;
 }
 
 int DbfFile::findField(const QString &name) const
@@ -946,7 +965,7 @@ void DbfFile::unlockRecord(quint32 recno)
     m_locks.erase(recno);
 }
 
-void DbfFile::create(const QString &path, const DbfFieldDefs &fields)
+bool DbfFile::create(const QString &path, const DbfFieldDefs &fields, bool replace)
 {
     validateFields(path, fields);
 
@@ -955,18 +974,12 @@ void DbfFile::create(const QString &path, const DbfFieldDefs &fields)
     // The table being replaced may be spelt otherwise ("kx7user.dbf"): it is
     // the same table, and it must not stay beside the new one.
     const QFileInfo info(path);
-    const QByteArray replaced = QFile::encodeName(FileLookup::resolve(info.path(), info.fileName()));
-    // A file we replace must be free: no handle here, no lock of another program.
-    int existing = ::open(replaced.constData(), O_RDONLY | O_CLOEXEC);
-    if (existing >= 0) {
-        struct stat st;
-        const bool inUse
-            = ::fstat(existing, &st) == 0 && registry().count({ quint64(st.st_dev), quint64(st.st_ino) }) > 0;
-        if (inUse || ::flock(existing, LOCK_EX | LOCK_NB) != 0) {
-            ::close(existing);
-            throw DbfError(DbfError::FileInUse, path, QStringLiteral("the table is open; it cannot be replaced"));
-        }
-    }
+    const QString found = FileLookup::resolve(info.path(), info.fileName());
+    if (!replace && QFileInfo::exists(found))
+        return false;
+    const QByteArray replaced = QFile::encodeName(found);
+    // A file we replace must be free: no handle here, no other program.
+    const int existing = replace ? holdAlone(replaced, path) : -1;
 
     const int headerLength = kHeaderSize + kDescriptorSize * int(fields.size()) + 1;
     int recordLength = 1;
@@ -990,7 +1003,8 @@ void DbfFile::create(const QString &path, const DbfFieldDefs &fields)
     h[headerLength - 1] = kFieldTerminator;
     h[headerLength] = kEndMarker;
 
-    // Written beside and renamed over, so that the table appears whole or not at all.
+    // Written beside and then given the name, so that the table appears
+    // whole or not at all.
     const QByteArray temporary = native + ".new" + QByteArray::number(::getpid());
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     bool ok = fd >= 0 && writeAll(fd, bytes.constData(), size_t(bytes.size()), 0) && ::fsync(fd) == 0;
@@ -999,16 +1013,86 @@ void DbfFile::create(const QString &path, const DbfFieldDefs &fields)
         ok = false;
         error = errno;
     }
-    if (ok && ::rename(temporary.constData(), native.constData()) != 0) {
+    bool made = false;
+    if (ok && replace) {
+        made = ::rename(temporary.constData(), native.constData()) == 0;
+        if (made && existing >= 0 && replaced != native)
+            ::unlink(replaced.constData());
+    } else if (ok) {
+        // Only where no file has the name yet: a table another program made
+        // meanwhile (the first swipe of a day in two programs at once) may
+        // already hold rows. A file system without links may still rename
+        // without replacing.
+        made = ::link(temporary.constData(), native.constData()) == 0;
+        if (!made && errno != EEXIST)
+            made = ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, native.constData(), RENAME_NOREPLACE) == 0;
+    }
+    if (ok && !made)
+        error = errno;
+    if (existing >= 0)
+        ::close(existing);
+    ::unlink(temporary.constData());
+    if (made)
+        return true;
+    if (ok && !replace && error == EEXIST)
+        return false;
+    throw DbfError(DbfError::CreateFailed, path, systemError(error));
+}
+
+int DbfFile::holdAlone(const QByteArray &native, const QString &path)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kOpenWait;
+    for (;;) {
+        // A file no program of this engine could open is held by none.
+        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && registry().count({ quint64(st.st_dev), quint64(st.st_ino) }) > 0) {
+            ::close(fd);
+            throw DbfError(DbfError::FileInUse, path, QStringLiteral("the table is open; it cannot be replaced"));
+        }
+        try {
+            lockForOpen(fd, path, true, false, deadline);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        // As an open does: the file held must be the one the path names.
+        if (namesFile(native, fd))
+            return fd;
+        ::close(fd);
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw DbfError(DbfError::FileInUse, path, QStringLiteral("another program keeps replacing the table file"));
+    }
+}
+
+void DbfFile::replaceWith(const QString &newPath)
+{
+    if (!m_exclusive)
+        throw DbfError(DbfError::ExclusiveRequired, m_path,
+            QStringLiteral("the table must be open exclusively for its file to be replaced"));
+    const QByteArray native = QFile::encodeName(m_path);
+    const QByteArray replacement = QFile::encodeName(newPath);
+    if (!namesFile(native, m_fd))
+        throw DbfError(DbfError::FileInUse, m_path,
+            QStringLiteral("another program moved or replaced the table file; it is left as it is"));
+    // The new file reaches the disk, with the table's permissions, before it
+    // takes the table's name.
+    const int fd = ::open(replacement.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat held;
+    if (fd >= 0 && ::fstat(m_fd, &held) == 0)
+        (void)::fchmod(fd, held.st_mode & 07777);
+    bool ok = fd >= 0 && ::fsync(fd) == 0;
+    int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (ok && ::rename(replacement.constData(), native.constData()) != 0) {
         ok = false;
         error = errno;
     }
-    if (ok && existing >= 0 && replaced != native)
-        ::unlink(replaced.constData());
-    if (existing >= 0)
-        ::close(existing);
-    if (!ok) {
-        ::unlink(temporary.constData());
-        throw DbfError(DbfError::CreateFailed, path, systemError(error));
-    }
+    if (!ok)
+        throw DbfError(DbfError::WriteFailed, m_path,
+            QStringLiteral("the new table could not take the place of the old one (%1); the table is as it was")
+                .arg(systemError(error)));
 }

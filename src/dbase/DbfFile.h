@@ -47,8 +47,10 @@ public:
     static DbfFile *acquire(const QString &path, bool exclusive, bool writing);
     static void release(DbfFile *file);
 
-    // Writes an empty table (see DbfTable::create).
-    static void create(const QString &path, const DbfFieldDefs &fields);
+    // Writes an empty table (see DbfTable::create): in place of a table of
+    // that name when replace, else only when no file has the name; false
+    // when one had.
+    static bool create(const QString &path, const DbfFieldDefs &fields, bool replace);
 
     std::mutex mutex;
 
@@ -113,6 +115,10 @@ public:
     // be written.
     void writePending();
     bool hasPending() const { return m_written < m_count; }
+    // Puts the file at newPath, synced first, in place of this one, which
+    // this handle holds exclusively and the path must still name (FileInUse
+    // otherwise). Raises ExclusiveRequired, WriteFailed; then nothing changed.
+    void replaceWith(const QString &newPath);
     // Waits until every write so far is on the disk; raises WriteFailed.
     // Costs nothing when nothing was written since the last sync that
     // succeeded. Rows still pending must have been written first.
@@ -127,15 +133,20 @@ private:
     DbfFile(const QString &path, int fd, bool writable, bool exclusive);
     ~DbfFile();
     // Takes the flock() lock of an open (cutting a loose tail first when a
-    // shared writer finds the file to itself); raises FileInUse or ReadFailed.
-    static void lockForOpen(
+    // shared writer finds the file to itself; true when it cut); raises
+    // FileInUse or ReadFailed.
+    static bool lockForOpen(
         int fd, const QString &path, bool exclusive, bool writing, std::chrono::steady_clock::time_point deadline);
+    // Under the registry mutex: a descriptor of the file at native locked
+    // as an exclusive open locks it, and still named by native; -1 when
+    // there is no file to hold. Raises FileInUse.
+    static int holdAlone(const QByteArray &native, const QString &path);
     void load();
     // Bytes past the rows the header counts, or no end marker after them.
     static bool hasLooseTail(int fd);
     // Leaves the file ending with the counted rows and the end marker; needs
-    // the file to itself.
-    static void cutLooseTail(int fd);
+    // the file to itself. True when it wrote to the file.
+    static bool cutLooseTail(int fd);
     // Under the append lock: the rows another program appended since this
     // one last looked, into the state and the indexes.
     void takeOthersRows();

@@ -3,9 +3,9 @@
 #include "dbase/DbfError.h"
 #include "dbase/DbfTable.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -26,9 +26,11 @@ constexpr int kRecordLengthOffset = 10;
 constexpr char kEndMarker = 0x1A;
 
 // Writes the table again with only the rows of keep (record numbers from 1,
-// in file order), through a temporary file renamed over the old one.
-void rewrite(const QString &path, const std::vector<int> &keep, const Progress &progress)
+// in file order), into a file beside it that then takes its place while the
+// table, open exclusively, keeps every other handle and program out.
+void rewrite(DbfTable &table, const std::vector<int> &keep, const Progress &progress)
 {
+    const QString path = table.filePath();
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         throw DbfError(DbfError::ReadFailed, path, QStringLiteral("cannot read the table: %1").arg(in.errorString()));
@@ -49,18 +51,25 @@ void rewrite(const QString &path, const std::vector<int> &keep, const Progress &
     header[kUpdateDateOffset + 1] = char(today.month());
     header[kUpdateDateOffset + 2] = char(today.day());
 
-    // QSaveFile writes "<name>.XXXXXX" in the same folder, syncs it and renames
-    // it over the table on commit(); dropped without commit it removes itself.
-    QSaveFile out(path);
-    out.setDirectWriteFallback(false);
-    // Unbuffered: with a buffer, a write that fails in the final flush (a full
-    // disk) goes unnoticed by commit(), which then puts a cut-short table in place.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    QFile out(path + QStringLiteral(".new") + QString::number(QCoreApplication::applicationPid()));
+    // Unbuffered: every write is checked as it is made, none is left to a
+    // last flush that could fail unnoticed.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw DbfError(DbfError::CreateFailed, path,
             QStringLiteral("cannot write the new table beside the old one: %1").arg(out.errorString()));
-    // The reason is the system's, taken right after the call that failed:
-    // QSaveFile does not always keep it (a commit that fails says "Unknown
-    // error").
+    // Whatever stops the rewrite (a failure, the progress callback) takes the
+    // new file away.
+    struct Discard
+    {
+        QFile &file;
+        bool kept = false;
+        ~Discard()
+        {
+            if (!kept)
+                file.remove();
+        }
+    } discard { out };
+    // The reason is the system's, taken right after the call that failed.
     const auto failedWrite = [&] {
         const int error = errno;
         return DbfError(DbfError::WriteFailed, path,
@@ -97,16 +106,21 @@ void rewrite(const QString &path, const std::vector<int> &keep, const Progress &
     chunk.append(kEndMarker);
     writeChunk();
     errno = 0;
-    if (out.error() != QFileDevice::NoError || !out.commit())
+    out.close();
+    if (out.error() != QFileDevice::NoError)
         throw failedWrite();
+    in.close();
+    table.replaceFile(out.fileName());
+    discard.kept = true;
 }
 
 } // namespace
 
-void createTable(const QString &path, const DbfFieldDefs &fields, const DbfIndexDefs &indexes)
+bool createTable(
+    const QString &path, const DbfFieldDefs &fields, const DbfIndexDefs &indexes, DbfTable::CreateMode mode)
 {
     checkIndexDefs(fields, indexes, path);
-    DbfTable::create(path, fields);
+    return DbfTable::create(path, fields, mode);
 }
 
 void checkIndexDefs(const DbfFieldDefs &fields, const DbfIndexDefs &indexes, const QString &fileName)
@@ -146,14 +160,14 @@ void pack(const QString &folder, const QString &fileName, const Progress &progre
     keep.reserve(table.recordCount());
     for (table.first(); !table.eof(); table.next())
         keep.push_back(table.recNo());
-    rewrite(table.filePath(), keep, progress);
+    rewrite(table, keep, progress);
 }
 
 void empty(const QString &folder, const QString &fileName)
 {
     DbfTable table;
     table.open(folder, fileName, {}, DbfTable::Exclusive);
-    rewrite(table.filePath(), {}, {});
+    rewrite(table, {}, {});
 }
 
 int regenerateIndexes(const QString &folder, const QString &fileName, const DbfIndexDefs &indexes)

@@ -22,7 +22,8 @@
 //   FileInUse while any other handle of this process or any other program
 //   holds the file (close your own handles first). The new table is written
 //   beside the old one, under a temporary name in the same folder, flushed to
-//   disk and only then renamed over the old file. A crash, a power cut, a full
+//   disk and only then renamed over the old file, while the exclusive open
+//   still holds it (DbfTable::replaceFile). A crash, a power cut, a full
 //   disk (WriteFailed) or an exception thrown by the progress callback at any
 //   point leaves the old table as it was; the worst left behind is a stray
 //   temporary file. Rows are copied byte for byte in file order, so every
@@ -35,6 +36,7 @@
 // FileInUse, ReadFailed, WriteFailed, CreateFailed, BadFieldDef, BadIndexDef.
 
 #include "dbase/DbfFieldDef.h"
+#include "dbase/DbfTable.h"
 
 #include <QString>
 
@@ -46,9 +48,11 @@ namespace DbfMaintenance {
 // write. An exception it throws abandons the operation; the table stays as it was.
 using Progress = std::function<void(int done, int total)>;
 
-// Writes a new empty table at path from fields, replacing a file of that
-// name that no one has open; the index definitions are checked first.
-void createTable(const QString &path, const DbfFieldDefs &fields, const DbfIndexDefs &indexes = {});
+// Writes a new empty table at path from fields (DbfTable::create: replacing
+// a file of that name that no one has open, or keeping any file of that
+// name); the index definitions are checked first. True when it wrote one.
+bool createTable(const QString &path, const DbfFieldDefs &fields, const DbfIndexDefs &indexes = {},
+    DbfTable::CreateMode mode = DbfTable::ReplaceExisting);
 
 // Raises BadIndexDef (with fileName) when an index names no field of fields,
 // has no tag name, or repeats a tag name (compared without regard to case).

@@ -529,9 +529,9 @@ DbfTable::~DbfTable()
     }
 }
 
-void DbfTable::create(const QString &path, const DbfFieldDefs &fields)
+bool DbfTable::create(const QString &path, const DbfFieldDefs &fields, CreateMode mode)
 {
-    DbfFile::create(path, fields);
+    return DbfFile::create(path, fields, mode == ReplaceExisting);
 }
 
 void DbfTable::open(const QString &folder, const QString &fileName, const DbfIndexDefs &indexes, OpenMode mode)
@@ -592,6 +592,20 @@ void DbfTable::close()
     d->resetCursor();
     if (failure)
         throw *failure;
+}
+
+void DbfTable::replaceFile(const QString &newFile)
+{
+    d->checkOpen();
+    {
+        Lock lock(d->file->mutex);
+        d->file->replaceWith(newFile);
+    }
+    try {
+        close();
+    } catch (const DbfError &) {
+        // Rows gathered for the file that was replaced go with it.
+    }
 }
 
 bool DbfTable::isOpen() const

@@ -65,6 +65,26 @@
 //   that writes the file without these locks (another dBase tool, a share
 //   mounted without file locks) is not kept in order by them.
 //
+// Replacing a table file
+//   A table's file is replaced whole only through a handle that has it to
+//   itself (Exclusive) and keeps it until the new file, written beside it
+//   and synced, has been renamed over it, once the path is seen still to
+//   name the file the handle holds (replaceFile()). The pack, the emptying
+//   of a table and every rebuild of one (its structure, a day file, a
+//   tracking file) replace a table so. Beside another program: while the
+//   other has the table open, the rebuild cannot have it (FileInUse; the
+//   rebuild says that the table is in use and changes nothing); an open
+//   the other makes meanwhile is refused as in use until the new file is in
+//   place, and an open that locked the old file opens the path again, so
+//   that no row goes into a file that is no longer the table.
+//   create() with ReplaceExisting replaces a table of that name the same
+//   way: holding it as an exclusive open does, refused (FileInUse) while
+//   any handle or program has it open. With KeepExisting the new file takes
+//   the name only where no file has it yet (a link made whole, never a
+//   rename over another): when another program made the table first (two
+//   programs at the first swipe of a day) create() returns false, the
+//   caller opens the table that is there, and both append into that one.
+//
 // Memory
 //   The rows stay in the file: they are read as they are needed, a block of
 //   8 KB at a time, and the blocks used last are kept (64 MB per file at
@@ -257,11 +277,16 @@ public:
     DbfTable(const DbfTable &) = delete;
     DbfTable &operator=(const DbfTable &) = delete;
 
-    // Writes a new empty table at path, spelt as given. A table of that name
-    // in any spelling is replaced, unless someone has it open (FileInUse).
+    // What create() does when a table of that name (in any spelling) is there.
+    enum CreateMode {
+        ReplaceExisting, // replaced, unless someone has it open (FileInUse)
+        KeepExisting, // kept as it is; create() returns false
+    };
+    // Writes a new empty table at path, spelt as given; true when it did.
     // The new file appears whole or not at all. Raises BadFieldDef for fields
     // the format cannot hold, CreateFailed when the file cannot be written.
-    static void create(const QString &path, const DbfFieldDefs &fields);
+    // See Replacing a table file, above.
+    static bool create(const QString &path, const DbfFieldDefs &fields, CreateMode mode = ReplaceExisting);
 
     // Opens folder/fileName, the file name matched without regard to case.
     // Raises FileNotFound, NotDbfFile, FileInUse, BadIndexDef. The cursor
@@ -270,6 +295,12 @@ public:
     // 4, a binary double not 8) makes the file NotDbfFile, naming the field;
     // so do field names no lookup could tell apart (Fields, above).
     void open(const QString &folder, const QString &fileName, const DbfIndexDefs &indexes = {}, OpenMode mode = Shared);
+    // Puts the table file at newFile in place of this table's file and
+    // closes the table. Needs Exclusive (ExclusiveRequired); raises
+    // FileInUse when the path no longer names the file this handle holds,
+    // WriteFailed when newFile cannot take its place, and then leaves the
+    // table as it was, open, and newFile where it is.
+    void replaceFile(const QString &newFile);
     // Cancels an unposted row; a closed table may be closed again. Raises
     // WriteFailed (after closing) when rows an exclusive table gathered
     // cannot be written.

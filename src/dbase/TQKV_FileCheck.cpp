@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kFields = QStringLiteral("Velden");
@@ -379,6 +381,19 @@ bool TQKV_FileCheck::RebuildFromStructure(const QString &path, const ProgressBar
     if (fields.isEmpty())
         return false;
 
+    // The table to this rebuild alone, from here until the new table has
+    // taken its place: rows another program wrote meanwhile would go with
+    // the file that is replaced. A table open elsewhere is not rebuilt.
+    DbfTable source;
+    try {
+        source.open(folderOf(table), nameOf(table), {}, DbfTable::Exclusive);
+    } catch (const DbfError &e) {
+        if (e.code() != DbfError::FileInUse)
+            throw;
+        throw DbfError(
+            DbfError::FileInUse, table, QStringLiteral("the table is in use; it was not rebuilt (%1)").arg(e.detail()));
+    }
+
     // Fields kept: those of the new structure the table has, by name.
     struct Mapping
     {
@@ -386,15 +401,11 @@ bool TQKV_FileCheck::RebuildFromStructure(const QString &path, const ProgressBar
         int to;
     };
     std::vector<Mapping> mapping;
-    {
-        DbfTable t;
-        t.open(folderOf(table), nameOf(table), {}, DbfTable::Exclusive);
-        for (int to = 0; to < fields.size(); ++to) {
-            for (int from = 0; from < t.fieldCount(); ++from) {
-                if (t.fieldDef(from).name.toUpper() == fields[to].storedName()) {
-                    mapping.push_back({ from, to });
-                    break;
-                }
+    for (int to = 0; to < fields.size(); ++to) {
+        for (int from = 0; from < source.fieldCount(); ++from) {
+            if (source.fieldDef(from).name.toUpper() == fields[to].storedName()) {
+                mapping.push_back({ from, to });
+                break;
             }
         }
     }
@@ -422,26 +433,28 @@ bool TQKV_FileCheck::RebuildFromStructure(const QString &path, const ProgressBar
     const QString tableText = QStringLiteral("Cannot replace original.");
     const QString indexText = QStringLiteral("cannot replace original index.");
     const QString memoText = QStringLiteral("cannot replace original file.");
-    if (!renameFile(table, backup, tableText, table))
-        throw DbfError(
-            DbfError::WriteFailed, table, QStringLiteral("the table could not be renamed to %1").arg(backup));
+    // The table keeps its name until the new one takes it, so that no open
+    // meanwhile finds no table: the backup name is a second link to the same
+    // file (a copy where the file system has no links), the one left once
+    // the new table has the name.
+    if (!keepAsBackup(table, backup, tableText))
+        throw DbfError(DbfError::WriteFailed, table, QStringLiteral("the table could not be kept as %1").arg(backup));
     if (hasMemo && !renameFile(memo, backupMemo, memoText, memo)) {
-        renameFile(backup, table, tableText, table);
+        QFile::remove(backup);
         throw DbfError(DbfError::WriteFailed, memo, QStringLiteral("the memo file could not be renamed"));
     }
     if (hasIndex && !renameFile(index, backupIndex, indexText, index)) {
         if (hasMemo)
             renameFile(backupMemo, memo, memoText, memo);
-        renameFile(backup, table, tableText, table);
+        QFile::remove(backup);
         throw DbfError(DbfError::WriteFailed, index, QStringLiteral("the index file could not be renamed"));
     }
 
+    const QString rebuilt = IncludePathDelimiter(folderOf(table)) + u'_' + nameOf(table);
     try {
-        DbfMaintenance::createTable(table, fields);
-        DbfTable source;
-        source.open(folderOf(backup), nameOf(backup), {}, DbfTable::ReadOnly);
+        DbfMaintenance::createTable(rebuilt, fields);
         DbfTable target;
-        target.open(folderOf(table), nameOf(table), {}, DbfTable::Exclusive);
+        target.open(folderOf(rebuilt), nameOf(rebuilt), {}, DbfTable::Exclusive);
         m_recordCount = source.recordCount();
         int count = 0;
         for (source.first(); !source.eof(); source.next()) {
@@ -458,9 +471,12 @@ bool TQKV_FileCheck::RebuildFromStructure(const QString &path, const ProgressBar
         // The last run of rows is written here: a disk that refuses it fails
         // the rebuild like any other write.
         target.close();
+        source.replaceFile(rebuilt);
     } catch (...) {
-        // The backup goes back over whatever the new table got to be.
-        renameFile(backup, table, tableText, table);
+        // The table is as it was; its backup name and the new table go, and
+        // the memo and index files get their names back.
+        QFile::remove(rebuilt);
+        QFile::remove(backup);
         if (hasMemo)
             renameFile(backupMemo, memo, memoText, memo);
         if (hasIndex)
@@ -619,6 +635,16 @@ void TQKV_FileCheck::removeFiles(const QStringList &files)
 {
     if (!files.isEmpty())
         ShellDeleteFiles(files, DeleteToRecycleBin, false, TrashDirectory);
+}
+
+bool TQKV_FileCheck::keepAsBackup(const QString &table, const QString &backup, const QString &what)
+{
+    if (::link(QFile::encodeName(table).constData(), QFile::encodeName(backup).constData()) == 0
+        || QFile::copy(table, backup))
+        return true;
+    ShowMessageText(
+        QStringLiteral("Error renaming ") + table + QStringLiteral(" !!!\n") + what, QStringLiteral("Error"));
+    return false;
 }
 
 bool TQKV_FileCheck::renameFile(const QString &from, const QString &to, const QString &what, const QString &shownName)

@@ -40,11 +40,16 @@
 // Rebuild file: the table file, its memo (.DBT) and its .MDX take their
 // backup names (BackupFileName: Kx7DOOR.DBF -> OldKx7DO.DBF; an earlier backup
 // is removed first), a new table is made from [Velden] and the rows of the
-// backup are copied into it by field name (a value the new field cannot take
-// stays blank; the row is kept). On any failure the backup files get their
-// names back, over whatever the new table got to be; a rename that fails shows
-// an error box "Error" / "Error renaming <file> !!!" through MessageHandler.
-// The backup stays after a rebuild that went through.
+// table are copied into it by field name (a value the new field cannot take
+// stays blank; the row is kept). The rebuild has the table to itself
+// throughout (an exclusive open: FileInUse, "the table is in use; it was not
+// rebuilt", before anything changes while anyone else holds it), and the
+// table keeps its name until the new table, written beside it under "_" and
+// its name, takes its place; so no program meanwhile writes into a file that
+// goes, nor finds no table. On any failure the table is as it was, the memo
+// and index files get their names back and the new table goes; a rename that
+// fails shows an error box "Error" / "Error renaming <file> !!!" through
+// MessageHandler. The backup stays after a rebuild that went through.
 //
 // Structure file: "<table name>.DBI" in DBIDirectory (made when missing), or
 // else in ProgramDirectory (the station folder), or else beside the table. An
@@ -164,6 +169,9 @@ private:
     DbfIndexDefs declaredIndexes(const QString &path) const;
     DbfFieldDefs structureFields(const QString &dbiPath) const;
     void removeFiles(const QStringList &files);
+    // The table's file under its backup name too (the box of a failed
+    // rename when it cannot be).
+    bool keepAsBackup(const QString &table, const QString &backup, const QString &what);
     bool renameFile(const QString &from, const QString &to, const QString &what, const QString &shownName);
 
     ProgressBar m_currentBar;

@@ -8,6 +8,7 @@
 #include "store/SystemSound.h"
 #include "store/Translate.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,18 +40,32 @@ quint32 le(const uchar *p, int bytes)
     return v;
 }
 
-bool sameBytes(const QString &a, const QString &b)
+enum class CopyCheck {
+    Same, // the copy holds the source's bytes
+    SourceChanged, // the copy holds what was read, and the source is no longer that
+    Damaged, // the copy does not hold what was read
+};
+
+// The copy read back: against the digest of what was written to it, and
+// against the source as it is now.
+CopyCheck checkCopy(const QString &source, const QString &copy, const QByteArray &written)
 {
-    QFile fa(a);
-    QFile fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-        return false;
-    while (!fa.atEnd()) {
-        const QByteArray ba = fa.read(64 * 1024);
-        if (ba.isEmpty() || fb.read(ba.size()) != ba)
-            return false;
+    QFile in(source);
+    QFile out(copy);
+    if (!out.open(QIODevice::ReadOnly))
+        return CopyCheck::Damaged;
+    bool same = in.open(QIODevice::ReadOnly) && in.size() == out.size();
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    while (!out.atEnd()) {
+        const QByteArray block = out.read(64 * 1024);
+        if (block.isEmpty())
+            return CopyCheck::Damaged;
+        digest.addData(block);
+        same = same && in.read(block.size()) == block;
     }
-    return fb.atEnd();
+    if (digest.result() != written)
+        return CopyCheck::Damaged;
+    return same && in.atEnd() ? CopyCheck::Same : CopyCheck::SourceChanged;
 }
 
 } // namespace
@@ -140,13 +155,31 @@ bool BackupCopier::Copy2File(const QString &source, const QString &target, bool 
     }
 
     const QString temporary = TemporaryPath(target);
-    if (!writeCopy(source, temporary, target, size)) {
+    // Another program may write a table while it is copied (the transaction
+    // storage of another station on today's file): the copy is made again a
+    // few times, and then the operator is told that the file changed.
+    constexpr int kTries = 3;
+    for (int tried = 1;; ++tried) {
+        QByteArray written;
+        if (!writeCopy(source, temporary, target, tried == 1 ? size : QFileInfo(source).size(), written)) {
+            QFile::remove(temporary);
+            return false;
+        }
+        // Only a copy that reads back as its source replaces the target.
+        const CopyCheck check = checkCopy(source, temporary, written);
+        if (check == CopyCheck::Same && (!isTable(target) || TableReadable(temporary)))
+            break;
         QFile::remove(temporary);
-        return false;
+        if (check != CopyCheck::SourceChanged) {
+            error(named("Unable to open for write!", target));
+            return false;
+        }
+        if (tried == kTries) {
+            error(named("File changed while copying!", source));
+            return false;
+        }
     }
-    // Only a copy that reads back as its source replaces the target.
-    if (!sameBytes(source, temporary) || (isTable(target) && !TableReadable(temporary))
-        || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(temporary);
         error(named("Unable to open for write!", target));
         return false;
@@ -159,8 +192,10 @@ bool BackupCopier::Copy2File(const QString &source, const QString &target, bool 
     return true;
 }
 
-bool BackupCopier::writeCopy(const QString &source, const QString &temporary, const QString &target, qint64 size)
+bool BackupCopier::writeCopy(
+    const QString &source, const QString &temporary, const QString &target, qint64 size, QByteArray &written)
 {
+    QCryptographicHash digest(QCryptographicHash::Sha256);
     QFile in(source);
     QFile out(temporary);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -188,6 +223,7 @@ bool BackupCopier::writeCopy(const QString &source, const QString &temporary, co
             break;
         if (out.write(block, got) != got || !out.flush())
             return failed();
+        digest.addData(QByteArrayView(block, got));
         done += got;
         if (m_progress)
             m_progress(done, size);
@@ -195,5 +231,6 @@ bool BackupCopier::writeCopy(const QString &source, const QString &temporary, co
     if (!out.flush() || ::fsync(out.handle()) != 0)
         return failed();
     out.close();
+    written = digest.result();
     return out.error() == QFileDevice::NoError || failed();
 }

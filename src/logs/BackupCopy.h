@@ -16,7 +16,9 @@
 // ("Unable to open for read!"); too little free space for the whole copy
 // beside the target ("Disk full!", for every file since the old target
 // stays until the rename); the copy not written whole ("Unable to open for
-// write!").
+// write!"); the source changed while it was copied, which another program
+// writing a table does ("File changed while copying!", after the copy was
+// made three times).
 
 #include <QString>
 
@@ -54,7 +56,9 @@ public:
 
 private:
     void error(const QString &message);
-    bool writeCopy(const QString &source, const QString &temporary, const QString &target, qint64 size);
+    // written: the digest of the bytes written.
+    bool writeCopy(
+        const QString &source, const QString &temporary, const QString &target, qint64 size, QByteArray &written);
 
     QWidget *m_owner;
     FreeSpace m_freeSpace;

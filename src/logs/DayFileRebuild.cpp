@@ -21,8 +21,9 @@ bool DayFileRebuild::rebuild(const QString &fileName)
     m_error.clear();
     m_cutShort.clear();
     const QString dayName = fileName.left(10);
-    if (!IsLogFileName(dayName) || !dayName.startsWith(QLatin1String("TR"), Qt::CaseInsensitive)
-        || IsTodayLogFileName(dayName)) {
+    m_refused = !IsLogFileName(dayName) || !dayName.startsWith(QLatin1String("TR"), Qt::CaseInsensitive)
+        || IsTodayLogFileName(dayName);
+    if (m_refused) {
         m_error = QStringLiteral("%1 is not a past day file").arg(fileName);
         return false;
     }
@@ -35,6 +36,8 @@ void DayFileRebuild::rebuildDay(const QString &dayName)
     if (!QFileInfo(dayFile).isFile())
         SafeRebuild::Fail(QStringLiteral("%1 not found").arg(dayFile));
     SafeRebuild steps(dayFile, m_oldFolder, dayName);
+    // The day file to this rebuild alone, or nothing changes.
+    steps.hold();
     try {
         // 1. The old copy, complete under its temporary name.
         steps.copyToOld();

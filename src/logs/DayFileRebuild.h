@@ -7,7 +7,10 @@
 // No copy is ever lost: the old copy and the new day file are written under
 // temporary names first; the earlier OLDDATA copy is replaced only once the
 // new old copy is complete, and the day file only once the new one is. A
-// failure leaves the day file and the earlier OLDDATA copy as they were.
+// failure leaves the day file and the earlier OLDDATA copy as they were. The
+// rebuild has the day file to itself from the start until the new one is in
+// its place (SafeRebuild); a day file open elsewhere is not rebuilt, and the
+// error says that it is in use.
 //
 // The whole rebuild of a file runs inside the guard the caller gives: the
 // program's guard holds the communication object's transaction lock with its
@@ -35,6 +38,9 @@ public:
     // the way.
     bool rebuild(const QString &fileName);
     const QString &error() const { return m_error; }
+    // After a rebuild that failed: whether the name was refused (not a past
+    // day file) before anything was tried.
+    bool refused() const { return m_refused; }
     // After a rebuild that succeeded: what the operator is told instead of
     // the run's completion, for a day file cut short inside its counted rows
     // (see SafeRebuild::CutShortNote); empty when the file was whole.
@@ -47,5 +53,6 @@ private:
     QString m_oldFolder;
     Guard m_guard;
     QString m_error;
+    bool m_refused = false;
     QStringList m_cutShort;
 };

@@ -26,17 +26,19 @@ void removeIfThere(const QString &path)
         SafeRebuild::Fail(QStringLiteral("Cannot remove %1").arg(path));
 }
 
-// Replaces to by from in one step (the file system's rename), after the
-// index file of to, in any spelling, when there is one.
-void replaceFile(const QString &from, const QString &to)
+// The index file of a table, in any spelling, when there is one: out of
+// date once the table is replaced.
+void removeIndexOf(const QString &table)
 {
-    const QString mdx = ExistingFileName(MDXFileName(to));
+    const QString mdx = ExistingFileName(MDXFileName(table));
     if (QFileInfo(mdx).isFile())
         QFile::remove(mdx);
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        SafeRebuild::Fail(QStringLiteral("Cannot replace %1").arg(to));
-    // The new name reaches the disk with its folder.
-    FolderSync::sync(QFileInfo(to).absolutePath());
+}
+
+// The new name reaches the disk with its folder.
+void syncFolderOf(const QString &file)
+{
+    FolderSync::sync(QFileInfo(file).absolutePath());
 }
 
 } // namespace
@@ -48,6 +50,23 @@ SafeRebuild::SafeRebuild(const QString &table, const QString &oldFolder, const Q
     , m_newOld(QDir(oldFolder).filePath(QStringLiteral("_") + name + QStringLiteral(".DBF")))
     , m_newTable(QFileInfo(table).dir().filePath(QStringLiteral("_") + name + QStringLiteral(".DBF")))
 { }
+
+SafeRebuild::~SafeRebuild() = default;
+
+void SafeRebuild::hold()
+{
+    const QFileInfo info(m_table);
+    auto held = std::make_unique<DbfTable>();
+    try {
+        held->open(info.path(), info.fileName(), {}, DbfTable::Exclusive);
+    } catch (const DbfError &e) {
+        if (e.code() != DbfError::FileInUse)
+            throw;
+        Fail(QStringLiteral("%1 is in use by another window or program; it was not rebuilt (%2).")
+                 .arg(info.fileName(), e.detail()));
+    }
+    m_held = std::move(held);
+}
 
 void SafeRebuild::copyToOld()
 {
@@ -61,18 +80,28 @@ void SafeRebuild::copyToOld()
 
 void SafeRebuild::replaceOldCopy()
 {
-    replaceFile(m_newOld, ExistingFileName(QDir(m_oldFolder).filePath(m_name + QStringLiteral(".DBF"))));
+    const QString old = ExistingFileName(QDir(m_oldFolder).filePath(m_name + QStringLiteral(".DBF")));
+    removeIndexOf(old);
+    if (std::rename(QFile::encodeName(m_newOld).constData(), QFile::encodeName(old).constData()) != 0)
+        Fail(QStringLiteral("Cannot replace %1").arg(old));
+    syncFolderOf(old);
 }
 
 void SafeRebuild::replaceTable()
 {
-    replaceFile(m_newTable, m_table);
+    if (!m_held)
+        Fail(QStringLiteral("%1 was not held for its rebuild").arg(m_table));
+    removeIndexOf(m_table);
+    m_held->replaceFile(m_newTable);
+    m_held.reset();
+    syncFolderOf(m_table);
 }
 
 void SafeRebuild::discard()
 {
     QFile::remove(m_newOld);
     QFile::remove(m_newTable);
+    m_held.reset();
 }
 
 bool SafeRebuild::Run(const std::function<void()> &work, QString &error)

@@ -6,10 +6,17 @@
 // one only once it is complete. A step that fails throws with a message that
 // says what; discard() then takes the temporary files away, leaving the table
 // and its earlier OLDDATA copy as they were.
+//
+// No row is lost to a program that writes the table meanwhile: the rebuild
+// first has the table to itself (the engine's exclusive open) and keeps it
+// so until the new table has taken its place, as a pack does. A table that
+// is open elsewhere (a window here, another program) is not rebuilt: hold()
+// says so before anything is changed.
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class DbfTable;
 
@@ -23,6 +30,11 @@ public:
     // table: the table's file (found, any spelling); name: its name without
     // ".DBF" ("TR20050915"); oldFolder: OLDDATA, made when missing.
     SafeRebuild(const QString &table, const QString &oldFolder, const QString &name);
+    ~SafeRebuild();
+
+    // The first step: the table to this rebuild alone until it is replaced
+    // or the rebuild ends.
+    void hold();
 
     // "_" + name: outside the day file list's pattern.
     const QString &newOld() const { return m_newOld; }
@@ -33,7 +45,7 @@ public:
     void copyToOld();
     // The earlier OLDDATA copy gives way to the new one.
     void replaceOldCopy();
-    // The table gives way to the new one.
+    // The table gives way to the new one, and is let go.
     void replaceTable();
     void discard();
 
@@ -55,4 +67,5 @@ private:
     QString m_name;
     QString m_newOld;
     QString m_newTable;
+    std::unique_ptr<DbfTable> m_held;
 };

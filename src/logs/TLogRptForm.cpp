@@ -370,6 +370,10 @@ void TLogRptForm::bbnRebuildClick()
         if (!rebuild.rebuild(name)) {
             failed = true;
             ShowError(QStringLiteral("Process failed!"), this);
+            // A file that could not be rebuilt (in use, a disk that refused
+            // the copy) is told why; the file is as it was.
+            if (!rebuild.refused())
+                ShowError(rebuild.error(), this);
             break;
         }
         // A file cut short is told as it is met: the rebuilt file lacks its lost rows.

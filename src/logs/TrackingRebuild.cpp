@@ -71,6 +71,7 @@ bool TrackingRebuild::rebuildFromOldCopy(const QString &trackingName)
     if (!QFileInfo(trackFile).isFile())
         return false; // nothing to keep: the replay makes it
     SafeRebuild steps(trackFile, m_oldFolder, trackingName);
+    steps.hold();
     try {
         steps.copyToOld();
         int rows = 0;

@@ -8,8 +8,11 @@
 // As for the day file rebuild, no copy is lost: the new old copy and the new
 // tracking file are written under temporary names and replace the earlier
 // ones only when complete, inside the caller's guard (the communication
-// object's transaction lock with its day files released). The replay runs
-// outside the guard, since each tracking update takes that lock itself.
+// object's transaction lock with its day files released), the tracking file
+// held by the rebuild alone until the new one is in its place (a tracking
+// file open elsewhere is not rebuilt: the error says that it is in use). The
+// replay runs outside the guard, since each tracking update takes that lock
+// itself.
 
 #include "logs/DayFileRebuild.h"
 #include "logs/TransLogRecord.h"

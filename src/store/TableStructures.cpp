@@ -882,6 +882,7 @@ bool CreateDayFile(const TableDef &def, const QString &folder, const QString &na
     if (QFileInfo(ExistingFileName(path)).exists())
         return false;
     removeIndexFile(path);
-    DbfMaintenance::createTable(path, def.fields, def.indexes);
-    return true;
+    // Another program may make the same day file at the same swipe: the file
+    // that gets the name first stays, with the rows appended to it.
+    return DbfMaintenance::createTable(path, def.fields, def.indexes, DbfTable::KeepExisting);
 }

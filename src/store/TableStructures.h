@@ -83,5 +83,6 @@ void CreateStationTable(const TableDef &def, const QString &folder, const QStrin
 // any spelling): an existing day file is never replaced nor compared with
 // def. Before making it, an index file name.MDX left without its table is
 // removed. folder may end in "/" or "\" or not. Returns true when it made the
-// file. Engine errors are raised unchanged.
+// file, false also when another program made it meanwhile (the file that got
+// the name first stays). Engine errors are raised unchanged.
 bool CreateDayFile(const TableDef &def, const QString &folder, const QString &name);

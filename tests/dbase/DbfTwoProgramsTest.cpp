@@ -6,82 +6,21 @@
 
 #include "DbfReadBack.h"
 #include "DbfTestSupport.h"
+#include "WriterProcess.h"
 #include "dbase/DbfMaintenance.h"
+#include "dbase/TQKV_FileCheck.h"
 
 namespace {
 
 const DbfFieldDefs kFields = { DbfFieldDef::text("T_WHO", 1), DbfFieldDef::numeric("T_SEQ", 7, 0) };
 
 // The write helper (helper/DbfWriteHelper.cpp) running one command.
-class Writer
+class Writer : public WriterProcess
 {
 public:
     explicit Writer(const QStringList &arguments)
-    {
-        m_process.start(QStringLiteral(DBASE_WRITE_HELPER), arguments);
-        EXPECT_TRUE(m_process.waitForStarted(kHangBoundMs));
-    }
-    ~Writer()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(kHangBoundMs);
-        }
-    }
-    // The next line it printed.
-    QString line()
-    {
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(kHangBoundMs))
-                return QStringLiteral("(no answer: %1)").arg(QString::fromLocal8Bit(m_process.readAllStandardError()));
-        return QString::fromLatin1(m_process.readLine()).trimmed();
-    }
-    void say(const char *line)
-    {
-        m_process.write(line);
-        EXPECT_TRUE(m_process.waitForBytesWritten(kHangBoundMs));
-    }
-    // Rows acknowledged so far ("who|seq"), read from its output.
-    QStringList acknowledged(const QString &who)
-    {
-        while (m_process.canReadLine())
-            take(who, QString::fromLatin1(m_process.readLine()).trimmed());
-        return m_acked;
-    }
-    void waitForAcknowledged(const QString &who)
-    {
-        while (acknowledged(who).isEmpty())
-            if (!m_process.waitForReadyRead(kHangBoundMs))
-                return;
-    }
-    // Its output until it ends; the rows it acknowledged.
-    QStringList finish(const QString &who)
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            EXPECT_TRUE(m_process.waitForFinished(kHangBoundMs));
-        }
-        EXPECT_EQ(m_process.exitCode(), 0) << m_process.readAllStandardError().toStdString();
-        return acknowledged(who);
-    }
-    void kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished(kHangBoundMs);
-    }
-    bool running() { return m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(0); }
-
-private:
-    void take(const QString &who, const QString &line)
-    {
-        bool number = false;
-        line.toInt(&number);
-        if (number)
-            m_acked << who + u'|' + line;
-        else
-            ADD_FAILURE() << "helper: " << line.toStdString();
-    }
-    QProcess m_process;
-    QStringList m_acked;
+        : WriterProcess(QStringLiteral(DBASE_WRITE_HELPER), arguments)
+    { }
 };
 
 class DbfTwoProgramsTest : public DbfTest
@@ -100,23 +39,6 @@ protected:
         EXPECT_EQ(
             DbfReadBack(path(fileName), { "T_WHO", "T_SEQ" }).join(u' ').toStdString(), ours.join(u' ').toStdString());
         return ours;
-    }
-    // "" when found holds each expected row once and nothing else; else the
-    // rows missing and the rows too many.
-    static std::string differences(QStringList found, const QStringList &expected)
-    {
-        QStringList missing;
-        for (const QString &row : expected)
-            if (!found.removeOne(row))
-                missing << row;
-        if (missing.isEmpty() && found.isEmpty())
-            return {};
-        return QStringLiteral("%1 missing: %2 ...; %3 too many: %4 ...")
-            .arg(missing.size())
-            .arg(missing.mid(0, 10).join(u' '))
-            .arg(found.size())
-            .arg(found.mid(0, 10).join(u' '))
-            .toStdString();
     }
     static void appendRows(DbfTable &t, const QString &who, int from, int to)
     {
@@ -181,7 +103,7 @@ TEST_F(DbfTwoProgramsTest, AppendsOfTwoProgramsKeepEveryAcknowledgedRow)
         // The row it was posting when killed may be in or not, whole.
         if (c.killed)
             found.removeOne(QStringLiteral("B|%1").arg(expected.size() - kRows + 1));
-        EXPECT_EQ(differences(found, expected), "");
+        EXPECT_EQ(RowDifferences(found, expected), "");
     }
 }
 
@@ -205,7 +127,7 @@ TEST_F(DbfTwoProgramsTest, AProgramSeesTheOthersRowsFromItsNextAppendOn)
     EXPECT_EQ(t.fieldByName("T_WHO").asString(), "B");
     t.close();
     DbfTable().open(folder(), "S.DBF"); // a writer's open cuts nothing counted
-    EXPECT_EQ(differences(rows("S.DBF"), named("A", 1, 101) + theirs), "");
+    EXPECT_EQ(RowDifferences(rows("S.DBF"), named("A", 1, 101) + theirs), "");
 }
 
 // One program holds a row in edit while the other changes another field of
@@ -221,7 +143,7 @@ TEST_F(DbfTwoProgramsTest, AnEditKeepsTheFieldsAnotherProgramChangedMeanwhile)
     ASSERT_EQ(other.line(), "done");
     t.post();
     t.close();
-    EXPECT_EQ(differences(rows("E.DBF"), { "A|2", "B|7" }), "");
+    EXPECT_EQ(RowDifferences(rows("E.DBF"), { "A|2", "B|7" }), "");
 }
 
 // The other program opens the table, appends a row and closes it, over and
@@ -238,7 +160,53 @@ TEST_F(DbfTwoProgramsTest, OpensBesideAPackWriteIntoTheTableThatStays)
                 throw;
         }
     }
-    EXPECT_EQ(differences(rows("P.DBF"), named("A", 1, 1) + other.finish("B")), "");
+    EXPECT_EQ(RowDifferences(rows("P.DBF"), named("A", 1, 1) + other.finish("B")), "");
+}
+
+// The other program opens the table, appends a row and closes it, over and
+// over, while this one rebuilds the table to its structure file: each
+// rebuild has the table to itself or changes nothing, and every row the
+// other acknowledged is in the table that stays.
+TEST_F(DbfTwoProgramsTest, ARebuildToTheStructureBesideAWriterLosesNoRow)
+{
+    makeTable("Kx7RB.DBF", kFields, { { "A", "1" } });
+    TQKV_FileCheck check;
+    check.DBIDirectory = path("DBI");
+    check.DeleteToRecycleBin = false;
+    check.MakeStructureFile(path("Kx7RB.DBF"), {}, {});
+    Writer other({ "reopen", folder(), "Kx7RB.DBF", "B", "2000" });
+    int rebuilt = 0;
+    while (other.running()) {
+        try {
+            rebuilt += check.RebuildFromStructure(path("Kx7RB.DBF")) ? 1 : 0;
+        } catch (const DbfError &e) {
+            if (e.code() != DbfError::FileInUse)
+                throw;
+        }
+    }
+    EXPECT_GT(rebuilt, 0);
+    EXPECT_EQ(RowDifferences(rows("Kx7RB.DBF"), named("A", 1, 1) + other.finish("B")), "");
+}
+
+// This program opens the table read-only again and again while the other
+// appends: an open counts no row the file does not hold whole, so it never
+// takes the table for one cut short.
+TEST_F(DbfTwoProgramsTest, AReadOnlyOpenBesideAnAppendingProgramFindsNoRowCutShort)
+{
+    makeTable("O.DBF", kFields);
+    Writer other({ "append", folder(), "O.DBF", "B", "30000" });
+    ASSERT_EQ(other.line(), "open");
+    other.say("go\n");
+    int opens = 0;
+    int cutShort = 0;
+    while (other.running()) {
+        DbfTable t;
+        t.open(folder(), "O.DBF", {}, DbfTable::ReadOnly);
+        ++opens;
+        cutShort += t.countedRows() != t.wholeRows() ? 1 : 0;
+    }
+    EXPECT_EQ(cutShort, 0) << "of " << opens << " opens";
+    EXPECT_EQ(RowDifferences(rows("O.DBF"), other.finish("B")), "");
 }
 
 // This program cuts a killed append's tail again and again while the other
@@ -264,5 +232,5 @@ TEST_F(DbfTwoProgramsTest, TheCutOfALooseTailRefusesNoOtherOpen)
     }
     other.say("stop\n");
     EXPECT_EQ(other.line(), "refused 0");
-    EXPECT_EQ(differences(rows("C.DBF"), named("A", 1, 50000)), "");
+    EXPECT_EQ(RowDifferences(rows("C.DBF"), named("A", 1, 50000)), "");
 }

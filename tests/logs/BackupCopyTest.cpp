@@ -2,8 +2,10 @@
 // their order, and that a failure anywhere leaves the old target as it was
 // and no temporary file behind.
 
+#include "DbfReadBack.h"
 #include "DialogTestSupport.h"
 #include "ScriptedMessageService.h"
+#include "WriterProcess.h"
 
 #include "dbase/DbfFieldDef.h"
 #include "dbase/DbfTable.h"
@@ -11,9 +13,11 @@
 #include "logs/TSaveForm.h"
 #include "platform/FolderSync.h"
 #include "store/SystemSound.h"
+#include "store/TableStructures.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -238,6 +242,92 @@ TEST_F(BackupCopyTest, ATableWithDeletedRowsIsCopiedByteForByte)
         EXPECT_TRUE(boxes.errors().isEmpty()) << boxes.errors().join(u'|').toStdString();
         EXPECT_EQ(readAll(dst(c.name)), readAll(src(c.name)));
     }
+}
+
+// A table written while it is copied: the copy is made again, and when the
+// table keeps changing the box says so instead of blaming the target.
+TEST_F(BackupCopyTest, ATableChangedDuringTheCopyIsCopiedAgainOrSaysSo)
+{
+    const struct
+    {
+        const char *what;
+        int changes; // copies during which a row is added
+        bool copied;
+    } cases[] = {
+        { "changed once", 1, true },
+        { "changed at every try", 1000, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        QFile::remove(dst("Kx7JOB.DBF"));
+        makeTable(src("Kx7JOB.DBF"), 200);
+        DbfTable writer;
+        writer.open(from(), QStringLiteral("Kx7JOB.DBF"));
+        int changes = c.changes;
+        BackupCopier copier;
+        copier.setProgress([&](qint64 position, qint64) {
+            // Another handle adds a row once the first block is copied.
+            if (position == BackupCopier::BlockSize && changes-- > 0) {
+                writer.append();
+                writer.fieldByName(QStringLiteral("T_NAME")).setAsString(QStringLiteral("LATE"));
+                writer.post();
+            }
+        });
+        bool stop = false;
+        EXPECT_EQ(copier.Copy2File(src("Kx7JOB.DBF"), dst("Kx7JOB.DBF"), stop), c.copied);
+        writer.close();
+        if (c.copied) {
+            EXPECT_EQ(boxes.errors().join(u'|').toStdString(), "");
+            EXPECT_EQ(readAll(dst("Kx7JOB.DBF")), readAll(src("Kx7JOB.DBF")));
+        } else {
+            EXPECT_EQ(boxes.errors().join(u'|').toStdString(),
+                ("File changed while copying! (" + src("Kx7JOB.DBF") + ")").toStdString());
+            EXPECT_FALSE(QFile::exists(dst("Kx7JOB.DBF")));
+        }
+        EXPECT_EQ(targetFiles(), c.copied ? QStringList { "Kx7JOB.DBF" } : QStringList());
+    }
+}
+
+// The backup of a day file that another program appends to: each copy is
+// whole or says that the file changed; once the other has stopped, a copy
+// holds every row it acknowledged.
+TEST_F(BackupCopyTest, ABackupBesideAProgramWritingTheTableGivesTheReason)
+{
+    DbfTable::create(src("TR20050915.DBF"), TransLogTableDef(QStringLiteral("TR20050915")).fields);
+    WriterProcess other(
+        QStringLiteral(DBASE_WRITE_HELPER), { "reopen", from(), "TR20050915.DBF", "B", "0", "NAME", "IFIELD" });
+    BackupCopier copier;
+    QStringList failures;
+    QElapsedTimer bound;
+    bound.start();
+    while (failures.isEmpty() && bound.elapsed() < kHangBoundMs) {
+        boxes.clear();
+        QFile::remove(dst("TR20050915.DBF"));
+        bool stop = false;
+        if (copier.Copy2File(src("TR20050915.DBF"), dst("TR20050915.DBF"), stop))
+            EXPECT_TRUE(BackupCopier::TableReadable(dst("TR20050915.DBF")));
+        else
+            failures = boxes.errors();
+    }
+    other.say("stop\n");
+    const QStringList acknowledged = other.finish("B");
+    EXPECT_EQ(failures.join(u'|').toStdString(),
+        ("File changed while copying! (" + src("TR20050915.DBF") + ")").toStdString());
+
+    boxes.clear();
+    QFile::remove(dst("TR20050915.DBF"));
+    bool stop = false;
+    ASSERT_TRUE(copier.Copy2File(src("TR20050915.DBF"), dst("TR20050915.DBF"), stop));
+    QStringList copied;
+    DbfTable t;
+    t.open(to(), QStringLiteral("TR20050915.DBF"), {}, DbfTable::ReadOnly);
+    for (t.first(); !t.eof(); t.next())
+        copied << t.fieldByName(QStringLiteral("NAME")).asString() + u'|'
+                + t.fieldByName(QStringLiteral("IFIELD")).asString();
+    EXPECT_EQ(DbfReadBack(dst("TR20050915.DBF"), { "NAME", "IFIELD" }).join(u' ').toStdString(),
+        copied.join(u' ').toStdString());
+    EXPECT_EQ(RowDifferences(copied, acknowledged), "");
 }
 
 class SaveFormTest : public BackupCopyTest

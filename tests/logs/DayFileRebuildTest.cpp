@@ -3,6 +3,7 @@
 
 #include "logs/DayFileRebuild.h"
 #include "LogFixtures.h"
+#include "logs/TrackingRebuild.h"
 #include "platform/Clock.h"
 #include "platform/FolderSync.h"
 
@@ -139,6 +140,59 @@ TEST_F(DayFileRebuildTest, WriteFailureLeavesTheDayFileAndTheEarlierOldCopy)
     EXPECT_EQ(fileHash(QDir(old()).filePath(QStringLiteral("TR20050915.DBF"))), earlierOld);
     EXPECT_FALSE(QFileInfo::exists(QDir(old()).filePath(QStringLiteral("_TR20050915.DBF"))));
     EXPECT_FALSE(QFileInfo::exists(QDir(day()).filePath(QStringLiteral("_TR20050915.DBF"))));
+}
+
+// A rebuild that cannot have the file to itself (a window of this program
+// reads it) says so and changes nothing: the file, its earlier old copy and
+// no temporary file left behind.
+TEST_F(DayFileRebuildTest, ARebuildOfAFileInUseSaysSoAndChangesNothing)
+{
+    const struct
+    {
+        const char *file;
+        TableDef def;
+        std::function<bool(QString &error)> rebuild;
+    } cases[] = {
+        { "TR20050915.DBF", TransLogTableDef("TR20050915"),
+            [this](QString &error) {
+                DayFileRebuild rebuild(day(), old());
+                const bool done = rebuild.rebuild(QStringLiteral("TR20050915.DBF"));
+                error = rebuild.error();
+                return done;
+            } },
+        { "TK20050915.DBF", TrackLogTableDef("TK20050915"),
+            [this](QString &error) {
+                TrackingRebuild rebuild(day(), old(), {}, {});
+                const bool done = rebuild.rebuild(QDate(2005, 9, 15));
+                error = rebuild.error();
+                return done;
+            } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        QDir().mkpath(day());
+        const QString path = QDir(day()).filePath(QLatin1String(c.file));
+        DbfTable::create(path, c.def.fields);
+        DbfTable t;
+        t.open(day(), QLatin1String(c.file));
+        t.append();
+        t.fieldByName("CARDNO").setAsString("0000000123");
+        t.post();
+        t.close();
+        QString error;
+        ASSERT_TRUE(c.rebuild(error)) << error.toStdString(); // an earlier old copy
+        const QByteArray before = fileHash(path);
+        const QByteArray earlierOld = fileHash(QDir(old()).filePath(QLatin1String(c.file)));
+
+        t.open(day(), QLatin1String(c.file), {}, DbfTable::ReadOnly);
+        EXPECT_FALSE(c.rebuild(error));
+        EXPECT_TRUE(error.contains(QLatin1String("in use"))) << error.toStdString();
+        t.close();
+        EXPECT_EQ(fileHash(path), before);
+        EXPECT_EQ(fileHash(QDir(old()).filePath(QLatin1String(c.file))), earlierOld);
+        EXPECT_EQ(QDir(day()).entryList(QDir::Files).filter(QLatin1String(c.file)), QStringList { c.file });
+        EXPECT_EQ(QDir(old()).entryList(QDir::Files).filter(QLatin1String(c.file)), QStringList { c.file });
+    }
 }
 
 } // namespace

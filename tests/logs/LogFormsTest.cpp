@@ -238,6 +238,26 @@ TEST_F(LogForms, RebuildStopsAtTodaysFileAfterTheOlderOnes)
     EXPECT_EQ(m_messages.boxes().back().lines.Line1, QStringLiteral("Process completed!"));
 }
 
+// A day file that another window has open is not rebuilt: the run stops
+// with "Process failed!" and then says why.
+TEST_F(LogForms, RebuildOfADayFileInUseSaysWhy)
+{
+    TransLogRecord r = sampleRecord();
+    r.CARDNO = QStringLiteral("123");
+    const QString path = writeDayFile(logData(), QStringLiteral("TR20050915.DBF"), { r });
+    DbfTable reader;
+    reader.open(logData(), QStringLiteral("TR20050915.DBF"), {}, DbfTable::ReadOnly);
+    TLogRptForm form;
+    form.show();
+    select(form.SourceFileListBox(), { "TR20050915.DBF" });
+    form.bbnRebuildClick();
+    const QStringList errors = m_messages.errors();
+    ASSERT_EQ(errors.size(), 2) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(errors.at(0), QStringLiteral("Process failed!"));
+    EXPECT_TRUE(errors.at(1).startsWith(QStringLiteral("TR20050915.DBF is in use"))) << errors.at(1).toStdString();
+    EXPECT_EQ(readDayFile(path).at(0).CARDNO, QStringLiteral("123"));
+}
+
 // A day file cut short inside its second counted row: the rebuild keeps the
 // whole row and tells the file and both numbers instead of "Process
 // completed!".

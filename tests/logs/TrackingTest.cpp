@@ -456,7 +456,7 @@ TEST_F(TrackingFormTest, RebuildFailureShowsItsReason)
         QDate day;
         const char *error;
     } cases[] = {
-        { QDate(2005, 9, 15), "_TK20050915.DBF: too short for a dBase table" },
+        { QDate(2005, 9, 15), "/LOGDATA/TK20050915.DBF: too short for a dBase table" },
         { Clock::current().today(), "No record found!" },
     };
     for (const auto &c : cases) {

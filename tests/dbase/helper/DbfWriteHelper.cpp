@@ -3,9 +3,11 @@
 //       Opens the table shared, prints "open", waits for a line on standard
 //       input, then appends rows (T_WHO = who, T_SEQ = 1, 2, ...), printing
 //       each row's number once its post returned; 0 rows: until killed.
-//   dbase_write_helper reopen <folder> <file> <who> <rows>
-//       The same, but each row in an open of its own, closed after the post
-//       (an open refused as in use is tried again).
+//   dbase_write_helper reopen <folder> <file> <who> <rows> [<who field> <seq field>]
+//       The same (into the fields named, T_WHO and T_SEQ when none are), but
+//       each row in an open of its own, closed after the post (an open
+//       refused as in use is tried again), and from the start; 0 rows: until
+//       a line arrives on standard input.
 //   dbase_write_helper edit <folder> <file> <field> <text>
 //       Sets a field of the first row and posts it; prints "done".
 //   dbase_write_helper opens <folder> <file>
@@ -25,11 +27,12 @@
 
 namespace {
 
-void appendRow(DbfTable &table, const QString &who, int seq)
+void appendRow(DbfTable &table, const QString &who, int seq, const QString &whoField = QStringLiteral("T_WHO"),
+    const QString &seqField = QStringLiteral("T_SEQ"))
 {
     table.append();
-    table.fieldByName("T_WHO").setAsString(who);
-    table.fieldByName("T_SEQ").setAsInteger(seq);
+    table.fieldByName(whoField).setAsString(who);
+    table.fieldByName(seqField).setAsInteger(seq);
     table.post();
     std::printf("%d\n", seq);
     std::fflush(stdout);
@@ -45,7 +48,7 @@ bool lineWaiting()
 
 int main(int argc, char **argv)
 {
-    if (argc != 4 && argc != 6)
+    if (argc != 4 && argc != 6 && argc != 8)
         return 2;
     const std::string command = argv[1];
     const QString folder = QString::fromLocal8Bit(argv[2]);
@@ -66,7 +69,9 @@ int main(int argc, char **argv)
         } else if (command == "reopen") {
             const QString who = QString::fromLocal8Bit(argv[4]);
             const int rows = std::atoi(argv[5]);
-            for (int seq = 1; seq <= rows;) {
+            const QString whoField = argc == 8 ? QString::fromLocal8Bit(argv[6]) : QStringLiteral("T_WHO");
+            const QString seqField = argc == 8 ? QString::fromLocal8Bit(argv[7]) : QStringLiteral("T_SEQ");
+            for (int seq = 1; rows == 0 ? !lineWaiting() : seq <= rows;) {
                 DbfTable table;
                 try {
                     table.open(folder, file);
@@ -75,7 +80,7 @@ int main(int argc, char **argv)
                         continue;
                     throw;
                 }
-                appendRow(table, who, seq++);
+                appendRow(table, who, seq++, whoField, seqField);
             }
         } else if (command == "edit") {
             DbfTable table;
