@@ -885,3 +885,12 @@ bool CreateDayFile(const TableDef &def, const QString &folder, const QString &na
     DbfMaintenance::createTable(path, def.fields, def.indexes);
     return true;
 }
+
+int FieldWidth(const QString &table, const QString &field)
+{
+    if (const TableDef *def = FindTableDef(table))
+        for (const DbfFieldDef &f : def->fields)
+            if (f.matches(field))
+                return f.width;
+    return 0;
+}

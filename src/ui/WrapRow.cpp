@@ -115,8 +115,8 @@ int WrapRow::arrange(const QRect &rect, bool place) const
             int x = inside.left();
             for (qsizetype i = first; i < end; ++i) {
                 QLayoutItem *item = shown[i];
-                const int width = std::max(item->minimumSize().width(),
-                    std::min(item->sizeHint().width(), inside.right() + 1 - x));
+                const int width
+                    = std::max(item->minimumSize().width(), std::min(item->sizeHint().width(), inside.right() + 1 - x));
                 if (m_lastRight && i == shown.size() - 1)
                     x = std::max(x, inside.right() + 1 - width);
                 item->setGeometry(QRect(x, top, width, height));

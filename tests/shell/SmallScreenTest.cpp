@@ -3,9 +3,11 @@
 // window manager): the main window's whole frame on the screen once the
 // window manager has framed it, also after it was maximised and restored,
 // and every form the menus, the tool buttons and the quick-setting commands
-// open inside the screen with each of its buttons on it.
+// open inside the screen with each of its buttons on it, and their lists
+// with every column title and value whole.
 
 #include "CardFixtures.h"
+#include "GridTitles.h"
 #include "StartupStation.h"
 
 #include "access/AccessForms.h"
@@ -22,8 +24,10 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
 #include <QSet>
+#include <QTableView>
 #include <QToolButton>
 
 #include <xcb/xcb.h>
@@ -88,13 +92,12 @@ bool windowManagerRuns()
     if (!x)
         return true;
     const char name[] = "_NET_SUPPORTING_WM_CHECK";
-    xcb_intern_atom_reply_t *atom
-        = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, sizeof name - 1, name), nullptr);
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, sizeof name - 1, name), nullptr);
     if (!atom)
         return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-    xcb_get_property_reply_t *property = xcb_get_property_reply(
-        x, xcb_get_property(x, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_get_property_reply_t *property
+        = xcb_get_property_reply(x, xcb_get_property(x, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
     std::free(atom);
     const bool runs = property && xcb_get_property_value_length(property) > 0;
     std::free(property);
@@ -136,9 +139,8 @@ TEST_F(SmallScreen, TheMainWindowsWholeFrameIsOnTheScreenOnceFramedAndAfterMaxim
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window(), kHangBoundMs));
     // Framed, fitted and placed: the frame stays on the screen, whatever
     // the window manager and the fit do after it was first seen there.
-    const auto settled = [this] {
-        return waitUntil([this] { return framed(&window()) && area().contains(wholeFrame(&window())); });
-    };
+    const auto settled
+        = [this] { return waitUntil([this] { return framed(&window()) && area().contains(wholeFrame(&window())); }); };
     EXPECT_TRUE(settled()) << describe(wholeFrame(&window())) << " on " << describe(area());
     const QRect first = wholeFrame(&window());
 
@@ -161,8 +163,8 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
     db().CreateDoorTable(db().DoorTable, QStringLiteral("Kx7DOOR"), true);
     {
         DbfTable doors;
-        doors.open(db().SysDataPath(), QStringLiteral("Kx7DOOR.DBF"),
-            FindTableDef(QStringLiteral("Kx7DOOR.DBF"))->indexes);
+        doors.open(
+            db().SysDataPath(), QStringLiteral("Kx7DOOR.DBF"), FindTableDef(QStringLiteral("Kx7DOOR.DBF"))->indexes);
         doors.append();
         for (const auto &[field, value] :
             { std::pair { "T_NAME", "AAA" }, { "T_CTRLTAG", "CTRL-A" }, { "T_BUSNO", "0" }, { "T_ADDR", "1" } })
@@ -170,6 +172,16 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
         doors.post();
     }
     start();
+    {
+        // A working shift with a name as long as the list shows.
+        DbfTable shifts;
+        shifts.open(
+            db().SysDataPath(), QStringLiteral("Kx7SHIFT.DBF"), FindTableDef(QStringLiteral("Kx7SHIFT.DBF"))->indexes);
+        shifts.append();
+        shifts.fieldByName(QStringLiteral("T_NAME")).setAsString(QStringLiteral("WEEKDAYNIGHT"));
+        shifts.fieldByName(QStringLiteral("T_DESC")).setAsString(QStringLiteral("Weekday night shift"));
+        shifts.post();
+    }
     window().show();
 
     std::map<QString, QString> seen; // title: what was wrong with it, empty when nothing
@@ -197,6 +209,24 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
                 const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
                 if (!area().contains(at))
                     wrong << button->objectName() + QStringLiteral(" off the screen");
+            }
+            // Each list's columns show their titles and values whole, and
+            // its first column is in sight.
+            for (QTableView *grid : form->findChildren<QTableView *>()) {
+                if (!grid->isVisibleTo(form) || grid->model()->columnCount() == 0)
+                    continue;
+                const QHeaderView *header = grid->horizontalHeader();
+                for (int c = 0; c < header->count(); ++c) {
+                    if (header->isSectionHidden(c))
+                        continue;
+                    const int need = std::max(SectionTitleNeed(header, c),
+                        static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(c));
+                    if (header->sectionSize(c) < need)
+                        wrong << grid->objectName() + QStringLiteral(" column ") + SectionTitle(header, c)
+                                + QStringLiteral(" cut");
+                }
+                if (grid->columnViewportPosition(0) + grid->columnWidth(0) > grid->viewport()->width())
+                    wrong << grid->objectName() + QStringLiteral(" first column out of sight");
             }
             seen[form->windowTitle()] += wrong.join(u' ');
         }
@@ -229,6 +259,9 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
     keys.removeDuplicates();
     for (const QString &key : keys)
         OpenRegistered(key, &window());
+    // The lists the forms open.
+    for (const char *key : { "TfrmSltWSData", "TfrmSltCtrData", "TfrmSltDrData" })
+        OpenRegistered(QLatin1String(key), &window());
     OpenRegisteredFor(QStringLiteral("TfrmQInfoCtrl"), &window(), QStringLiteral("CTRL-A"));
     OpenRegisteredFor(QStringLiteral("TfrmQInfoDoor"), &window(), QStringLiteral("AAA"));
     ShowCardInfo(station(), &window(), QStringLiteral("0000000001"));
@@ -238,8 +271,8 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
         EXPECT_TRUE(wrong.isEmpty()) << title.toStdString() << ": " << wrong.toStdString();
     // The forms that did not fit before, among them.
     for (const char *title : { "Card User Setting", "Controller Setting", "Door Setting", "Load Saved Report",
-             "Time Attendance Management Menu Options", "Global Door Setting",
-             "Daily Time Attendance Historical Data" })
+             "Time Attendance Management Menu Options", "Global Door Setting", "Daily Time Attendance Historical Data",
+             "Working Shift List" })
         EXPECT_EQ(seen.count(QLatin1String(title)), 1u) << title;
     EXPECT_GT(seen.size(), 40u);
 }
