@@ -15,16 +15,18 @@ inline int TextRoom(const QWidget *widget)
         QStyleOptionFrame option;
         option.initFrom(edit);
         option.rect = edit->rect();
-        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
-        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+        option.lineWidth
+            = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QRect contents = edit->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
                                    .marginsRemoved(edit->textMargins());
         // QLineEdit keeps two pixels clear at each side of its text.
         return contents.width() - 4;
     }
     if (auto *label = qobject_cast<const QLabel *>(widget)) {
         const int indent = label->indent() >= 0 ? label->indent()
-            : label->frameWidth() > 0             ? label->fontMetrics().horizontalAdvance(u'x') / 2
-                                                  : 0;
+            : label->frameWidth() > 0           ? label->fontMetrics().horizontalAdvance(u'x') / 2
+                                                : 0;
         return label->contentsRect().width() - 2 * label->margin() - indent;
     }
     return widget->width();
