@@ -6,9 +6,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-pdf-dev libjpeg-dev
+  qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-pdf-dev libjpeg-dev libxcb1-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good pulseaudio
-  xvfb xauth imagemagick poppler-utils fonts-dejavu-core socat
+  xvfb xauth openbox imagemagick poppler-utils fonts-dejavu-core socat
   python3-dbfread python3-dbf libshp-dev pxlib-dev clang-format
   adwaita-icon-theme libqt6svg6
 )

@@ -10,6 +10,7 @@
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
+#include "ui/FormParts.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/PasswordEdit.h"
 
@@ -298,7 +299,8 @@ void DoorPages::buildDetailPage()
     m_bbnCardPINFPTZ = zone(page, "bbnCardPINFPTZ");
     m_bbnDualFPTZ = zone(page, "bbnDualFPTZ");
 
-    auto *form = new QFormLayout(page);
+    // The longest page: it scrolls where the screen is too small for it.
+    auto *form = new QFormLayout(ScrolledContent(page));
     form->addRow(caption(page, "Use Common PIN"), m_bbnUComPIN);
     form->addRow(caption(page, "PIN Mode"), m_bbnPINMode);
     form->addRow(caption(page, "Card + PIN Mode"), m_bbnCardPINMode);

@@ -81,7 +81,8 @@ TfrmDoor::TfrmDoor(QWidget *owner)
     disconnect(bbnSend(), &QPushButton::clicked, this, &SetupForm::bbnSendClick);
     connect(bbnSend(), &QPushButton::clicked, this, &TfrmDoor::bbnSendClick);
 
-    resize(860, 520);
+    // Tall enough for the detail page whole, where the screen allows.
+    resize(860, 600);
 }
 
 // ---------------------------------------------------------------- showing

@@ -9,6 +9,7 @@
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
+#include "ui/FormParts.h"
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/SettingRowBar.h"
@@ -67,6 +68,8 @@ TfrmDrGloSet::TfrmDrGloSet(Station &station, QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_bar->panel);
     layout->addWidget(m_pgcGlobal, 1);
+    // The whole page where the screen allows.
+    resize(540, 630);
     EnableEntry(false);
 }
 
@@ -171,7 +174,8 @@ QWidget *TfrmDrGloSet::buildSetupPage()
     auto *groups = new QHBoxLayout;
     groups->addWidget(pins);
     groups->addWidget(users);
-    auto *layout = new QVBoxLayout(page);
+    // It scrolls where the screen is too small for it.
+    auto *layout = new QVBoxLayout(ScrolledContent(page));
     layout->addLayout(flags);
     layout->addLayout(groups);
     layout->addStretch(1);

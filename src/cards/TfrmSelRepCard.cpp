@@ -13,6 +13,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/ReportSelection.h"
+#include "ui/SectionWidth.h"
 #include "ui/TSltTagDescForm.h"
 
 #include <QCheckBox>
@@ -122,8 +123,11 @@ void TfrmSelRepCard::buildSetupPage(QWidget *page)
     m_chbSelAllCName = MakeDontCareBox(page, "chbSelAllCName", 2);
     m_edtFrCName = named(new QLineEdit(QStringLiteral("Unlisted User"), page), "edtFrCName");
     m_edtToCName = named(new QLineEdit(QStringLiteral("Unlisted User"), page), "edtToCName");
-    m_edtFrCName->setReadOnly(true);
-    m_edtToCName->setReadOnly(true);
+    for (QLineEdit *edit : { m_edtFrCName, m_edtToCName }) {
+        edit->setReadOnly(true);
+        // A name as long as the card user table holds shows whole.
+        ShowWhole(edit, WidestValue(FieldWidth(QStringLiteral("Kx7USER"), QStringLiteral("T_STAFFN"))));
+    }
     auto *bbnFrCName = named(new QPushButton(QStringLiteral("..."), page), "bbnFrCName");
     auto *bbnToCName = named(new QPushButton(QStringLiteral("..."), page), "bbnToCName");
     bbnFrCName->setProperty("tag", 3);

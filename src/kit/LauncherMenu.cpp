@@ -4,6 +4,7 @@
 #include "store/MessageService.h"
 #include "ui/StationIcons.h"
 
+#include <QGridLayout>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -15,7 +16,9 @@ LauncherMenu::LauncherMenu(const QString &caption, QWidget *owner)
     : PromptDialog(owner)
 {
     setWindowTitle(caption);
-    m_column = new QVBoxLayout(this);
+    m_layout = new QVBoxLayout(this);
+    m_buttons = new QGridLayout;
+    m_layout->addLayout(m_buttons);
 }
 
 QWidget *LauncherMenu::addPage(const QString &objectName, const QString &title)
@@ -23,18 +26,19 @@ QWidget *LauncherMenu::addPage(const QString &objectName, const QString &title)
     if (!m_pages) {
         m_pages = new QTabWidget(this);
         m_pages->setObjectName(QStringLiteral("pgcPages"));
-        m_column->addWidget(m_pages);
+        m_layout->addWidget(m_pages);
     }
     auto *page = new QWidget(m_pages);
     page->setObjectName(objectName);
     m_pages->addTab(page, title);
-    m_column = new QVBoxLayout(page);
+    m_buttons = new QGridLayout(page);
+    m_placed = 0;
     return page;
 }
 
 QToolButton *LauncherMenu::addButton(const LauncherButton &def)
 {
-    auto *button = new QToolButton(m_column->parentWidget() ? m_column->parentWidget() : this);
+    auto *button = new QToolButton(m_buttons->parentWidget() ? m_buttons->parentWidget() : this);
     button->setObjectName(def.name);
     button->setText(def.caption);
     button->setIcon(StationIcon(def.name));
@@ -42,7 +46,8 @@ QToolButton *LauncherMenu::addButton(const LauncherButton &def)
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setMinimumSize(220, 48);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_column->addWidget(button);
+    m_buttons->addWidget(button, m_placed % RowsPerColumn, m_placed / RowsPerColumn);
+    ++m_placed;
     const int index = int(m_entries.size());
     m_entries.append({ def, button });
     connect(button, &QToolButton::clicked, this, [this, index] { launch(index); });

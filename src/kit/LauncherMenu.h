@@ -13,7 +13,9 @@
 // Each time the menu is shown (FormActivate) every button is enabled exactly
 // when its right is a digit "1" to "9" or "A" to "F"; two buttons with the
 // same right always agree. Buttons added after addPage() go on that page of
-// a page control; without pages they stand in one column.
+// a page control; without pages they stand in one column. A column holds
+// at most RowsPerColumn buttons and the next ones start a column beside it,
+// so that a long menu stays within a small screen's height.
 
 #include "ui/OpenerRegistry.h"
 #include "ui/PromptDialog.h"
@@ -26,6 +28,7 @@
 class QDialog;
 class QTabWidget;
 class QToolButton;
+class QGridLayout;
 class QVBoxLayout;
 
 struct LauncherButton
@@ -47,6 +50,8 @@ class LauncherMenu : public PromptDialog
 {
     Q_OBJECT
 public:
+    static constexpr int RowsPerColumn = 8;
+
     LauncherMenu(const QString &caption, QWidget *owner = nullptr);
 
     // A page of buttons named objectName with the tab title; the following
@@ -73,6 +78,9 @@ private:
         QToolButton *button;
     };
     QList<Entry> m_entries;
-    QVBoxLayout *m_column = nullptr;
+    QVBoxLayout *m_layout = nullptr;
+    // Where the next button goes: the menu's own or its last page's, and how many it holds.
+    QGridLayout *m_buttons = nullptr;
+    int m_placed = 0;
     QTabWidget *m_pages = nullptr;
 };

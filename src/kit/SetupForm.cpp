@@ -15,6 +15,7 @@
 #include "ui/RadioGroup.h"
 #include "ui/TableGrid.h"
 #include "ui/TfrmFindRec.h"
+#include "ui/WrapRow.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -131,9 +132,10 @@ void SetupForm::buildTopBar()
     m_navigator = new TableNavigator(navBar, QStringLiteral("dbn") + m_descriptor.component);
     navLayout->addWidget(m_navigator);
 
-    auto *bar = new QHBoxLayout(m_pnlTopBar);
+    // The navigator goes under the buttons where the window is too narrow for both.
+    auto *bar = new WrapRow(m_pnlTopBar);
+    bar->setLastAtRightEnd(true);
     bar->addWidget(operBar);
-    bar->addStretch(1);
     bar->addWidget(navBar);
 }
 

@@ -1,5 +1,7 @@
 #include "logs/DayFileChooser.h"
 
+#include "ui/SectionWidth.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -63,6 +65,7 @@ DayFileLocation MakeDayFileLocation(QWidget *owner, const char *driveName, const
     l.files = new QListWidget(l.group);
     l.files->setObjectName(QLatin1String(fileName));
     l.files->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ShowWhole(l.files, QStringLiteral("TR00000000.DBF"));
     l.chooser = new DayFileChooser(drive, folders, l.files, owner);
     auto *layout = new QGridLayout(l.group);
     layout->addWidget(drive, 0, 0);

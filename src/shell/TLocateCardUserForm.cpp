@@ -3,9 +3,11 @@
 #include "dbase/DbfError.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
+#include "store/TableStructures.h"
 #include "store/Translate.h"
 #include "ui/CardPhoto.h"
 #include "ui/PhotoView.h"
+#include "ui/SectionWidth.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -42,6 +44,8 @@ TLocateCardUserForm::TLocateCardUserForm(Station &station, QWidget *owner)
     m_contName = makePanel(this, "pnlContName");
     m_drName = makePanel(this, "pnlDrName");
     m_dateTime = makePanel(this, "pnlDateTime");
+    // A name as long as the card user table holds shows whole.
+    ShowWhole(m_staffN, WidestValue(FieldWidth(QStringLiteral("Kx7USER"), QStringLiteral("T_STAFFN"))));
     fields->addRow(QStringLiteral("Card No"), m_cardNo);
     fields->addRow(QStringLiteral("Name"), m_staffN);
     fields->addRow(QStringLiteral("Controller"), m_contName);

@@ -37,7 +37,7 @@ QLabel *makePanel(QWidget *parent, const char *name)
 } // namespace
 
 TOnlinePhotoForm::TOnlinePhotoForm(Station &station, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::Tool)
     , m_station(station)
 {
     setObjectName(QStringLiteral("OnlinePhotoForm"));
@@ -81,9 +81,30 @@ TOnlinePhotoForm::~TOnlinePhotoForm()
     Tag = 0;
 }
 
+void TOnlinePhotoForm::PlaceOver(QWidget *area)
+{
+    m_area = area;
+    // A tool window of the main window: above it, and below what opens over it.
+    setParent(area->window(), windowFlags());
+}
+
+void TOnlinePhotoForm::placeFirstTime()
+{
+    if (m_placed || !m_area)
+        return;
+    m_placed = true;
+    constexpr int kGap = 8;
+    const QPoint corner = m_area->mapToGlobal(QPoint(m_area->width(), 0));
+    const QSize frame = frameGeometry().size();
+    move(corner.x() - frame.width() - kGap, corner.y() + kGap);
+}
+
 void TOnlinePhotoForm::ShowInUse()
 {
     Tag = 1;
+    // Later openings keep the place the operator left it in.
+    if (!isVisible())
+        placeFirstTime();
     show();
     raise();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // "Photo Image": the photo of the card just swiped, in a small window that
-// stays on top. It is made once at start-up and lives for the run; the main
+// stays above the main window. It is made once at start-up and lives for the run; the main
 // window's "Online Photo" button (or the live intake, on a card transaction
 // when photos open by themselves) sets Tag to 1 and shows it. While Tag is 1
 // every card transaction brings its card's photo, shown or not; with the
@@ -8,6 +8,7 @@
 // last photo, counting the last five down. A click on the photo shows the
 // card's SMS message under it.
 
+#include <QPointer>
 #include <QWidget>
 
 class PhotoView;
@@ -45,6 +46,12 @@ public:
     // The countdown's tick (1000 ms); tests give it their own.
     void setCountdownInterval(int ms);
 
+    // The part of the main window the photo window stands over: it opens at
+    // that part's top right corner, where it covers no menu, and it stays
+    // above that window only (a dialog opened over the main window, and its
+    // boxes, come above it).
+    void PlaceOver(QWidget *area);
+
     // "Online Photo": the window in use (Tag 1), shown and raised.
     void ShowInUse();
     // A card transaction of the live intake: with the automatic photo display
@@ -62,6 +69,8 @@ protected:
 
 private:
     void FormShow();
+    // Its first place, when it is first shown over its area.
+    void placeFirstTime();
 
     Station &m_station;
     PhotoView *m_photo;
@@ -72,4 +81,6 @@ private:
     QTimer *m_timer;
     int m_countdown = 0;
     bool m_smsShown = false;
+    QPointer<QWidget> m_area;
+    bool m_placed = false;
 };

@@ -13,7 +13,9 @@
 #include "shell/DoorListCommands.h"
 #include "shell/FloorPlanView.h"
 #include "shell/LoginCheck.h"
+#include "shell/MainPages.h"
 #include "shell/TLoginForm.h"
+#include "shell/TOnlinePhotoForm.h"
 #include "shell/TfrmStartupOp.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
@@ -75,6 +77,8 @@ void TPortalisProMainForm::FormActivate()
     m_floorPlan->FillMapChoice();
 
     OnlinePhotoButton()->setVisible(m_start.readParams());
+    if (TOnlinePhotoForm *photo = onlinePhotoForm())
+        photo->PlaceOver(m_pages);
 
     ShowMessageBox(ProductName(),
         TMsgBoxRec { QStringLiteral("Auto Time Synchronization will be started in 1 minute time."),

@@ -886,3 +886,12 @@ bool CreateDayFile(const TableDef &def, const QString &folder, const QString &na
     // that gets the name first stays, with the rows appended to it.
     return DbfMaintenance::createTable(path, def.fields, def.indexes, DbfTable::KeepExisting);
 }
+
+int FieldWidth(const QString &table, const QString &field)
+{
+    if (const TableDef *def = FindTableDef(table))
+        for (const DbfFieldDef &f : def->fields)
+            if (f.matches(field))
+                return f.width;
+    return 0;
+}

@@ -42,6 +42,8 @@ struct TableDef
 // report chooses, is not found here: the report asks for its layout by the
 // functions below.
 const TableDef *FindTableDef(const QString &name);
+// The declared width of a field of a station table; 0 when either is unknown.
+int FieldWidth(const QString &table, const QString &field);
 
 // The setup tables, in the order of their list (Kx7USER first, Kx7FACC last).
 const QList<TableDef> &SetupTableDefs();

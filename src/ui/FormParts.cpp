@@ -1,10 +1,14 @@
 #include "ui/FormParts.h"
 
+#include "ui/WindowsOnScreen.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 QLabel *MakeMessagePanel(QWidget *parent, const char *objectName, int minimumHeight)
 {
@@ -26,8 +30,30 @@ QLabel *MakeBuddyLabel(const char *name, const char *text, QWidget *buddy)
 
 void CenterOnScreen(QWidget *window)
 {
-    if (QScreen *s = window->screen())
-        window->move(s->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
+    const QScreen *s = window->screen();
+    if (!s)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(s->availableGeometry().center());
+    window->move(frame.topLeft());
+    KeepWindowOnScreen(window);
+}
+
+QWidget *ScrolledContent(QWidget *page)
+{
+    auto *scroll = new QScrollArea(page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // The page's own background shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget(scroll->viewport());
+    content->setObjectName(page->objectName() + QStringLiteral("Content"));
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    return content;
 }
 
 QTabWidget *MakeSetupPages(QWidget *parent, const QString &name, QWidget *&setupPage)

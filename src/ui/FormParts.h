@@ -13,9 +13,14 @@ QLabel *MakeMessagePanel(QWidget *parent, const char *objectName, int minimumHei
 // A label named name for buddy, with no parent until a layout takes it.
 QLabel *MakeBuddyLabel(const char *name, const char *text, QWidget *buddy);
 
-// Puts a window in the middle of the screen it is on, as the old forms'
-// "centred on the desktop" did.
+// Puts a window, frame and all, in the middle of the screen it is on, as the
+// old forms' "centred on the desktop" did, and inside the screen.
 void CenterOnScreen(QWidget *window);
+
+// A page of controls taller or wider than a small screen holds: the controls
+// are built on the widget this gives, which scrolls inside page, so that
+// the page no longer sets its window's smallest size.
+QWidget *ScrolledContent(QWidget *page);
 
 // The page control of a form over table rows: named name, bold tabs, and its
 // first page "S&etup" (tbsSetup), given back in setupPage.

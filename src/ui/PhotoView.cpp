@@ -17,6 +17,9 @@ PhotoView::PhotoView(QWidget *parent)
 void PhotoView::setPhoto(const QImage &photo)
 {
     m_photo = photo;
+    // A photo covers what its place shows without one (a "No Photo"
+    // caption beneath), also beside a photo narrower than the place.
+    setAutoFillBackground(!m_photo.isNull());
     update();
 }
 

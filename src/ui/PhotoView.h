@@ -1,7 +1,8 @@
 #pragma once
 // The picture of a card user's photo, as every window that shows one draws
 // it: scaled to fit the place its layout gives it, its proportions kept, in
-// the middle. The photo's own size never reaches the widget's size hints, so
+// the middle, over the window's own background (what lies beneath the view
+// shows only while it has no photo). The photo's own size never reaches the widget's size hints, so
 // loading or clearing a photo moves nothing around it, and a large photo
 // never widens its window.
 

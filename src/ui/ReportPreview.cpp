@@ -2,6 +2,7 @@
 
 #include "report/ReportServices.h"
 #include "ui/ReportPrinting.h"
+#include "ui/WrapRow.h"
 
 #include <QEvent>
 #include <QFile>
@@ -91,18 +92,23 @@ void ReportPreview::buildControls()
     connect(load, &QToolButton::clicked, this, &ReportPreview::loadReport);
     connect(close, &QToolButton::clicked, this, &ReportPreview::accept);
 
-    auto *bar = new QHBoxLayout;
+    // The bar's groups go on in a second line where the window is narrower
+    // than the bar; Close stays at the right end.
+    auto *bar = new WrapRow;
     bar->setContentsMargins(4, 4, 4, 4);
-    for (QWidget *w : { static_cast<QWidget *>(fit), static_cast<QWidget *>(full), static_cast<QWidget *>(width) })
-        bar->addWidget(w);
-    bar->addSpacing(12);
-    for (QWidget *w : { static_cast<QWidget *>(m_first), static_cast<QWidget *>(m_prior),
-             static_cast<QWidget *>(m_pageLabel), static_cast<QWidget *>(m_next), static_cast<QWidget *>(m_last) })
-        bar->addWidget(w);
-    bar->addSpacing(12);
-    for (QWidget *w : { static_cast<QWidget *>(m_print), static_cast<QWidget *>(m_save), static_cast<QWidget *>(load) })
-        bar->addWidget(w);
-    bar->addStretch(1);
+    bar->setSpacing(12);
+    bar->setLastAtRightEnd(true);
+    const auto group = [this, bar](std::initializer_list<QWidget *> widgets) {
+        auto *box = new QWidget(this);
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        for (QWidget *w : widgets)
+            row->addWidget(w);
+        bar->addWidget(box);
+    };
+    group({ fit, full, width });
+    group({ m_first, m_prior, m_pageLabel, m_next, m_last });
+    group({ m_print, m_save, load });
     bar->addWidget(close);
 
     m_view = new QLabel;

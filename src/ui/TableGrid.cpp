@@ -2,6 +2,7 @@
 
 #include "dbase/DbfTable.h"
 #include "store/MessageService.h"
+#include "ui/SectionWidth.h"
 #include "ui/TableGridModel.h"
 
 #include <QHeaderView>
@@ -39,6 +40,7 @@ void TableGrid::reload()
     m_following = true;
     m_model->load(*m_table);
     m_following = false;
+    WidenColumnsToContents(this);
     const int row = m_model->rowOf(current);
     if (row >= 0)
         m_model->moveTable(*m_table, row);

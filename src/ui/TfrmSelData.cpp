@@ -3,6 +3,7 @@
 #include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
+#include "ui/FormParts.h"
 #include "ui/FormRegistry.h"
 #include "ui/TableGrid.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 TfrmSelData::TfrmSelData(QWidget *owner)
@@ -101,9 +103,13 @@ void TfrmSelData::setSearchVisible(bool visible)
 QWidget *TfrmSelData::detailArea()
 {
     if (!m_detailArea) {
-        m_detailArea = new QWidget(this);
+        // The details scroll where the window is too narrow for them beside
+        // the list, which keeps its first column in sight.
+        auto *holder = new QWidget(this);
+        holder->setObjectName(QStringLiteral("pnlDetailPlace"));
+        m_detailArea = ScrolledContent(holder);
         m_detailArea->setObjectName(QStringLiteral("pnlDetail"));
-        findChild<QHBoxLayout *>(QStringLiteral("body"))->addWidget(m_detailArea);
+        findChild<QHBoxLayout *>(QStringLiteral("body"))->addWidget(holder);
     }
     return m_detailArea;
 }
@@ -119,6 +125,9 @@ void TfrmSelData::FormShow()
 {
     FormActivate();
     PromptDialog::FormShow();
+    // However narrow the window, the list keeps its first column (the key) in sight.
+    m_grid->setMinimumWidth(
+        m_grid->columnWidth(0) + m_grid->verticalScrollBar()->sizeHint().width() + 2 * m_grid->frameWidth());
 }
 
 void TfrmSelData::FormActivate()

@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMargins>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace {
+
+// The frame a window had when it was last fitted.
+constexpr char kFittedFrame[] = "portalisFittedFrame";
 
 bool placedByUs(const QWidget *widget)
 {
@@ -25,6 +30,14 @@ bool placedByUs(const QWidget *widget)
     }
 }
 
+QMargins frameOf(const QWidget *window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+        outer.bottom() - inner.bottom());
+}
+
 class WindowsOnScreen : public QObject
 {
 public:
@@ -34,10 +47,29 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if ((type == QEvent::Show || type == QEvent::Resize) && watched->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(watched);
-            if ((type == QEvent::Show || widget->isVisible()) && placedByUs(widget))
+        if (!watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        switch (type) {
+        case QEvent::Show:
+            if (placedByUs(widget))
                 KeepWindowOnScreen(widget);
+            break;
+        case QEvent::Resize:
+            if (widget->isVisible() && placedByUs(widget))
+                KeepWindowOnScreen(widget);
+            break;
+        case QEvent::Move:
+            // A window manager frames a window after it is shown, and frames
+            // it again when it is restored from maximised: the fit done
+            // before counted without that frame. A window the operator only
+            // moves keeps its place.
+            if (widget->isVisible() && placedByUs(widget)
+                && widget->property(kFittedFrame).value<QMargins>() != frameOf(widget))
+                KeepWindowOnScreen(widget);
+            break;
+        default:
+            break;
         }
         return false;
     }
@@ -52,8 +84,9 @@ void KeepWindowOnScreen(QWidget *window)
         return;
     const QRect area = screen->availableGeometry();
     // The frame's title bar and borders, once the window system has given it some.
-    const QSize frame = window->frameGeometry().size() - window->size();
-    const QSize most = area.size() - frame;
+    const QMargins frame = frameOf(window);
+    window->setProperty(kFittedFrame, QVariant::fromValue(frame));
+    const QSize most = area.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     if (window->width() > most.width() || window->height() > most.height())
         window->resize(window->size().boundedTo(most));
     const QRect outer = window->frameGeometry();

@@ -6,6 +6,7 @@
 
 #include "CardStation.h"
 #include "ReportTestSupport.h"
+#include "ShownWhole.h"
 
 #include "cards/TR_CardDetailForm.h"
 #include "cards/TR_CardFPSumForm.h"
@@ -271,6 +272,30 @@ TEST_F(CardReportTest, NamePickedToBeforeFromIsPutInOrderAndBlankMatchNumberIsRe
     ASSERT_EQ(s.messages().boxes().size(), 1u);
     EXPECT_EQ(s.messages().boxes()[0].lines.Line2, u"Invalid blank data entry!");
     EXPECT_EQ(match->value(), 0);
+}
+
+// A name picked for the name range shows whole, as long as the card user
+// table holds names.
+TEST_F(CardReportTest, TheNameRangeShowsALongNameWhole)
+{
+    TfrmSelRepCard dialog(s.db().qryWork);
+    const QString name = QStringLiteral("WILHELMINA MARGARETHA VANDERWAL");
+    SetCardUserRecordPicker([&](QWidget *, const QString &, int, PickedCardUser &picked, bool) {
+        picked.staffName = name;
+        return true;
+    });
+    child<QCheckBox>(dialog, "chbSelAllCName")->setChecked(false);
+    child<QPushButton>(dialog, "bbnFrCName")->click();
+    SetCardUserRecordPicker({});
+    dialog.show();
+    dialog.resize(dialog.minimumSize());
+    QCoreApplication::processEvents();
+    for (const char *edit : { "edtFrCName", "edtToCName" }) {
+        SCOPED_TRACE(edit);
+        EXPECT_EQ(child<QLineEdit>(dialog, edit)->text(), name);
+        EXPECT_TRUE(ShowsWhole(child<QLineEdit>(dialog, edit), name));
+        EXPECT_TRUE(ShowsWhole(child<QLineEdit>(dialog, edit), QString(35, u'W')));
+    }
 }
 
 // A card user whose every printed text is as long as the card user table

@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,23 @@ TEST_F(LogForms, ToBeforeFromIsRefusedWithTheFocusOnFrom)
     form.bbnReportClick();
     EXPECT_EQ(m_messages.errors(), QStringList({ "Invalid data entry!" }));
     EXPECT_TRUE(shh->hasFocus() || QApplication::focusWidget() == nullptr || form.focusWidget() == shh);
+}
+
+// The file list of the report shows every day file's name whole, also on the
+// smallest screen.
+TEST_F(LogForms, TheFileListShowsEveryDayFilesNameWhole)
+{
+    writeDayFile(logData(), QStringLiteral("TR20261218.DBF"), { sampleRecord() });
+    TLogRptForm form;
+    form.show();
+    form.resize(form.minimumSize());
+    QCoreApplication::processEvents();
+    QListWidget *list = form.SourceFileListBox();
+    ASSERT_EQ(list->count(), 1);
+    const QRect item = list->visualItemRect(list->item(0));
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    EXPECT_LE(item.left() + margin + list->fontMetrics().horizontalAdvance(list->item(0)->text()),
+        list->viewport()->width() - margin);
 }
 
 TEST_F(LogForms, TodaysFileAnsweredNoIsDeselected)

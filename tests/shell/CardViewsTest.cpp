@@ -5,6 +5,7 @@
 #include "CardFixtures.h"
 #include "DrawnPhoto.h"
 #include "ShellTestSupport.h"
+#include "ShownWhole.h"
 #include "WholeStation.h"
 
 #include "comm/commsys/TCommSys.h"
@@ -277,6 +278,21 @@ TEST_F(CardViewsTest, LocateShowsWhereTheCardWasLastUsed)
     EXPECT_FALSE(seen);
 }
 
+// The name as long as the card user table holds it, shown whole.
+TEST_F(CardViewsTest, TheLocateWindowShowsALongNameWhole)
+{
+    TLocateCardUserForm form(station());
+    const QString name = QStringLiteral("WILHELMINA MARGARETHA VANDERWAL");
+    form.SetCard(QStringLiteral("0000000002"), name, QString());
+    form.Timer1()->setInterval(3600 * 1000);
+    form.show();
+    form.resize(form.minimumSize());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.pnlStaffN()->text(), name);
+    EXPECT_TRUE(ShowsWhole(form.pnlStaffN(), name));
+    EXPECT_TRUE(ShowsWhole(form.pnlStaffN(), QString(35, u'W')));
+}
+
 TEST_F(CardViewsTest, LocateAsksTheCardPickerForPhotosWhenTheyAreShown)
 {
     InstallCardUserPicker();
@@ -509,6 +525,33 @@ TEST_F(CardViewsTest, EveryWindowThatShowsAPhotoDrawsItToFitWithItsProportions)
             });
         }
     }
+}
+
+// A photo much taller than wide leaves room beside it in the card user
+// list's photo panel: there the panel shows its background, not its "No
+// Photo" caption.
+TEST_F(CardViewsTest, TheCardUserListShowsNoCaptionBesideAPhoto)
+{
+    InstallCardUserPicker();
+    ASSERT_TRUE(
+        solidImage(Qt::green, 60, 400).save(station().filePath(QStringLiteral("PHOTO/_C0000000001.CDC")), "BMP"));
+    bool seen = false;
+    onNextModal<TFindSelectCardForm>([&](TFindSelectCardForm &picker) {
+        seen = true;
+        QCoreApplication::processEvents();
+        auto *panel = qobject_cast<QLabel *>(picker.pnlPhoto());
+        ASSERT_NE(panel, nullptr);
+        ASSERT_FALSE(picker.imgPhoto()->photo().isNull());
+        const QImage shown = panel->grab().toImage();
+        const QString caption = panel->text();
+        EXPECT_FALSE(caption.isEmpty());
+        panel->setText(QString());
+        EXPECT_EQ(shown, panel->grab().toImage()) << "the caption shows beside the photo";
+        panel->setText(caption);
+        picker.reject();
+    });
+    LocateCardHolder(station(), nullptr, true);
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(CardViewsTest, TheShellRegistersTheQuickSettingOnTheCardFound)

@@ -15,11 +15,13 @@
 #include "shell/LiveTransactionModel.h"
 #include "shell/MainMenu.h"
 #include "shell/MainMenuData.h"
+#include "shell/TOnlinePhotoForm.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -289,6 +291,35 @@ TEST_F(MainWindowShot, TheWindowFitsTheScreenWhateverSizeItsPagesWereLaidOutAt)
                 << window().frameGeometry().width() << "x" << window().frameGeometry().height();
         }
     }
+}
+
+// The online photo window opens over the pages, where it covers no menu, no
+// tool bar and none of the top panel's commands, inside the screen; it stays
+// above the main window only, so that a form opened over the main window
+// (the card user form, its file dialog) comes above it.
+TEST_F(MainWindowShot, ThePhotoWindowOpensOverThePagesAndStaysAboveTheMainWindowOnly)
+{
+    start();
+    auto *photo = qobject_cast<TOnlinePhotoForm *>(station().onlinePhotoForm());
+    ASSERT_NE(photo, nullptr);
+    photo->setCountdownInterval(3600 * 1000);
+    window().OnlinePhotoButtonClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(photo, kHangBoundMs));
+    EXPECT_EQ(photo->parentWidget(), &window());
+    EXPECT_FALSE(photo->windowFlags() & Qt::WindowStaysOnTopHint);
+    const QRect frame = photo->frameGeometry();
+    EXPECT_TRUE(window().screen()->availableGeometry().contains(frame));
+    QList<QWidget *> commands { window().menuBar(), window().findChild<QWidget *>(QStringLiteral("TopPanel")) };
+    for (QToolBar *bar : window().findChildren<QToolBar *>())
+        commands << bar;
+    for (QWidget *command : commands) {
+        ASSERT_NE(command, nullptr);
+        SCOPED_TRACE(command->objectName().toStdString());
+        EXPECT_FALSE(frame.intersects(QRect(command->mapToGlobal(QPoint(0, 0)), command->size())));
+    }
+    const QWidget *pages = window().OnlinePages();
+    EXPECT_TRUE(QRect(pages->mapToGlobal(QPoint(0, 0)), pages->size()).contains(frame));
+    photo->close();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "dbase/DbfTable.h"
 #include "store/TextUtils.h"
 #include "store/Translate.h"
+#include "ui/WrapRow.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -49,7 +50,15 @@ QFrame *makeTopBar(QWidget *owner, QHBoxLayout *&bar)
     auto *top = new QFrame(owner);
     top->setObjectName(QStringLiteral("pnlTopBar"));
     top->setFrameShape(QFrame::Panel);
-    bar = new QHBoxLayout(top);
+    // The navigator, added to the bar's own layout after the buttons, goes
+    // under them where the window is too narrow for both.
+    auto *row = new WrapRow(top);
+    row->setLastAtRightEnd(true);
+    auto *buttons = new QWidget(top);
+    buttons->setObjectName(QStringLiteral("pnlOperBar"));
+    bar = new QHBoxLayout(buttons);
+    bar->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(buttons);
     return top;
 }
 

@@ -25,7 +25,8 @@ QString dayMonthYear(const QString &date);
 // A field of the table's current row as text.
 QString fieldText(DbfTable &table, const char *field);
 
-// The raised bar (pnlTopBar) across the top of a leave form, with its row.
+// The raised bar (pnlTopBar) across the top of a leave form, with the row of
+// its buttons; a navigator goes into the bar's own layout after them.
 QFrame *makeTopBar(QWidget *owner, QHBoxLayout *&bar);
 // A sunken panel that shows a value.
 QLabel *makePanel(QWidget *parent, const char *name);

@@ -12,6 +12,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/TableGrid.h"
 #include "ui/TableGridModel.h"
+#include "ui/WrapRow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -113,17 +116,22 @@ TViewTimeAttMasterForm::TViewTimeAttMasterForm(QWidget *owner)
     boxes->addLayout(texts, 1, 1, 1, 2);
     layout->addLayout(boxes);
 
-    auto *selection = new QHBoxLayout;
+    // The selection goes on in a second line where the window is narrower than it.
+    auto *selection = new WrapRow;
     m_orderBy = new QComboBox(this);
     m_orderBy->setObjectName(QStringLiteral("cmbOrderBy"));
     m_orderBy->addItems({ QStringLiteral("Date + Card No"), QStringLiteral("Card No + Date") });
     m_groupBy = new QComboBox(this);
     m_groupBy->setObjectName(QStringLiteral("cmbGroupBy"));
     m_groupBy->addItems(DailyAtt::GroupItems());
-    selection->addWidget(new QLabel(QStringLiteral("Sort By:"), this));
-    selection->addWidget(m_orderBy);
-    selection->addWidget(new QLabel(QStringLiteral("Group By:"), this));
-    selection->addWidget(m_groupBy);
+    for (const auto &[text, box] : { std::pair { "Sort By:", m_orderBy }, std::pair { "Group By:", m_groupBy } }) {
+        auto *labelled = new QWidget(this);
+        auto *row = new QHBoxLayout(labelled);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(new QLabel(QLatin1String(text), labelled));
+        row->addWidget(box);
+        selection->addWidget(labelled);
+    }
 
     auto *cards = new QGroupBox(QStringLiteral("Card Selection"), this);
     auto *cardRow = new QHBoxLayout(cards);

@@ -97,7 +97,7 @@ void TfrmLvApply::buildForm()
         { QStringLiteral("T_TYPE"), QStringLiteral("Leave Type") } });
     m_dbgLvApply->horizontalHeader()->setStretchLastSection(true);
     m_dbnLvApply = new TableNavigator(top, QStringLiteral("dbnLvApply"), m_dbgCardUser, [this] { ShowLeave(false); });
-    bar->addWidget(m_dbnLvApply);
+    top->layout()->addWidget(m_dbnLvApply);
     connect(m_dbgCardUser, &TableGrid::rowMoved, this, [this] { ShowLeave(false); });
     connect(m_dbgLvApply, &TableGrid::rowMoved, this, [this] { ShowLeave(true); });
     connect(m_dbgLvApply, &QTableView::doubleClicked, this, [this] {

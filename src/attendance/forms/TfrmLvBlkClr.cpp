@@ -62,7 +62,8 @@ TfrmLvBlkClr::TfrmLvBlkClr(QWidget *owner)
     m_dbgLvData->gridModel()->setColumns({ { QStringLiteral("T_DATE"), QStringLiteral("Date") },
         { QStringLiteral("T_CARDNO"), QStringLiteral("Card No.") } });
     m_dbgLvData->horizontalHeader()->setStretchLastSection(true);
-    bar->addWidget(new TableNavigator(top, QStringLiteral("dbnLvData"), m_dbgLvData, [this] { ShowLeave(); }));
+    top->layout()->addWidget(
+        new TableNavigator(top, QStringLiteral("dbnLvData"), m_dbgLvData, [this] { ShowLeave(); }));
     connect(m_dbgLvData, &TableGrid::rowMoved, this, &TfrmLvBlkClr::ShowLeave);
     m_cmbListBy = new QComboBox(this);
     m_cmbListBy->setObjectName(QStringLiteral("cmbListBy"));
