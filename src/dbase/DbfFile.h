@@ -48,7 +48,7 @@ public:
     static void release(DbfFile *file);
 
     // Writes an empty table (see DbfTable::create).
-    static void create(const QString &path, const DbfFieldDefs &fields);
+    static void create(const QString &path, const DbfFieldDefs &fields, DbfFieldNames names = DbfFieldNames::Station);
 
     std::mutex mutex;
 

@@ -529,9 +529,9 @@ DbfTable::~DbfTable()
     }
 }
 
-void DbfTable::create(const QString &path, const DbfFieldDefs &fields)
+void DbfTable::create(const QString &path, const DbfFieldDefs &fields, DbfFieldNames names)
 {
-    DbfFile::create(path, fields);
+    DbfFile::create(path, fields, names);
 }
 
 void DbfTable::open(const QString &folder, const QString &fileName, const DbfIndexDefs &indexes, OpenMode mode)
