@@ -1,10 +1,15 @@
 #include "dbase/DbfFieldDef.h"
 
+#include "platform/CodePage.h"
+
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
 // dBase III/IV keeps ten characters of a field name (the eleventh byte ends it).
 constexpr int kStoredNameLength = 10;
+constexpr int kDescriptorNameBytes = 11;
 } // namespace
 
 DbfFieldDef DbfFieldDef::text(const QString &name, int width)
@@ -47,10 +52,24 @@ QString DbfFieldDef::storedName() const
     return name.left(kStoredNameLength).toUpper();
 }
 
-QString DbfFieldDef::readStoredName(const char *nameBytes)
+QStringList DbfFieldDef::readStoredNames(const QList<QByteArray> &nameBytes)
 {
-    // The eleventh byte ends the name, whatever a foreign writer put there.
-    return QString::fromLatin1(nameBytes, qstrnlen(nameBytes, kStoredNameLength)).trimmed();
+    QStringList names;
+    for (const QByteArray &bytes : nameBytes)
+        names << CodePage::decode(bytes.constData(), qstrnlen(bytes.constData(), kDescriptorNameBytes)).trimmed();
+    // dBase ends a name of ten with the eleventh byte, where some writers
+    // leave a byte of their own ("TRANS_CODE1" for TRANS_CODE): it is no
+    // part of the name, unless the ten it leaves are another field's first
+    // ten too. Then it tells the two apart, and no lookup may take one for
+    // the other.
+    const auto firstTen = [](const QString &name) { return name.left(kStoredNameLength).trimmed().toUpper(); };
+    QHash<QString, int> sharing;
+    for (const QString &name : names)
+        ++sharing[firstTen(name)];
+    for (QString &name : names)
+        if (name.size() > kStoredNameLength && sharing.value(firstTen(name)) == 1)
+            name = name.left(kStoredNameLength).trimmed();
+    return names;
 }
 
 bool DbfFieldDef::isDbaseName(const QString &name)

@@ -34,10 +34,13 @@
 // names are longer in a few tables (T_RX7000_FPID, T_DUALFPMAST): such a name
 // is written as its first ten characters, and a lookup by the full name finds
 // the field (see DbfTable::fieldByName). Two names of one table that agree in
-// their first ten characters are refused when the table is created.
+// their first ten characters are refused when the table is created. Names in
+// tables from elsewhere are read as they are stored (DbfTable.h, Fields).
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct DbfFieldDef
 {
@@ -68,13 +71,14 @@ struct DbfFieldDef
     // Any other numeric field (N or F), width 1..20, decimals 0..15 and below width - 1.
     static DbfFieldDef numeric(const QString &name, int width, int decimals, Type type = Numeric);
 
-    // The name as it is stored in the file: upper-cased ASCII, cut to ten characters.
+    // The name as the station stores it: upper-cased ASCII, cut to ten characters.
     QString storedName() const;
-    // The name an existing file stores in the eleven name bytes of a field
-    // descriptor, read as every reader of the engine reads it (DbfTable.h,
-    // Fields): at most its first ten bytes, up to the first NUL, without the
-    // blanks around it.
-    static QString readStoredName(const char *nameBytes);
+    // The names an existing file stores in the eleven name bytes of its field
+    // descriptors (one entry per field, in file order; bytes past the
+    // eleventh are not read), read as every reader of the engine reads them (DbfTable.h,
+    // Fields). Names of a table copied from another read back as they were
+    // read when stored as their code page's bytes.
+    static QStringList readStoredNames(const QList<QByteArray> &nameBytes);
     // A dBase field name: an ASCII letter, then ASCII letters, digits and '_'.
     static bool isDbaseName(const QString &name);
     // True when the name matches this field as DbfTable::fieldByName matches it.
@@ -97,6 +101,15 @@ struct DbfIndexDef
 
     bool operator==(const DbfIndexDef &other) const = default;
 };
+
+// How a new table stores its field names (DbfTable::create). Station: the
+// station's own names, dBase names (an ASCII letter, then ASCII letters,
+// digits and '_'), upper-cased and cut to ten characters. AsRead: names as
+// the engine read them from another table (DbfTable.h, Fields), stored as
+// they are (the code page's bytes, up to eleven), so that a copy of that
+// table reads under the same names; a name that would read back otherwise
+// is refused.
+enum class DbfFieldNames { Station, AsRead };
 
 using DbfFieldDefs = QList<DbfFieldDef>;
 using DbfIndexDefs = QList<DbfIndexDef>;

@@ -3,6 +3,7 @@
 #include "dbase/DbfError.h"
 #include "dbase/DbfIndex.h"
 #include "dbase/DbfSync.h"
+#include "platform/CodePage.h"
 #include "platform/FileLookup.h"
 
 #include <QDate>
@@ -256,20 +257,46 @@ bool isKnownType(char type)
     return std::strchr("CNFDLMIO+", type) != nullptr && type != '\0';
 }
 
-void validateFields(const QString &path, const DbfFieldDefs &fields)
+// The bytes a field's name is stored as: the station's names as dBase keeps
+// them, or a name as another table's reader read it, as it was.
+QByteArray nameBytes(const DbfFieldDef &field, DbfFieldNames names)
+{
+    return names == DbfFieldNames::AsRead ? CodePage::encode(field.name) : field.storedName().toLatin1();
+}
+
+void validateFields(const QString &path, const DbfFieldDefs &fields, DbfFieldNames names)
 {
     auto bad = [&](const QString &detail) { throw DbfError(DbfError::BadFieldDef, path, detail); };
     if (fields.isEmpty() || fields.size() > kMaxFields)
         bad(QStringLiteral("a table has 1 to %1 fields, not %2").arg(kMaxFields).arg(fields.size()));
+    if (names == DbfFieldNames::AsRead) {
+        // Stored as they are, they must read back as they are, each apart.
+        QList<QByteArray> stored;
+        QStringList given;
+        for (const DbfFieldDef &f : fields) {
+            stored << nameBytes(f, names);
+            given << f.name;
+        }
+        const QStringList read = DbfFieldDef::readStoredNames(stored);
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (read[i].isEmpty() || read[i] != given[i])
+                bad(QStringLiteral("field name \"%1\" would not read back as given").arg(given[i]));
+            for (qsizetype j = 0; j < i; ++j)
+                if (read[j].toUpper() == read[i].toUpper())
+                    bad(QStringLiteral("fields %1 and %2 read as one name").arg(given[j], given[i]));
+        }
+    }
     QHash<QString, QString> stored;
     int recordLength = 1;
     for (const DbfFieldDef &f : fields) {
-        if (!DbfFieldDef::isDbaseName(f.name))
-            bad(QStringLiteral("\"%1\" is not a dBase field name").arg(f.name));
-        const QString key = f.storedName();
-        if (stored.contains(key))
-            bad(QStringLiteral("fields %1 and %2 are both stored as %3").arg(stored.value(key), f.name, key));
-        stored.insert(key, f.name);
+        if (names == DbfFieldNames::Station) {
+            if (!DbfFieldDef::isDbaseName(f.name))
+                bad(QStringLiteral("\"%1\" is not a dBase field name").arg(f.name));
+            const QString key = f.storedName();
+            if (stored.contains(key))
+                bad(QStringLiteral("fields %1 and %2 are both stored as %3").arg(stored.value(key), f.name, key));
+            stored.insert(key, f.name);
+        }
         bool sizeOk = false;
         switch (f.type) {
         case DbfFieldDef::Character:
@@ -458,18 +485,23 @@ void DbfFile::load()
     std::vector<char> descriptors(size_t(m_headerLength - kHeaderSize));
     if (!readAll(m_fd, descriptors.data(), descriptors.size(), kHeaderSize))
         throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
-    int offset = 1;
+    std::vector<const char *> found;
+    QList<QByteArray> storedNames;
     for (size_t pos = 0; pos < descriptors.size() && descriptors[pos] != kFieldTerminator; pos += kDescriptorSize) {
         if (pos + kDescriptorSize > descriptors.size())
             notDbf(QStringLiteral("field descriptors run past the header"));
-        const char *d = descriptors.data() + pos;
+        found.push_back(descriptors.data() + pos);
+        storedNames << QByteArray(found.back(), kStoredNameLength + 1);
+    }
+    const QStringList names = DbfFieldDef::readStoredNames(storedNames);
+    int offset = 1;
+    for (const char *d : found) {
         DbfFieldDef f;
-        f.name = DbfFieldDef::readStoredName(d);
+        f.name = names[m_fields.size()];
         // A name no lookup could find, or one another field answers to as
         // well, would have readers of the table disagree about its fields.
-        if (!DbfFieldDef::isDbaseName(f.name))
-            notDbf(QStringLiteral("field %1 is named \"%2\", which is not a dBase field name")
-                       .arg(QString::number(m_fields.size() + 1), f.name));
+        if (f.name.isEmpty())
+            notDbf(QStringLiteral("field %1 has no name").arg(m_fields.size() + 1));
         if (const auto same = m_fieldsByName.constFind(f.name.toUpper()); same != m_fieldsByName.constEnd())
             notDbf(QStringLiteral("fields %1 and %2 are both named %3")
                        .arg(QString::number(same.value() + 1), QString::number(m_fields.size() + 1), same.key()));
@@ -484,7 +516,7 @@ void DbfFile::load()
         // A width that does not suit the type (a date 2 wide, in a foreign or
         // damaged table) would have every value of the field read and written
         // at the type's own width, past the field.
-        if (f.name.isEmpty() || f.width == 0 || !isKnownType(d[11])
+        if (f.width == 0 || !isKnownType(d[11])
             || ((f.type == DbfFieldDef::Integer || f.type == DbfFieldDef::AutoIncrement) && f.width != 4)
             || (f.type == DbfFieldDef::Double && f.width != 8) || (f.type == DbfFieldDef::Date && f.width != 8)
             || (f.type == DbfFieldDef::Logical && f.width != 1))
@@ -965,9 +997,9 @@ void DbfFile::unlockRecord(quint32 recno)
     m_locks.erase(recno);
 }
 
-bool DbfFile::create(const QString &path, const DbfFieldDefs &fields, bool replace)
+bool DbfFile::create(const QString &path, const DbfFieldDefs &fields, bool replace, DbfFieldNames names)
 {
-    validateFields(path, fields);
+    validateFields(path, fields, names);
 
     std::lock_guard registryLock(registryMutex());
     const QByteArray native = QFile::encodeName(path);
@@ -994,8 +1026,8 @@ bool DbfFile::create(const QString &path, const DbfFieldDefs &fields, bool repla
     h[29] = char(kLanguageWindows1252);
     for (int i = 0; i < fields.size(); ++i) {
         char *d = h + kHeaderSize + kDescriptorSize * i;
-        const QByteArray name = fields[i].storedName().toLatin1();
-        std::memcpy(d, name.constData(), qMin<qsizetype>(name.size(), kStoredNameLength));
+        const QByteArray name = nameBytes(fields[i], names);
+        std::memcpy(d, name.constData(), qMin<qsizetype>(name.size(), kStoredNameLength + 1));
         d[11] = fields[i].type;
         d[16] = char(fields[i].width & 0xFF);
         d[17] = char(fields[i].decimals);

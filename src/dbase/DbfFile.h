@@ -50,7 +50,8 @@ public:
     // Writes an empty table (see DbfTable::create): in place of a table of
     // that name when replace, else only when no file has the name; false
     // when one had.
-    static bool create(const QString &path, const DbfFieldDefs &fields, bool replace);
+    static bool create(
+        const QString &path, const DbfFieldDefs &fields, bool replace, DbfFieldNames names = DbfFieldNames::Station);
 
     std::mutex mutex;
 

@@ -347,7 +347,7 @@ void DbfQuery::select(
     file.close();
     const QFileInfo info(m_workPath);
     try {
-        DbfTable::create(m_workPath, work);
+        DbfTable::create(m_workPath, work, DbfTable::ReplaceExisting, DbfFieldNames::AsRead);
         {
             DbfTable result;
             result.open(info.absolutePath(), info.fileName(), {}, DbfTable::Exclusive);

@@ -529,9 +529,9 @@ DbfTable::~DbfTable()
     }
 }
 
-bool DbfTable::create(const QString &path, const DbfFieldDefs &fields, CreateMode mode)
+bool DbfTable::create(const QString &path, const DbfFieldDefs &fields, CreateMode mode, DbfFieldNames names)
 {
-    return DbfFile::create(path, fields, mode == ReplaceExisting);
+    return DbfFile::create(path, fields, mode == ReplaceExisting, names);
 }
 
 void DbfTable::open(const QString &folder, const QString &fileName, const DbfIndexDefs &indexes, OpenMode mode)

@@ -175,13 +175,18 @@
 // Fields
 //   A field's name is read from its descriptor by one rule, the same for
 //   every reader (the table, the select, the checks and rebuilds): the bytes
-//   up to the first NUL, at most ten (dBase ends a name of ten with the
-//   eleventh byte; a writer that fills all eleven, "TRANS_CODE1", has the
-//   field read as TRANS_CODE), without the blanks around them. A file in
-//   which a name read so is no dBase name (an ASCII letter, then ASCII
-//   letters, digits and '_'), or two names are the same regardless of case,
-//   is refused at open (NotDbfFile, naming the fields): no reader could tell
-//   which field a lookup means.
+//   of its eleven up to the first NUL, in the code page of the table's text
+//   (Windows-1252), without the blanks around them. Whatever else they hold
+//   is kept: blanks and signs inside ("TRANS CODE", "CODE-2", "$COST#",
+//   "X.Y"), a digit or '_' first, letters outside ASCII ("NOTEÉ"),
+//   lowercase. dBase ends a name of ten with the eleventh byte, where some
+//   writers leave one of their own ("TRANS_CODE1"): the eleventh is no part
+//   of the name (the field reads as TRANS_CODE), unless the ten it leaves
+//   are also the first ten of another field's name; then it stays, and
+//   "NAME_OF_ONE" and "NAME_OF_ONX", or "T_NAME_TEN" and "T_NAME_TEN1", are
+//   two fields, as they are to other dBase readers. Only a table no lookup
+//   could read is refused at open (NotDbfFile, naming the fields): a field
+//   with no name, or two names read alike regardless of case.
 //   fieldByName() matches names without regard to case; a name longer than
 //   ten characters also finds the field stored under its first ten. A name
 //   spelt as stored costs one hash look-up; other spellings and names that
@@ -285,8 +290,10 @@ public:
     // Writes a new empty table at path, spelt as given; true when it did.
     // The new file appears whole or not at all. Raises BadFieldDef for fields
     // the format cannot hold, CreateFailed when the file cannot be written.
-    // See Replacing a table file, above.
-    static bool create(const QString &path, const DbfFieldDefs &fields, CreateMode mode = ReplaceExisting);
+    // See Replacing a table file, above. names: how the field names are
+    // stored (DbfFieldNames, DbfFieldDef.h).
+    static bool create(const QString &path, const DbfFieldDefs &fields, CreateMode mode = ReplaceExisting,
+        DbfFieldNames names = DbfFieldNames::Station);
 
     // Opens folder/fileName, the file name matched without regard to case.
     // Raises FileNotFound, NotDbfFile, FileInUse, BadIndexDef. The cursor

@@ -3,7 +3,8 @@
 #include "dbase/DbfTable.h"
 #include "store/TableStructures.h"
 
-#include <QFileInfo>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -38,10 +39,8 @@ bool CardDistribution::passes(const TransLogRecord &r) const
     return !statusOf(r.TRANS_CODE).isNull();
 }
 
-void CardDistribution::add(const TransLogRecord &r)
+CardDistribution::Row CardDistribution::rowOf(const TransLogRecord &r)
 {
-    if (!passes(r))
-        return;
     // Only what the work table takes is packed.
     TransLogRecord copied;
     copied.DATE = r.DATE;
@@ -52,15 +51,24 @@ void CardDistribution::add(const TransLogRecord &r)
     copied.NAME = r.NAME;
     copied.DEPT = r.DEPT;
     copied.JOB = r.JOB;
-    Row row { TransLogRecord::Packed(copied), char(statusOf(r.TRANS_CODE).unicode()) };
-    const QString key = (r.DATE + r.CARDNO).trimmed();
-    const auto found = m_rowOfKey.constFind(key);
-    if (found != m_rowOfKey.cend()) {
-        m_rows[size_t(*found)] = std::move(row);
+    return Row { TransLogRecord::Packed(copied), char(statusOf(r.TRANS_CODE).unicode()) };
+}
+
+void CardDistribution::Kept::keep(const QString &key, Row row)
+{
+    const auto found = rowOfKey.constFind(key);
+    if (found != rowOfKey.cend()) {
+        rows[size_t(*found)] = std::move(row);
     } else {
-        m_rowOfKey.insert(key, qsizetype(m_rows.size()));
-        m_rows.push_back(std::move(row));
+        rowOfKey.insert(key, qsizetype(rows.size()));
+        rows.push_back(std::move(row));
     }
+}
+
+void CardDistribution::add(const TransLogRecord &r)
+{
+    if (passes(r))
+        m_kept.keep((r.DATE + r.CARDNO).trimmed(), rowOf(r));
 }
 
 void CardDistribution::add(const QList<TransLogRecord> &records)
@@ -69,14 +77,37 @@ void CardDistribution::add(const QList<TransLogRecord> &records)
         add(r);
 }
 
+const QStringList &CardDistribution::readFields()
+{
+    static const QStringList names = [] {
+        QStringList out { QStringLiteral("TRANS_CODE") };
+        for (const char *f : kCopied)
+            out << QLatin1String(f);
+        return out;
+    }();
+    return names;
+}
+
 void CardDistribution::addDayFile(const QString &path)
 {
-    const QFileInfo info(path);
     DbfTable t;
-    t.open(info.absolutePath(), info.fileName(), {}, DbfTable::ReadOnly);
+    TransLogRecord::openDayFile(t, path, readFields());
     const TransLogRecord::Fields fields(t);
-    for (t.first(); !t.eof(); t.next())
-        add(fields.read());
+    // Kept apart until the file has been read through; the keys it first
+    // saw then follow the others in the order it saw them.
+    Kept day;
+    for (t.first(); !t.eof(); t.next()) {
+        const TransLogRecord r = fields.read();
+        if (passes(r))
+            day.keep((r.DATE + r.CARDNO).trimmed(), rowOf(r));
+    }
+    std::vector<std::pair<qsizetype, QString>> seen;
+    seen.reserve(day.rows.size());
+    for (auto it = day.rowOfKey.cbegin(); it != day.rowOfKey.cend(); ++it)
+        seen.emplace_back(it.value(), it.key());
+    std::sort(seen.begin(), seen.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &[row, key] : seen)
+        m_kept.keep(key, std::move(day.rows[size_t(row)]));
 }
 
 void CardDistribution::writeWorkTable(const QString &workFolder) const
@@ -87,7 +118,7 @@ void CardDistribution::writeWorkTable(const QString &workFolder) const
     // Without its indexes, which the engine keeps only in memory: whoever
     // prints the table opens it with them, once the rows here are gone.
     t.open(workFolder, def.name + QStringLiteral(".DBF"), {}, DbfTable::Exclusive);
-    for (const Row &row : m_rows) {
+    for (const Row &row : m_kept.rows) {
         const TransLogRecord r = row.record.unpack();
         t.append();
         for (const char *f : kCopied)

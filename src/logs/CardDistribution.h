@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -34,10 +35,14 @@ public:
     // same day and card replaces the earlier one).
     void add(const TransLogRecord &record);
     void add(const QList<TransLogRecord> &records);
-    // Adds every record of a day file in file order. Raises DbfError.
+    // The fields of a day file the report reads.
+    static const QStringList &readFields();
+    // Adds every record of a day file in file order, once it has been read
+    // through: a file that cannot be read adds nothing. Raises DbfError: the
+    // engine's, or BadFieldName naming the read fields the file lacks.
     void addDayFile(const QString &path);
     // The rows kept, one per day and card.
-    qsizetype rowCount() const { return qsizetype(m_rows.size()); }
+    qsizetype rowCount() const { return qsizetype(m_kept.rows.size()); }
 
     // Writes the rows to workFolder/Kx7REPORT.DBF made anew in the report's
     // layout, in the order their day and card were first seen. Raises DbfError.
@@ -52,10 +57,18 @@ private:
         TransLogRecord::Packed record; // the fields the work table takes
         char status; // 'I' or 'O'
     };
+    // The last row of each date + card, in the order the keys were first seen.
+    struct Kept
+    {
+        QHash<QString, qsizetype> rowOfKey;
+        std::vector<Row> rows;
+
+        void keep(const QString &key, Row row);
+    };
+    // The row the work table takes of a passing record.
+    static Row rowOf(const TransLogRecord &record);
 
     QString m_start = QStringLiteral("00:00:00");
     QString m_end = QStringLiteral("23:59:59");
-    // The row of each date + card; m_rows keeps them in first-seen order.
-    QHash<QString, qsizetype> m_rowOfKey;
-    std::vector<Row> m_rows;
+    Kept m_kept;
 };

@@ -1,5 +1,6 @@
 #include "logs/DayFileReportForm.h"
 
+#include "dbase/DbfError.h"
 #include "logs/DayFileChooser.h"
 #include "logs/TransLogFilter.h"
 #include "store/MessageService.h"
@@ -46,6 +47,12 @@ void DayFileReportForm::showReading(const QString &path)
 {
     m_lblProgress->setText(Translate(QStringLiteral("Generating Report ...")) + QFileInfo(path).fileName());
     QApplication::processEvents();
+}
+
+void DayFileReportForm::tellUnread(const QList<DbfError> &unread)
+{
+    for (const DbfError &e : unread)
+        ShowError(e.message(), this);
 }
 
 void DayFileReportForm::bbnCloseClick()

@@ -8,7 +8,10 @@
 #include "logs/LogReportParts.h"
 #include "ui/FormDialog.h"
 
+#include <QList>
+
 class DayFileChooser;
+class DbfError;
 class QLabel;
 class QLayout;
 class QListWidget;
@@ -36,6 +39,8 @@ protected:
     bool windowChecked();
     // The progress line names the day file being read; the window is redrawn.
     void showReading(const QString &path);
+    // Each day file a run could not read, with its reason, one box each.
+    void tellUnread(const QList<DbfError> &unread);
 
     DayFileChooser *m_chooser;
     QListWidget *m_files;

@@ -117,6 +117,7 @@ void TDisRptForm::bbnReportClick()
     TPortalisDB &db = Station::current()->portalisDB();
     qsizetype rows = 0;
     bool written = false;
+    QList<DbfError> unread;
     try {
         // The rows are let go once they are in the work table, before the report is laid out.
         CardDistribution dist;
@@ -128,7 +129,11 @@ void TDisRptForm::bbnReportClick()
         dist.door = m_door->text();
         for (const QString &path : paths) {
             showReading(path);
-            dist.addDayFile(path);
+            try {
+                dist.addDayFile(path);
+            } catch (const DbfError &e) {
+                unread << e;
+            }
         }
         rows = dist.rowCount();
         db.CardDistTable.close();
@@ -138,6 +143,7 @@ void TDisRptForm::bbnReportClick()
         ShowError(e.message(), this);
     }
     m_report->setEnabled(true);
+    tellUnread(unread);
     if (paths.isEmpty()) {
         ShowError(QStringLiteral("No file selected!"), this);
     } else if (rows == 0) {

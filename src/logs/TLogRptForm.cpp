@@ -249,12 +249,12 @@ void TLogRptForm::bbnReportClick()
     m_report->setEnabled(false);
     TPortalisDB &db = station().portalisDB();
     const QStringList paths = m_chooser->selectedPaths();
-    int read = 0;
+    TransLogReport::Run run;
     bool failed = false;
     try {
         db.TransReportTable.close();
         m_copyBar->setRange(0, qMax(1, int(paths.size())));
-        read = TransLogReport::fillWorkTable(paths, m_filter, db.SysDataPath(), [this](int i, const QString &path) {
+        run = TransLogReport::fillWorkTable(paths, m_filter, db.SysDataPath(), [this](int i, const QString &path) {
             m_copyBar->setValue(i);
             showReading(path);
         });
@@ -266,8 +266,9 @@ void TLogRptForm::bbnReportClick()
     m_report->setEnabled(true);
     m_running = false;
     if (failed)
-        return; // the reason is told; no report of part of the rows
-    if (read == 0) {
+        return; // the work table's reason is told; no report of part of the rows
+    tellUnread(run.unread);
+    if (run.read == 0) {
         ShowError(QStringLiteral("No file found!"), this);
         return;
     }
@@ -306,8 +307,6 @@ void TLogRptForm::bbnExportLogClick()
     for (const QString &path : m_chooser->selectedPaths()) {
         QList<TransLogRecord> ranged;
         try {
-            if (!TransLogReport::opensWithIndexes(path))
-                continue;
             ranged = TransLogReport::selectRanges(path, m_filter);
         } catch (const DbfError &e) {
             ShowError(e.message(), this);

@@ -3,6 +3,8 @@
 #include "dbase/DbfTable.h"
 #include "platform/CodePage.h"
 
+#include <QFileInfo>
+
 namespace {
 
 QString *member(TransLogRecord &r, int index)
@@ -47,6 +49,23 @@ QString TransLogRecord::value(const QString &fieldName) const
 {
     const int i = fieldNames().indexOf(fieldName.toUpper());
     return i < 0 ? QString() : *member(const_cast<TransLogRecord &>(*this), i);
+}
+
+void TransLogRecord::openDayFile(DbfTable &table, const QString &path, const QStringList &needed)
+{
+    const QFileInfo info(path);
+    table.open(info.absolutePath(), info.fileName(), {}, DbfTable::ReadOnly);
+    QStringList missing;
+    for (const QString &name : needed)
+        if (!table.hasField(name))
+            missing << name;
+    if (!missing.isEmpty()) {
+        const QString found = table.filePath();
+        table.close();
+        throw DbfError(DbfError::BadFieldName, found,
+            (missing.size() == 1 ? QStringLiteral("no field %1") : QStringLiteral("no fields %1"))
+                .arg(missing.join(QStringLiteral(", "))));
+    }
 }
 
 TransLogRecord TransLogRecord::read(DbfTable &table)

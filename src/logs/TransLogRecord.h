@@ -26,6 +26,11 @@ struct TransLogRecord
     QStringList exportValues() const; // in exportFieldNames() order
     QString value(const QString &fieldName) const;
 
+    // Opens the day file at path read-only, or raises DbfError: as the
+    // engine refuses it, or BadFieldName naming the fields of needed it
+    // lacks, so that a reader never takes a missing field for a blank one.
+    static void openDayFile(DbfTable &table, const QString &path, const QStringList &needed);
+
     // The table's current row; a field the table lacks reads empty.
     static TransLogRecord read(DbfTable &table);
     // Sets every field of the row being appended or edited.

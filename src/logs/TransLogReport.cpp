@@ -26,32 +26,9 @@ bool sortsBefore(QByteArrayView a, QByteArrayView b)
     return false;
 }
 
-// Opens the day file at path for a walk in file order when the engine could
-// open it with its indexes (it opens, and has their fields). The indexes
-// themselves are not built: they would hold a key for every row of the file,
-// where the report holds only the rows it lists. A file the engine refuses
-// (damaged, or with fields it cannot tell apart) raises, for its reason to be
-// told; one that is gone or held by another program is passed over.
-bool openDayFile(DbfTable &table, const QString &path)
-{
-    const QFileInfo info(path);
-    try {
-        table.open(info.absolutePath(), info.fileName(), {}, DbfTable::ReadOnly);
-        for (const DbfIndexDef &index : TransLogTableDef(QStringLiteral("TR")).indexes)
-            if (!table.hasField(index.fieldName))
-                return false;
-        return true;
-    } catch (const DbfError &e) {
-        if (e.code() == DbfError::NotDbfFile)
-            throw;
-        return false;
-    }
-}
-
-// The listed records of the open day file in IFIELD order (equal keys in file
-// order), handed to each one at a time. Only they are held, packed, until the
-// file has been read through.
-void walkListed(DbfTable &table, const TransLogFilter &filter, const std::function<void(const TransLogRecord &)> &each)
+// The listed records of the open day file in IFIELD order (equal keys in
+// file order), packed. Only they are held while the file is read through.
+std::vector<TransLogRecord::Packed> listedRows(DbfTable &table, const TransLogFilter &filter)
 {
     const int keyField = TransLogRecord::fieldNames().indexOf(QStringLiteral("IFIELD"));
     std::vector<TransLogRecord::Packed> rows;
@@ -66,18 +43,16 @@ void walkListed(DbfTable &table, const TransLogFilter &filter, const std::functi
     }
     std::stable_sort(rows.begin(), rows.end(),
         [keyField](const auto &a, const auto &b) { return sortsBefore(a.field(keyField), b.field(keyField)); });
-    for (const TransLogRecord::Packed &row : rows)
-        each(row.unpack());
+    return rows;
 }
 
 } // namespace
 
 namespace TransLogReport {
 
-bool opensWithIndexes(const QString &path)
+const QStringList &readFields()
 {
-    DbfTable table;
-    return openDayFile(table, path);
+    return TransLogRecord::exportFieldNames();
 }
 
 bool hasRecords(const QString &path)
@@ -94,6 +69,9 @@ bool hasRecords(const QString &path)
 
 QList<TransLogRecord> selectRanges(const QString &path, const TransLogFilter &filter)
 {
+    // Held open meanwhile, the day file is loaded once: the select's open joins it.
+    DbfTable day;
+    TransLogRecord::openDayFile(day, path, readFields());
     const QFileInfo info(path);
     DbfQuery query;
     query.select(info.absolutePath(), info.fileName(), filter.condition(), { QStringLiteral("IFIELD") });
@@ -106,16 +84,15 @@ QList<TransLogRecord> selectRanges(const QString &path, const TransLogFilter &fi
 
 QList<TransLogRecord> selectRecords(const QString &path, const TransLogFilter &filter)
 {
-    const QFileInfo info(path);
     DbfTable table;
-    table.open(info.absolutePath(), info.fileName(), {}, DbfTable::ReadOnly);
-    table.fieldByName(QStringLiteral("IFIELD")); // a file without the sort key raises, as the select did
+    TransLogRecord::openDayFile(table, path, readFields());
     QList<TransLogRecord> kept;
-    walkListed(table, filter, [&kept](const TransLogRecord &r) { kept << r; });
+    for (const TransLogRecord::Packed &row : listedRows(table, filter))
+        kept << row.unpack();
     return kept;
 }
 
-int fillWorkTable(
+Run fillWorkTable(
     const QStringList &paths, const TransLogFilter &filter, const QString &workFolder, const FileProgress &progress)
 {
     const TableDef def = TransLogTableDef(QStringLiteral("Kx7REPORT"));
@@ -125,24 +102,32 @@ int fillWorkTable(
     // in runs, all of them by the close below.
     work.open(workFolder, def.name + QStringLiteral(".DBF"), def.indexes, DbfTable::Exclusive);
     const TransLogRecord::Fields fields(work);
-    int read = 0;
+    Run run;
     for (int i = 0; i < paths.size(); ++i) {
         if (progress)
             progress(i, paths.at(i));
-        DbfTable day;
-        if (!openDayFile(day, paths.at(i)))
+        // A day file adds its rows once it has been read through, or none.
+        std::vector<TransLogRecord::Packed> rows;
+        try {
+            DbfTable day;
+            TransLogRecord::openDayFile(day, paths.at(i), readFields());
+            rows = listedRows(day, filter);
+        } catch (const DbfError &e) {
+            run.unread << e;
             continue;
-        ++read;
-        walkListed(day, filter, [&](TransLogRecord r) {
+        }
+        ++run.read;
+        for (const TransLogRecord::Packed &row : rows) {
+            TransLogRecord r = row.unpack();
             r.SITENM.clear();
             r.IFIELD = r.DATE + r.TIME;
             work.append();
             fields.write(r);
             work.post();
-        });
+        }
     }
     work.close();
-    return read;
+    return run;
 }
 
 QStringList csvLines(const QList<TransLogRecord> &records, bool header)

@@ -3,16 +3,19 @@
 // apart from the form: which files are read, which records are listed, the
 // work table the report prints and the lines of the CSV file.
 //
-// A day file is read only when the engine opens it with its indexes (a file
-// it cannot index is passed over, as a day file without its index file was;
-// one the engine refuses as no table it reads, NotDbfFile, is not passed
-// over: the report and the export raise, naming the file and the reason);
-// its records are those the structured select gives, narrowed by the card and
-// name ranges and ordered by IFIELD, that pass the filter chain. The report
-// and selectRecords read the file once in file order and hold only the
-// records they list (compactly, until the file is sorted), so that a day file
-// of a million rows costs memory by the rows listed, not by its size.
+// A day file is read when the engine opens it and it has every field the
+// report and its export read (DATE to IFIELD). A file that is not read is
+// told, with its name and reason, and every other file is reported: one
+// file left damaged by a crash, or written by another program without a
+// field (TRANS_CODE stored as TRANSCODE), takes nothing from the others and
+// never reads as blank values. A file's records are those the structured
+// select gives, narrowed by the card and name ranges and ordered by IFIELD,
+// that pass the filter chain. The report and selectRecords read the file
+// once in file order and hold only the records they list (compactly, until
+// the file is sorted), so that a day file of a million rows costs memory by
+// the rows listed, not by its size.
 
+#include "dbase/DbfError.h"
 #include "logs/TransLogRecord.h"
 
 #include <QList>
@@ -25,27 +28,33 @@ class TransLogFilter;
 
 namespace TransLogReport {
 
-// True when the engine would open the day file at path with the day file's
-// indexes: it opens, and has their fields (the indexes, a key for every row,
-// are not built). Raises DbfError NotDbfFile for a file the engine refuses.
-bool opensWithIndexes(const QString &path);
+// The fields of a day file the report and its export read: DATE to IFIELD.
+const QStringList &readFields();
 // True when the table at path opens and holds a record.
 bool hasRecords(const QString &path);
 // The records of the day file that meet the ranges, in IFIELD order (every
-// record, equal keys included). Raises DbfError.
+// record, equal keys included). Raises DbfError: the engine's, or
+// BadFieldName naming the read fields the file lacks.
 QList<TransLogRecord> selectRanges(const QString &path, const TransLogFilter &filter);
-// selectRanges, then the filter chain. Raises DbfError.
+// selectRanges, then the filter chain. Raises DbfError as selectRanges.
 QList<TransLogRecord> selectRecords(const QString &path, const TransLogFilter &filter);
 
 // Called before each file with its path; a file that is not read is still announced.
 using FileProgress = std::function<void(int index, const QString &path)>;
 
+// What a run made of its day files.
+struct Run
+{
+    int read = 0; // the files whose records are in the work table
+    QList<DbfError> unread; // each file not read, with the reason, in list order
+};
+
 // Makes the work table workFolder/Kx7REPORT.DBF anew (the report layout,
-// index I_FIELD) and appends every listed record of the files readable with
-// their indexes, SITENM blank and IFIELD the sort key DATE + TIME. Returns how
-// many files were read. Raises DbfError (NotDbfFile for a file the engine
-// refuses: no report of part of the files).
-int fillWorkTable(const QStringList &paths, const TransLogFilter &filter, const QString &workFolder,
+// index I_FIELD) and appends every listed record of the files it can read
+// (selectRecords), SITENM blank and IFIELD the sort key DATE + TIME. A file
+// it cannot read adds nothing and is given back in Run::unread. Raises
+// DbfError when the work table cannot be made or written.
+Run fillWorkTable(const QStringList &paths, const TransLogFilter &filter, const QString &workFolder,
     const FileProgress &progress = {});
 
 // The CSV file of one day file: with header (the caller asks for it only

@@ -4,6 +4,7 @@
 
 #include "DbfTestSupport.h"
 #include "HangBound.h"
+#include "dbase/DbfQuery.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -199,4 +200,32 @@ TEST_F(DbfTest, WeReadAnIndependentWritersTablesAsWritten)
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[3].toArray()[0], "ours");
     EXPECT_EQ(rows[3].toArray()[3], 0.5);
+}
+
+// Field names as an independent writer stores them (lowercase given,
+// digits, ten characters, a letter of the code page) are the names an
+// independent reader and we read, and the select reads them alike.
+TEST_F(DbfTest, FieldNamesAnIndependentWriterStoresReadAsItsReaderReadsThem)
+{
+    const QJsonObject request {
+        { "path", path("NAMES.DBF") },
+        { "fields", QStringLiteral("code C(2); name1 C(5); abcdefghij C(3); NOTE\u00C9 C(3); t_2nd C(1)") },
+        { "rows", QJsonArray { QJsonArray { "Ca", "ann", "abc", "\u00E9t\u00E9", "2" } } },
+    };
+    runPython({ script("dbf_write.py") }, QJsonDocument(request).toJson());
+    QStringList theirs;
+    for (const QJsonValue &field : runPython({ script("dbf_read.py"), path("NAMES.DBF") })["fields"].toArray())
+        theirs << field.toArray()[0].toString();
+    ASSERT_EQ(theirs.size(), 5);
+
+    DbfTable t;
+    t.open(folder(), "NAMES.DBF");
+    DbfQuery q;
+    q.select(folder(), "NAMES.DBF", DbfCondition(), { theirs[3] });
+    for (int i = 0; i < theirs.size(); ++i) {
+        EXPECT_EQ(t.fieldDef(i).name, theirs[i]);
+        EXPECT_EQ(q.fieldDef(i).name, theirs[i]);
+    }
+    EXPECT_EQ(t.fieldByName(QStringLiteral("NOTE\u00C9")).asString(), QStringLiteral("\u00E9t\u00E9"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("note\u00E9")).asString(), QStringLiteral("\u00E9t\u00E9"));
 }

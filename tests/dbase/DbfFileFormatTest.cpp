@@ -268,23 +268,24 @@ TEST_F(DbfTest, AFieldWhoseWidthDoesNotSuitItsTypeIsRefusedAtOpen)
 }
 
 // A stored field name is read one way, whoever reads the table: the table,
-// the select and its work table find the same fields under the same names,
-// and a table whose names cannot be told apart or are no dBase names is
-// refused, naming the field.
+// the select and its work table find the same fields under the same names.
+// Every name is read as stored (blanks around it aside), whatever its
+// characters; only names no lookup could find or tell apart refuse the table.
 TEST_F(DbfTest, StoredFieldNamesAreReadOneWayByTheTableAndTheSelect)
 {
-    // Eleven bytes without terminator: the eleventh ends the name whatever it holds.
-    writeBytes("E.DBF",
-        rawTable(0x03, { { "TRANS_CODE1", 'C', 2, 0 }, { "name", 'C', 3, 0 }, { "T_DUALFPMAST", 'C', 1, 0 } },
-            { " Cbbobx", " Caanny" }));
-    DbfTable t;
-    t.open(folder(), "E.DBF");
     const auto names = [](const DbfFieldDefs &defs) {
         QStringList out;
         for (const DbfFieldDef &def : defs)
             out << def.name;
         return out;
     };
+    // Eleven bytes without terminator: the eleventh ends the name, unless the
+    // ten it leaves are another field's as well.
+    writeBytes("E.DBF",
+        rawTable(0x03, { { "TRANS_CODE1", 'C', 2, 0 }, { "name", 'C', 3, 0 }, { "T_DUALFPMAST", 'C', 1, 0 } },
+            { " Cbbobx", " Caanny" }));
+    DbfTable t;
+    t.open(folder(), "E.DBF");
     EXPECT_EQ(names(t.fieldDefs()), QStringList({ "TRANS_CODE", "name", "T_DUALFPMA" }));
     EXPECT_EQ(walk(t, "TRANS_CODE"), QStringList({ "Cb", "Ca" }));
     EXPECT_EQ(walk(t, "TRANS_CODE1"), QStringList({ "Cb", "Ca" })); // a longer name finds its first ten
@@ -292,9 +293,55 @@ TEST_F(DbfTest, StoredFieldNamesAreReadOneWayByTheTableAndTheSelect)
     EXPECT_EQ(walk(t, "T_DUALFPMAST"), QStringList({ "x", "y" }));
     DbfQuery q;
     q.select(folder(), "E.DBF", DbfCondition::greaterOrEqual("TRANS_CODE", "Ca"), { "TRANS_CODE" });
-    EXPECT_EQ(names(q.fieldDefs()), QStringList({ "TRANS_CODE", "NAME", "T_DUALFPMA" })); // stored upper-cased
+    EXPECT_EQ(names(q.fieldDefs()), names(t.fieldDefs()));
     EXPECT_EQ(walk(q.table(), "TRANS_CODE"), QStringList({ "Ca", "Cb" }));
     EXPECT_EQ(walk(q.table(), "name"), QStringList({ "ann", "bob" }));
+    q.close();
+    t.close();
+
+    // Names other programs store: blanks, signs, a digit or '_' first, a
+    // letter of the code page, lowercase, blank padding, and eleven bytes
+    // that tell two fields apart by their last.
+    const struct
+    {
+        RawField field;
+        const char *value;
+        QString name; // as read
+    } read[] = {
+        { { "TRANS CODE", 'C', 2, 0 }, "Ca", QStringLiteral("TRANS CODE") },
+        { { "1CODE", 'C', 1, 0 }, "1", QStringLiteral("1CODE") },
+        { { "CODE-2", 'C', 1, 0 }, "2", QStringLiteral("CODE-2") },
+        { { "$COST#", 'C', 1, 0 }, "$", QStringLiteral("$COST#") },
+        { { "X.Y", 'C', 1, 0 }, ".", QStringLiteral("X.Y") },
+        { { "_LEAD", 'C', 1, 0 }, "_", QStringLiteral("_LEAD") },
+        { { "NOTE\xC9", 'C', 1, 0 }, "e", QStringLiteral("NOTE\u00C9") },
+        { { "lower", 'C', 1, 0 }, "l", QStringLiteral("lower") },
+        { { "PAD        ", 'C', 1, 0 }, "p", QStringLiteral("PAD") },
+        { { "NAME_OF_ONE", 'C', 1, 0 }, "1", QStringLiteral("NAME_OF_ONE") },
+        { { "NAME_OF_ONX", 'C', 1, 0 }, "x", QStringLiteral("NAME_OF_ONX") },
+        { { "T_NAME_TEN", 'C', 1, 0 }, "0", QStringLiteral("T_NAME_TEN") },
+        { { "T_NAME_TEN1", 'C', 1, 0 }, "1", QStringLiteral("T_NAME_TEN1") },
+    };
+    QList<RawField> fields;
+    QByteArray record = " ";
+    QStringList expected;
+    for (const auto &c : read) {
+        fields << c.field;
+        record += c.value;
+        expected << c.name;
+    }
+    writeBytes("N.DBF", rawTable(0x03, fields, { record }));
+    t.open(folder(), "N.DBF");
+    EXPECT_EQ(names(t.fieldDefs()), expected);
+    q.select(folder(), "N.DBF", DbfCondition::equal(QStringLiteral("code-2"), "2"), { QStringLiteral("NOTE\u00E9") });
+    EXPECT_EQ(names(q.fieldDefs()), expected);
+    EXPECT_EQ(q.recordCount(), 1);
+    for (const auto &c : read) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(t.fieldByName(c.name).asString(), QLatin1String(c.value));
+        EXPECT_EQ(t.fieldByName(c.name.toLower()).asString(), QLatin1String(c.value));
+        EXPECT_EQ(q.fieldByName(c.name).asString(), QLatin1String(c.value));
+    }
     q.close();
     t.close();
 
@@ -304,21 +351,15 @@ TEST_F(DbfTest, StoredFieldNamesAreReadOneWayByTheTableAndTheSelect)
         RawField odd;
         const char *named; // in the reason
     } refused[] = {
-        { "a blank inside", { "TRANS CODE", 'C', 2, 0 }, "TRANS CODE" },
-        { "a digit first", { "1CODE", 'C', 2, 0 }, "1CODE" },
-        { "a sign", { "CODE-2", 'C', 2, 0 }, "CODE-2" },
-        { "a letter outside ASCII",
-            { "C\xC9"
-              "DE",
-                'C', 2, 0 },
-            "DE" },
+        { "no name", { "", 'C', 2, 0 }, "field 3" },
         { "the same name in another case", { "NAME", 'C', 2, 0 }, "NAME" },
-        { "the same first ten", { "NAME_OF_ONE", 'C', 2, 0 }, "NAME_OF_ON" },
+        { "the same name once the blanks around it are gone", { " name  ", 'C', 2, 0 }, "NAME" },
+        { "the same eleven bytes", { "NAME_OF_ONE", 'C', 2, 0 }, "NAME_OF_ONE" },
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.what);
         writeBytes(
-            "R.DBF", rawTable(0x03, { { "name", 'C', 3, 0 }, { "NAME_OF_ON", 'C', 1, 0 }, c.odd }, { " annxCa" }));
+            "R.DBF", rawTable(0x03, { { "name", 'C', 3, 0 }, { "NAME_OF_ONE", 'C', 1, 0 }, c.odd }, { " annxCa" }));
         for (const bool select : { false, true }) {
             try {
                 if (select)

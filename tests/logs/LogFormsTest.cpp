@@ -12,6 +12,7 @@
 #include "TempStation.h"
 #include "logs/DayFileChooser.h"
 #include "logs/TCheckItemForm.h"
+#include "logs/TDisRptForm.h"
 #include "logs/TExportForm.h"
 #include "logs/TLogRptForm.h"
 #include "logs/TLogViewerForm.h"
@@ -69,7 +70,10 @@ TEST_F(LogForms, OpenersAreRegistered)
     EXPECT_TRUE(OpenerRegistered(QStringLiteral("TLogViewerForm")));
 }
 
-TEST_F(LogForms, ReportOfTwoDaysInDateAndTimeOrderSkipsTheFileTheEngineCannotIndex)
+// A day file without the fields the report reads, which the engine cannot
+// index either, is told and left out; the other days are reported. Alone,
+// it is told and nothing was found.
+TEST_F(LogForms, ReportOfTwoDaysInDateAndTimeOrderTellsTheFileWithoutTheFieldsItReads)
 {
     writeDayFile(logData(), QStringLiteral("TR20050915.DBF"), { sampleRecord("17:00:00"), sampleRecord("08:00:01") });
     writeDayFile(logData(), QStringLiteral("TR20050914.DBF"), { sampleRecord("09:30:00", "2005/09/14") });
@@ -85,7 +89,10 @@ TEST_F(LogForms, ReportOfTwoDaysInDateAndTimeOrderSkipsTheFileTheEngineCannotInd
     select(form.SourceFileListBox(), { "TR20050913.DBF", "TR20050914.DBF", "TR20050915.DBF" });
     form.bbnReportClick();
     SetReportPreviewer({});
-    EXPECT_TRUE(m_messages.errors().isEmpty()) << m_messages.errors().join(u'|').toStdString();
+    const QStringList told = m_messages.errors();
+    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told[0].contains(u"TR20050913.DBF") && told[0].contains(u"no fields TIME, TRANS_CODE"))
+        << told[0].toStdString();
     const QString text = pdfPages(pdf).join(u'\n');
     EXPECT_TRUE(text.contains(QStringLiteral("Transaction Log Report")));
     EXPECT_TRUE(text.contains(QStringLiteral("(Ca):Valid Card Entry")));
@@ -94,9 +101,10 @@ TEST_F(LogForms, ReportOfTwoDaysInDateAndTimeOrderSkipsTheFileTheEngineCannotInd
     EXPECT_TRUE(a >= 0 && b > a && c > b) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("15/09/2005")));
 
+    m_messages.clear();
     select(form.SourceFileListBox(), { "TR20050913.DBF" });
     form.bbnReportClick();
-    EXPECT_EQ(m_messages.errors(), QStringList({ "No file found!" }));
+    EXPECT_EQ(m_messages.errors(), QStringList({ told[0], "No file found!" }));
 }
 
 TEST_F(LogForms, DepartmentListIsTickedThroughTheDataList)
@@ -454,45 +462,82 @@ TEST_F(LogForms, AFullDiskUnderTheSelectIsToldWithItsReason)
     SetReportPreviewer({});
 }
 
-// A day file whose field names the engine cannot tell apart is refused by
-// the report and by the export alike, naming the file and why; the report
-// makes no listing of the other files alone.
-TEST_F(LogForms, ADayFileWithAFieldNameNoReaderCanFindIsToldByTheReportAndTheExport)
+// A day file the engine refuses (a crash left it 10 bytes long) and one
+// that lacks a field the reports read (TRANS_CODE stored as TRANSCODE by
+// another program): the report, its export and the distribution report each
+// tell both, naming the file and why, and report the good one.
+TEST_F(LogForms, DayFilesThatCannotBeReadAreToldAndTheOthersReported)
 {
-    writeDayFile(logData(), QStringLiteral("TR20050915.DBF"), { sampleRecord() });
-    const QString odd = writeDayFile(logData(), QStringLiteral("TR20050916.DBF"), { sampleRecord() });
-    ASSERT_TRUE(storeFieldName(odd, "TRANS_CODE", "TRANS CODE"));
-    int previews = 0;
-    SetReportPreviewer([&](const ReportPages &, QWidget *) { ++previews; });
+    writeDayFile(logData(), QStringLiteral("TR20050915.DBF"), { sampleRecord("17:00:00") });
+    QFile damaged(QDir(logData()).filePath(QStringLiteral("TR20050916.DBF")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(10, '\x03'));
+    damaged.close();
+    const QString odd
+        = writeDayFile(logData(), QStringLiteral("TR20050917.DBF"), { sampleRecord("09:00:00", "2005/09/17") });
+    ASSERT_TRUE(storeFieldName(odd, "TRANS_CODE", "TRANSCODE"));
+    const QStringList all = { "TR20050915.DBF", "TR20050916.DBF", "TR20050917.DBF" };
+    m_station.station().globals().ExpoFileHeader = false;
+    QTemporaryDir out;
+    QStringList printed;
+    SetReportPreviewer([&](const ReportPages &pages, QWidget *) {
+        const QString pdf = out.filePath(QStringLiteral("report.pdf"));
+        pages.savePdf(pdf);
+        printed << pdfPages(pdf).join(u'\n');
+    });
+    const QString csv = out.filePath(QStringLiteral("TR20050915.CSV"));
     const struct
     {
         const char *what;
-        std::function<void(TLogRptForm &)> run;
+        std::function<void()> run;
     } cases[] = {
-        { "report", [](TLogRptForm &form) { form.bbnReportClick(); } },
+        { "report",
+            [&] {
+                TLogRptForm form;
+                form.ReportPauseMs = 0;
+                form.show();
+                select(form.SourceFileListBox(), all);
+                form.bbnReportClick();
+            } },
         { "export",
-            [](TLogRptForm &form) {
-                // The good file first: its save dialog is cancelled.
-                auto watch = whenModal<QFileDialog>([](QFileDialog &d) { static_cast<QDialog &>(d).reject(); });
+            [&] {
+                TLogRptForm form;
+                form.show();
+                form.SourceFileListBox()->setCurrentRow(0);
+                select(form.SourceFileListBox(), all);
+                form.SourceFileListBoxClick();
+                auto watch = whenModal<QFileDialog>([&](QFileDialog &d) {
+                    d.selectFile(csv);
+                    static_cast<QDialog &>(d).accept();
+                });
                 form.bbnExportLogClick();
+                QFile f(csv);
+                EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+                printed << QString::fromLatin1(f.readAll());
+            } },
+        { "distribution report",
+            [&] {
+                TDisRptForm form;
+                form.show();
+                select(form.SourceFileListBox(), all);
+                form.bbnReportClick();
             } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         m_messages.clear();
-        TLogRptForm form;
-        form.ReportPauseMs = 0;
-        form.show();
-        form.SourceFileListBox()->setCurrentRow(0);
-        select(form.SourceFileListBox(), { "TR20050915.DBF", "TR20050916.DBF" });
-        form.SourceFileListBoxClick();
-        c.run(form);
+        printed.clear();
+        c.run();
         const QStringList errors = m_messages.errors();
-        EXPECT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
-        EXPECT_TRUE(errors.value(0).contains(u"TR20050916.DBF") && errors.value(0).contains(u"TRANS CODE"))
-            << errors.value(0).toStdString();
+        ASSERT_EQ(errors.size(), 2) << errors.join(u'|').toStdString();
+        EXPECT_TRUE(errors[0].contains(u"TR20050916.DBF") && errors[0].contains(u"too short for a dBase table"))
+            << errors[0].toStdString();
+        EXPECT_TRUE(errors[1].contains(u"TR20050917.DBF") && errors[1].contains(u"TRANS_CODE"))
+            << errors[1].toStdString();
+        ASSERT_EQ(printed.size(), 1);
+        EXPECT_TRUE(printed[0].contains(u"17:00:00")) << printed[0].toStdString();
+        EXPECT_FALSE(printed[0].contains(u"09:00:00")) << printed[0].toStdString();
     }
-    EXPECT_EQ(previews, 0);
     SetReportPreviewer({});
 }
 

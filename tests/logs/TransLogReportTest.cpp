@@ -21,24 +21,31 @@
 
 namespace {
 
-TEST(TransLogReport, FilesTheEngineCannotIndexAreLeftOut)
+// A file the report cannot read adds nothing to the work table and is given
+// back with its reason; the other files are reported.
+TEST(TransLogReport, FilesThatCannotBeReadAreLeftOutAndGivenBackWithTheirReason)
 {
     QTemporaryDir dir;
     const QString a = writeDayFile(dir.path(), QStringLiteral("TR20050915.DBF"), { sampleRecord() });
-    // A day file name over a table without IFIELD: the engine cannot make its index.
+    // A day file name over a table with two of the fields the report reads.
     const QString b = dir.filePath(QStringLiteral("TR20050916.DBF"));
     DbfTable::create(
         b, { DbfFieldDef::text(QStringLiteral("DATE"), 10), DbfFieldDef::text(QStringLiteral("TIME"), 8) });
-    EXPECT_TRUE(TransLogReport::opensWithIndexes(a));
-    EXPECT_FALSE(TransLogReport::opensWithIndexes(b));
 
     TransLogFilter filter;
     QStringList announced;
-    EXPECT_EQ(TransLogReport::fillWorkTable({ a, b }, filter, dir.path(),
-                  [&](int, const QString &path) { announced << QFileInfo(path).fileName(); }),
-        1);
+    const TransLogReport::Run run = TransLogReport::fillWorkTable(
+        { a, b }, filter, dir.path(), [&](int, const QString &path) { announced << QFileInfo(path).fileName(); });
+    EXPECT_EQ(run.read, 1);
     EXPECT_EQ(announced, QStringList({ "TR20050915.DBF", "TR20050916.DBF" }));
-    EXPECT_EQ(TransLogReport::fillWorkTable({ b }, filter, dir.path()), 0);
+    ASSERT_EQ(run.unread.size(), 1);
+    EXPECT_EQ(run.unread[0].code(), DbfError::BadFieldName);
+    EXPECT_EQ(QFileInfo(run.unread[0].fileName()).fileName(), u"TR20050916.DBF");
+    EXPECT_TRUE(run.unread[0].detail().contains(u"TRANS_CODE") && run.unread[0].detail().contains(u"IFIELD")
+        && !run.unread[0].detail().contains(u"TIME,"))
+        << run.unread[0].detail().toStdString();
+    EXPECT_EQ(readDayFile(dir.filePath(QStringLiteral("Kx7REPORT.DBF"))).size(), 1);
+    EXPECT_EQ(TransLogReport::fillWorkTable({ b }, filter, dir.path()).read, 0);
 }
 
 TEST(TransLogReport, WorkTableHoldsTheListedRowsUnderTheirSortKey)
@@ -50,7 +57,7 @@ TEST(TransLogReport, WorkTableHoldsTheListedRowsUnderTheirSortKey)
         = writeDayFile(dir.path(), QStringLiteral("TR20050914.DBF"), { sampleRecord("09:00:00", "2005/09/14") });
     TransLogFilter filter;
     filter.setWindow(7, 0, 23, 59);
-    ASSERT_EQ(TransLogReport::fillWorkTable({ day1, day2 }, filter, dir.path()), 2);
+    ASSERT_EQ(TransLogReport::fillWorkTable({ day1, day2 }, filter, dir.path()).read, 2);
 
     DbfTable work;
     work.open(dir.path(), QStringLiteral("Kx7REPORT.DBF"), TransLogTableDef(QStringLiteral("Kx7REPORT")).indexes);
@@ -107,9 +114,10 @@ TEST(TransLogReport, APackedRecordGivesBackEveryTextWhateverItsLength)
 }
 
 // A day file with a field name another program stored in all eleven bytes,
-// or with a name that is no dBase name: the report, its CSV export and the
-// distribution report read the first alike and refuse the second, naming
-// the file and why.
+// or with TRANS_CODE stored under another name: the report, its CSV export
+// and the distribution report read the first alike, and none takes the
+// second for a file of blank codes: each gives it back, naming the file and
+// the field.
 TEST(TransLogReport, TheReportItsExportAndTheDistributionReadStoredNamesAlike)
 {
     QTemporaryDir dir;
@@ -122,8 +130,7 @@ TEST(TransLogReport, TheReportItsExportAndTheDistributionReadStoredNamesAlike)
     TransLogFilter filter;
 
     const QString eleven = dayFileNaming(QStringLiteral("TR20050915.DBF"), "TRANS_CODE1");
-    ASSERT_TRUE(TransLogReport::opensWithIndexes(eleven));
-    EXPECT_EQ(TransLogReport::fillWorkTable({ eleven }, filter, dir.path()), 1);
+    EXPECT_EQ(TransLogReport::fillWorkTable({ eleven }, filter, dir.path()).read, 1);
     EXPECT_EQ(readDayFile(dir.filePath(QStringLiteral("Kx7REPORT.DBF"))).value(0).TRANS_CODE, u"Ca");
     EXPECT_EQ(TransLogReport::selectRecords(eleven, filter).value(1).TRANS_CODE, u"Ca");
     EXPECT_EQ(TransLogReport::selectRanges(eleven, filter).value(1).TRANS_CODE, u"Ca");
@@ -131,28 +138,29 @@ TEST(TransLogReport, TheReportItsExportAndTheDistributionReadStoredNamesAlike)
     dist.addDayFile(eleven);
     EXPECT_EQ(dist.rowCount(), 1);
 
-    const QString odd = dayFileNaming(QStringLiteral("TR20050916.DBF"), "TRANS CODE");
-    const std::pair<const char *, std::function<void()>> readers[] = {
-        { "report",
-            [&] {
-                TransLogReport::fillWorkTable({ eleven, odd }, filter, dir.path());
-            } },
-        { "export",
-            [&] {
-                if (TransLogReport::opensWithIndexes(odd))
-                    TransLogReport::selectRanges(odd, filter);
-            } },
-        { "distribution", [&] { CardDistribution().addDayFile(odd); } },
-    };
-    for (const auto &[what, read] : readers) {
-        SCOPED_TRACE(what);
-        try {
-            read();
-            ADD_FAILURE() << "read";
-        } catch (const DbfError &e) {
-            EXPECT_EQ(e.code(), DbfError::NotDbfFile);
-            EXPECT_EQ(QFileInfo(e.fileName()).fileName(), u"TR20050916.DBF");
-            EXPECT_TRUE(e.detail().contains(u"TRANS CODE")) << e.detail().toStdString();
+    for (const char *stored : { "TRANS CODE", "TRANSCODE" }) {
+        const QString odd = dayFileNaming(QStringLiteral("TR20050916.DBF"), stored);
+        const std::pair<const char *, std::function<void()>> readers[] = {
+            { "report",
+                [&] {
+                    const TransLogReport::Run run = TransLogReport::fillWorkTable({ eleven, odd }, filter, dir.path());
+                    EXPECT_EQ(run.read, 1);
+                    if (!run.unread.isEmpty())
+                        throw run.unread.first();
+                } },
+            { "export", [&] { TransLogReport::selectRanges(odd, filter); } },
+            { "distribution", [&] { CardDistribution().addDayFile(odd); } },
+        };
+        for (const auto &[what, read] : readers) {
+            SCOPED_TRACE(std::string(what) + " " + stored);
+            try {
+                read();
+                ADD_FAILURE() << "read";
+            } catch (const DbfError &e) {
+                EXPECT_EQ(e.code(), DbfError::BadFieldName);
+                EXPECT_EQ(QFileInfo(e.fileName()).fileName(), u"TR20050916.DBF");
+                EXPECT_EQ(e.detail(), u"no field TRANS_CODE");
+            }
         }
     }
 }
@@ -245,7 +253,7 @@ TEST_P(TransLogReportFiles, WritesTheSameFilesAsBefore)
         filter.departments.on = true;
         filter.departments.entries = { { QStringLiteral("IT"), true }, { QStringLiteral("OPS"), true } };
     }
-    ASSERT_EQ(TransLogReport::fillWorkTable(paths, filter, work), 2);
+    ASSERT_EQ(TransLogReport::fillWorkTable(paths, filter, work).read, 2);
     for (int i = 0; i < 2; ++i)
         ExportText::writeFile(work + u'/' + QFileInfo(paths.at(i)).completeBaseName() + QStringLiteral(".CSV"),
             TransLogReport::csvLines(TransLogReport::selectRecords(paths.at(i), filter), true));

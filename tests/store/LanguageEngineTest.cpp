@@ -10,6 +10,7 @@
 #include "ScriptedMessageService.h"
 
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 void PrintTo(const QString &text, std::ostream *os);
@@ -57,6 +58,33 @@ TEST_F(LanguageEngineTest, TranslateMatchesTheTableTextExactly)
     // Without the engine, texts pass through again.
     Globals().LanguageEngine.reset();
     EXPECT_EQ(Translate(QStringLiteral("Close")), QStringLiteral("Close"));
+}
+
+// The language table is prepared outside the program: one written by
+// another dBase tool, with a field of its own named with a letter outside
+// ASCII, is read as any other.
+TEST_F(LanguageEngineTest, ALanguageTableAnotherToolWroteWithAFieldOfItsOwnIsRead)
+{
+    QDir(station.folder()).mkdir(QStringLiteral("Languages"));
+    const QString path = station.folder() + QStringLiteral("/Languages/LChinese.DBF");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"),
+            QStringLiteral("import dbf,sys\n"
+                           "t=dbf.Table(sys.argv[1],'Tag_ID C(60); Msg01 C(60); NOTE\u00C9 C(20)',"
+                           "codepage='cp1252',dbf_type='db3')\n"
+                           "t.open(dbf.READ_WRITE)\n"
+                           "t.append(('Close','Fermer','r\u00E9vis\u00E9'))\n"
+                           "t.close()"),
+            path });
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    switchOn();
+    InitLanguage();
+    ScriptedMessageService boxes;
+
+    EXPECT_EQ(Translate(QStringLiteral("Close")), QStringLiteral("Fermer"));
+    EXPECT_TRUE(boxes.errors().isEmpty()) << boxes.errors().join(u'|').toStdString();
 }
 
 TEST_F(LanguageEngineTest, AnUnreadableLanguageTableIsReportedOnceAndTextsStayEnglish)
