@@ -23,6 +23,11 @@ public:
     virtual QString value(const QString &fieldName) const = 0;
     // The number of rows, or -1 when the source cannot tell without walking.
     virtual int recordCount() const { return -1; }
+    // The name fieldNames() lists for the field that fieldName finds. A
+    // table finds a field under a longer name than the ten characters it
+    // stores ("T_DCMATCHNO" finds T_DCMATCHN), so a row kept for later must
+    // be read by the name the table lists.
+    virtual QString fieldKey(const QString &fieldName) const { return fieldName; }
 };
 
 // The field values of one row, kept while the cursor has moved on (a group
@@ -34,9 +39,11 @@ public:
     // Reads every field of the source's current row.
     explicit ReportRecord(const ReportDataSource &source);
 
-    QString value(const QString &fieldName) const { return m_values.value(fieldName.toUpper()); }
+    // Kept rows are read while the report runs, so their source is still there.
+    QString value(const QString &fieldName) const;
     bool isEmpty() const { return m_values.isEmpty(); }
 
 private:
     QHash<QString, QString> m_values;
+    const ReportDataSource *m_source = nullptr;
 };

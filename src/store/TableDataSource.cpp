@@ -48,6 +48,13 @@ QStringList TableDataSource::fieldNames() const
     return names;
 }
 
+QString TableDataSource::fieldKey(const QString &fieldName) const
+{
+    if (!m_table.isOpen() || !m_table.hasField(fieldName))
+        return fieldName;
+    return m_table.fieldByName(fieldName).name();
+}
+
 QString TableDataSource::value(const QString &fieldName) const
 {
     if (!m_table.isOpen() || !m_table.hasRecord() || !m_table.hasField(fieldName))

@@ -30,6 +30,7 @@ public:
     bool eof() const override;
     QStringList fieldNames() const override;
     QString value(const QString &fieldName) const override;
+    QString fieldKey(const QString &fieldName) const override;
 
 private:
     DbfTable &m_table;

@@ -390,7 +390,11 @@ TEST_F(CardReportTest, SummaryAndDetailPrintDatesFlagsLabelsAndTemplateIds)
         TR_CardDetailForm form(query, userDef);
         const QString text = pdfText(form);
         EXPECT_TRUE(text.contains("Card User Setting Report"));
-        EXPECT_TRUE(text.contains("15/09/2005"));
+        // The match and shift numbers' fields are longer than the ten
+        // characters a table stores of a field's name.
+        static const QRegularExpression line(
+            QStringLiteral("0000000300\\s+S1\\s+Young\\s+15/09/2005\\s+15/09/2006\\s+Yes\\s+No\\s+007\\s+Yes\\s+002"));
+        EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
         EXPECT_TRUE(text.contains("1234 (5678)")) << text.toStdString();
         EXPECT_TRUE(text.contains("Card Only"));
         EXPECT_TRUE(text.contains("Door Accessibility :"));
