@@ -59,6 +59,8 @@ const char *DbfError::codeName(Code code)
         return "RecordLocked";
     case NotSupported:
         return "NotSupported";
+    case RecordGone:
+        return "RecordGone";
     }
     return "Unknown";
 }

@@ -36,6 +36,7 @@ public:
         NotEditing, // a field was set outside append/insert/edit, or post/cancel without them
         RecordLocked, // another handle is editing that row
         NotSupported, // a kind of table this engine does not handle (Paradox)
+        RecordGone, // another program deleted the row, or changed its keys, since this one found it: nothing written
     };
 
     DbfError(Code code, const QString &fileName, const QString &detail);

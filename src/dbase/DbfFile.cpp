@@ -632,7 +632,7 @@ DbfIndex *DbfFile::index(const DbfIndexDef &def)
     for (const auto &existing : m_indexes) {
         if (existing->def().tagName.compare(def.tagName, Qt::CaseInsensitive) != 0)
             continue;
-        if (existing->def().unique == def.unique && m_fields[existing->fieldNumber()].matches(def.fieldName))
+        if (existing->def().unique == def.unique && fields()[existing->fieldNumber()].matches(def.fieldName))
             return existing.get();
         throw DbfError(DbfError::BadIndexDef, m_path,
             QStringLiteral("tag %1 is already declared on %2%3")
@@ -643,14 +643,36 @@ DbfIndex *DbfFile::index(const DbfIndexDef &def)
     if (def.tagName.isEmpty() || field < 0)
         throw DbfError(DbfError::BadIndexDef, m_path,
             QStringLiteral("tag \"%1\": the table has no field \"%2\"").arg(def.tagName, def.fieldName));
-    auto index = std::make_unique<DbfIndex>(def, field, m_fields[field], m_offsets[field]);
+    auto index = std::make_unique<DbfIndex>(def, field, fields()[field], m_offsets[field]);
     index->build(
         m_count, [this](quint32 r) { return record(r); }, [](const char *record) { return record[0] == ' '; });
     m_indexes.push_back(std::move(index));
     return m_indexes.back().get();
 }
 
-const char *DbfFile::blockHolding(quint32 recno) const
+std::vector<char> DbfFile::keysOf(quint32 recno) const
+{
+    std::vector<char> keys;
+    for (const auto &index : m_indexes)
+        keys.insert(keys.end(), index->key(recno), index->key(recno) + index->keyWidth());
+    return keys;
+}
+
+bool DbfFile::keysDiffer(const char *row, const std::vector<char> &keys) const
+{
+    // Tags declared since the keys were taken are not among them.
+    size_t at = 0;
+    for (const auto &index : m_indexes) {
+        if (at + size_t(index->keyWidth()) > keys.size())
+            break;
+        if (index->keyDiffers(keys.data() + at, row))
+            return true;
+        at += size_t(index->keyWidth());
+    }
+    return false;
+}
+
+const char *DbfFile::blockHolding(quint32 recno)
 {
     const quint32 block = recno / m_blockRows;
     const quint32 row = recno - block * m_blockRows;
@@ -684,6 +706,12 @@ const char *DbfFile::blockHolding(quint32 recno) const
         kept.block = block;
         kept.rows = rows;
         m_keptSlot[block] = slot;
+        // Another program may have deleted these rows or changed their keys
+        // since this one read them: what the program reads, its walks and
+        // look-ups see too. No other program writes an exclusive file.
+        if (!m_exclusive)
+            for (quint32 r = first; r < qMin<quint64>(first + rows, m_live.size()); ++r)
+                takeIn(r, kept.data.get() + size_t(r - first) * m_recordLength);
     }
     KeptBlock &kept = m_kept[size_t(slot)];
     if (slot != m_newest) {
@@ -697,7 +725,7 @@ const char *DbfFile::blockHolding(quint32 recno) const
     return m_lastData + size_t(row) * m_recordLength;
 }
 
-void DbfFile::unlinkKept(int slot) const
+void DbfFile::unlinkKept(int slot)
 {
     KeptBlock &kept = m_kept[size_t(slot)];
     (kept.older >= 0 ? m_kept[size_t(kept.older)].newer : m_oldest) = kept.newer;
@@ -705,7 +733,7 @@ void DbfFile::unlinkKept(int slot) const
     kept.newer = kept.older = -1;
 }
 
-void DbfFile::makeNewest(int slot) const
+void DbfFile::makeNewest(int slot)
 {
     KeptBlock &kept = m_kept[size_t(slot)];
     kept.older = m_newest;
@@ -832,6 +860,27 @@ void DbfFile::admitRow(quint32 recno, const char *row)
     }
 }
 
+void DbfFile::takeIn(quint32 recno, const char *row)
+{
+    const bool wasLive = isLive(recno);
+    const bool live = row[0] == ' ';
+    bool changed = live != wasLive;
+    for (const auto &index : m_indexes) {
+        const bool moved = index->keyDiffers(index->key(recno), row);
+        if (wasLive && (moved || !live))
+            index->erase(recno);
+        if (moved)
+            index->setKey(recno, row);
+        if (live && (moved || !wasLive))
+            index->insert(recno);
+        changed = changed || moved;
+    }
+    m_live[recno] = live;
+    m_liveCount += int(live) - int(wasLive);
+    if (changed)
+        m_version.fetch_add(1, std::memory_order_release);
+}
+
 void DbfFile::takeOthersRows()
 {
     char header[8];
@@ -905,54 +954,61 @@ void DbfFile::sync()
     }
 }
 
-void DbfFile::update(quint32 recno, const char *record, const char *original)
+std::vector<char> DbfFile::currentRow(quint32 recno)
+{
+    std::vector<char> row(static_cast<size_t>(m_recordLength));
+    if (m_exclusive) {
+        std::memcpy(row.data(), record(recno), row.size());
+        return row;
+    }
+    // Read past the blocks kept, which hold the row as this program last read it.
+    errno = 0;
+    if (!readAll(m_fd, row.data(), row.size(), m_headerLength + off_t(recno) * m_recordLength))
+        throw DbfError(DbfError::ReadFailed, m_path,
+            errno != 0 ? systemError(errno) : QStringLiteral("the file ends before row %1").arg(recno + 1));
+    return row;
+}
+
+void DbfFile::update(
+    quint32 recno, const char *record, const std::vector<bool> &assigned, const std::vector<char> &keys)
 {
     checkWritable();
     writePending();
-    const qint64 offset = m_headerLength + qint64(recno) * m_recordLength;
-    ByteLock appendLock(m_fd, kAppendLockByte);
-    std::vector<char> merged;
-    if (!m_exclusive) {
-        // Under the lock that orders the writes of all programs.
-        if (!appendLock.wait(F_WRLCK))
-            throw DbfError(DbfError::WriteFailed, m_path, systemError(errno));
-        merged.resize(size_t(m_recordLength));
-        errno = 0;
-        if (!readAll(m_fd, merged.data(), merged.size(), offset))
-            throw DbfError(DbfError::ReadFailed, m_path,
-                errno != 0 ? systemError(errno) : QStringLiteral("the file ends before row %1").arg(recno + 1));
-        if (record[0] != original[0])
-            merged[0] = record[0];
-        for (int f = 0; f < m_fields.size(); ++f) {
-            const int at = m_offsets[size_t(f)];
-            const int width = m_fields[f].width;
-            if (std::memcmp(record + at, original + at, size_t(width)) != 0)
-                std::memcpy(merged.data() + at, record + at, size_t(width));
-        }
-        record = merged.data();
+    // Under the lock that orders the writes of all programs.
+    ByteLock writeLock(m_fd, kAppendLockByte);
+    if (!m_exclusive && !writeLock.wait(F_WRLCK))
+        throw DbfError(DbfError::WriteFailed, m_path, systemError(errno));
+    std::vector<char> row = currentRow(recno);
+    if (row[0] != ' ' || keysDiffer(row.data(), keys)) {
+        keep(recno, row.data());
+        takeIn(recno, row.data());
+        failGone(recno);
     }
-    if (!writeAll(m_fd, record, m_recordLength, offset))
-        writeFailed(-1, errno);
+    // The fields the edit assigned, a run of neighbours in one write; the
+    // bytes of the others (and the deleted flag) stay as the file holds them.
+    const qint64 offset = m_headerLength + qint64(recno) * m_recordLength;
+    const DbfFieldDefs &defs = fields();
+    for (int f = 0; f < defs.size();) {
+        if (!assigned[size_t(f)]) {
+            ++f;
+            continue;
+        }
+        const int from = m_offsets[size_t(f)];
+        int to = from;
+        for (; f < defs.size() && assigned[size_t(f)]; ++f)
+            to += defs[f].width;
+        if (!writeAll(m_fd, record + from, size_t(to - from), offset + from))
+            writeFailed(-1, errno);
+        std::memcpy(row.data() + from, record + from, size_t(to - from));
+    }
     char today[3];
     todayBytes(today);
     if (std::memcmp(today, m_headerDate, 3) != 0 && writeAll(m_fd, today, 3, 1))
         std::memcpy(m_headerDate, today, 3);
     m_unsynced.store(true, std::memory_order_release);
 
-    const bool wasLive = isLive(recno);
-    const bool live = record[0] == ' ';
-    for (const auto &index : m_indexes) {
-        const bool moved = index->keyDiffers(recno, record);
-        if (wasLive && (moved || !live))
-            index->erase(recno);
-        if (moved)
-            index->setKey(recno, record);
-        if (live && (moved || !wasLive))
-            index->insert(recno);
-    }
-    keep(recno, record);
-    m_live[recno] = live;
-    m_liveCount += int(live) - int(wasLive);
+    keep(recno, row.data());
+    takeIn(recno, row.data());
     m_version.fetch_add(1, std::memory_order_release);
 }
 
@@ -960,25 +1016,30 @@ void DbfFile::markDeleted(quint32 recno)
 {
     checkWritable();
     writePending();
-    const char flag = '*';
-    if (!writeAll(m_fd, &flag, 1, m_headerLength + qint64(recno) * m_recordLength))
-        writeFailed(-1, errno);
-    m_unsynced.store(true, std::memory_order_release);
-    const bool wasLive = isLive(recno);
-    const quint32 block = recno / m_blockRows;
-    if (block < m_keptSlot.size() && m_keptSlot[block] >= 0) {
-        KeptBlock &kept = m_kept[size_t(m_keptSlot[block])];
-        const quint32 row = recno - block * m_blockRows;
-        if (row < kept.rows)
-            kept.data[size_t(row) * m_recordLength] = flag;
+    const std::vector<char> keys = keysOf(recno);
+    ByteLock writeLock(m_fd, kAppendLockByte);
+    if (!m_exclusive && !writeLock.wait(F_WRLCK))
+        throw DbfError(DbfError::WriteFailed, m_path, systemError(errno));
+    std::vector<char> row = currentRow(recno);
+    const bool gone = keysDiffer(row.data(), keys);
+    if (!gone && row[0] == ' ') {
+        const char flag = '*';
+        if (!writeAll(m_fd, &flag, 1, m_headerLength + qint64(recno) * m_recordLength))
+            writeFailed(-1, errno);
+        m_unsynced.store(true, std::memory_order_release);
+        row[0] = flag;
     }
-    m_live[recno] = false;
-    if (wasLive) {
-        --m_liveCount;
-        for (const auto &index : m_indexes)
-            index->erase(recno);
-    }
+    keep(recno, row.data());
+    takeIn(recno, row.data());
     m_version.fetch_add(1, std::memory_order_release);
+    if (gone)
+        failGone(recno);
+}
+
+void DbfFile::failGone(quint32 recno) const
+{
+    throw DbfError(DbfError::RecordGone, m_path,
+        QStringLiteral("row %1 was deleted or given other keys by another program").arg(recno + 1));
 }
 
 const void *DbfFile::lockOwner(quint32 recno) const

@@ -9,6 +9,9 @@
 // One DbfFile exists per file (device and inode, so that two spellings or a
 // link of one file are one table). DbfTable holds it through acquire() and
 // release(); every access to the mutable state below happens under mutex.
+// What handles read without it (the path, the fields and their offsets, the
+// tags' definitions) is fixed before any handle has the file and never
+// changes, nor moves, afterwards.
 //
 // The records stay in the file: they are read a block of rows at a time as
 // they are asked for, and only the last blocks read are kept, so that the
@@ -55,7 +58,9 @@ public:
 
     std::mutex mutex;
 
-    // Fixed after the file is loaded; read without the mutex.
+    // Fixed after the file is loaded; read without the mutex. fieldDef
+    // references and copies of the field list handed out stay valid while
+    // the file is open.
     const QString &path() const { return m_path; }
     bool exclusive() const { return m_exclusive; }
     bool writable() const { return m_writable; }
@@ -78,8 +83,10 @@ public:
     int liveCount() const { return m_liveCount; }
     // The bytes of a record, valid until the next call of record() (the
     // block that holds them may then make room for another). Raises
-    // ReadFailed when the file cannot be read.
-    const char *record(quint32 recno) const
+    // ReadFailed when the file cannot be read. Rows read again from a shared
+    // file come into the state as the file holds them (takeIn()): another
+    // program may have deleted them or changed their keys.
+    const char *record(quint32 recno)
     {
         // Rows are mostly read a few at a time from one block: that one is
         // found without a division.
@@ -98,17 +105,27 @@ public:
     // Raises BadIndexDef when the field is missing or the tag name is already
     // declared differently.
     DbfIndex *index(const DbfIndexDef &def);
+    // The keys the tags hold for a row, one after another: what an edit
+    // found the row by.
+    std::vector<char> keysOf(quint32 recno) const;
 
     // Writes; they raise ReadOnly or WriteFailed and then change nothing.
     // A shared file's append takes in the rows other programs appended
     // first (ReadFailed when they cannot be read), and returns the row's
     // place after them.
     quint32 append(const char *record);
-    // record is the row original became through an edit: on a shared file,
-    // the fields the edit changed go over the row as the file holds it now,
-    // so that the fields another program changed meanwhile stay.
-    void update(quint32 recno, const char *record, const char *original);
+    // Edits and deletions take the lock of appends on a shared file and
+    // read the row as the file holds it then. They raise RecordGone, write
+    // nothing and take the row in as read when its keys differ from keys
+    // (an edit's: those keysOf() gave when it began; a deletion's: those the
+    // tags hold now), or, for an edit, when another program deleted it.
+    // update writes the bytes of the fields marked in assigned (per stored
+    // field) from record and no other byte.
+    void update(quint32 recno, const char *record, const std::vector<bool> &assigned, const std::vector<char> &keys);
+    // A row another program deleted already stays as it is.
     void markDeleted(quint32 recno);
+    // RecordGone for that row.
+    [[noreturn]] void failGone(quint32 recno) const;
     // Writes the rows appended to an exclusive file since the last run, with
     // a fresh end marker and then the header's count, so that the file is
     // what one append after another would have made it. Raises WriteFailed
@@ -154,14 +171,20 @@ private:
     // A row just past the known ones, recno, into the deleted flags, the
     // live count and the indexes.
     void admitRow(quint32 recno, const char *row);
+    // A known row as the file holds it, into the deleted flags, the live
+    // count and the indexes.
+    void takeIn(quint32 recno, const char *row);
+    // Under the lock of appends (on a shared file): the row as the file holds it.
+    std::vector<char> currentRow(quint32 recno);
+    bool keysDiffer(const char *row, const std::vector<char> &keys) const;
     void checkWritable() const;
     // A written row from its kept block, the block read when it is not kept
     // (or kept with fewer rows).
-    const char *blockHolding(quint32 recno) const;
+    const char *blockHolding(quint32 recno);
     // A row the file now holds as record: into its block, when that is kept.
     void keep(quint32 recno, const char *record);
-    void unlinkKept(int slot) const;
-    void makeNewest(int slot) const;
+    void unlinkKept(int slot);
+    void makeNewest(int slot);
     // The gathered rows, now in the file, into their kept blocks; written
     // rows in all.
     void keepPending(quint32 written);
@@ -176,6 +199,10 @@ private:
     int m_handles = 1;
     std::pair<quint64, quint64> m_identity;
 
+    // Filled by load(), before any handle has the file; then read only
+    // through fields(): a non-const access would detach the list that the
+    // copies DbfTable::fieldDefs() hands out share, and move it under the
+    // handles that read it without the mutex.
     DbfFieldDefs m_fields;
     std::vector<int> m_offsets;
     QHash<QString, int> m_fieldsByName; // upper-case stored names
@@ -207,15 +234,15 @@ private:
     static constexpr quint32 kNoBlock = 0xFFFFFFFFu;
     quint32 m_blockRows = 1;
     size_t m_keptLimit = 1; // blocks
-    mutable std::vector<KeptBlock> m_kept;
-    mutable std::vector<int> m_keptSlot; // per block of the file: its place in m_kept, or -1
-    mutable int m_newest = -1;
-    mutable int m_oldest = -1;
+    std::vector<KeptBlock> m_kept;
+    std::vector<int> m_keptSlot; // per block of the file: its place in m_kept, or -1
+    int m_newest = -1;
+    int m_oldest = -1;
     // The block read last: its first row and the rows it holds (0: none).
-    mutable quint32 m_lastBlock = kNoBlock;
-    mutable quint32 m_lastFirst = 0;
-    mutable quint32 m_lastRows = 0;
-    mutable const char *m_lastData = nullptr;
+    quint32 m_lastBlock = kNoBlock;
+    quint32 m_lastFirst = 0;
+    quint32 m_lastRows = 0;
+    const char *m_lastData = nullptr;
     // Per row: not deleted.
     std::vector<bool> m_live;
     quint32 m_count = 0;

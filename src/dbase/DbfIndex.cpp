@@ -4,6 +4,32 @@
 
 #include <algorithm>
 
+namespace {
+
+// Room for one key or entry: on the stack for the usual widths, as keys are
+// made for every row written or read again.
+class Scratch
+{
+public:
+    explicit Scratch(int size)
+    {
+        if (size > int(sizeof m_local)) {
+            m_wide.resize(size_t(size));
+            m_data = m_wide.data();
+        }
+    }
+    Scratch(const Scratch &) = delete;
+    Scratch &operator=(const Scratch &) = delete;
+    char *data() { return m_data; }
+
+private:
+    char m_local[300];
+    std::vector<char> m_wide;
+    char *m_data = m_local;
+};
+
+} // namespace
+
 DbfIndex::DbfIndex(const DbfIndexDef &def, int fieldNumber, const DbfFieldDef &field, int fieldOffset)
     : m_def(def)
     , m_fieldNumber(fieldNumber)
@@ -30,11 +56,11 @@ void DbfIndex::setKey(quint32 recno, const char *record)
     makeKey(record, m_keys.data() + size_t(recno) * m_keyWidth);
 }
 
-bool DbfIndex::keyDiffers(quint32 recno, const char *record) const
+bool DbfIndex::keyDiffers(const char *key, const char *record) const
 {
-    std::vector<char> k(static_cast<size_t>(m_keyWidth));
-    makeKey(record, k.data());
-    return compareKeys(k.data(), key(recno)) != 0;
+    Scratch made(m_keyWidth);
+    makeKey(record, made.data());
+    return compareKeys(made.data(), key) != 0;
 }
 
 void DbfIndex::makeEntry(quint32 recno, char *out) const
@@ -96,13 +122,8 @@ DbfIndex::Pos DbfIndex::prev(Pos p) const
 
 void DbfIndex::insert(quint32 recno)
 {
-    char e[300];
-    std::vector<char> large;
-    char *newEntry = e;
-    if (m_entrySize > int(sizeof e)) {
-        large.resize(size_t(m_entrySize));
-        newEntry = large.data();
-    }
+    Scratch room(m_entrySize);
+    char *newEntry = room.data();
     makeEntry(recno, newEntry);
     if (m_blocks.empty()) {
         m_blocks.emplace_back(newEntry, newEntry + m_entrySize);

@@ -44,7 +44,8 @@ public:
     void makeKey(const char *record, char *out) const;
     // Stores the key of recno from its record bytes (growing the key store for a new row).
     void setKey(quint32 recno, const char *record);
-    bool keyDiffers(quint32 recno, const char *record) const;
+    // Whether the key record's bytes make is other than key.
+    bool keyDiffers(const char *key, const char *record) const;
 
     // Adds or removes recno under its stored key.
     void insert(quint32 recno);

@@ -7,6 +7,7 @@
 
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -53,7 +54,8 @@ struct DbfTable::Private
     Filter filter;
 
     std::vector<char> buffer; // the row being edited or appended
-    std::vector<char> original; // the edited row as the edit began
+    std::vector<bool> assigned; // per stored field: set in this edit
+    std::vector<char> editKeys; // the tags' keys of the edited row as the edit began
     quint64 editVersion = 0;
 
     QStringList calcNames;
@@ -167,6 +169,14 @@ struct DbfTable::Private
             fail(DbfError::NotEditing,
                 QStringLiteral("field %1: the table is not in edit or append state").arg(def(field).name));
         return buffer.data() + file->fieldOffset(field);
+    }
+
+    // A stored field set in the edit buffer: it goes to the file at post,
+    // whatever value it had.
+    void assign(int field)
+    {
+        assigned[size_t(field)] = true;
+        ++editVersion;
     }
 
     void setCalc(int field, const QVariant &value)
@@ -452,7 +462,7 @@ void DbfField::setAsString(const QString &value)
     const DbfValue::Status status = DbfValue::fromText(p.def(m_index), value, p.writableField(m_index));
     if (status != DbfValue::Ok)
         p.failValue(status, m_index, value);
-    ++p.editVersion;
+    p.assign(m_index);
 }
 
 void DbfField::setAsInteger(qint64 value)
@@ -464,7 +474,7 @@ void DbfField::setAsInteger(qint64 value)
     const DbfValue::Status status = DbfValue::fromInteger(p.def(m_index), value, p.writableField(m_index));
     if (status != DbfValue::Ok)
         p.failValue(status, m_index, QString::number(value));
-    ++p.editVersion;
+    p.assign(m_index);
 }
 
 void DbfField::setAsFloat(double value)
@@ -476,7 +486,7 @@ void DbfField::setAsFloat(double value)
     const DbfValue::Status status = DbfValue::fromDouble(p.def(m_index), value, p.writableField(m_index));
     if (status != DbfValue::Ok)
         p.failValue(status, m_index, QString::number(value, 'g', 17));
-    ++p.editVersion;
+    p.assign(m_index);
 }
 
 void DbfField::setAsDate(const QDate &value)
@@ -488,7 +498,7 @@ void DbfField::setAsDate(const QDate &value)
     const DbfValue::Status status = DbfValue::fromDate(p.def(m_index), value, p.writableField(m_index));
     if (status != DbfValue::Ok)
         p.failValue(status, m_index, value.toString(Qt::ISODate));
-    ++p.editVersion;
+    p.assign(m_index);
 }
 
 void DbfField::setAsBoolean(bool value)
@@ -500,7 +510,7 @@ void DbfField::setAsBoolean(bool value)
     const DbfValue::Status status = DbfValue::fromBool(p.def(m_index), value, p.writableField(m_index));
     if (status != DbfValue::Ok)
         p.failValue(status, m_index, value ? QStringLiteral("true") : QStringLiteral("false"));
-    ++p.editVersion;
+    p.assign(m_index);
 }
 
 void DbfField::clear()
@@ -510,7 +520,7 @@ void DbfField::clear()
     if (m_index >= p.storedCount())
         return p.setCalc(m_index, QVariant());
     DbfValue::clear(p.def(m_index), p.writableField(m_index));
-    ++p.editVersion;
+    p.assign(m_index);
 }
 
 // ---------------------------------------------------------------- DbfTable
@@ -892,6 +902,7 @@ void DbfTable::append()
     d->buffer.assign(size_t(d->file->recordLength()), ' ');
     for (int i = 0; i < d->storedCount(); ++i)
         DbfValue::clear(d->file->fields()[i], d->buffer.data() + d->file->fieldOffset(i));
+    d->assigned.assign(size_t(d->storedCount()), false);
     d->state = Insert;
     ++d->editVersion;
 }
@@ -910,13 +921,19 @@ void DbfTable::edit()
     Lock lock(d->file->mutex);
     if (d->recno < 0 || !d->file->isLive(quint32(d->recno)))
         d->fail(DbfError::NoCurrentRecord, QStringLiteral("no current row to edit"));
-    const void *owner = d->file->lockOwner(quint32(d->recno));
+    const quint32 row = quint32(d->recno);
+    const void *owner = d->file->lockOwner(row);
     if (owner && owner != d.get())
         d->fail(DbfError::RecordLocked, QStringLiteral("row %1 is being edited by another handle").arg(d->recno + 1));
-    const char *record = d->file->record(quint32(d->recno));
+    // The keys the row was found by; reading the row may take in a deletion
+    // or other keys another program gave it since this program read it.
+    d->editKeys = d->file->keysOf(row);
+    const char *record = d->file->record(row);
+    if (!d->file->isLive(row) || d->file->keysOf(row) != d->editKeys)
+        d->file->failGone(row);
     d->buffer.assign(record, record + d->file->recordLength());
-    d->original = d->buffer;
-    d->file->lockRecord(quint32(d->recno), d.get());
+    d->assigned.assign(size_t(d->storedCount()), false);
+    d->file->lockRecord(row, d.get());
     d->state = Edit;
     ++d->editVersion;
 }
@@ -934,8 +951,17 @@ void DbfTable::post()
         d->land(row, false, false);
     } else {
         const quint32 row = quint32(d->recno);
-        if (d->buffer != d->original)
-            d->file->update(row, d->buffer.data(), d->original.data());
+        try {
+            if (std::find(d->assigned.begin(), d->assigned.end(), true) != d->assigned.end())
+                d->file->update(row, d->buffer.data(), d->assigned, d->editKeys);
+        } catch (const DbfError &e) {
+            // A row that has gone never takes this edit.
+            if (e.code() == DbfError::RecordGone) {
+                d->file->unlockRecord(row);
+                d->state = Browse;
+            }
+            throw;
+        }
         d->file->unlockRecord(row);
         d->state = Browse;
         d->bof = d->eof = false;

@@ -49,21 +49,42 @@
 //   under it the program reads the header's count, writes its row after
 //   every row the count holds and writes the count of all. No row either
 //   posted is lost or written twice, and the count never goes down but by a
-//   pack. The post of an edit takes the same lock and writes the fields the
-//   edit changed over the row as the file then holds it, so that a change
-//   another program posted meanwhile to other fields of the row stays (of a
-//   field both changed, the later post wins); row locks (RecordLocked) hold
-//   within one program only.
+//   pack. The post of an edit and a deletion take the same lock, and read
+//   the row as the file then holds it. An edit writes the bytes of the fields
+//   it assigned (setAs..., clear()) and no other byte: every field it
+//   assigned, whatever value the field had, so that of a field both programs
+//   assigned the later post wins; every field it did not assign keeps what
+//   the file holds, another program's change too. A deletion writes the
+//   row's deleted flag alone, and no edit writes that flag back.
+//   A row a program found may have gone meanwhile: post() raises RecordGone
+//   and writes nothing when the row as the file holds it is deleted, or
+//   holds a key for one of this program's tags other than the key the
+//   program found it by (the keys its tags held for the row when edit()
+//   began); the edit is dropped and the table is in Browse on that row.
+//   edit() raises the same when its read of the row already shows it so.
+//   remove() raises RecordGone and deletes nothing when the row holds other
+//   keys than this program's tags hold for it; a row another program deleted
+//   already stays deleted. Row locks (RecordLocked) hold within one program
+//   only.
 //   What a program sees of another: the rows another program appended come
 //   into this program's table (its record count, walks and indexes) at its
 //   next append through any handle on the file, or at an open that is the
 //   first handle of this process on it; not before. Edits and deletions
-//   another program posts are seen by the next such open (until then a read
-//   may show the row as it was). A program killed in the middle of an
-//   append leaves every row of the others whole. Exclusive keeps other
-//   programs out, and a table opened so appends without that lock. A program
-//   that writes the file without these locks (another dBase tool, a share
-//   mounted without file locks) is not kept in order by them.
+//   another program posts come in at such an open, and with each row this
+//   program reads from the file again: at its own post() or remove() of the
+//   row, and whenever a read (an edit() too) needs the block of rows
+//   (Memory) that holds it while that block is not kept or has grown since
+//   (the block's rows are then read from the file). A row read again goes
+//   into the walks and indexes as the file holds it: out of them when
+//   deleted, under its new key when another program changed its key. Until
+//   then reads may show the row as it was, and findKey() finds it under its
+//   old key; a post or a deletion of it is then refused as above, never
+//   written into a row that holds other keys.
+//   A program killed in the middle of an append leaves every row of the
+//   others whole. Exclusive keeps other programs out, and a table opened so
+//   appends without that lock. A program that writes the file without these
+//   locks (another dBase tool, a share mounted without file locks) is not
+//   kept in order by them.
 //
 // Replacing a table file
 //   A table's file is replaced whole only through a handle that has it to
@@ -98,8 +119,13 @@
 // Threads
 //   A handle is used by one thread at a time. Handles on the same file may be
 //   used from different threads (the transaction storage writes today's file
-//   while a viewer reads it): the shared state has its own lock. Filter and
-//   calculated-field callbacks are called without that lock held.
+//   while a viewer reads it): the rows, the indexes and the row locks they
+//   share are read and written under a lock of their own; what a handle reads
+//   without it (the fields, their definitions and places, the tags'
+//   definitions) is fixed when the file is loaded and never changes nor
+//   moves. A fieldDef() reference and a fieldDefs() copy stay valid while
+//   the handle stays open, whatever other handles open, edit or append.
+//   Filter and calculated-field callbacks are called without that lock held.
 //
 // Moving
 //   first(), last(), next(), prior() follow the selected index (setIndex(),
@@ -129,10 +155,11 @@
 //   calls of DbfField fill it; post() writes it, cancel() drops it. remove()
 //   marks the current row deleted and moves to the next row, or to the prior
 //   one with eof() set when it was the last (so "remove, else next" walks end).
-//   post() writes the whole record in place (on a Shared table, the fields
-//   the edit changed over the row as the file holds it: see Two programs),
-//   or for a new row the record with a fresh end marker after it, and only then the header's record count: a
-//   crash or power cut loses at most the row being written. A file whose count
+//   post() of an edit writes the fields the edit assigned into the row in
+//   place (nothing when it assigned none; see Two programs), and for a new
+//   row the record with a fresh end marker after it, and only then the
+//   header's record count: a crash or power cut loses at most the row being
+//   written. A file whose count
 //   and length disagree opens with the rows that are complete, and records
 //   left zero-filled by a power cut are no rows. What a killed append left
 //   past the counted rows (a whole or half row, a run, with or without the
@@ -357,8 +384,8 @@ public:
     // Writing.
     void append();
     void insert();
-    void edit();
-    void post();
+    void edit(); // RecordGone: see Two programs
+    void post(); // RecordGone: see Two programs
     void cancel();
     void remove();
     // Writes the rows an exclusive table gathered, then waits until the

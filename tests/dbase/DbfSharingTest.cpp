@@ -2,7 +2,9 @@
 // locks, exclusive opens within this process and against another process,
 // and handles used from two threads.
 
+#include "DbfReadBack.h"
 #include "DbfTestSupport.h"
+#include "dbase/DbfQuery.h"
 
 #include <atomic>
 #include <thread>
@@ -11,6 +13,20 @@ namespace {
 
 const DbfFieldDefs kFields = { DbfFieldDef::text("T_CARDNO", 4), DbfFieldDef::text("T_STAFFN", 8) };
 const DbfIndexDefs kTags = { { "I_CARDNO", "T_CARDNO", true }, { "I_STAFFN", "T_STAFFN" } };
+
+// A walk of the table in the order of its index: whether each T_STAFFN comes
+// at or after the one before.
+bool walksInOrder(DbfTable &table)
+{
+    bool ordered = true;
+    QString previous;
+    for (table.first(); !table.eof(); table.next()) {
+        const QString name = table.fieldByName("T_STAFFN").asString();
+        ordered = ordered && previous <= name;
+        previous = name;
+    }
+    return ordered;
+}
 
 } // namespace
 
@@ -149,15 +165,107 @@ TEST_F(DbfTest, AWriterThreadAndAReaderThreadShareOneFile)
     int walks = 0;
     bool ordered = true;
     while (!done || walks == 0) {
-        QString previous;
-        for (reader.first(); !reader.eof(); reader.next()) {
-            const QString name = reader.fieldByName("T_STAFFN").asString();
-            ordered = ordered && previous <= name;
-            previous = name;
-        }
+        ordered = walksInOrder(reader) && ordered;
         ++walks;
     }
     writerThread.join();
     EXPECT_TRUE(ordered);
     EXPECT_EQ(walk(reader, "T_STAFFN").size(), kRows);
+}
+
+// The field list a handle gives out stays where it is while other handles
+// declare tags on the file and edit its rows, whatever copies of the list
+// come and go meanwhile.
+TEST_F(DbfTest, TheFieldListOfAFileNeverMoves)
+{
+    makeTable("U.DBF", kFields, { { "0001", "ann" } });
+    DbfTable t;
+    t.open(folder(), "U.DBF", kTags);
+    const DbfFieldDef *staffn = &t.fieldDef(1);
+    {
+        const DbfFieldDefs copy = t.fieldDefs();
+        DbfTable other;
+        other.open(folder(), "U.DBF", kTags);
+        other.edit();
+        other.fieldByName("T_STAFFN").setAsString("anne");
+        other.post();
+    }
+    ASSERT_EQ(&t.fieldDef(1), staffn);
+    EXPECT_EQ(staffn->name, "T_STAFFN");
+}
+
+// One thread opens handles with tags, edits a row now and then and appends;
+// the other copies and reads the field list of its own handle, selects and
+// walks, all on one table. Every row and edit the first acknowledged is
+// there, read by the engine and by the independent reader.
+TEST_F(DbfTest, TwoThreadsOpenEditAppendSelectAndWalkOneTable)
+{
+    makeTable("T.DBF", kFields, { { "0000", "first" } });
+    DbfTable reader;
+    reader.open(folder(), "T.DBF", kTags);
+    reader.setIndex("I_STAFFN");
+    constexpr int kRounds = 2000;
+    std::atomic<bool> done { false };
+    QStringList expected; // the writer's, until it is done
+    QString failure;
+    std::thread writerThread([&] {
+        QString edited = QStringLiteral("first");
+        QStringList appended;
+        try {
+            for (int i = 1; i <= kRounds; ++i) {
+                DbfTable writer;
+                writer.open(folder(), "T.DBF", kTags);
+                if (i % 5 == 0) {
+                    writer.setIndex("I_CARDNO");
+                    if (!writer.findKey("0000"))
+                        throw DbfError(DbfError::NoCurrentRecord, writer.filePath(), "0000 not found");
+                    writer.edit();
+                    edited = QStringLiteral("e%1").arg(i);
+                    writer.fieldByName("T_STAFFN").setAsString(edited);
+                    writer.post();
+                }
+                writer.append();
+                const QString card = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+                writer.fieldByName("T_CARDNO").setAsString(card);
+                writer.fieldByName("T_STAFFN").setAsString(QStringLiteral("n%1").arg(i));
+                writer.post();
+                appended << QStringLiteral("%1|n%2").arg(card).arg(i);
+            }
+        } catch (const DbfError &e) {
+            failure = e.message();
+        }
+        expected = QStringList { "0000|" + edited } + appended;
+        done = true;
+    });
+    int rounds = 0;
+    bool fieldsRead = true;
+    bool stayed = true; // the field list where it was
+    const DbfFieldDef *staffnAt = &reader.fieldDef(1);
+    while (!done || rounds == 0) {
+        const DbfFieldDefs held = reader.fieldDefs();
+        for (int i = 0; i < 100; ++i) {
+            const DbfFieldDefs copy = reader.fieldDefs();
+            const DbfFieldDef &staffn = reader.fieldDef(1);
+            stayed = stayed && &staffn == staffnAt;
+            fieldsRead = fieldsRead && copy.size() == 2 && copy[1].name == "T_STAFFN" && staffn.width == 8;
+        }
+        DbfQuery query;
+        query.select(folder(), "T.DBF", DbfCondition(), { "T_STAFFN" });
+        for (query.first(); !query.eof(); query.next())
+            fieldsRead = fieldsRead && !query.fieldByName("T_CARDNO").asString().isEmpty();
+        fieldsRead = walksInOrder(reader) && fieldsRead;
+        ++rounds;
+    }
+    writerThread.join();
+    ASSERT_EQ(failure, QString());
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(fieldsRead);
+    reader.close();
+    QStringList ours;
+    DbfTable t;
+    t.open(folder(), "T.DBF", {}, DbfTable::ReadOnly);
+    for (t.first(); !t.eof(); t.next())
+        ours << t.fieldByName("T_CARDNO").asString() + u'|' + t.fieldByName("T_STAFFN").asString();
+    EXPECT_EQ(ours, expected);
+    EXPECT_EQ(DbfReadBack(path("T.DBF"), { "T_CARDNO", "T_STAFFN" }), expected);
 }

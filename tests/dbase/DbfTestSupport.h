@@ -14,6 +14,13 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // The code of the DbfError that f raises; nothing when it raises none.
 inline std::optional<DbfError::Code> dbfErrorOf(const std::function<void()> &f)

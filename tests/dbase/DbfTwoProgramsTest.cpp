@@ -1,8 +1,9 @@
 // Two programs on one table: appends of both, each program's view of the
-// other's rows, edits of one row, opens beside a pack and beside the cut of
-// a killed append's tail. The other program is a helper process; every row
-// a program acknowledged must be in the table once, read back by the engine
-// and by an independent dBase reader.
+// other's rows, edits and deletions of the same rows, keys one program
+// changes under the other's indexes, opens beside a pack and beside the cut
+// of a killed append's tail. The other program is a helper process; every
+// row, edit and deletion a program acknowledged must be in the table once,
+// read back by the engine and by an independent dBase reader.
 
 #include "DbfReadBack.h"
 #include "DbfTestSupport.h"
@@ -10,9 +11,14 @@
 #include "dbase/DbfMaintenance.h"
 #include "dbase/TQKV_FileCheck.h"
 
+#include <map>
+
 namespace {
 
 const DbfFieldDefs kFields = { DbfFieldDef::text("T_WHO", 1), DbfFieldDef::numeric("T_SEQ", 7, 0) };
+// A row keyed by T_KEY, for the keys another program changes.
+const DbfFieldDefs kKeyFields = { DbfFieldDef::text("T_KEY", 4), DbfFieldDef::text("T_VAL", 8) };
+const DbfIndexDefs kKeyTags = { { "I_KEY", "T_KEY" } };
 
 // The write helper (helper/DbfWriteHelper.cpp) running one command.
 class Writer : public WriterProcess
@@ -26,19 +32,28 @@ public:
 class DbfTwoProgramsTest : public DbfTest
 {
 protected:
-    // Every row of the table as "who|seq", read by the engine and by the
-    // independent reader, which must agree.
-    QStringList rows(const QString &fileName)
+    // Every row of the table as its fields joined by "|" ("who|seq" by
+    // default), read by the engine and by the independent reader, which must
+    // agree.
+    QStringList rows(const QString &fileName, const QStringList &fields = { "T_WHO", "T_SEQ" })
     {
         QStringList ours;
         DbfTable t;
         t.open(folder(), fileName, {}, DbfTable::ReadOnly);
-        for (t.first(); !t.eof(); t.next())
-            ours << t.fieldByName("T_WHO").asString() + u'|' + t.fieldByName("T_SEQ").asString();
+        for (t.first(); !t.eof(); t.next()) {
+            QStringList values;
+            for (const QString &field : fields)
+                values << t.fieldByName(field).asString();
+            ours << values.join(u'|');
+        }
         t.close();
-        EXPECT_EQ(
-            DbfReadBack(path(fileName), { "T_WHO", "T_SEQ" }).join(u' ').toStdString(), ours.join(u' ').toStdString());
+        EXPECT_EQ(DbfReadBack(path(fileName), fields).join(u' ').toStdString(), ours.join(u' ').toStdString());
         return ours;
+    }
+    // The rows marked deleted, as the independent reader reads them.
+    QStringList deletedRows(const QString &fileName, const QStringList &fields)
+    {
+        return DbfReadBack(path(fileName), fields, DbfDeletedRows);
     }
     static void appendRows(DbfTable &t, const QString &who, int from, int to)
     {
@@ -130,20 +145,194 @@ TEST_F(DbfTwoProgramsTest, AProgramSeesTheOthersRowsFromItsNextAppendOn)
     EXPECT_EQ(RowDifferences(rows("S.DBF"), named("A", 1, 101) + theirs), "");
 }
 
-// One program holds a row in edit while the other changes another field of
-// it: the post of the first keeps the other's change.
-TEST_F(DbfTwoProgramsTest, AnEditKeepsTheFieldsAnotherProgramChangedMeanwhile)
+// One program holds a row in edit while the other posts fields of it: the
+// post of the first writes every field it assigned, whatever value the field
+// had, and the fields it did not assign keep the other's.
+TEST_F(DbfTwoProgramsTest, AnEditWritesEveryFieldItAssignedAndNoOther)
 {
-    makeTable("E.DBF", kFields, { { "A", "1" }, { "A", "2" } });
+    const DbfFieldDefs fields = { DbfFieldDef::text("T_TIME", 8), DbfFieldDef::text("T_DOOR", 2),
+        DbfFieldDef::text("T_CTRL", 2), DbfFieldDef::text("T_FA", 8) };
+    const struct
+    {
+        const char *what;
+        QStringList ours; // FIELD=text
+        QStringList theirs;
+        QString row;
+    } cases[] = {
+        // A transaction's time, door and controller go together, also where
+        // the door and controller are those the row had.
+        { "a transaction over another's", { "T_TIME=11:00:00", "T_DOOR=D1", "T_CTRL=C1" },
+            { "T_TIME=10:00:00", "T_DOOR=D2", "T_CTRL=C2" }, "11:00:00|D1|C1|a0" },
+        // The later post wins, also with the value this program read.
+        { "a field set back to the value read", { "T_FA=a0" }, { "T_FA=CHANGED" }, "09:00:00|D1|C1|a0" },
+        { "fields not assigned keep the other's", { "T_FA=mine" }, { "T_DOOR=D2", "T_FA=theirs" },
+            "09:00:00|D2|C1|mine" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        makeTable("E.DBF", fields, { { "09:00:00", "D1", "C1", "a0" }, { "08:00:00", "D9", "C9", "z" } });
+        DbfTable t;
+        t.open(folder(), "E.DBF");
+        t.edit();
+        for (const QString &assignment : c.ours)
+            t.fieldByName(assignment.section(u'=', 0, 0)).setAsString(assignment.section(u'=', 1));
+        Writer other(QStringList { "edit", folder(), "E.DBF", "1" } + c.theirs);
+        ASSERT_EQ(other.line(), "done");
+        t.post();
+        EXPECT_EQ(t.fieldByName("T_TIME").asString() + u'|' + t.fieldByName("T_DOOR").asString() + u'|'
+                + t.fieldByName("T_CTRL").asString() + u'|' + t.fieldByName("T_FA").asString(),
+            c.row);
+        t.close();
+        EXPECT_EQ(rows("E.DBF", { "T_TIME", "T_DOOR", "T_CTRL", "T_FA" }), QStringList({ c.row, "08:00:00|D9|C9|z" }));
+    }
+}
+
+// One program deletes the rows one by one while the other edits the row the
+// first is about to delete, over and over: no deletion is undone, no edit
+// goes into a row already deleted, and every edit acknowledged stays in its
+// row.
+TEST_F(DbfTwoProgramsTest, DeletionsAndEditsOfAnotherProgramNeverUndoEachOther)
+{
+    const DbfFieldDefs fields = { DbfFieldDef::numeric("T_SEQ", 7, 0), DbfFieldDef::text("T_VAL", 8) };
+    constexpr int kRows = 2000;
+    makeTable("D.DBF", fields);
+    {
+        DbfTable t;
+        t.open(folder(), "D.DBF", {}, DbfTable::Exclusive);
+        for (int seq = 1; seq <= kRows; ++seq) {
+            t.append();
+            t.fieldByName("T_SEQ").setAsInteger(seq);
+            t.fieldByName("T_VAL").setAsString(QStringLiteral("0"));
+            t.post();
+        }
+    }
     DbfTable t;
-    t.open(folder(), "E.DBF");
+    t.open(folder(), "D.DBF", { { "I_SEQ", "T_SEQ" } });
+    t.setIndex("I_SEQ");
+    DbfField value = t.fieldByName("T_VAL");
+    Writer other({ "deletes", folder(), "D.DBF", "200" });
+    ASSERT_EQ(other.line(), "open");
+    other.say("go\n");
+    std::map<int, int> edited; // row: the last edit acknowledged
+    int edits = 0;
+    for (;;) {
+        other.poll();
+        const QStringList deleted = other.acknowledged("B");
+        const int next = deleted.isEmpty() ? 1 : deleted.last().section(u'|', 1).toInt() + 1;
+        if (next > kRows)
+            break;
+        if (!t.findKey(QString::number(next))) {
+            // Known to be deleted: the other tells its next deletion.
+            if (!other.running())
+                break;
+            other.poll(kHangBoundMs);
+            continue;
+        }
+        try {
+            t.edit();
+            value.setAsInteger(++edits);
+            t.post();
+            edited[next] = edits;
+        } catch (const DbfError &e) {
+            ASSERT_TRUE(e.code() == DbfError::RecordGone || e.code() == DbfError::NoCurrentRecord) << e.what();
+            t.cancel();
+        }
+    }
+    const QStringList deleted = other.finish("B");
+    ASSERT_EQ(deleted, named("B", 1, kRows));
+    t.close();
+    EXPECT_EQ(rows("D.DBF", { "T_SEQ", "T_VAL" }), QStringList());
+    QStringList expected;
+    for (int seq = 1; seq <= kRows; ++seq)
+        expected << QStringLiteral("%1|%2").arg(seq).arg(edited.count(seq) ? edited[seq] : 0);
+    EXPECT_EQ(RowDifferences(deletedRows("D.DBF", { "T_SEQ", "T_VAL" }), expected), "");
+}
+
+// The other program deletes a row, or gives it another key, while this one
+// holds the row by its key: this one's post of an edit of it, or its
+// deletion of it, is refused and writes nothing, and this program's indexes
+// take in the row as the file holds it. A row both delete is deleted.
+TEST_F(DbfTwoProgramsTest, APostOrDeletionOfARowTheOtherDeletedOrRekeyedIsRefused)
+{
+    enum Ours { Edit, Remove };
+    const struct
+    {
+        const char *what;
+        QStringList theirs;
+        Ours ours;
+        bool refused;
+        QStringList live;
+        QStringList deleted;
+    } cases[] = {
+        { "an edit of a row deleted", { "remove", "2" }, Edit, true, { "K1|a", "K3|a" }, { "K2|a" } },
+        { "an edit of a row rekeyed", { "edit", "2", "T_KEY=K2X" }, Edit, true, { "K1|a", "K2X|a", "K3|a" }, {} },
+        { "a deletion of a row rekeyed", { "edit", "2", "T_KEY=K2X" }, Remove, true, { "K1|a", "K2X|a", "K3|a" }, {} },
+        { "a deletion of a row deleted", { "remove", "2" }, Remove, false, { "K1|a", "K3|a" }, { "K2|a" } },
+        // Other fields change freely under an edit.
+        { "an edit of a row whose other field changed", { "edit", "2", "T_VAL=b" }, Edit, false,
+            { "K1|a", "K2|mine", "K3|a" }, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        makeTable("R.DBF", kKeyFields, { { "K1", "a" }, { "K2", "a" }, { "K3", "a" } });
+        DbfTable t;
+        t.open(folder(), "R.DBF", kKeyTags);
+        t.setIndex("I_KEY");
+        ASSERT_TRUE(t.findKey("K2"));
+        if (c.ours == Edit) {
+            t.edit();
+            t.fieldByName("T_VAL").setAsString("mine");
+        }
+        Writer other(QStringList { c.theirs[0], folder(), "R.DBF" } + c.theirs.mid(1));
+        ASSERT_EQ(other.line(), "done");
+        const auto refusal = dbfErrorOf([&] { c.ours == Edit ? t.post() : t.remove(); });
+        EXPECT_EQ(refusal, c.refused ? std::optional(DbfError::RecordGone) : std::nullopt);
+        EXPECT_EQ(t.state(), DbfTable::Browse);
+        // In key order, the rows as the file holds them.
+        QStringList keys;
+        for (const QString &row : c.live)
+            keys << row.section(u'|', 0, 0);
+        keys.sort();
+        EXPECT_EQ(walk(t, "T_KEY"), keys);
+        t.close();
+        EXPECT_EQ(rows("R.DBF", { "T_KEY", "T_VAL" }), c.live);
+        EXPECT_EQ(deletedRows("R.DBF", { "T_KEY", "T_VAL" }), c.deleted);
+    }
+}
+
+// The other program gives two rows other keys and appends rows with their
+// old keys. This program's indexes take in the new keys of the rows they
+// read again: here all of them, as its next append reads their block, which
+// holds the other's rows too.
+TEST_F(DbfTwoProgramsTest, AProgramsIndexesTakeInTheKeysItReadsAgain)
+{
+    makeTable("K.DBF", kKeyFields, { { "K5", "a" }, { "K6", "a" }, { "K7", "a" } });
+    DbfTable t;
+    t.open(folder(), "K.DBF", kKeyTags);
+    t.setIndex("I_KEY");
+    for (const QStringList &theirs :
+        { QStringList { "edit", "1", "T_KEY=K5X" }, QStringList { "edit", "3", "T_KEY=K7X" },
+            QStringList { "add", "T_KEY=K5", "T_VAL=b" }, QStringList { "add", "T_KEY=K7", "T_VAL=b" } }) {
+        Writer other(QStringList { theirs[0], folder(), "K.DBF" } + theirs.mid(1));
+        ASSERT_EQ(other.line(), "done");
+    }
+    t.append();
+    t.fieldByName("T_KEY").setAsString("K8");
+    t.fieldByName("T_VAL").setAsString("c");
+    t.post();
+    EXPECT_EQ(walk(t, "T_KEY"), QStringList({ "K5", "K5X", "K6", "K7", "K7X", "K8" }));
+    for (const char *key : { "K5", "K5X", "K7", "K7X" }) {
+        ASSERT_TRUE(t.findKey(key)) << key;
+        EXPECT_EQ(t.fieldByName("T_KEY").asString(), QString::fromLatin1(key));
+    }
+    // The row that holds K7 now takes the edit of K7.
+    ASSERT_TRUE(t.findKey("K7"));
     t.edit();
-    t.fieldByName("T_SEQ").setAsInteger(7);
-    Writer other({ "edit", folder(), "E.DBF", "T_WHO", "B" });
-    ASSERT_EQ(other.line(), "done");
+    t.fieldByName("T_VAL").setAsString("mine");
     t.post();
     t.close();
-    EXPECT_EQ(RowDifferences(rows("E.DBF"), { "A|2", "B|7" }), "");
+    EXPECT_EQ(
+        rows("K.DBF", { "T_KEY", "T_VAL" }), QStringList({ "K5X|a", "K6|a", "K7X|a", "K5|b", "K7|mine", "K8|c" }));
 }
 
 // The other program opens the table, appends a row and closes it, over and

@@ -70,6 +70,9 @@ public:
         m_process.waitForFinished(kHangBoundMs);
     }
     bool running() { return m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(0); }
+    // Takes in what it printed so far; with a wait, waits until it prints
+    // more or ends.
+    void poll(int waitMs = 0) { m_process.waitForReadyRead(waitMs); }
 
 private:
     void take(const QString &who, const QString &line)

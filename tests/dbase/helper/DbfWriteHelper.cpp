@@ -8,8 +8,18 @@
 //       each row in an open of its own, closed after the post (an open
 //       refused as in use is tried again), and from the start; 0 rows: until
 //       a line arrives on standard input.
-//   dbase_write_helper edit <folder> <file> <field> <text>
-//       Sets a field of the first row and posts it; prints "done".
+//   dbase_write_helper edit <folder> <file> <row> <FIELD=text>...
+//       Sets fields of a row (its place in the file, from 1) and posts it;
+//       prints "done", or "refused <code>" when the engine refuses the edit.
+//   dbase_write_helper add <folder> <file> <FIELD=text>...
+//       Appends one row with those fields; prints "done".
+//   dbase_write_helper remove <folder> <file> <row>
+//       Deletes a row; prints "done", or "refused <code>".
+//   dbase_write_helper deletes <folder> <file> <pause>
+//       Opens the table shared, prints "open", waits for a line on standard
+//       input, then deletes its rows one by one in file order, printing each
+//       row's T_SEQ once its deletion returned and then pausing <pause>
+//       microseconds.
 //   dbase_write_helper opens <folder> <file>
 //       Opens the table shared and closes it again, over and over, until a
 //       line arrives on standard input; prints "started" first and then
@@ -24,6 +34,7 @@
 #include <string>
 
 #include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +49,47 @@ void appendRow(DbfTable &table, const QString &who, int seq, const QString &whoF
     std::fflush(stdout);
 }
 
+// The table on a row, by its place in the file.
+void toRow(DbfTable &table, int row)
+{
+    for (table.first(); !table.eof() && table.recNo() < row; table.next()) { }
+    if (table.recNo() != row)
+        throw DbfError(DbfError::NoCurrentRecord, table.filePath(), QStringLiteral("no row %1").arg(row));
+}
+
+// Sets the fields named in "FIELD=text" arguments.
+void assign(DbfTable &table, int argc, char **argv, int from)
+{
+    for (int i = from; i < argc; ++i) {
+        const QString assignment = QString::fromLocal8Bit(argv[i]);
+        const qsizetype equals = assignment.indexOf(u'=');
+        table.fieldByName(assignment.left(equals)).setAsString(assignment.mid(equals + 1));
+    }
+}
+
+// "done", or the refusal of the engine.
+template<typename Write> void tell(Write write)
+{
+    try {
+        write();
+        std::printf("done\n");
+    } catch (const DbfError &e) {
+        if (e.code() != DbfError::RecordGone && e.code() != DbfError::NoCurrentRecord)
+            throw;
+        std::printf("refused %s\n", DbfError::codeName(e.code()));
+    }
+}
+
+// Opens the table shared, says so and waits for the word to go on.
+void openAndWait(DbfTable &table, const QString &folder, const QString &file)
+{
+    table.open(folder, file);
+    std::printf("open\n");
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
+}
+
 bool lineWaiting()
 {
     pollfd in { 0, POLLIN, 0 };
@@ -48,25 +100,21 @@ bool lineWaiting()
 
 int main(int argc, char **argv)
 {
-    if (argc != 4 && argc != 6 && argc != 8)
+    if (argc < 4)
         return 2;
     const std::string command = argv[1];
     const QString folder = QString::fromLocal8Bit(argv[2]);
     const QString file = QString::fromLocal8Bit(argv[3]);
     try {
-        if (command == "append") {
+        if (command == "append" && argc == 6) {
             const QString who = QString::fromLocal8Bit(argv[4]);
             const int rows = std::atoi(argv[5]);
             DbfTable table;
-            table.open(folder, file);
-            std::printf("open\n");
-            std::fflush(stdout);
-            std::string line;
-            std::getline(std::cin, line);
+            openAndWait(table, folder, file);
             for (int seq = 1; rows == 0 || seq <= rows; ++seq)
                 appendRow(table, who, seq);
             table.close();
-        } else if (command == "reopen") {
+        } else if (command == "reopen" && (argc == 6 || argc == 8)) {
             const QString who = QString::fromLocal8Bit(argv[4]);
             const int rows = std::atoi(argv[5]);
             const QString whoField = argc == 8 ? QString::fromLocal8Bit(argv[6]) : QStringLiteral("T_WHO");
@@ -82,14 +130,39 @@ int main(int argc, char **argv)
                 }
                 appendRow(table, who, seq++, whoField, seqField);
             }
-        } else if (command == "edit") {
+        } else if (command == "edit" && argc >= 5) {
             DbfTable table;
             table.open(folder, file);
-            table.edit();
-            table.fieldByName(QString::fromLocal8Bit(argv[4])).setAsString(QString::fromLocal8Bit(argv[5]));
+            toRow(table, std::atoi(argv[4]));
+            tell([&] {
+                table.edit();
+                assign(table, argc, argv, 5);
+                table.post();
+            });
+        } else if (command == "add") {
+            DbfTable table;
+            table.open(folder, file);
+            table.append();
+            assign(table, argc, argv, 4);
             table.post();
-            table.close();
             std::printf("done\n");
+        } else if (command == "remove" && argc == 5) {
+            DbfTable table;
+            table.open(folder, file);
+            toRow(table, std::atoi(argv[4]));
+            tell([&] { table.remove(); });
+        } else if (command == "deletes" && argc == 5) {
+            const int pause = std::atoi(argv[4]);
+            DbfTable table;
+            openAndWait(table, folder, file);
+            DbfField seq = table.fieldByName(QStringLiteral("T_SEQ"));
+            for (table.first(); table.hasRecord() && table.recordCount() > 0;) {
+                const QString deleted = seq.asString();
+                table.remove();
+                std::printf("%s\n", qPrintable(deleted));
+                std::fflush(stdout);
+                ::usleep(useconds_t(pause));
+            }
         } else if (command == "opens") {
             std::printf("started\n");
             std::fflush(stdout);
