@@ -203,11 +203,16 @@ OneRowDialog::Saved OneRowDialog::SaveRow()
         t.post();
         return Saved::Yes;
     } catch (const DbfError &error) {
-        if (t.active() && t.state() != DbfTable::Browse)
-            t.cancel();
-        ShowError(error.message(), this);
-        return Saved::No;
+        return saveFailed(t, error);
     }
+}
+
+OneRowDialog::Saved OneRowDialog::saveFailed(StationTable &table, const DbfError &error)
+{
+    if (table.active() && table.state() != DbfTable::Browse)
+        table.cancel();
+    TellWriteError(error, m_row.key(), this);
+    return error.code() == DbfError::RecordGone ? Saved::RowGone : Saved::No;
 }
 
 void OneRowDialog::bbnRepClick()

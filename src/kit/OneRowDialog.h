@@ -32,6 +32,7 @@
 
 #include <functional>
 
+class DbfError;
 class QFrame;
 class QHBoxLayout;
 class QPushButton;
@@ -142,6 +143,9 @@ protected:
     bool hasRow();
     // Back on the row held; false, after "No record found!", when it has gone.
     bool findRowAgain();
+    // A table error of SaveRow, told (a row another program deleted or
+    // rekeyed meanwhile as "No record found!") after the edit is dropped.
+    Saved saveFailed(StationTable &table, const DbfError &error);
     // "Update this setting to the controller?" answered Yes.
     bool askUpload();
 

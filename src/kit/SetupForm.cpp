@@ -6,6 +6,7 @@
 #include "kit/SetupReport.h"
 #include "kit/TableNavigator.h"
 #include "store/Globals.h"
+#include "store/HeldRow.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
 #include "store/StationTable.h"
@@ -565,7 +566,7 @@ bool SetupForm::SaveRecord(bool adding, const QString &key)
         // Nothing half-written: the row being added or changed is dropped.
         if (t.active() && t.state() != DbfTable::Browse)
             t.cancel();
-        ShowError(error.message(), this);
+        TellWriteError(error, key, this);
         return false;
     }
     try {
@@ -659,7 +660,7 @@ void SetupForm::bbnDelClick()
         undo.removing(t);
         t.remove();
     } catch (const DbfError &error) {
-        ShowError(error.message(), this);
+        TellWriteError(error, key, this);
         toFirstRow();
         return;
     }

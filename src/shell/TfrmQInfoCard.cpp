@@ -331,10 +331,7 @@ OneRowDialog::Saved TfrmQInfoCard::SaveRow()
             return Saved::RowGone;
         SaveCardRow(m_station, t, m_fields.collect());
     } catch (const DbfError &error) {
-        if (t.state() != DbfTable::Browse)
-            t.cancel();
-        ShowError(error.message(), this);
-        return Saved::No;
+        return saveFailed(t, error);
     }
     if (m_photoShown && !m_photo.save(m_station, PadString(true, 10, m_cardNo->text().trimmed(), u'0')))
         ShowError(QStringLiteral("Unable to save image!"), this);

@@ -55,6 +55,14 @@ bool HeldRow::findAgainOrTell(QWidget *owner)
     return false;
 }
 
+void TellWriteError(const DbfError &error, const QString &key, QWidget *owner)
+{
+    if (error.code() == DbfError::RecordGone)
+        TellRowGone(key, owner);
+    else
+        ShowError(error.message(), owner);
+}
+
 void TellRowGone(const QString &key, QWidget *owner)
 {
     ShowMessageBox(ProductName(),

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class DbfError;
 class QWidget;
 class StationTable;
 
@@ -54,3 +55,7 @@ private:
 
 // The box of a dialog whose row has gone: "No record found!" with the row's key.
 void TellRowGone(const QString &key, QWidget *owner);
+// A table error of a write to the row of that key: a row another program
+// deleted, or gave another key, meanwhile (RecordGone) is told as a row that
+// has gone; any other error is shown as it is.
+void TellWriteError(const DbfError &error, const QString &key, QWidget *owner);

@@ -1,8 +1,9 @@
 // A setup form on a data module table writes, deletes and sends only the row
 // the operator chose, whatever moves that shared table meanwhile: the table
 // is moved to another row (and another index) between Modify and Save and
-// inside every box the form shows, as a second form or a timer would. The
-// file is read back with python3-dbfread; the upload line names its row.
+// inside every box the form shows, as a second form or a timer would; or
+// another program deletes the row while the form writes it. The file is read
+// back with python3-dbfread; the upload line names its row.
 
 #include "DialogTestSupport.h"
 #include "UploadStation.h"
@@ -17,6 +18,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -38,6 +41,16 @@ public:
         setSendDataForm(&dialog);
     }
     QLineEdit *edtDesc() const { return m_desc; }
+    // Runs after the form has written its entry into the row, before the post.
+    std::function<void()> whileWriting;
+
+protected:
+    void WriteRecord(StationTable &table, bool adding) override
+    {
+        SetupForm::WriteRecord(table, adding);
+        if (whileWriting)
+            whileWriting();
+    }
 
 private:
     static SetupFormDescriptor descriptor()
@@ -88,7 +101,7 @@ QStringList rowsOnDisk(const QString &file)
 TEST(SetupFormHeldRowTest, SaveDeleteAndUploadActOnTheRowChosenWhereverTheSharedTableWent)
 {
     enum Action { ModifySave, Delete, Upload };
-    enum Gone { Kept, GoneBefore, GoneInConfirm };
+    enum Gone { Kept, GoneBefore, GoneInConfirm, GoneWhileWriting };
     struct Case
     {
         const char *name;
@@ -108,6 +121,9 @@ TEST(SetupFormHeldRowTest, SaveDeleteAndUploadActOnTheRowChosenWhereverTheShared
             { "0/1 20:050005", "1/15 20:050005", "0/3 20:050005" }, {}, 1 },
         { "Modify, Save of a row gone", ModifySave, GoneBefore, { "N/A|Not Available", "ZED|Zed" }, {},
             { "Record : (ALPHA)" }, 0 },
+        // Another program deletes it between the form's edit and its post.
+        { "Modify, Save of a row another program deletes meanwhile", ModifySave, GoneWhileWriting,
+            { "N/A|Not Available", "ZED|Zed" }, {}, { "Record : (ALPHA)" }, 0 },
         { "Delete of a row gone", Delete, GoneBefore, { "N/A|Not Available", "ZED|Zed" }, {}, { "Record : (ALPHA)" },
             0 },
         // Told once, and the upload question is never asked.
@@ -150,6 +166,19 @@ TEST(SetupFormHeldRowTest, SaveDeleteAndUploadActOnTheRowChosenWhereverTheShared
             ASSERT_TRUE(own.findKey(QStringLiteral("ALPHA")));
             own.remove();
         };
+        // The engine tests' helper, another program on the file.
+        const auto otherRemovesAlpha = [&fixture] {
+            const QString sysData = fixture.station.path(QStringLiteral("SYSDATA"));
+            DbfTable own;
+            own.open(sysData, QStringLiteral("Kx7DEPART.DBF"), FindTableDef(QStringLiteral("Kx7DEPART.DBF"))->indexes);
+            own.setIndex(QStringLiteral("I_NAME"));
+            ASSERT_TRUE(own.findKey(QStringLiteral("ALPHA")));
+            QProcess other;
+            other.start(QStringLiteral(DBASE_WRITE_HELPER),
+                { QStringLiteral("remove"), sysData, QStringLiteral("Kx7DEPART.DBF"), QString::number(own.recNo()) });
+            ASSERT_TRUE(other.waitForFinished(kHangBoundMs));
+            EXPECT_EQ(other.readAllStandardOutput().trimmed(), "done");
+        };
         fixture.boxes.onBox = [&](const ScriptedMessageService::Box &) { moveAway(); };
 
         NamedSettingForm form(fixture.dialog);
@@ -161,6 +190,8 @@ TEST(SetupFormHeldRowTest, SaveDeleteAndUploadActOnTheRowChosenWhereverTheShared
             form.edtDesc()->setText(QStringLiteral("Typed"));
             if (c.rowGone == GoneBefore)
                 removeAlpha();
+            if (c.rowGone == GoneWhileWriting)
+                form.whileWriting = otherRemovesAlpha;
             moveAway();
             if (c.rowGone == Kept)
                 fixture.boxes.answer(mrYes); // the upload question
