@@ -4,8 +4,10 @@
 //
 // Our engine: append with the table's five indexes, the same append without
 // indexes (the difference is what index upkeep costs), the append without
-// indexes on a table opened shared (a write per row), open (which builds the
-// indexes), a sequential read of every field of every row, and key look-ups.
+// indexes on a table opened shared (a write per row), edits of every row on
+// a shared table (two fields; and with the five indexes, one of them a key),
+// open (which builds the indexes), a sequential read of every field of every
+// row, and key look-ups.
 // shapelib: the same append and sequential read through DBFCreate /
 // DBFWriteStringAttribute / DBFReadStringAttribute.
 
@@ -181,6 +183,31 @@ double ourAppend(const QString &folder, const QString &file, const std::vector<R
     return seconds(start);
 }
 
+// Every row edited in file order: the name and the leave days, and with
+// key the department too (one of the indexed fields); the time of the edits.
+double ourEdit(const QString &folder, const QString &file, const DbfIndexDefs &tags, bool key, int run)
+{
+    DbfTable table;
+    table.open(folder, file, tags, DbfTable::Shared);
+    DbfField name = table.field(1);
+    DbfField leave = table.field(kFloatField);
+    DbfField depart = table.fieldByName(QStringLiteral("T_DEPART"));
+    const QString names[] = { QStringLiteral("Edited Name"), QStringLiteral("Other Name") };
+    const auto start = Clock::now();
+    int i = 0;
+    for (table.first(); !table.eof(); table.next(), ++i) {
+        table.edit();
+        name.setAsString(names[run % 2]);
+        leave.setAsFloat(run + i % 100);
+        if (key)
+            depart.setAsString(QStringLiteral("DEPT%1").arg((i + run) % 20));
+        table.post();
+    }
+    const double secs = seconds(start);
+    table.close();
+    return secs;
+}
+
 double shapelibAppend(const QString &path, const std::vector<Row> &rows)
 {
     const auto start = Clock::now();
@@ -240,6 +267,12 @@ int main(int argc, char **argv)
     // programs may append too.
     report("append shared, no index", count,
         best(runs, [&] { return ourAppend(folder, "SHARED.DBF", rows, {}, DbfTable::Shared); }));
+
+    int editRun = 0;
+    report("edit shared, two fields", count,
+        best(runs, [&] { return ourEdit(folder, "SHARED.DBF", {}, false, editRun++); }));
+    report("edit shared, five indexes, three fields, a key", count,
+        best(runs, [&] { return ourEdit(folder, "Kx7USER.DBF", kUserIndexes, true, editRun++); }));
 
     DbfTable table;
     report("open, building five indexes", count, best(runs, [&] {
