@@ -984,23 +984,24 @@ void DbfFile::update(
         takeIn(recno, row.data());
         failGone(recno);
     }
-    // The fields the edit assigned, a run of neighbours in one write; the
-    // bytes of the others (and the deleted flag) stay as the file holds them.
-    const qint64 offset = m_headerLength + qint64(recno) * m_recordLength;
+    // The fields the edit assigned go over the row as the file holds it, in
+    // one write from the first of them to the last: the bytes of the fields
+    // between are those just read, which no program changes while the lock
+    // is held (a write each would cost more than the rest of the edit), and
+    // the deleted flag is never written.
     const DbfFieldDefs &defs = fields();
-    for (int f = 0; f < defs.size();) {
-        if (!assigned[size_t(f)]) {
-            ++f;
+    int from = m_recordLength;
+    int to = 0;
+    for (int f = 0; f < defs.size(); ++f) {
+        if (!assigned[size_t(f)])
             continue;
-        }
-        const int from = m_offsets[size_t(f)];
-        int to = from;
-        for (; f < defs.size() && assigned[size_t(f)]; ++f)
-            to += defs[f].width;
-        if (!writeAll(m_fd, record + from, size_t(to - from), offset + from))
-            writeFailed(-1, errno);
-        std::memcpy(row.data() + from, record + from, size_t(to - from));
+        const int at = m_offsets[size_t(f)];
+        std::memcpy(row.data() + at, record + at, size_t(defs[f].width));
+        from = qMin(from, at);
+        to = at + defs[f].width;
     }
+    if (!writeAll(m_fd, row.data() + from, size_t(to - from), m_headerLength + qint64(recno) * m_recordLength + from))
+        writeFailed(-1, errno);
     char today[3];
     todayBytes(today);
     if (std::memcmp(today, m_headerDate, 3) != 0 && writeAll(m_fd, today, 3, 1))

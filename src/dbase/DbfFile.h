@@ -119,8 +119,8 @@ public:
     // nothing and take the row in as read when its keys differ from keys
     // (an edit's: those keysOf() gave when it began; a deletion's: those the
     // tags hold now), or, for an edit, when another program deleted it.
-    // update writes the bytes of the fields marked in assigned (per stored
-    // field) from record and no other byte.
+    // update writes the fields marked in assigned (per stored field) from
+    // record over the row as read, never its deleted flag.
     void update(quint32 recno, const char *record, const std::vector<bool> &assigned, const std::vector<char> &keys);
     // A row another program deleted already stays as it is.
     void markDeleted(quint32 recno);

@@ -50,12 +50,12 @@
 //   every row the count holds and writes the count of all. No row either
 //   posted is lost or written twice, and the count never goes down but by a
 //   pack. The post of an edit and a deletion take the same lock, and read
-//   the row as the file then holds it. An edit writes the bytes of the fields
-//   it assigned (setAs..., clear()) and no other byte: every field it
-//   assigned, whatever value the field had, so that of a field both programs
-//   assigned the later post wins; every field it did not assign keeps what
-//   the file holds, another program's change too. A deletion writes the
-//   row's deleted flag alone, and no edit writes that flag back.
+//   the row as the file then holds it. An edit writes the fields it assigned
+//   (setAs..., clear()) over that row: every field it assigned, whatever
+//   value the field had, so that of a field both programs assigned the later
+//   post wins; every field it did not assign keeps what the file holds,
+//   another program's change too. A deletion writes the row's deleted flag
+//   alone, and no edit writes that flag.
 //   A row a program found may have gone meanwhile: post() raises RecordGone
 //   and writes nothing when the row as the file holds it is deleted, or
 //   holds a key for one of this program's tags other than the key the
@@ -387,7 +387,7 @@ public:
     void edit(); // RecordGone: see Two programs
     void post(); // RecordGone: see Two programs
     void cancel();
-    void remove();
+    void remove(); // RecordGone: see Two programs
     // Writes the rows an exclusive table gathered, then waits until the
     // file's posted rows are on the disk (one fdatasync, none when nothing
     // was written since the last flush that succeeded).
