@@ -51,22 +51,24 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Bytes far past any table's end that the programs of this engine lock
-// between them (open-file-description locks, which stay with the descriptor
-// whichever handle of the process closes the file, and go when the program
-// dies):
-// - the append byte, held while a row goes to the end of a shared table, so
-//   that two programs never write at one end nor write each other's count;
-// - the open byte, held shared by every open while it takes its flock() lock
-//   and exclusively while a writer cuts what a killed append left past the
-//   counted rows, so that an open waits for a cut instead of being refused.
-constexpr off_t kAppendLockByte = off_t(1) << 62;
-constexpr off_t kOpenLockByte = kAppendLockByte + 1;
-// How long an open waits for another program's cut (which takes a few
-// writes) before it gives up.
-constexpr auto kOpenWait = std::chrono::seconds(5);
+constexpr off_t kAppendLockByte = DbfFile::kAppendLockByte;
+constexpr off_t kOpenLockByte = DbfFile::kOpenLockByte;
+// How long a program waits for another that holds what it needs (a cut
+// takes a few writes, an append or a run of them a few more) before it gives
+// up: past it the other is taken to be stopped or stuck.
+std::atomic<qint64> otherProgramWaitMs { 5000 };
 
-bool ofdLock(int fd, short type, off_t byte, bool wait)
+int otherProgramWaitSeconds()
+{
+    return int(qMax<qint64>(1, (otherProgramWaitMs.load() + 999) / 1000));
+}
+
+std::chrono::steady_clock::time_point otherProgramDeadline()
+{
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(otherProgramWaitMs.load());
+}
+
+bool ofdLock(int fd, short type, off_t byte)
 {
     struct flock lock;
     std::memset(&lock, 0, sizeof lock);
@@ -75,7 +77,7 @@ bool ofdLock(int fd, short type, off_t byte, bool wait)
     lock.l_start = byte;
     lock.l_len = 1;
     for (;;) {
-        if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0)
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
             return true;
         if (errno != EINTR)
             return false;
@@ -101,49 +103,51 @@ bool namesFile(const QByteArray &native, int fd)
         && named.st_ino == held.st_ino && held.st_nlink > 0;
 }
 
-// A lock on one of the bytes above, let go when it goes.
-class ByteLock
+// Takes the lock of one of the bytes above, trying until the deadline (a
+// wait without a bound would hang on a program that is stopped while it
+// holds the byte). True when held, or where the file system keeps no such
+// locks; false with errno (EAGAIN when the deadline passed).
+bool lockByteUntil(int fd, short type, off_t byte, std::chrono::steady_clock::time_point deadline)
+{
+    // The others hold a byte for a few writes: tried again soon at first,
+    // then less often.
+    auto pause = std::chrono::microseconds(20);
+    for (;;) {
+        if (ofdLock(fd, type, byte) || locksUnsupported(errno))
+            return true;
+        if (errno != EAGAIN && errno != EACCES)
+            return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            errno = EAGAIN;
+            return false;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = qMin(pause * 2, std::chrono::microseconds(2000));
+    }
+}
+
+// The lock of the open byte for one open, let go when it goes.
+class OpenByteLock
 {
 public:
-    ByteLock(int fd, off_t byte)
+    explicit OpenByteLock(int fd)
         : m_fd(fd)
-        , m_byte(byte)
     { }
-    ByteLock(const ByteLock &) = delete;
-    ByteLock &operator=(const ByteLock &) = delete;
-    ~ByteLock()
+    OpenByteLock(const OpenByteLock &) = delete;
+    OpenByteLock &operator=(const OpenByteLock &) = delete;
+    ~OpenByteLock()
     {
         if (m_held)
-            ofdLock(m_fd, F_UNLCK, m_byte, false);
+            ofdLock(m_fd, F_UNLCK, kOpenLockByte);
     }
-    // Waits while another program holds the byte (appends hold it for a few
-    // writes). False with errno when the system refuses the lock; true,
-    // holding nothing, where the file system keeps no such locks.
-    bool wait(short type)
-    {
-        m_held = ofdLock(m_fd, type, m_byte, true);
-        return m_held || locksUnsupported(errno);
-    }
-    // Tries until the deadline; false with errno (EAGAIN when it passed).
     bool waitUntil(short type, std::chrono::steady_clock::time_point deadline)
     {
-        for (;;) {
-            m_held = ofdLock(m_fd, type, m_byte, false);
-            if (m_held || locksUnsupported(errno))
-                return true;
-            if (errno != EAGAIN && errno != EACCES)
-                return false;
-            if (std::chrono::steady_clock::now() >= deadline) {
-                errno = EAGAIN;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        m_held = lockByteUntil(m_fd, type, kOpenLockByte, deadline);
+        return m_held;
     }
 
 private:
     int m_fd;
-    off_t m_byte;
     bool m_held = false;
 };
 
@@ -330,6 +334,16 @@ void validateFields(const QString &path, const DbfFieldDefs &fields, DbfFieldNam
 
 } // namespace
 
+std::chrono::milliseconds DbfFile::otherProgramWait()
+{
+    return std::chrono::milliseconds(otherProgramWaitMs.load());
+}
+
+void DbfFile::setOtherProgramWait(std::chrono::milliseconds wait)
+{
+    otherProgramWaitMs.store(wait.count());
+}
+
 DbfFile::DbfFile(const QString &path, int fd, bool writable, bool exclusive)
     : m_path(path)
     , m_fd(fd)
@@ -345,9 +359,8 @@ DbfFile::~DbfFile()
 
 DbfFile *DbfFile::acquire(const QString &path, bool exclusive, bool writing)
 {
-    std::lock_guard registryLock(registryMutex());
     const QByteArray native = QFile::encodeName(path);
-    const auto deadline = std::chrono::steady_clock::now() + kOpenWait;
+    const auto deadline = otherProgramDeadline();
     for (;;) {
         bool writable = true;
         int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
@@ -369,47 +382,65 @@ DbfFile *DbfFile::acquire(const QString &path, bool exclusive, bool writing)
             throw DbfError(DbfError::NotDbfFile, path, QStringLiteral("not a regular file"));
         }
         const std::pair<quint64, quint64> identity { quint64(st.st_dev), quint64(st.st_ino) };
-        auto found = registry().find(identity);
-        if (found != registry().end()) {
+        if (DbfFile *file = join(identity, path, exclusive)) {
             ::close(fd);
-            DbfFile *file = found->second;
-            if (exclusive || file->m_exclusive)
-                throw DbfError(DbfError::FileInUse, path,
-                    file->m_exclusive ? QStringLiteral("the table is open exclusively")
-                                      : QStringLiteral("the table is open elsewhere; no exclusive access"));
-            ++file->m_handles;
             return file;
         }
-        bool cut = false;
+        // The lock of the open, its wait for another program's cut and the
+        // load go without the registry: the opens and closes of the other
+        // tables of this program go on meanwhile. A thread of this program
+        // that opens the same file at once loads it too; the first to be
+        // done keeps its load, the other joins it.
+        DbfFile *file = nullptr;
         try {
-            cut = lockForOpen(fd, path, exclusive, writing && writable, deadline);
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        // Replaced or moved between our open and our lock: the path is
-        // opened again.
-        if (!namesFile(native, fd)) {
-            ::close(fd);
-            if (std::chrono::steady_clock::now() >= deadline)
-                throw DbfError(
-                    DbfError::FileInUse, path, QStringLiteral("another program keeps replacing the table file"));
-            continue;
-        }
-        auto *file = new DbfFile(path, fd, writable, exclusive);
-        file->m_identity = identity;
-        // The cut goes to the disk with the next flush, as every write does.
-        if (cut)
-            file->m_unsynced.store(true, std::memory_order_release);
-        try {
+            const bool cut = lockForOpen(fd, path, exclusive, writing && writable, deadline);
+            // Replaced or moved between our open and our lock: the path is
+            // opened again.
+            if (!namesFile(native, fd)) {
+                ::close(fd);
+                fd = -1;
+                if (std::chrono::steady_clock::now() >= deadline)
+                    throw DbfError(
+                        DbfError::FileInUse, path, QStringLiteral("another program keeps replacing the table file"));
+                continue;
+            }
+            file = new DbfFile(path, fd, writable, exclusive);
+            fd = -1;
+            file->m_identity = identity;
+            // The cut goes to the disk with the next flush, as every write does.
+            if (cut)
+                file->m_unsynced.store(true, std::memory_order_release);
             file->load();
         } catch (...) {
+            if (fd >= 0)
+                ::close(fd);
             delete file;
             throw;
         }
-        registry()[identity] = file;
-        return file;
+        {
+            std::lock_guard registryLock(registryMutex());
+            if (registry().count(identity) == 0) {
+                registry()[identity] = file;
+                return file;
+            }
+        }
+        delete file;
     }
+}
+
+DbfFile *DbfFile::join(const std::pair<quint64, quint64> &identity, const QString &path, bool exclusive)
+{
+    std::lock_guard registryLock(registryMutex());
+    auto found = registry().find(identity);
+    if (found == registry().end())
+        return nullptr;
+    DbfFile *file = found->second;
+    if (exclusive || file->m_exclusive)
+        throw DbfError(DbfError::FileInUse, path,
+            file->m_exclusive ? QStringLiteral("the table is open exclusively")
+                              : QStringLiteral("the table is open elsewhere; no exclusive access"));
+    ++file->m_handles;
+    return file;
 }
 
 bool DbfFile::lockForOpen(
@@ -420,12 +451,14 @@ bool DbfFile::lockForOpen(
     // holds the file to itself only for the cut, and the open byte meanwhile,
     // so that other opens wait for it instead of finding the file taken.
     const bool cut = writing && !exclusive && hasLooseTail(fd);
-    ByteLock openLock(fd, kOpenLockByte);
+    OpenByteLock openLock(fd);
     if (!openLock.waitUntil(cut ? F_WRLCK : F_RDLCK, deadline)) {
         const int error = errno;
         if (error == EAGAIN)
             throw DbfError(DbfError::FileInUse, path,
-                QStringLiteral("another program is cutting the table's loose end; try again"));
+                QStringLiteral("another program holds the table (it has been cutting its loose end for %1 s); try "
+                               "again")
+                    .arg(otherProgramWaitSeconds()));
         throw DbfError(DbfError::ReadFailed, path, systemError(error));
     }
     if (cut && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -705,6 +738,7 @@ const char *DbfFile::blockHolding(quint32 recno)
                 errno != 0 ? systemError(errno) : QStringLiteral("the file ends before row %1").arg(first + rows));
         kept.block = block;
         kept.rows = rows;
+        kept.current = m_appendByteHeld ? m_appendByteTaken : 0;
         m_keptSlot[block] = slot;
         // Another program may have deleted these rows or changed their keys
         // since this one read them: what the program reads, its walks and
@@ -802,17 +836,67 @@ void DbfFile::writeFailed(qint64 appendOffset, int error)
     throw DbfError(DbfError::WriteFailed, m_path, systemError(error));
 }
 
+void DbfFile::beginWrite(std::unique_lock<std::mutex> &state, const void *owner)
+{
+    if (m_writer == owner) {
+        ++m_writeDepth;
+        return;
+    }
+    checkWritable();
+    // Another handle of this program writing the file (a run of its posts)
+    // is waited for as long as another program would be.
+    const auto deadline = otherProgramDeadline();
+    if (!m_writerGone.wait_until(state, deadline, [this] { return m_writer == nullptr; }))
+        throw DbfError(DbfError::FileInUse, m_path,
+            QStringLiteral("another window or task of this program has been writing the table for %1 s; try again")
+                .arg(otherProgramWaitSeconds()));
+    m_writer = owner;
+    m_writeDepth = 1;
+    if (m_exclusive)
+        return;
+    // The other program is waited for without the mutex: the readers of the
+    // file in this program go on meanwhile, and its other writers wait above.
+    state.unlock();
+    const bool held = lockByteUntil(m_fd, F_WRLCK, kAppendLockByte, deadline);
+    const int error = errno;
+    state.lock();
+    if (!held) {
+        m_writer = nullptr;
+        m_writeDepth = 0;
+        m_writerGone.notify_all();
+        if (error == EAGAIN)
+            throw DbfError(DbfError::FileInUse, m_path,
+                QStringLiteral("another program holds the table and has not let go of it for %1 s; try again")
+                    .arg(otherProgramWaitSeconds()));
+        throw DbfError(DbfError::WriteFailed, m_path, systemError(error));
+    }
+    m_othersTaken = false;
+    m_appendByteHeld = true;
+    ++m_appendByteTaken;
+}
+
+void DbfFile::endWrite()
+{
+    if (--m_writeDepth > 0)
+        return;
+    if (!m_exclusive) {
+        m_appendByteHeld = false;
+        ofdLock(m_fd, F_UNLCK, kAppendLockByte);
+    }
+    m_writer = nullptr;
+    m_writerGone.notify_all();
+}
+
 quint32 DbfFile::append(const char *record)
 {
     checkWritable();
-    // Another program may append to a shared table too: under the append
-    // lock the rows it added are taken in first, and the row goes after
-    // them, with the count of all. An exclusive table has no other writer.
-    ByteLock appendLock(m_fd, kAppendLockByte);
-    if (!m_exclusive) {
-        if (!appendLock.wait(F_WRLCK))
-            throw DbfError(DbfError::WriteFailed, m_path, systemError(errno));
+    // Another program may append to a shared table too: the rows it added
+    // before this program took the lock of writes are taken in first, and
+    // the row goes after them, with the count of all. An exclusive table has
+    // no other writer.
+    if (!m_exclusive && !m_othersTaken) {
         takeOthersRows();
+        m_othersTaken = true;
     }
     // A shared file gets every row at once, where others may read it. An
     // exclusive one, which no one else reads until it is flushed or closed,
@@ -957,15 +1041,24 @@ void DbfFile::sync()
 std::vector<char> DbfFile::currentRow(quint32 recno)
 {
     std::vector<char> row(static_cast<size_t>(m_recordLength));
-    if (m_exclusive) {
-        std::memcpy(row.data(), record(recno), row.size());
-        return row;
+    // A kept block read while another program may have written since holds
+    // the row as this program last read it: such a block is read again. One
+    // read since this program took the append byte holds the file as it is,
+    // as no other program writes meanwhile (a run of edits reads each block
+    // once); no other program writes an exclusive file at all.
+    if (!m_exclusive) {
+        const quint32 block = recno / m_blockRows;
+        const int slot = block < m_keptSlot.size() ? m_keptSlot[block] : -1;
+        if (slot >= 0 && m_kept[size_t(slot)].current != m_appendByteTaken) {
+            // Read again into its place.
+            m_kept[size_t(slot)].rows = 0;
+            if (block == m_lastBlock) {
+                m_lastBlock = kNoBlock;
+                m_lastRows = 0;
+            }
+        }
     }
-    // Read past the blocks kept, which hold the row as this program last read it.
-    errno = 0;
-    if (!readAll(m_fd, row.data(), row.size(), m_headerLength + off_t(recno) * m_recordLength))
-        throw DbfError(DbfError::ReadFailed, m_path,
-            errno != 0 ? systemError(errno) : QStringLiteral("the file ends before row %1").arg(recno + 1));
+    std::memcpy(row.data(), record(recno), row.size());
     return row;
 }
 
@@ -974,10 +1067,6 @@ void DbfFile::update(
 {
     checkWritable();
     writePending();
-    // Under the lock that orders the writes of all programs.
-    ByteLock writeLock(m_fd, kAppendLockByte);
-    if (!m_exclusive && !writeLock.wait(F_WRLCK))
-        throw DbfError(DbfError::WriteFailed, m_path, systemError(errno));
     std::vector<char> row = currentRow(recno);
     if (row[0] != ' ' || keysDiffer(row.data(), keys)) {
         keep(recno, row.data());
@@ -1018,9 +1107,6 @@ void DbfFile::markDeleted(quint32 recno)
     checkWritable();
     writePending();
     const std::vector<char> keys = keysOf(recno);
-    ByteLock writeLock(m_fd, kAppendLockByte);
-    if (!m_exclusive && !writeLock.wait(F_WRLCK))
-        throw DbfError(DbfError::WriteFailed, m_path, systemError(errno));
     std::vector<char> row = currentRow(recno);
     const bool gone = keysDiffer(row.data(), keys);
     if (!gone && row[0] == ' ') {
@@ -1063,7 +1149,8 @@ bool DbfFile::create(const QString &path, const DbfFieldDefs &fields, bool repla
 {
     validateFields(path, fields, names);
 
-    std::lock_guard registryLock(registryMutex());
+    // Without the registry: the wait for another program (holdAlone) holds
+    // no open or close of another table of this program.
     const QByteArray native = QFile::encodeName(path);
     // The table being replaced may be spelt otherwise ("kx7user.dbf"): it is
     // the same table, and it must not stay beside the new one.
@@ -1099,7 +1186,10 @@ bool DbfFile::create(const QString &path, const DbfFieldDefs &fields, bool repla
 
     // Written beside and then given the name, so that the table appears
     // whole or not at all.
-    const QByteArray temporary = native + ".new" + QByteArray::number(::getpid());
+    // Named apart for each create, also of two threads at once.
+    static std::atomic<quint64> creates { 0 };
+    const QByteArray temporary
+        = native + ".new" + QByteArray::number(::getpid()) + '_' + QByteArray::number(creates.fetch_add(1));
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     bool ok = fd >= 0 && writeAll(fd, bytes.constData(), size_t(bytes.size()), 0) && ::fsync(fd) == 0;
     int error = errno;
@@ -1135,14 +1225,19 @@ bool DbfFile::create(const QString &path, const DbfFieldDefs &fields, bool repla
 
 int DbfFile::holdAlone(const QByteArray &native, const QString &path)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kOpenWait;
+    const auto deadline = otherProgramDeadline();
     for (;;) {
         // A file no program of this engine could open is held by none.
         const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return -1;
         struct stat st;
-        if (::fstat(fd, &st) == 0 && registry().count({ quint64(st.st_dev), quint64(st.st_ino) }) > 0) {
+        bool open = false;
+        if (::fstat(fd, &st) == 0) {
+            std::lock_guard registryLock(registryMutex());
+            open = registry().count({ quint64(st.st_dev), quint64(st.st_ino) }) > 0;
+        }
+        if (open) {
             ::close(fd);
             throw DbfError(DbfError::FileInUse, path, QStringLiteral("the table is open; it cannot be replaced"));
         }

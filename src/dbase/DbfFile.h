@@ -29,11 +29,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
+#include <sys/types.h>
 #include <sys/uio.h>
 
 class DbfIndex;
@@ -41,6 +43,20 @@ class DbfIndex;
 class DbfFile
 {
 public:
+    // Bytes far past any table's end that the programs of this engine lock
+    // between them (open-file-description locks, which stay with the
+    // descriptor whichever handle of the process closes the file, and go when
+    // the program dies):
+    // - the append byte, held while a program writes rows of a shared table
+    //   (a post, a deletion, a run of them), so that two programs never write
+    //   at one end nor write each other's count;
+    // - the open byte, held shared by every open while it takes its flock()
+    //   lock and exclusively while a writer cuts what a killed append left
+    //   past the counted rows, so that an open waits for a cut instead of
+    //   being refused.
+    static constexpr off_t kAppendLockByte = off_t(1) << 62;
+    static constexpr off_t kOpenLockByte = kAppendLockByte + 1;
+
     // Opens (or joins) the file at path. Raises FileNotFound, NotDbfFile,
     // FileInUse, ReadFailed. A handle that may write (writing), and is the
     // first to open the file while no other program has it open, cuts the
@@ -55,6 +71,10 @@ public:
     // when one had.
     static bool create(
         const QString &path, const DbfFieldDefs &fields, bool replace, DbfFieldNames names = DbfFieldNames::Station);
+
+    // The longest wait for another program (DbfTable::waitForOtherPrograms()).
+    static std::chrono::milliseconds otherProgramWait();
+    static void setOtherProgramWait(std::chrono::milliseconds wait);
 
     std::mutex mutex;
 
@@ -109,13 +129,23 @@ public:
     // found the row by.
     std::vector<char> keysOf(quint32 recno) const;
 
-    // Writes; they raise ReadOnly or WriteFailed and then change nothing.
-    // A shared file's append takes in the rows other programs appended
-    // first (ReadFailed when they cannot be read), and returns the row's
-    // place after them.
+    // The lock of writes: one handle of this program writes the file at a
+    // time, and, on a shared file, no other program meanwhile (the append
+    // byte). A handle that holds it takes it again at no cost (a run of
+    // posts). beginWrite is called under the mutex, which it lets go of while
+    // it waits (so that readers of the file go on) and holds again when it
+    // returns; it raises ReadOnly, or FileInUse when another handle or
+    // program held the lock for the whole wait, or WriteFailed.
+    void beginWrite(std::unique_lock<std::mutex> &state, const void *owner);
+    void endWrite();
+    bool writing(const void *owner) const { return m_writer == owner; }
+
+    // Writes, under the lock of writes; they raise ReadOnly or WriteFailed
+    // and then change nothing. A shared file's first append under the lock
+    // takes in the rows other programs appended before (ReadFailed when they
+    // cannot be read), and returns the row's place after them.
     quint32 append(const char *record);
-    // Edits and deletions take the lock of appends on a shared file and
-    // read the row as the file holds it then. They raise RecordGone, write
+    // Edits and deletions read the row as the file holds it under the lock. They raise RecordGone, write
     // nothing and take the row in as read when its keys differ from keys
     // (an edit's: those keysOf() gave when it began; a deletion's: those the
     // tags hold now), or, for an edit, when another program deleted it.
@@ -150,12 +180,16 @@ public:
 private:
     DbfFile(const QString &path, int fd, bool writable, bool exclusive);
     ~DbfFile();
+    // Under the registry mutex: the file of that identity when this program
+    // has it open already, one handle more; raises FileInUse when one of the
+    // two opens is exclusive.
+    static DbfFile *join(const std::pair<quint64, quint64> &identity, const QString &path, bool exclusive);
     // Takes the flock() lock of an open (cutting a loose tail first when a
     // shared writer finds the file to itself; true when it cut); raises
     // FileInUse or ReadFailed.
     static bool lockForOpen(
         int fd, const QString &path, bool exclusive, bool writing, std::chrono::steady_clock::time_point deadline);
-    // Under the registry mutex: a descriptor of the file at native locked
+    // A descriptor of the file at native locked
     // as an exclusive open locks it, and still named by native; -1 when
     // there is no file to hold. Raises FileInUse.
     static int holdAlone(const QByteArray &native, const QString &path);
@@ -165,7 +199,7 @@ private:
     // Leaves the file ending with the counted rows and the end marker; needs
     // the file to itself. True when it wrote to the file.
     static bool cutLooseTail(int fd);
-    // Under the append lock: the rows another program appended since this
+    // Under the lock of writes: the rows another program appended since this
     // one last looked, into the state and the indexes.
     void takeOthersRows();
     // A row just past the known ones, recno, into the deleted flags, the
@@ -174,7 +208,7 @@ private:
     // A known row as the file holds it, into the deleted flags, the live
     // count and the indexes.
     void takeIn(quint32 recno, const char *row);
-    // Under the lock of appends (on a shared file): the row as the file holds it.
+    // Under the lock of writes: the row as the file holds it.
     std::vector<char> currentRow(quint32 recno);
     bool keysDiffer(const char *row, const std::vector<char> &keys) const;
     void checkWritable() const;
@@ -227,6 +261,10 @@ private:
         quint32 rows = 0; // rows of the block read, from its first
         int newer = -1; // the order of use, as a list of places in m_kept
         int older = -1;
+        // Read while this program held the append byte the time it took it
+        // as m_appendByteTaken (0: not held): as the file holds it as long
+        // as that lasts.
+        quint64 current = 0;
         std::unique_ptr<char[]> data;
     };
     static constexpr int kBlockBytes = 8 * 1024;
@@ -261,4 +299,15 @@ private:
 
     std::vector<std::unique_ptr<DbfIndex>> m_indexes;
     std::unordered_map<quint32, const void *> m_locks;
+
+    // The lock of writes (beginWrite): its holder, how often it took it,
+    // whether the rows other programs appended have been taken in since the
+    // append byte was taken, and the wait of the other handles.
+    const void *m_writer = nullptr;
+    int m_writeDepth = 0;
+    bool m_othersTaken = false;
+    std::condition_variable m_writerGone;
+    // Whether the append byte is held, and how often it was taken (from 1).
+    bool m_appendByteHeld = false;
+    quint64 m_appendByteTaken = 1;
 };

@@ -17,6 +17,25 @@ namespace {
 
 using Lock = std::lock_guard<std::mutex>;
 
+// The lock of writes of a file for one write through a handle, taken under
+// the file's mutex (which it lets go of while it waits) and let go of when
+// it goes, before the mutex.
+class WriteLock
+{
+public:
+    WriteLock(DbfFile &file, std::unique_lock<std::mutex> &state, const void *owner)
+        : m_file(file)
+    {
+        file.beginWrite(state, owner);
+    }
+    WriteLock(const WriteLock &) = delete;
+    WriteLock &operator=(const WriteLock &) = delete;
+    ~WriteLock() { m_file.endWrite(); }
+
+private:
+    DbfFile &m_file;
+};
+
 // Runs on scope exit; restores handle state around callbacks that may throw.
 template<typename F> struct Finally
 {
@@ -57,6 +76,7 @@ struct DbfTable::Private
     std::vector<bool> assigned; // per stored field: set in this edit
     std::vector<char> editKeys; // the tags' keys of the edited row as the edit began
     quint64 editVersion = 0;
+    int runs = 0; // beginRun() not yet ended
 
     QStringList calcNames;
     DbfFieldDefs calcDefs;
@@ -544,6 +564,16 @@ bool DbfTable::create(const QString &path, const DbfFieldDefs &fields, CreateMod
     return DbfFile::create(path, fields, mode == ReplaceExisting, names);
 }
 
+std::chrono::milliseconds DbfTable::waitForOtherPrograms()
+{
+    return DbfFile::otherProgramWait();
+}
+
+void DbfTable::setWaitForOtherPrograms(std::chrono::milliseconds wait)
+{
+    DbfFile::setOtherProgramWait(wait);
+}
+
 void DbfTable::open(const QString &folder, const QString &fileName, const DbfIndexDefs &indexes, OpenMode mode)
 {
     close();
@@ -583,6 +613,8 @@ void DbfTable::close()
     std::optional<DbfError> failure;
     {
         Lock lock(d->file->mutex);
+        for (; d->runs > 0; --d->runs)
+            d->file->endWrite();
         if (d->state == Edit && d->recno >= 0)
             d->file->unlockRecord(quint32(d->recno));
         // The rows an exclusive table gathered go to the file before anyone
@@ -943,7 +975,8 @@ void DbfTable::post()
     d->checkOpen();
     if (!d->editing())
         d->fail(DbfError::NotEditing, QStringLiteral("post without append or edit"));
-    Lock lock(d->file->mutex);
+    std::unique_lock lock(d->file->mutex);
+    const WriteLock writing(*d->file, lock, d.get());
     if (d->state == Insert) {
         d->buffer[0] = ' ';
         const quint32 row = d->file->append(d->buffer.data());
@@ -966,6 +999,29 @@ void DbfTable::post()
         d->state = Browse;
         d->bof = d->eof = false;
     }
+}
+
+void DbfTable::beginRun()
+{
+    d->checkOpen();
+    d->checkWritable();
+    std::unique_lock lock(d->file->mutex);
+    d->file->beginWrite(lock, d.get());
+    ++d->runs;
+}
+
+void DbfTable::endRun()
+{
+    if (!d->file || d->runs == 0)
+        return;
+    Lock lock(d->file->mutex);
+    d->file->endWrite();
+    --d->runs;
+}
+
+bool DbfTable::inRun() const
+{
+    return d->runs > 0;
 }
 
 void DbfTable::flush()
@@ -1000,7 +1056,8 @@ void DbfTable::remove()
     d->checkWritable();
     const qint64 row = d->recno;
     {
-        Lock lock(d->file->mutex);
+        std::unique_lock lock(d->file->mutex);
+        const WriteLock writing(*d->file, lock, d.get());
         if (row < 0 || !d->file->isLive(quint32(row)))
             d->fail(DbfError::NoCurrentRecord, QStringLiteral("no current row to delete"));
         const void *owner = d->file->lockOwner(quint32(row));

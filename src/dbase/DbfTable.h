@@ -29,7 +29,7 @@
 //   while it is open (an flock() lock, so this holds between programs that use
 //   this engine); ReadOnly is Shared without writes. An open that meets
 //   another program cutting a killed append's tail (below) waits for the cut
-//   (FileInUse only past a few seconds); an open whose file another program
+//   (FileInUse past the wait of Two programs, one table); an open whose file another program
 //   renamed away or replaced (a pack) before the open had its lock opens the
 //   path again, so that no row goes into a file that is no longer the table.
 //
@@ -44,13 +44,29 @@
 //
 // Two programs, one table
 //   Programs of this engine may open one table Shared (or ReadOnly) at once.
-//   Each append takes a lock that all of them take for it (an
-//   open-file-description lock on a byte far past the end of the file):
-//   under it the program reads the header's count, writes its row after
-//   every row the count holds and writes the count of all. No row either
-//   posted is lost or written twice, and the count never goes down but by a
-//   pack. The post of an edit and a deletion take the same lock, and read
-//   the row as the file then holds it. An edit writes the fields it assigned
+//   Each post and deletion takes the table's lock of writes, which all of
+//   them take for it (an open-file-description lock on a byte far past the
+//   end of the file): under it an append reads the header's count, writes
+//   its row after every row the count holds and writes the count of all. No
+//   row either posted is lost or written twice, and the count never goes
+//   down but by a pack. The post of an edit and a deletion read the row as
+//   the file then holds it. A run (beginRun()) takes the lock once for all
+//   the posts and deletions of a handle until endRun(): the transaction
+//   storage for the rows of one poll reply, the attendance rebuild and the
+//   monthly roll-up for each pass over their work tables; within it the
+//   header is read once, and a row is read from the file once.
+//   Waits: a program waits for another that holds what it needs (the lock
+//   of writes, for a post, a deletion or beginRun(); an open, beside the
+//   other's cut of a killed append's tail or its replacing of the file) 5
+//   seconds at most (waitForOtherPrograms()). Past that the other is taken
+//   to be stopped or stuck (a debugger, a suspended terminal): the engine
+//   raises FileInUse, naming the table and saying that another program
+//   holds it, and nothing is written: the row stays in append or edit state
+//   to be posted again, as after a full disk (WriteFailed). While a thread
+//   waits it holds nothing the rest of its program needs: the opens and
+//   closes of other tables, and every read of this table (through any
+//   handle), go on; only the other writes of this table in the program
+//   wait behind it, as long at most. An edit writes the fields it assigned
 //   (setAs..., clear()) over that row: every field it assigned, whatever
 //   value the field had, so that of a field both programs assigned the later
 //   post wins; every field it did not assign keeps what the file holds,
@@ -120,7 +136,12 @@
 //   A handle is used by one thread at a time. Handles on the same file may be
 //   used from different threads (the transaction storage writes today's file
 //   while a viewer reads it): the rows, the indexes and the row locks they
-//   share are read and written under a lock of their own; what a handle reads
+//   share are read and written under a lock of their own, which no wait for
+//   another program holds. The writes of one file go one handle at a time
+//   (the lock of writes above, within the program too): a write waits while
+//   another handle's post, deletion or run is under way, 5 seconds at most
+//   (then FileInUse), and reads go on meanwhile. Opens and closes of
+//   different tables never wait for each other. What a handle reads
 //   without it (the fields, their definitions and places, the tags'
 //   definitions) is fixed when the file is loaded and never changes nor
 //   moves. A fieldDef() reference and a fieldDefs() copy stay valid while
@@ -240,6 +261,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -321,6 +343,10 @@ public:
     // stored (DbfFieldNames, DbfFieldDef.h).
     static bool create(const QString &path, const DbfFieldDefs &fields, CreateMode mode = ReplaceExisting,
         DbfFieldNames names = DbfFieldNames::Station);
+    // The longest a program waits for another program that holds a table
+    // (see Two programs, one table): 5 s unless set otherwise (tests do).
+    static std::chrono::milliseconds waitForOtherPrograms();
+    static void setWaitForOtherPrograms(std::chrono::milliseconds wait);
 
     // Opens folder/fileName, the file name matched without regard to case.
     // Raises FileNotFound, NotDbfFile, FileInUse, BadIndexDef. The cursor
@@ -388,6 +414,17 @@ public:
     void post(); // RecordGone: see Two programs
     void cancel();
     void remove(); // RecordGone: see Two programs
+    // A run of writes through this handle (the rows of one poll reply, a pass
+    // over a table): the lock of writes is taken once, by beginRun(), and
+    // held until endRun() or close(), instead of once by every post() and
+    // remove(). Meanwhile the other programs' writes of the table, and those
+    // of this program's other handles on it, wait (see Two programs, one
+    // table), so a run lasts as long as its writes, never an operator's
+    // answer. beginRun() raises as post() does when it cannot have the
+    // lock; runs nest, each beginRun() ended by one endRun().
+    void beginRun();
+    void endRun();
+    bool inRun() const;
     // Writes the rows an exclusive table gathered, then waits until the
     // file's posted rows are on the disk (one fdatasync, none when nothing
     // was written since the last flush that succeeded).

@@ -11,7 +11,12 @@
 #include "dbase/DbfMaintenance.h"
 #include "dbase/TQKV_FileCheck.h"
 
+#include <atomic>
+#include <csignal>
+#include <future>
 #include <map>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -422,4 +427,109 @@ TEST_F(DbfTwoProgramsTest, TheCutOfALooseTailRefusesNoOtherOpen)
     other.say("stop\n");
     EXPECT_EQ(other.line(), "refused 0");
     EXPECT_EQ(RowDifferences(rows("C.DBF"), named("A", 1, 50000)), "");
+}
+
+// The other program holds the table's lock of writes, or its opens (as the
+// cut of a loose tail does), and is stopped there (a debugger, a suspended
+// terminal). A thread of this program that waits for it holds nothing the
+// rest of the program needs: the open and close of another table, the
+// writes to it, the reads of this table through another handle go on
+// meanwhile; and the wait ends at its bound with the engine's error, which
+// names the table and the other program, and leaves the row to post again.
+TEST_F(DbfTwoProgramsTest, AWaitForAStoppedProgramHoldsNothingElseAndEndsAtItsBound)
+{
+    const struct
+    {
+        const char *what;
+        const char *held;
+        bool append; // the waiting thread appends (else it opens)
+    } cases[] = {
+        { "an append waits for the lock of writes", "append", true },
+        { "an open waits for a cut", "open", false },
+    };
+    struct RestoreWait
+    {
+        std::chrono::milliseconds usual = DbfTable::waitForOtherPrograms();
+        ~RestoreWait() { DbfTable::setWaitForOtherPrograms(usual); }
+    } restore;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        makeTable("W.DBF", kFields, { { "A", "1" } });
+        makeTable("Y.DBF", kFields);
+        const auto stoppedHolder = [&] {
+            auto holder = std::make_unique<Writer>(QStringList { "hold", folder(), "W.DBF", c.held });
+            EXPECT_EQ(holder->line(), "held");
+            ::kill(pid_t(holder->processId()), SIGSTOP);
+            return holder;
+        };
+        const auto release = [](std::unique_ptr<Writer> &holder) {
+            ::kill(pid_t(holder->processId()), SIGCONT);
+            holder->say("go\n");
+            holder->finish("B");
+        };
+        DbfTable w;
+        if (c.append)
+            w.open(folder(), "W.DBF");
+        const auto waitingWork = [&] {
+            if (c.append)
+                appendRows(w, "A", 2, 2);
+            else
+                DbfTable().open(folder(), "W.DBF");
+        };
+
+        // Waited for as long as the other stays stopped.
+        DbfTable::setWaitForOtherPrograms(std::chrono::milliseconds(kHangBoundMs / 2));
+        auto holder = stoppedHolder();
+        std::atomic<bool> waited { false };
+        std::optional<DbfError::Code> waitError;
+        std::thread waiter([&] {
+            waitError = dbfErrorOf(waitingWork);
+            waited = true;
+        });
+        // A head start, so that the thread is waiting by the time the rest goes on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        auto rest = std::async(std::launch::async, [&] {
+            DbfTable y;
+            y.open(folder(), "Y.DBF");
+            appendRows(y, "Y", 1, 1);
+            y.close();
+            if (c.append) {
+                DbfTable r;
+                r.open(folder(), "W.DBF", {}, DbfTable::ReadOnly);
+                EXPECT_EQ(r.recordCount(), 1);
+                EXPECT_EQ(walk(r, "T_SEQ"), QStringList { "1" });
+            }
+            return !waited.load();
+        });
+        const bool restDone = rest.wait_for(std::chrono::milliseconds(kHangBoundMs)) == std::future_status::ready;
+        EXPECT_TRUE(restDone) << "the rest of the program waited for the stopped one";
+        release(holder);
+        EXPECT_TRUE(rest.get()) << "the rest of the program went on only once the wait had ended";
+        waiter.join();
+        EXPECT_EQ(waitError, std::nullopt);
+
+        // Past the bound: the engine's error, and nothing half done.
+        DbfTable::setWaitForOtherPrograms(std::chrono::milliseconds(300));
+        holder = stoppedHolder();
+        if (c.append) {
+            w.append();
+            w.fieldByName("T_WHO").setAsString("A");
+            w.fieldByName("T_SEQ").setAsInteger(3);
+        }
+        try {
+            c.append ? w.post() : DbfTable().open(folder(), "W.DBF");
+            ADD_FAILURE() << "no error past the bound";
+        } catch (const DbfError &e) {
+            EXPECT_EQ(e.code(), DbfError::FileInUse);
+            EXPECT_TRUE(e.message().contains("W.DBF") && e.message().contains("another program")) << e.what();
+        }
+        release(holder);
+        if (c.append) {
+            EXPECT_EQ(w.state(), DbfTable::Insert);
+            w.post();
+        }
+        w.close();
+        EXPECT_EQ(rows("W.DBF"), c.append ? named("A", 1, 3) : named("A", 1, 1));
+        EXPECT_EQ(rows("Y.DBF"), named("Y", 1, 1));
+    }
 }

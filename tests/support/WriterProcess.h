@@ -69,6 +69,7 @@ public:
         m_process.kill();
         m_process.waitForFinished(kHangBoundMs);
     }
+    qint64 processId() const { return m_process.processId(); }
     bool running() { return m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(0); }
     // Takes in what it printed so far; with a wait, waits until it prints
     // more or ends.

@@ -24,15 +24,26 @@
 //       Opens the table shared and closes it again, over and over, until a
 //       line arrives on standard input; prints "started" first and then
 //       "refused <opens refused as in use>".
+//   dbase_write_helper hold <folder> <file> append|open
+//       Takes the byte lock a program of the engine holds while it writes
+//       rows of the table (append) or while it cuts a killed append's tail
+//       (open), prints "held" and keeps it until a line arrives on standard
+//       input: what another program holds when it is stopped there.
 // Any other failure prints the error and exits 4.
 
+#include "dbase/DbfFile.h"
 #include "dbase/DbfTable.h"
+#include "platform/FileLookup.h"
 
+#include <QFile>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -177,6 +188,23 @@ int main(int argc, char **argv)
                 }
             }
             std::printf("refused %d\n", refused);
+        } else if (command == "hold" && argc == 5) {
+            const QByteArray native = QFile::encodeName(FileLookup::resolve(folder, file));
+            const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+            struct flock lock = {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = std::strcmp(argv[4], "open") == 0 ? DbfFile::kOpenLockByte : DbfFile::kAppendLockByte;
+            lock.l_len = 1;
+            if (fd < 0 || ::fcntl(fd, F_OFD_SETLKW, &lock) != 0) {
+                std::printf("%s\n", std::strerror(errno));
+                return 4;
+            }
+            std::printf("held\n");
+            std::fflush(stdout);
+            std::string line;
+            std::getline(std::cin, line);
+            ::close(fd);
         } else {
             return 2;
         }
