@@ -159,7 +159,7 @@ void report(const char *what, int rows, double secs)
 }
 
 double ourAppend(const QString &folder, const QString &file, const std::vector<Row> &rows, const DbfIndexDefs &tags,
-    DbfTable::OpenMode mode = DbfTable::Exclusive)
+    DbfTable::OpenMode mode = DbfTable::Exclusive, bool run = false)
 {
     DbfTable::create(folder + u'/' + file, kUserFields);
     DbfTable table;
@@ -168,6 +168,8 @@ double ourAppend(const QString &folder, const QString &file, const std::vector<R
     for (int i = 0; i < int(kUserFields.size()); ++i)
         fields.push_back(table.field(i));
     const auto start = Clock::now();
+    if (run)
+        table.beginRun();
     for (const Row &row : rows) {
         table.append();
         for (size_t i = 0; i < fields.size(); ++i) {
@@ -267,6 +269,10 @@ int main(int argc, char **argv)
     // programs may append too.
     report("append shared, no index", count,
         best(runs, [&] { return ourAppend(folder, "SHARED.DBF", rows, {}, DbfTable::Shared); }));
+    // As a run of the station's own (a poll reply, a rebuild's pass): the
+    // lock of writes taken once.
+    report("append shared, no index, one run", count,
+        best(runs, [&] { return ourAppend(folder, "SHARED.DBF", rows, {}, DbfTable::Shared, true); }));
 
     int editRun = 0;
     report("edit shared, two fields", count,

@@ -330,6 +330,17 @@ DbfTable &AttendanceEngine::days()
     return table(m_days, "Kx7DTIME.DBF", "I_INDEX");
 }
 
+DbfTable &AttendanceEngine::passDays(const char *index)
+{
+    // A pass writes the records alone: it takes the table's lock of writes
+    // once, not for every record it makes or changes (closeTables() lets it
+    // go). Other programs still read the table meanwhile.
+    DbfTable &t = table(m_days, "Kx7DTIME.DBF", index);
+    if (!t.inRun())
+        t.beginRun();
+    return t;
+}
+
 DbfTable &AttendanceEngine::swipes()
 {
     return table(m_swipes, "Kx7WTIME.DBF", "I_CDT");
@@ -589,7 +600,7 @@ void AttendanceEngine::CreateDailyRecords(
     }
 
     progress(QStringLiteral("Deleting"));
-    DbfTable &t = days();
+    DbfTable &t = passDays("I_INDEX");
     const DbfField tDate = t.fieldByName(QStringLiteral("DATEIN"));
     const DbfField tCard = t.fieldByName(QStringLiteral("CARDNO"));
     t.first();
@@ -654,7 +665,7 @@ void AttendanceEngine::ProcessNormalRecords()
     const QString step = QStringLiteral("Non-OverNight Record");
     progress(step);
     DbfTable &w = swipes();
-    DbfTable &t = days();
+    DbfTable &t = passDays("I_INDEX");
     const DbfField wDate = w.fieldByName(QStringLiteral("TDATE"));
     const DbfField wCard = w.fieldByName(QStringLiteral("CARDNO"));
     const DbfField wDoor = w.fieldByName(QStringLiteral("DRNAME"));
@@ -743,7 +754,7 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
     const ShiftsKept keptShifts(*this);
     const QString step = QStringLiteral("OverNight Record");
     progress(step);
-    DbfTable &t = table(m_days, "Kx7DTIME.DBF", "I_CARD");
+    DbfTable &t = passDays("I_CARD");
     DbfTable &w = swipes();
     DbfTable &u = users();
 
@@ -1004,7 +1015,7 @@ void AttendanceEngine::ProcessLeaveRecords()
 {
     const QString step = QStringLiteral("On-Leave");
     progress(step);
-    DbfTable &t = days();
+    DbfTable &t = passDays("I_INDEX");
     for (t.first(); !t.eof() && t.hasRecord(); t.next()) {
         DailyAttRecord rec;
         rec.read(dayFields());

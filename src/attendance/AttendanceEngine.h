@@ -122,6 +122,9 @@ public:
 private:
     DbfTable &table(std::unique_ptr<DbfTable> &slot, const char *fileName, const char *index, bool exclusive = false);
     DbfTable &days();
+    // The daily table for a pass of the rebuild, on that index, in a run of
+    // writes until closeTables().
+    DbfTable &passDays(const char *index);
     DbfTable &swipes();
     DbfTable &leave();
     DbfTable &shifts();

@@ -102,6 +102,9 @@ void RebuildMonth(TPortalisDB &db, int month, int year, const Progress &progress
     DbfTable work;
     openOwn(work, db, kWork);
     work.setIndex(QStringLiteral("I_DATE"));
+    // The roll-up writes the table alone: its lock of writes is taken once
+    // for all its rows, not for each (closing the table lets it go).
+    work.beginRun();
     {
         DbfTable users;
         openOwn(users, db, QStringLiteral("Kx7USER"), DbfTable::ReadOnly);

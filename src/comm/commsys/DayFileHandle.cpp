@@ -37,10 +37,15 @@ bool DayFileHandle::stillAtItsPath() const
 
 StationTable &DayFileHandle::use(const QString &folder, const QString &name)
 {
-    if (m_table.isOpen() && name == m_name && folder == m_folder && stillAtItsPath())
+    if (m_table.isOpen() && name == m_name && folder == m_folder && stillAtItsPath()) {
+        holdRun();
         return m_table;
+    }
 
+    // The file let go of is flushed; the run goes on in the file taken up.
+    const bool run = m_runUntilFlush;
     close();
+    m_runUntilFlush = run;
     QString dir = folder;
     while (dir.size() > 1 && (dir.endsWith(u'/') || dir.endsWith(u'\\')))
         dir.chop(1);
@@ -64,7 +69,19 @@ StationTable &DayFileHandle::use(const QString &folder, const QString &name)
     }
     m_folder = folder;
     m_name = name;
+    holdRun();
     return m_table;
+}
+
+void DayFileHandle::runUntilFlush()
+{
+    m_runUntilFlush = true;
+}
+
+void DayFileHandle::holdRun()
+{
+    if (m_runUntilFlush && !m_table.inRun())
+        m_table.beginRun();
 }
 
 std::vector<DbfField> &DayFileHandle::fields(const QStringList &names)
@@ -80,6 +97,9 @@ std::vector<DbfField> &DayFileHandle::fields(const QStringList &names)
 
 void DayFileHandle::flush()
 {
+    // The other programs may write again while this one waits for the disk.
+    m_runUntilFlush = false;
+    m_table.endRun();
     if (m_table.isOpen())
         m_table.flush();
 }

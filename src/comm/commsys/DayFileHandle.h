@@ -29,8 +29,13 @@ public:
     // The table open on folder/name.DBF on its index. Engine errors are
     // raised, also a failed flush of the file it let go of for this one.
     StationTable &use(const QString &folder, const QString &name);
-    // Puts the rows posted so far on the disk (nothing to do when none were
-    // posted since the last flush, or when no file is open). Raises
+    // The writes of the files used from now until the next flush (or close)
+    // go in one run of the engine (DbfTable::beginRun()): the lock of writes
+    // of each file is taken once, at its first use, not once per row.
+    void runUntilFlush();
+    // Ends the run, then puts the rows posted so far on the disk (nothing to
+    // do when none were posted since the last flush, or when no file is
+    // open). Raises
     // WriteFailed when the disk refuses them; the next flush tries again.
     void flush();
     // Flushes and lets the file go (another user needs it to itself). The
@@ -44,6 +49,7 @@ public:
 
 private:
     bool stillAtItsPath() const;
+    void holdRun();
 
     StationTable m_table;
     QString m_indexName;
@@ -55,4 +61,5 @@ private:
     quint64 m_inode = 0;
     std::vector<DbfField> m_fields;
     bool m_fieldsLooked = false;
+    bool m_runUntilFlush = false;
 };

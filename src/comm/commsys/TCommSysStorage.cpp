@@ -175,6 +175,12 @@ bool TCommSys::logTransaction(bool flushNow, const QString &code, const QString 
     t.reader = reader;
     bool processed = false;
     try {
+        // The records of one reply take each file's lock of writes once,
+        // until the flush after the last of them.
+        if (!flushNow) {
+            m_transLog.runUntilFlush();
+            m_trackLog.runUntilFlush();
+        }
         processed = StoreTransaction(t);
     } catch (...) {
         // A row left half made must not be posted by the next transaction:
