@@ -10,8 +10,11 @@
 #include "ScaledCommTimer.h"
 #include "SimBus.h"
 #include "comm/poll/CommThreads.h"
+#include "dbase/DbfFile.h"
 #include "dbase/DbfSync.h"
+#include "dbase/DbfTable.h"
 #include "store/Globals.h"
+#include "store/TableStructures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,8 +23,11 @@
 #include <QThread>
 
 #include <cerrno>
+
+#include <fcntl.h>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 class CommSysThreadAccess
 {
@@ -175,6 +181,56 @@ TEST_F(PollThreadTest, TheControllerIsToldToMoveOnOnlyOnceItsRecordsAreOnTheDisk
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("Transactions not flushed to the disk"));
     // The threads end before the counting does.
+    comm.reset();
+}
+
+// Another program holds the day file's lock of writes and does not let go
+// (stopped in a debugger): the reply is not stored and the controller is not
+// told to move on; once the other lets go, the records are stored once and
+// the next poll carries the new pointer.
+TEST_F(PollThreadTest, TheControllerIsNotToldToMoveOnWhileAnotherProgramHoldsTheDayFile)
+{
+    addController("0", "01", "CTRL-A");
+    sim::Controller &unit = bus.addController(1);
+    for (int second = 0; second < 3; ++second)
+        unit.addEvent({ QDateTime(QDate(2024, 3, 5), QTime(8, 59, second)), "12345", "0000", "01", "Ca" });
+    start(1);
+    struct RestoreWait
+    {
+        std::chrono::milliseconds usual = DbfTable::waitForOtherPrograms();
+        ~RestoreWait() { DbfTable::setWaitForOtherPrograms(usual); }
+    } restore;
+    DbfTable::setWaitForOtherPrograms(std::chrono::milliseconds(300));
+    const QString day = dayFile(QStringLiteral("TR"));
+    // Made as the first swipe of the day makes it (the start-up's own event may have).
+    CreateDayFile(TransLogTableDef(QStringLiteral("TR20240305")), QFileInfo(day).path(), QStringLiteral("TR20240305"));
+    const int before = int(stored(QStringLiteral("Ca")).size());
+    // The lock as another program holds it: on a descriptor of its own.
+    const int other = ::open(QFile::encodeName(day).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = DbfFile::kAppendLockByte;
+    lock.l_len = 1;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+    startPolling();
+
+    // Two polls that found the file held.
+    ASSERT_TRUE(waitUntil([&] { return commandFrames(bus, 1).size() >= 3; }));
+    EXPECT_EQ(unit.nextRecord(), 0);
+    EXPECT_EQ(stored(QStringLiteral("Ca")).size(), before);
+    ::close(other);
+
+    ASSERT_TRUE(waitUntil([&] { return unit.nextRecord() == 3; }));
+    const QList<sim::Frame> polls = commandFrames(bus, 1);
+    for (const sim::Frame &poll : polls.mid(0, polls.size() - 1))
+        EXPECT_EQ(poll.data, "999999");
+    EXPECT_EQ(polls.last().data, "000003");
+    EXPECT_EQ(stored(QStringLiteral("Ca")).size(), before + 3);
+    QFile log(m_station.path(QStringLiteral("Portalisv5.Log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("another program holds the table"));
     comm.reset();
 }
 
