@@ -78,6 +78,16 @@ protected:
         comm->PollingStarted = true;
     }
 
+    // Controller 1 of bus 0, holding three swipes of card 12345.
+    sim::Controller &controllerWithThreeSwipes()
+    {
+        addController("0", "01", "CTRL-A");
+        sim::Controller &unit = bus.addController(1);
+        for (int second = 0; second < 3; ++second)
+            unit.addEvent({ QDateTime(QDate(2024, 3, 5), QTime(8, 59, second)), "12345", "0000", "01", "Ca" });
+        return unit;
+    }
+
     QList<Row> stored(const QString &code)
     {
         QList<Row> all = rows(QStringLiteral("TR"));
@@ -135,10 +145,7 @@ TEST_F(PollThreadTest, ASwipeReachesTheDayFileTheTrackingFileAndTheLiveQueue)
 
 TEST_F(PollThreadTest, TheControllerIsToldToMoveOnOnlyOnceItsRecordsAreOnTheDisk)
 {
-    addController("0", "01", "CTRL-A");
-    sim::Controller &unit = bus.addController(1);
-    for (int second = 0; second < 3; ++second)
-        unit.addEvent({ QDateTime(QDate(2024, 3, 5), QTime(8, 59, second)), "12345", "0000", "01", "Ca" });
+    sim::Controller &unit = controllerWithThreeSwipes();
     // Real time: the order of the polls below holds only when every reply
     // comes within the station's own reply wait, which a faster clock would
     // shrink to a span a busy machine can miss.
@@ -190,10 +197,7 @@ TEST_F(PollThreadTest, TheControllerIsToldToMoveOnOnlyOnceItsRecordsAreOnTheDisk
 // the next poll carries the new pointer.
 TEST_F(PollThreadTest, TheControllerIsNotToldToMoveOnWhileAnotherProgramHoldsTheDayFile)
 {
-    addController("0", "01", "CTRL-A");
-    sim::Controller &unit = bus.addController(1);
-    for (int second = 0; second < 3; ++second)
-        unit.addEvent({ QDateTime(QDate(2024, 3, 5), QTime(8, 59, second)), "12345", "0000", "01", "Ca" });
+    sim::Controller &unit = controllerWithThreeSwipes();
     start(1);
     struct RestoreWait
     {
