@@ -1,17 +1,11 @@
 // The station's entry routine: reads the command line, makes the station on
 // its folder with its main window and runs the event loop.
 
-#include "access/AccessForms.h"
-#include "attendance/forms/AttendanceForms.h"
+#include "app/forms/EveryForm.h"
 #include "attendance/forms/TCalculateLeaveBalanceForm.h"
-#include "cards/CardForms.h"
 #include "comm/forms/TLoadCardHolderForm.h"
-#include "guardtour/GuardTourForms.h"
-#include "logs/LogForms.h"
 #include "platform/TerminationSignals.h"
-#include "setup/SetupForms.h"
 #include "shell/PortalisApplication.h"
-#include "shell/ShellForms.h"
 #include "shell/TOnlinePhotoForm.h"
 #include "shell/TPortalisProMainForm.h"
 #include "station/StationBuilder.h"
@@ -32,13 +26,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(PORTALIS_VERSION));
     InstallUserInterface();
     InstallLoadCardHolderForm();
-    RegisterSetupForms();
-    RegisterAccessForms();
-    RegisterGuardTourForms();
-    RegisterCardForms();
-    RegisterShellForms();
-    RegisterAttendanceForms();
-    RegisterLogForms();
+    RegisterEveryForm();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Portalis door access management station"));

@@ -10,16 +10,10 @@
 #include "GridTitles.h"
 #include "StartupStation.h"
 
-#include "access/AccessForms.h"
-#include "attendance/forms/AttendanceForms.h"
-#include "cards/CardForms.h"
-#include "guardtour/GuardTourForms.h"
+#include "app/forms/EveryForm.h"
 #include "kit/LauncherMenu.h"
-#include "logs/LogForms.h"
-#include "setup/SetupForms.h"
 #include "shell/CardInfo.h"
 #include "shell/MainMenuData.h"
-#include "shell/ShellForms.h"
 #include "ui/OpenerRegistry.h"
 
 #include <QAbstractButton>
@@ -115,13 +109,7 @@ class SmallScreen : public ::testing::Test, protected StartupStation
 protected:
     void start()
     {
-        RegisterSetupForms();
-        RegisterAccessForms();
-        RegisterGuardTourForms();
-        RegisterCardForms();
-        RegisterShellForms();
-        RegisterAttendanceForms();
-        RegisterLogForms();
+        RegisterEveryForm();
         scriptOptions({});
         scriptLogin(QStringLiteral("Tarvin"), kInitialPassword);
         startUp();
