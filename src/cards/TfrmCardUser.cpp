@@ -15,6 +15,7 @@
 #include "store/Station.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
+#include "store/TextUtils.h"
 #include "store/Translate.h"
 #include "ui/CardPhoto.h"
 #include "ui/OpenerRegistry.h"
@@ -270,6 +271,11 @@ bool TfrmCardUser::fingerIdRefused(bool adding)
         return false;
     ShowMessageBox(ProductName(), { refusal, QString() }, 1, this);
     return true;
+}
+
+bool TfrmCardUser::KeyInRange(const QString &key) const
+{
+    return key.size() == 10 && IsAllDigits(key);
 }
 
 bool TfrmCardUser::SaveChecks(bool adding)

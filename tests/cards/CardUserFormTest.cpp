@@ -94,6 +94,25 @@ TEST_F(CardUserFormTest, AddPadsTheCardAndASecondAddIsRefusedAndDropped)
     EXPECT_EQ(form.bbnAdd()->text(), u"&Add");
 }
 
+TEST_F(CardUserFormTest, ABlankInsideATypedCardNumberIsRefusedAndNothingStored)
+{
+    TfrmCardUser form;
+    form.show();
+    const int before = rows();
+    for (const char *typed : { "12 34", " 9 9", "1234567 0" }) {
+        SCOPED_TRACE(typed);
+        s.messages().clear();
+        addCard(form, QLatin1String(typed), [&] { form.edtStaffN()->setText(QStringLiteral("Blank")); });
+        EXPECT_EQ(s.messages().errors(), QStringList { "Invalid data entry!" });
+        EXPECT_EQ(rows(), before);
+    }
+    // Blanks around the number are no part of it.
+    s.messages().clear();
+    addCard(form, QStringLiteral(" 77 "));
+    EXPECT_EQ(s.messages().errors(), QStringList());
+    EXPECT_EQ(rows(), before + 1);
+}
+
 TEST_F(CardUserFormTest, ANewCardGetsItsDefaultsAndAllItsFingerprintCells)
 {
     SetTranslator([](const QString &text) { return text == u"Default" ? QStringLiteral("Standaard") : text; });
