@@ -315,7 +315,12 @@ void TfrmCardUser::AfterSave(bool adding, const QString &key)
         = MasterCountAfterSave(g.FingerprintMasterCount, !adding && m_shownMaster, field(t, "T_FPMAST") == u"Y");
     CardUserSteps steps(station());
     steps.passHolder(t, key.trimmed(), adding);
-    m_photo.saved(station(), key);
+    QString photoPath;
+    if (!m_photo.saved(station(), key, photoPath))
+        ShowMessageBox(ProductName(),
+            { Translate(QStringLiteral("Error :")),
+                Translate(QStringLiteral("Unable to save image!")) + QStringLiteral(" (%1)").arg(photoPath) },
+            1, this);
     if (adding)
         steps.initFingerCells(key);
 }
