@@ -263,6 +263,34 @@ protected:
         engine.Rebuild();
     }
 
+    // Every day record by its date and card, each with all its fields as stored.
+    std::map<QString, QStringList> allDays()
+    {
+        std::map<QString, QStringList> rows;
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7DTIME.DBF"));
+        for (t.first(); !t.eof() && t.hasRecord(); t.next()) {
+            QStringList fields;
+            for (int i = 0; i < t.fieldCount(); ++i)
+                fields << t.field(i).asString();
+            rows[t.fieldByName(QStringLiteral("DATEIN")).asString()
+                + t.fieldByName(QStringLiteral("CARDNO")).asString()]
+                = fields;
+        }
+        return rows;
+    }
+
+    void moveUser(const QString &card, const char *field, const QString &value)
+    {
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7USER.DBF"), FindTableDef(QStringLiteral("Kx7USER"))->indexes);
+        t.setIndex(QStringLiteral("I_CARDNO"));
+        ASSERT_TRUE(t.findKey(card));
+        t.edit();
+        t.fieldByName(QLatin1String(field)).setAsString(value);
+        t.post();
+    }
+
     static AttendanceRunOptions overNight(int option)
     {
         AttendanceRunOptions o = inAndOut();
@@ -554,6 +582,69 @@ TEST_F(AttendanceStation, RunForOneShiftKeepsTheOtherCardUsersDays)
     EXPECT_EQ(day(kDay, kTue).REMARKS, QStringLiteral("authorised"));
     EXPECT_EQ(day(kNight, kTue).TIMEIN, QStringLiteral("21:55"));
     EXPECT_EQ(dayCount(), 3);
+}
+
+TEST_F(AttendanceStation, ARunForOneShiftOrDepartmentLeavesTheDaysCreationKept)
+{
+    const struct
+    {
+        const char *what;
+        const char *field; // of the card user, changed after the day was authorised
+        const char *value;
+        const char *shift; // of the run
+        const char *dept;
+    } cases[] = {
+        { "moved to another shift, run for the old one", "T_SHIFT", "NIGHT", "DAY", "" },
+        { "moved to another department, run for the old one", "T_DEPART", "ADM", "", "OPS" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        moveUser(kDay, "T_SHIFT", QStringLiteral("DAY"));
+        moveUser(kDay, "T_DEPART", QStringLiteral("OPS"));
+        setSwipes({ { kTue, "07:55", kDay, "I" }, { kTue, "17:20", kDay, "O" } });
+        rebuild(inAndOut(), kTue, kTue);
+        {
+            AttendanceEngine engine(station());
+            ASSERT_TRUE(engine.RecalculateRecord(kDay, kTue, kTue, QStringLiteral("08:00"), QStringLiteral("17:00"),
+                QStringLiteral("authorised"), QStringLiteral("00:00"), QStringLiteral("00:00")));
+        }
+        const QStringList authorised = allDays()[kTue + kDay];
+        moveUser(kDay, c.field, QLatin1String(c.value));
+
+        AttendanceRunOptions options = inAndOut();
+        options.shiftName = QLatin1String(c.shift);
+        options.deptName = QLatin1String(c.dept);
+        rebuild(options, kTue, kTue);
+        EXPECT_EQ(allDays()[kTue + kDay], authorised);
+    }
+}
+
+TEST_F(AttendanceStation, ASwipeDatedOutsideTheRangeChangesNoDayOutsideIt)
+{
+    setSwipes({ { kTue, "08:05", kDay, "I" }, { kTue, "17:00", kDay, "O" }, { kWed, "08:00", kDay, "I" },
+        { kWed, "17:00", kDay, "O" } });
+    rebuild(inAndOut(), kTue, kWed);
+    const std::map<QString, QStringList> before = allDays();
+
+    // Damaged rows of Wednesday's day file, dated Tuesday and Thursday.
+    writeDayFile("TR", kWed, { { "08:10", "Ca", kDay }, { "17:05", "Cb", kDay } });
+    {
+        DbfTable t;
+        t.open(station().filePath(QStringLiteral("LOGDATA")), QStringLiteral("TR20240306.DBF"));
+        t.first();
+        t.edit();
+        t.fieldByName(QStringLiteral("DATE")).setAsString(kTue);
+        t.fieldByName(QStringLiteral("TIME")).setAsString(QStringLiteral("19:30:00"));
+        t.post();
+        t.next();
+        t.edit();
+        t.fieldByName(QStringLiteral("DATE")).setAsString(QStringLiteral("2024/03/07"));
+        t.post();
+    }
+    fullRebuild(inAndOut(), kWed, kWed);
+    const std::map<QString, QStringList> after = allDays();
+    EXPECT_EQ(after.at(kTue + kDay), before.at(kTue + kDay));
+    EXPECT_EQ(after.count(QStringLiteral("2024/03/07") + kDay), 0u);
 }
 
 TEST_F(AttendanceStation, DaysOutsideTheRangeAreUntouched)
