@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <map>
@@ -645,6 +646,124 @@ TEST_F(AttendanceStation, ASwipeDatedOutsideTheRangeChangesNoDayOutsideIt)
     const std::map<QString, QStringList> after = allDays();
     EXPECT_EQ(after.at(kTue + kDay), before.at(kTue + kDay));
     EXPECT_EQ(after.count(QStringLiteral("2024/03/07") + kDay), 0u);
+}
+
+// A month of random swipes (some rows of a day file dated on another day),
+// leave, authorised days and card users moved since, rebuilt whole; then
+// random sub-ranges with a random selection and option. Every day outside
+// the dates and cards, and every day of a card user the selection leaves
+// out, is as it was; no day is made outside them.
+TEST_F(AttendanceStation, ASeededSubRangeRebuildChangesNothingOutsideWhatItWasAskedFor)
+{
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    QRandomGenerator random(seed);
+    const auto pick = [&](int n) { return int(random.bounded(n)); };
+
+    addUser(QStringLiteral("0000000004"), "Fourth", "DAY", "ADM", "Y");
+    addUser(QStringLiteral("0000000005"), "Fifth", "NIGHT", "ADM", "N");
+    addUser(QStringLiteral("0000000006"), "Sixth", "DAY", "OPS", "N");
+    std::map<QString, std::pair<QString, QString>> users = { { kDay, { "DAY", "OPS" } }, { kNight, { "NIGHT", "OPS" } },
+        { kLost, { "GONE", "ADM" } }, { "0000000004", { "DAY", "ADM" } }, { "0000000005", { "NIGHT", "ADM" } },
+        { "0000000006", { "DAY", "OPS" } } };
+    const QDate first(2024, 3, 1);
+    const auto dateText = [&](int day) { return first.addDays(day).toString(QStringLiteral("yyyy/MM/dd")); };
+    for (int d = 0; d < 31; ++d) {
+        std::vector<DayFileRow> rows;
+        std::vector<std::string> times; // the rows' texts live as long as the vector
+        times.reserve(4 * users.size());
+        for (const auto &[card, user] : users) {
+            if (pick(5) == 0)
+                continue;
+            const bool night = user.first == QLatin1String("NIGHT");
+            const int in = (night ? 20 * 60 : 6 * 60) + pick(240);
+            const int out = (night ? 4 * 60 : 15 * 60) + pick(240);
+            for (const auto &[minutes, code] : { std::pair { in, "Ca" }, { out, "Cb" }, { in + 240, "Cb" } }) {
+                if (code == std::string("Cb") && minutes == in + 240 && pick(3) != 0)
+                    continue;
+                times.push_back(
+                    QTime(0, 0).addSecs(60 * (minutes % 1440)).toString(QStringLiteral("HH:mm:00")).toStdString());
+                rows.push_back({ times.back().c_str(), code, card });
+            }
+        }
+        writeDayFile("TR", dateText(d), rows);
+        // Now and then a damaged row dated on the day before or after.
+        if (!rows.empty() && pick(4) == 0) {
+            DbfTable t;
+            t.open(station().filePath(QStringLiteral("LOGDATA")),
+                QStringLiteral("TR") + first.addDays(d).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".DBF"));
+            t.first();
+            t.edit();
+            t.fieldByName(QStringLiteral("DATE")).setAsString(dateText(d + (pick(2) ? 1 : -1)));
+            t.post();
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        addLeave(std::next(users.begin(), pick(int(users.size())))->first, dateText(pick(31)), "AL",
+            pick(2) ? "Y" : "N", "Y");
+
+    AttendanceRunOptions whole = overNight(pick(4));
+    whole.source = pick(2) ? TransactionSource::InAndOutReader : TransactionSource::InReaderOnly;
+    fullRebuild(whole, dateText(0), dateText(30));
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Days authorised, and card users moved to another shift or department since.
+        for (int i = 0; i < 3; ++i) {
+            const QString card = std::next(users.begin(), pick(int(users.size())))->first;
+            AttendanceEngine engine(station());
+            const QString date = dateText(pick(31));
+            engine.RecalculateRecord(card, date, date, QStringLiteral("08:00"), QStringLiteral("17:00"),
+                QStringLiteral("authorised"), QStringLiteral("00:00"), QStringLiteral("00:00"));
+        }
+        {
+            auto &[card, user] = *std::next(users.begin(), pick(int(users.size())));
+            const char *shifts[] = { "DAY", "NIGHT", "GONE" };
+            const char *depts[] = { "OPS", "ADM" };
+            user = { QLatin1String(shifts[pick(3)]), QLatin1String(depts[pick(2)]) };
+            moveUser(card, "T_SHIFT", user.first);
+            moveUser(card, "T_DEPART", user.second);
+        }
+        const std::map<QString, QStringList> before = allDays();
+
+        AttendanceRunOptions options = overNight(pick(4));
+        options.source = pick(2) ? TransactionSource::InAndOutReader : TransactionSource::InReaderOnly;
+        const char *shiftChoice[] = { "", "DAY", "NIGHT" };
+        const char *deptChoice[] = { "", "OPS", "ADM" };
+        options.shiftName = QLatin1String(shiftChoice[pick(3)]);
+        options.deptName = QLatin1String(deptChoice[pick(3)]);
+        const int a = pick(6) + 1;
+        const int b = pick(6) + 1;
+        options.firstCard = QString::number(std::min(a, b)).rightJustified(10, u'0');
+        options.lastCard = QString::number(std::max(a, b)).rightJustified(10, u'0');
+        const int from = pick(31);
+        const int to = std::min(30, from + pick(8));
+        SCOPED_TRACE(QStringLiteral("option %1 source %2 shift [%3] dept [%4] cards %5-%6 dates %7-%8")
+                         .arg(options.rebuildOption)
+                         .arg(int(options.source))
+                         .arg(options.shiftName, options.deptName, options.firstCard, options.lastCard, dateText(from),
+                             dateText(to))
+                         .toStdString());
+        fullRebuild(options, dateText(from), dateText(to));
+
+        const std::map<QString, QStringList> after = allDays();
+        const auto asked = [&](const QString &key) {
+            const QString date = key.left(10);
+            const QString card = key.mid(10);
+            const auto user = users.find(card);
+            return !(date < dateText(from)) && !(date > dateText(to)) && !(card < options.firstCard)
+                && !(card > options.lastCard) && user != users.end()
+                && options.selects(user->second.first, user->second.second);
+        };
+        for (const auto &[key, fields] : before)
+            if (!asked(key)) {
+                const auto now = after.find(key);
+                ASSERT_NE(now, after.end()) << key.toStdString();
+                EXPECT_EQ(now->second, fields) << key.toStdString();
+            }
+        for (const auto &[key, fields] : after)
+            if (!before.count(key))
+                EXPECT_TRUE(asked(key)) << "made: " << key.toStdString();
+    }
 }
 
 TEST_F(AttendanceStation, DaysOutsideTheRangeAreUntouched)
