@@ -57,6 +57,33 @@ int numberOf(const QString &s)
     return ok ? value : 0;
 }
 
+// Minutes of "HH:MM" after midnight.
+int minutesOf(const QString &time)
+{
+    return numberOf(time.left(2)) * 60 + numberOf(time.mid(3, 2));
+}
+
+// A patrol passes midnight when one of its windows ends before it starts, or
+// when a window starts earlier than the previous one ended and going forward
+// from that end to it, past midnight, is the shorter way (under 12 hours):
+// after a window ending at 23:59 one starting at 00:00 is on the next day,
+// while day windows entered out of order (14:00-14:15, then 08:00) stay on
+// their day.
+bool passesMidnight(const QList<int> &stations, const QStringList &starts, const QStringList &ends)
+{
+    for (qsizetype i = 0; i < stations.size(); ++i) {
+        const int n = stations.at(i);
+        if (ends[n] < starts[n])
+            return true;
+        if (i == 0)
+            continue;
+        const QString &previousEnd = ends[stations.at(i - 1)];
+        if (starts[n] < previousEnd && minutesOf(starts[n]) + 24 * 60 - minutesOf(previousEnd) < 12 * 60)
+            return true;
+    }
+    return false;
+}
+
 QString lookupKey(
     const QString &date, const QString &bus, const QString &unit, const QString &door, const QString &shift)
 {
@@ -252,7 +279,7 @@ void GuardTourLogBuilder::InitLogTable()
         for (int n = 0; n < kStations; ++n)
             if (!r->at(3 + 2 * n + 1).trimmed().isEmpty())
                 stations << n;
-        const bool night = std::any_of(stations.begin(), stations.end(), [&](int n) { return ends[n] < starts[n]; });
+        const bool night = passesMidnight(stations, starts, ends);
         m_nightRows = m_nightRows || night;
 
         // The absolute windows, station by station from the day itself.

@@ -9,7 +9,10 @@
 // checkpoint), both made anew by every run, in the station's table folder.
 //
 // A shift whose time set has, among its stations' windows, one that ends
-// before it starts is a night patrol: its windows are laid on absolute days,
+// before it starts, or one that starts earlier than the previous station's
+// window ended and less than 12 hours after that end (past midnight, as the
+// quick setup goes on from 23:59 to 00:00), is a night patrol: its windows
+// are laid on absolute days,
 // walking the stations in order from the day (a window starts on the day the
 // previous one ended, or the next when it starts earlier than that end; it
 // ends on its start's day, or the next when it ends earlier than it starts),
