@@ -157,7 +157,8 @@ TEST_P(GuardTourLogGolden, WritesTheSameFilesAsBefore)
 
 INSTANTIATE_TEST_SUITE_P(Cases, GuardTourLogGolden,
     ::testing::Values("example", "holiday_two", "slot_without_name", "two_files_one_day", "duress", "night_patrol",
-        "windows_out_of_order", "others_change_nothing", "impossible_date", "quick_setup_midnight", "two_nights"));
+        "windows_out_of_order", "others_change_nothing", "impossible_date", "quick_setup_midnight", "two_nights",
+        "night_early_late", "next_evening"));
 
 // One checkpoint, window 08:00-08:15 on 2005/09/15, and a sequence of
 // transactions at its door: what the row holds after the last one.

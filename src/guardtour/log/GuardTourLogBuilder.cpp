@@ -84,10 +84,33 @@ bool passesMidnight(const QList<int> &stations, const QStringList &starts, const
     return false;
 }
 
-QString lookupKey(
-    const QString &date, const QString &bus, const QString &unit, const QString &door, const QString &shift)
+QString lookupKey(const QString &bus, const QString &unit, const QString &door, const QString &shift)
 {
-    return date + u'|' + bus + u'|' + unit + u'|' + door + u'|' + shift;
+    return bus + u'|' + unit + u'|' + door + u'|' + shift;
+}
+
+constexpr qint64 kDay = 24 * 60;
+
+// Minutes since the start of the Julian day count of a real day and "HH:MM".
+qint64 momentOf(const QDate &day, const QString &time)
+{
+    return day.toJulianDay() * kDay + minutesOf(time);
+}
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+// "hh:mm" at the start of a transaction's time as minutes after midnight;
+// -1 when it is no time of day.
+int scanMinutes(const QString &time)
+{
+    const QString hh = time.left(2);
+    const QString mm = time.mid(3, 2);
+    if (time.size() < 5 || time.at(2) != u':' || !allDigits(hh) || !allDigits(mm) || hh.toInt() > 23 || mm.toInt() > 59)
+        return -1;
+    return hh.toInt() * 60 + mm.toInt();
 }
 
 } // namespace
@@ -224,7 +247,8 @@ void GuardTourLogBuilder::InitLogTable()
     CreateStationTable(*FindTableDef(kLogFile), m_sysDataPath, QStringLiteral("Kx7GTLOG"), true);
     m_checkpoints.clear();
     m_lookup.clear();
-    m_nightRows = false;
+    m_pending.clear();
+    m_neededDays.clear();
 
     QStringList timeFields;
     for (int n = 1; n <= kStations; ++n)
@@ -280,7 +304,6 @@ void GuardTourLogBuilder::InitLogTable()
             if (!r->at(3 + 2 * n + 1).trimmed().isEmpty())
                 stations << n;
         const bool night = passesMidnight(stations, starts, ends);
-        m_nightRows = m_nightRows || night;
 
         // The absolute windows, station by station from the day itself.
         QDate day = dateOf(date);
@@ -325,10 +348,9 @@ void GuardTourLogBuilder::InitLogTable()
             log.post();
 
             const int index = int(m_checkpoints.size());
-            for (QDate d = dateOf(fromDate), last = dateOf(toDate); d.isValid() && d <= last; d = d.addDays(1))
-                m_lookup[lookupKey(dateText(d), bus, unit, doorNo, shift)] << index;
-            if (!dateOf(fromDate).isValid()) // the day of a name that is no real day: the text as it stands
-                m_lookup[lookupKey(date, bus, unit, doorNo, shift)] << index;
+            if (const QDate patrolDay = dateOf(date); patrolDay.isValid())
+                addStation(lookupKey(bus, unit, doorNo, shift), patrolDay, momentOf(dateOf(fromDate), starts[n]),
+                    momentOf(dateOf(toDate), ends[n]), index);
             m_checkpoints.push_back(std::move(c));
             ++m_outcome.logRows;
         }
@@ -349,19 +371,72 @@ QString GuardTourLogBuilder::guardShift(const QString &cardNo)
     return shift;
 }
 
+// The same station of a shift is due on every day of its schedule within
+// the same window, a day later each day. A transaction belongs to the day
+// whose window is nearest to it (0 inside, else the minutes to its start or
+// from its end; halfway between two, to the earlier): an early scan to the
+// window it comes before, a late one to the window it comes after, each
+// compared with its own night only, whatever the dates the windows touch.
+// The owning span of a day's window runs from half the time between windows
+// before its start to half of it after its end; together they fill the time.
+void GuardTourLogBuilder::addStation(const QString &key, const QDate &patrolDay, qint64 from, qint64 to, int index)
+{
+    const qint64 base = patrolDay.toJulianDay() * kDay;
+    QList<Station> &stations = m_lookup[key];
+    auto it = std::find_if(
+        stations.begin(), stations.end(), [&](const Station &s) { return s.from == from - base && s.to == to - base; });
+    if (it == stations.end()) {
+        stations.append({ from - base, to - base, {} });
+        it = stations.end() - 1;
+    }
+    it->days[patrolDay.toJulianDay()] << index;
+    // The days whose files can hold a transaction of this window.
+    const qint64 gap = kDay - (to - from);
+    for (qint64 day = floorDiv(2 * from - gap, 2 * kDay), last = floorDiv(2 * to + gap, 2 * kDay); day <= last; ++day)
+        m_neededDays.insert(day);
+}
+
 void GuardTourLogBuilder::applyScan(const GuardTourScan &scan)
 {
     const QString shift = guardShift(scan.cardNo);
     if (shift.isEmpty())
         return;
-    const auto rows = m_lookup.constFind(lookupKey(scan.date, scan.bus, scan.unit, scan.reader, shift));
-    if (rows == m_lookup.constEnd())
+    const auto stations = m_lookup.constFind(lookupKey(scan.bus, scan.unit, scan.reader, shift));
+    if (stations == m_lookup.constEnd())
         return;
-    for (int index : *rows) {
-        Checkpoint &c = m_checkpoints[size_t(index)];
-        if (ApplyGuardTourScan(c.state, scan))
-            c.dirty = true;
+    const QDate date = dateOf(scan.date);
+    const int minutes = scanMinutes(scan.time);
+    if (!date.isValid() || minutes < 0)
+        return;
+    const qint64 t = date.toJulianDay() * kDay + minutes;
+    for (const Station &s : *stations) {
+        // The day whose window's owning span ends at or after t, first.
+        const qint64 gap = kDay - (s.to - s.from);
+        const qint64 day = -floorDiv(-(2 * t - 2 * s.to - gap), 2 * kDay);
+        for (int index : s.days.value(day))
+            m_pending[index].push_back(scan);
     }
+}
+
+// Each checkpoint's transactions in time order (date, time and code, as the
+// day file's sort key has them), whichever file they came from.
+void GuardTourLogBuilder::applyPending()
+{
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+        std::vector<GuardTourScan> &scans = it.value();
+        std::stable_sort(scans.begin(), scans.end(), [](const GuardTourScan &a, const GuardTourScan &b) {
+            if (a.date != b.date)
+                return a.date < b.date;
+            if (a.time != b.time)
+                return a.time < b.time;
+            return a.code < b.code;
+        });
+        Checkpoint &c = m_checkpoints[size_t(it.key())];
+        for (const GuardTourScan &scan : scans)
+            if (ApplyGuardTourScan(c.state, scan))
+                c.dirty = true;
+    }
+    m_pending.clear();
 }
 
 void GuardTourLogBuilder::readScans(const QString &file, bool named)
@@ -425,25 +500,21 @@ void GuardTourLogBuilder::RebuildLogTable(const QStringList &files)
     } catch (const DbfError &) {
         m_users.reset(); // no card users: no guards
     }
-    QSet<QString> extraRead;
-    for (const QString &file : files) {
-        if (m_badNames.contains(file))
-            continue;
-        readScans(file, true);
-        // A night patrol runs into the next day: its file too, unless that day is chosen itself.
-        const QString date = DateOfFileName(file);
-        if (!m_nightRows || date.isEmpty() || !dateOf(date).isValid())
-            continue;
-        const QDate next = dateOf(date).addDays(1);
-        if (m_chosenDays.contains(dateText(next)))
-            continue;
-        const QString nextFile = QStringLiteral("TR%1.DBF").arg(next.toString(QStringLiteral("yyyyMMdd")));
-        if (extraRead.contains(nextFile) || !FileLookup::exists(m_logFolder, nextFile))
-            continue;
-        extraRead.insert(nextFile);
-        readScans(nextFile, true);
+    for (const QString &file : files)
+        if (!m_badNames.contains(file))
+            readScans(file, true);
+    // A patrol's transactions may lie on the day before or after it (a night,
+    // an early or late scan): those days' files too, unless chosen themselves.
+    QList<qint64> extraDays(m_neededDays.begin(), m_neededDays.end());
+    std::sort(extraDays.begin(), extraDays.end());
+    for (qint64 julian : std::as_const(extraDays)) {
+        const QDate day = QDate::fromJulianDay(julian);
+        const QString file = QStringLiteral("TR%1.DBF").arg(day.toString(QStringLiteral("yyyyMMdd")));
+        if (!m_chosenDays.contains(dateText(day)) && FileLookup::exists(m_logFolder, file))
+            readScans(file, true);
     }
     m_users.reset();
+    applyPending();
     writeDirtyRows();
 }
 

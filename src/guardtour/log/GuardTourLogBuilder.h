@@ -12,11 +12,18 @@
 // before it starts, or one that starts earlier than the previous station's
 // window ended and less than 12 hours after that end (past midnight, as the
 // quick setup goes on from 23:59 to 00:00), is a night patrol: its windows
-// are laid on absolute days,
-// walking the stations in order from the day (a window starts on the day the
-// previous one ended, or the next when it starts earlier than that end; it
-// ends on its start's day, or the next when it ends earlier than it starts),
-// and the day after a chosen day is read too when it is not chosen itself.
+// are laid on absolute days, walking the stations in order from the day (a
+// window starts on the day the previous one ended, or the next when it
+// starts earlier than that end; it ends on its start's day, or the next when
+// it ends earlier than it starts). Other shifts keep every window on the day.
+//
+// A transaction is judged against its own night only: of the windows a
+// station has on successive days, the one nearest to it (halfway between
+// two, the earlier), so an early scan counts for the window it comes before
+// and a late one for the window it comes after, whatever their dates. The
+// files of the days before and after a chosen day are read too when those
+// days are not chosen themselves. Each checkpoint takes its transactions in
+// time order, whichever file and in whichever order the files came.
 //
 // A day file named after a day that does not exist, or one that cannot be
 // read, is left out and named in the outcome; the others are built. A day
@@ -39,6 +46,7 @@
 #include <vector>
 
 class DbfTable;
+class QDate;
 
 enum class GuardTourGauge { Red, Green, Aqua };
 
@@ -101,7 +109,9 @@ private:
     void progress(const QString &label, int position, int maximum, GuardTourGauge gauge);
     QHash<QString, QStringList> readRows(const QString &file, const QString &keyField, const QStringList &fields);
     void readScans(const QString &file, bool named);
+    void addStation(const QString &key, const QDate &patrolDay, qint64 from, qint64 to, int index);
     void applyScan(const GuardTourScan &scan);
+    void applyPending();
     QString guardShift(const QString &cardNo);
     void writeDirtyRows();
 
@@ -112,9 +122,18 @@ private:
     QSet<QString> m_chosenDays; // days of the chosen files whose names hold real days
     QSet<QString> m_badNames;
     std::vector<Checkpoint> m_checkpoints; // the log rows, in file order
-    // date|bus|unit|door|shift -> checkpoints a transaction there can reach
-    QHash<QString, QList<int>> m_lookup;
-    bool m_nightRows = false;
+    // A station's window as every day of the shift has it: minutes from the
+    // midnight that starts the patrol's day, and the checkpoints of each day.
+    struct Station
+    {
+        qint64 from = 0;
+        qint64 to = 0;
+        QHash<qint64, QList<int>> days; // Julian day -> checkpoint indexes
+    };
+    // bus|unit|door|shift -> the stations a transaction there can reach
+    QHash<QString, QList<Station>> m_lookup;
+    QHash<int, std::vector<GuardTourScan>> m_pending; // checkpoint -> its transactions
+    QSet<qint64> m_neededDays; // Julian days whose files can hold a patrol's transactions
     QHash<QString, QString> m_guards; // card -> guard tour shift ("" when no guard)
     std::unique_ptr<DbfTable> m_users;
 };
