@@ -1049,7 +1049,8 @@ bool AttendanceEngine::RecalculateRecord(const QString &CardNo, const QString &D
     DailyAttRecord rec;
     rec.read(dayFields());
 
-    LoadedShift shift = LoadShiftForDay(rec.SHIFT, dateOf(rec.DATEIN));
+    // The card user's shift as it is now, as a rebuild of the day would take it.
+    LoadedShift shift = LoadShiftForDay(text(users(), "T_SHIFT"), dateOf(rec.DATEIN));
     DayEvaluation eval = evaluationFor(EvalCaller::Recalculation, shift, CardNo);
     eval.overTime = m_settings ? OverTimeOptions::fromSettings(*m_settings) : OverTimeOptions();
     eval.overnightPath = shift.OverNight;

@@ -658,16 +658,6 @@ TEST_F(AttendanceStation, RecalculationJudgesByTheRowAndTheSettings)
     EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:30"));
     EXPECT_EQ(rec.EARLYOUT, QStringLiteral("00:00"));
 
-    // The row's shift, not the card user's shift of today.
-    {
-        DbfTable users;
-        users.open(sysData(), QStringLiteral("Kx7USER.DBF"), FindTableDef(QStringLiteral("Kx7USER"))->indexes);
-        users.setIndex(QStringLiteral("I_CARDNO"));
-        ASSERT_TRUE(users.findKey(kDay));
-        users.edit();
-        users.fieldByName(QStringLiteral("T_SHIFT")).setAsString(QStringLiteral("NIGHT"));
-        users.post();
-    }
     ASSERT_TRUE(engine.RecalculateRecord(kDay, kTue, kTue, QStringLiteral("07:50"), QStringLiteral("19:00"), QString(),
         QStringLiteral("00:00"), QStringLiteral("00:00")));
     rec = day(kDay, kTue);
@@ -696,6 +686,37 @@ TEST_F(AttendanceStation, RecalculationJudgesByTheRowAndTheSettings)
     EXPECT_FALSE(again.RecalculateRecord(kLost, QStringLiteral("2024/04/01"), QStringLiteral("2024/04/01"),
         QStringLiteral("08:00"), QStringLiteral("17:00"), QString(), QStringLiteral("00:00"), QStringLiteral("00:00")));
     EXPECT_EQ(day(kLost, kWed).STATSTR, wed.STATSTR);
+}
+
+// The card user's shift as it is now judges the day, as a rebuild would:
+// moved from DAY to OFF, a Tuesday whose leave was cancelled is no working day.
+TEST_F(AttendanceStation, RecalculationJudgesByTheCardUsersShiftNow)
+{
+    addShift(QStringLiteral("OFF"), {});
+    addLeave(kDay, kTue, "AL", "Y", "Y");
+    rebuild(inAndOut(), kTue, kTue);
+    ASSERT_EQ(day(kDay, kTue).STATSTR, QStringLiteral("On-Leave"));
+    {
+        DbfTable users;
+        users.open(sysData(), QStringLiteral("Kx7USER.DBF"), FindTableDef(QStringLiteral("Kx7USER"))->indexes);
+        users.setIndex(QStringLiteral("I_CARDNO"));
+        ASSERT_TRUE(users.findKey(kDay));
+        users.edit();
+        users.fieldByName(QStringLiteral("T_SHIFT")).setAsString(QStringLiteral("OFF"));
+        users.post();
+    }
+    removeLeave(kDay, kTue);
+    DailyAttRecord rec = day(kDay, kTue);
+    ASSERT_TRUE(AttendanceEngine(station()).RecalculateRecord(
+        kDay, kTue, rec.DATEOUT, rec.ATIMEIN, rec.ATIMEOUT, rec.REMARKS, rec.BTIMEOUT, rec.BTIMEIN));
+    const DailyAttRecord recalculated = day(kDay, kTue);
+    EXPECT_EQ(recalculated.STATSTR, QStringLiteral("Non-Working Day"));
+
+    rebuild(inAndOut(), kTue, kTue);
+    const DailyAttRecord rebuilt = day(kDay, kTue);
+    EXPECT_EQ(recalculated.STATSTR, rebuilt.STATSTR);
+    EXPECT_EQ(recalculated.STATUS, rebuilt.STATUS);
+    EXPECT_EQ(recalculated.WORKEDH, rebuilt.WORKEDH);
 }
 
 TEST_F(AttendanceStation, RecalculationMarksOnlyItsOwnRow)
