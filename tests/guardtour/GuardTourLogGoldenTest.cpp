@@ -9,6 +9,7 @@
 #include "DbfReadBack.h"
 #include "SameFiles.h"
 
+#include "dbase/DbfError.h"
 #include "dbase/DbfTable.h"
 #include "guardtour/log/GuardTourLogBuilder.h"
 #include "store/TableStructures.h"
@@ -80,9 +81,8 @@ DbfTable &openFor(std::map<QString, DbfTable> &open, const QString &folder, cons
     return t;
 }
 
-// Writes the case's tables and day files in folder (SYSDATA and LOGDATA) and
-// runs the builder over the chosen files.
-GuardTourLogOutcome buildCase(const QString &name, Case &c, const QString &folder)
+// Writes the case's tables and day files in folder (SYSDATA and LOGDATA).
+void writeCase(const QString &name, Case &c, const QString &folder)
 {
     readCase(kData + name + QStringLiteral("/input.txt"), c);
     const QString sysData = folder + QStringLiteral("/SYSDATA");
@@ -116,9 +116,25 @@ GuardTourLogOutcome buildCase(const QString &name, Case &c, const QString &folde
             t.post();
         }
     }
+}
 
-    GuardTourLogBuilder builder(sysData, logData);
-    return builder.Run(c.chosen);
+GuardTourLogOutcome runBuilder(const QString &folder, const QStringList &files)
+{
+    GuardTourLogBuilder builder(folder + QStringLiteral("/SYSDATA"), folder + QStringLiteral("/LOGDATA"));
+    return builder.Run(files);
+}
+
+// Writes the case and runs the builder over the chosen files.
+GuardTourLogOutcome buildCase(const QString &name, Case &c, const QString &folder)
+{
+    writeCase(name, c, folder);
+    return runBuilder(folder, c.chosen);
+}
+
+QString tableDigests(const QString &folder)
+{
+    return fileDigest(folder + QStringLiteral("/SYSDATA/Kx7GTSUM.DBF")) + u' '
+        + fileDigest(folder + QStringLiteral("/SYSDATA/Kx7GTLOG.DBF"));
 }
 
 class GuardTourLogGolden : public ::testing::TestWithParam<const char *>
@@ -159,6 +175,128 @@ INSTANTIATE_TEST_SUITE_P(Cases, GuardTourLogGolden,
     ::testing::Values("example", "holiday_two", "slot_without_name", "two_files_one_day", "duress", "night_patrol",
         "windows_out_of_order", "others_change_nothing", "impossible_date", "quick_setup_midnight", "two_nights",
         "night_early_late", "next_evening"));
+
+// A rebuild opens and reads every table it reads and holds both tables it
+// replaces before it replaces either: refused by any of them, it stops with
+// the reason and the last rebuild stays whole, summary and log.
+TEST(GuardTourLogRefusal, ATableTheRebuildCannotHaveLeavesTheLastRebuildWhole)
+{
+    const struct
+    {
+        const char *table;
+        bool damaged; // else open elsewhere (a viewer of the log, a program that keeps a table to itself)
+        DbfTable::OpenMode held;
+        DbfError::Code code;
+    } cases[] = {
+        { "Kx7GTLOG.DBF", false, DbfTable::Shared, DbfError::FileInUse },
+        { "Kx7GTSUM.DBF", false, DbfTable::Shared, DbfError::FileInUse },
+        { "Kx7USER.DBF", false, DbfTable::Exclusive, DbfError::FileInUse },
+        { "Kx7USER.DBF", true, DbfTable::Shared, DbfError::NotDbfFile },
+        { "Kx7HOLIDAY1.DBF", true, DbfTable::Shared, DbfError::NotDbfFile },
+        { "Kx7GTSCHED.DBF", true, DbfTable::Shared, DbfError::NotDbfFile },
+        { "Kx7GTSHIFT.DBF", true, DbfTable::Shared, DbfError::NotDbfFile },
+        { "Kx7GTTIMER.DBF", true, DbfTable::Shared, DbfError::NotDbfFile },
+        { "Kx7GTROUTE.DBF", false, DbfTable::Exclusive, DbfError::FileInUse },
+    };
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.table);
+        Case c;
+        QTemporaryDir dir;
+        buildCase(QStringLiteral("example"), c, dir.path());
+        const QString before = tableDigests(dir.path());
+        const QString sysData = dir.filePath(QStringLiteral("SYSDATA"));
+        // A second Thursday, which a rebuild that went on would add.
+        const QString second = QStringLiteral("TR20050922.DBF");
+        CreateStationTable(TransLogTableDef(second.left(10)), dir.filePath(QStringLiteral("LOGDATA")), second, true);
+        DbfTable other;
+        if (t.damaged) {
+            QFile file(sysData + u'/' + QLatin1String(t.table));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("not a table");
+        } else {
+            other.open(sysData, QLatin1String(t.table), {}, t.held);
+        }
+        try {
+            runBuilder(dir.path(), { QStringLiteral("TR20050915.DBF"), second });
+            ADD_FAILURE() << "the rebuild went on";
+        } catch (const DbfError &error) {
+            EXPECT_EQ(error.code(), t.code) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QLatin1String(t.table), Qt::CaseInsensitive))
+                << error.message().toStdString();
+        }
+        other.close();
+        EXPECT_EQ(tableDigests(dir.path()), before);
+        EXPECT_EQ(QDir(sysData).entryList(QDir::Files).filter(QStringLiteral(".new")), QStringList());
+    }
+}
+
+// A day whose file cannot be read (damaged, erased after it was listed, kept
+// to itself by another program) is left out of both tables, named with its
+// reason, rather than shown as a patrol the guard missed; so is a chosen day
+// whose night needs the next day's file when that cannot be read.
+TEST(GuardTourLogRefusal, ADayWhoseFileCannotBeReadIsLeftOutOfBothTables)
+{
+    const struct
+    {
+        const char *name;
+        const char *caseName;
+        const char *file; // the file that cannot be read
+        const char *how; // "damaged", "erased", "held"
+        QStringList chosen;
+        QStringList sum; // T_FIELD1 of the rows kept
+    } cases[] = {
+        { "a damaged day", "example", "TR20050922.DBF", "damaged", { "TR20050915.DBF", "TR20050922.DBF" },
+            { "2005/09/155003" } },
+        { "an erased day", "example", "TR20050922.DBF", "erased", { "TR20050922.DBF", "TR20050915.DBF" },
+            { "2005/09/155003" } },
+        { "a held day", "example", "TR20050915.DBF", "held", { "TR20050915.DBF", "TR20050922.DBF" },
+            { "2005/09/225003" } },
+        { "the morning of a night", "night_patrol", "TR20050916.DBF", "damaged", { "TR20050915.DBF" }, {} },
+    };
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.name);
+        Case c;
+        QTemporaryDir dir;
+        writeCase(QLatin1String(t.caseName), c, dir.path());
+        const QString logData = dir.filePath(QStringLiteral("LOGDATA"));
+        const QString second = QStringLiteral("TR20050922.DBF");
+        CreateStationTable(TransLogTableDef(second.left(10)), logData, second, true);
+        const QString path = logData + u'/' + QLatin1String(t.file);
+        DbfTable other;
+        if (t.how == std::string("damaged")) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("not a table");
+        } else if (t.how == std::string("erased")) {
+            ASSERT_TRUE(QFile::remove(path));
+        } else {
+            other.open(logData, QLatin1String(t.file), {}, DbfTable::Exclusive);
+        }
+        const GuardTourLogOutcome outcome = runBuilder(dir.path(), t.chosen);
+        EXPECT_EQ(outcome.badFiles, QStringList { QLatin1String(t.file) });
+        ASSERT_EQ(outcome.reasons.size(), 1);
+        EXPECT_FALSE(outcome.reasons.first().isEmpty());
+        const QString sysData = dir.filePath(QStringLiteral("SYSDATA"));
+        EXPECT_EQ(DbfReadBack(sysData + QStringLiteral("/Kx7GTSUM.DBF"), { "T_FIELD1" }), t.sum);
+        QStringList logKeys = DbfReadBack(sysData + QStringLiteral("/Kx7GTLOG.DBF"), { "T_FIELD1" });
+        logKeys.removeDuplicates();
+        EXPECT_EQ(logKeys, t.sum);
+        EXPECT_EQ(outcome.summaryRows, t.sum.size());
+    }
+}
+
+// Only a card user table that is not there means that no one is a guard.
+TEST(GuardTourLogRefusal, WithoutACardUserTableNoOneIsAGuard)
+{
+    Case c;
+    QTemporaryDir dir;
+    writeCase(QStringLiteral("example"), c, dir.path());
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("SYSDATA/Kx7USER.DBF"))));
+    const GuardTourLogOutcome outcome = runBuilder(dir.path(), c.chosen);
+    EXPECT_TRUE(outcome.badFiles.isEmpty());
+    EXPECT_EQ(
+        DbfReadBack(dir.filePath(QStringLiteral("SYSDATA/Kx7GTLOG.DBF")), { "T_STATUS" }), QStringList({ "0", "0" }));
+}
 
 // One checkpoint, window 08:00-08:15 on 2005/09/15, and a sequence of
 // transactions at its door: what the row holds after the last one.
