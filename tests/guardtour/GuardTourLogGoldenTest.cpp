@@ -183,7 +183,7 @@ TEST_P(GuardTourLogGolden, WritesTheSameFilesAsBefore)
 INSTANTIATE_TEST_SUITE_P(Cases, GuardTourLogGolden,
     ::testing::Values("example", "holiday_two", "slot_without_name", "two_files_one_day", "duress", "night_patrol",
         "windows_out_of_order", "others_change_nothing", "impossible_date", "quick_setup_midnight", "two_nights",
-        "night_early_late", "next_evening"));
+        "night_early_late", "next_evening", "quick_setup_fourteen"));
 
 // A rebuild opens and reads every table it reads and holds both tables it
 // replaces before it replaces either: refused by any of them, it stops with
