@@ -565,11 +565,8 @@ void GuardTourLogBuilder::RebuildLogTable(const QStringList &files)
 
 void GuardTourLogBuilder::CountSummary()
 {
-    QHash<const Summary *, int> index;
-    for (size_t i = 0; i < m_summary.size(); ++i)
-        index.insert(&m_summary[i], int(i));
     for (const Checkpoint &c : m_checkpoints) {
-        int *counts = m_summary[size_t(index.value(c.summary))].counts;
+        int *counts = m_summary[size_t(c.summary - m_summary.data())].counts;
         const QString &status = c.state.status;
         if (status == GuardTourStatus::Absent)
             ++counts[0];
