@@ -173,16 +173,26 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
     window().show();
 
     std::map<QString, QString> seen; // title: what was wrong with it, empty when nothing
-    QSet<QWidget *> checked;
-    std::map<QWidget *, int> launched;
+    // Forms are known by what they are, not by their address: a window made
+    // where the last one was (a menu on the stack after another) is new.
+    const auto identity
+        = [](QWidget *form) { return QLatin1String(form->metaObject()->className()) + u'|' + form->windowTitle(); };
+    QSet<QString> checked;
+    std::map<QString, int> launched;
+    // The setting menus also hold commands that ask before they run (a
+    // reindex, a pack): the sweep answers No and goes on.
+    whole.messages().onBox = [this](const ScriptedMessageService::Box &box) {
+        if (box.question)
+            whole.messages().answer(mrNo);
+    };
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget *form = QApplication::activeModalWidget();
         if (!form || !form->isVisible())
             return;
-        if (!checked.contains(form)) {
-            checked.insert(form);
+        if (!checked.contains(identity(form))) {
+            checked.insert(identity(form));
             QCoreApplication::processEvents();
             QStringList wrong;
             if (!area().contains(form->frameGeometry()))
@@ -221,7 +231,7 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
         // A setting menu opens each of its forms in turn.
         if (auto *menu = qobject_cast<LauncherMenu *>(form)) {
             const QList<QToolButton *> buttons = menu->findChildren<QToolButton *>();
-            int &next = launched[menu];
+            int &next = launched[identity(menu)];
             while (next < buttons.size() && !buttons[next]->isEnabled())
                 ++next;
             if (next < buttons.size()) {
@@ -260,8 +270,11 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
     // The forms that did not fit before, among them.
     for (const char *title : { "Card User Setting", "Controller Setting", "Door Setting", "Load Saved Report",
              "Time Attendance Management Menu Options", "Global Door Setting", "Daily Time Attendance Historical Data",
-             "Working Shift List" })
+             "Working Shift List", "Data File Maintenance Menu Options", "Transaction Log Report Menu Options" })
         EXPECT_EQ(seen.count(QLatin1String(title)), 1u) << title;
+    // Each setting menu opened the forms of its buttons.
+    for (const auto &[menu, opened] : launched)
+        EXPECT_GT(opened, 0) << menu.toStdString();
     EXPECT_GT(seen.size(), 40u);
 }
 
