@@ -17,6 +17,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/RadioGroup.h"
 #include "ui/ReportSelection.h"
+#include "ui/SectionWidth.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -203,6 +204,7 @@ TTrackingReportForm::TTrackingReportForm(QWidget *owner)
     m_date = named(new QDateEdit(QDate::currentDate(), this), "PrintDate");
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
+    ShowEveryDate(m_date);
     grid->addWidget(new QLabel(QStringLiteral("Transaction Date"), this), row, 0);
     grid->addWidget(m_date, row++, 1, 1, 2);
 

@@ -9,6 +9,7 @@
 #include "CardFixtures.h"
 #include "GridTitles.h"
 #include "StartupStation.h"
+#include "TextsWhole.h"
 
 #include "app/forms/EveryForm.h"
 #include "kit/LauncherMenu.h"
@@ -19,8 +20,10 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 
@@ -146,7 +149,10 @@ TEST_F(SmallScreen, TheMainWindowsWholeFrameIsOnTheScreenOnceFramedAndAfterMaxim
 TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
 {
     makeCardTables(station());
-    addCardUser(station(), { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann Lee" } });
+    // Values as long as their fields hold, where a form shows them in a field of its own.
+    addCardUser(station(),
+        { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann Lee" }, { "T_DEPART", "WAREHOUSEMGT" },
+            { "T_TITLE", "WAREHOUSEMGT" }, { "T_SHIFT", "WEEKDAYNIGHT" } });
     addControllerRow(QStringLiteral("0"), QStringLiteral("01"), QStringLiteral("CTRL-A"));
     db().CreateDoorTable(db().DoorTable, QStringLiteral("Kx7DOOR"), true);
     {
@@ -160,6 +166,14 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
         doors.post();
     }
     start();
+    {
+        // Card photos kept: the card user form shows its photo beside the detail fields.
+        StationTable &params = db().ParamTable;
+        params.first();
+        params.edit();
+        params.fieldByName(QStringLiteral("T_PHOTO")).setAsString(QStringLiteral("Y"));
+        params.post();
+    }
     {
         // A working shift with a name as long as the list shows.
         DbfTable shifts;
@@ -226,7 +240,23 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
                 if (grid->columnViewportPosition(0) + grid->columnWidth(0) > grid->viewport()->width())
                     wrong << grid->objectName() + QStringLiteral(" first column out of sight");
             }
-            seen[form->windowTitle()] += wrong.join(u' ');
+            // Every page of the form, each as the operator turns to it.
+            wrong << textswhole::textsCut(form);
+            for (QTabWidget *pages : form->findChildren<QTabWidget *>()) {
+                if (!pages->isVisibleTo(form))
+                    continue;
+                const int shownPage = pages->currentIndex();
+                for (int i = 0; i < pages->count(); ++i) {
+                    if (i == shownPage || !pages->isTabEnabled(i) || !pages->isTabVisible(i))
+                        continue;
+                    pages->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                    for (const QString &cut : textswhole::textsCut(pages->widget(i)))
+                        wrong << pages->tabText(i).remove(u'&') + QStringLiteral(" page: ") + cut;
+                }
+                pages->setCurrentIndex(shownPage);
+            }
+            seen[form->windowTitle()] += wrong.join(QStringLiteral("; "));
         }
         // A setting menu opens each of its forms in turn.
         if (auto *menu = qobject_cast<LauncherMenu *>(form)) {
@@ -236,6 +266,16 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
                 ++next;
             if (next < buttons.size()) {
                 QToolButton *button = buttons[next++];
+                QTimer::singleShot(0, button, [button] { button->click(); });
+                return;
+            }
+        }
+        // The option windows a form opens from its buttons: a setup form's
+        // report options, the attendance views' rebuild ranges.
+        static const char *const options[] = { "bbnRep", "RebuildBtn", "bbtnRebuild" };
+        for (int &next = launched[identity(form)]; next < int(std::size(options));) {
+            auto *button = form->findChild<QPushButton *>(QLatin1String(options[next++]));
+            if (button && button->isVisible() && button->isEnabled()) {
                 QTimer::singleShot(0, button, [button] { button->click(); });
                 return;
             }
@@ -274,7 +314,8 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
         EXPECT_EQ(seen.count(QLatin1String(title)), 1u) << title;
     // Each setting menu opened the forms of its buttons.
     for (const auto &[menu, opened] : launched)
-        EXPECT_GT(opened, 0) << menu.toStdString();
+        if (menu.contains(QLatin1String("Menu")))
+            EXPECT_GT(opened, 0) << menu.toStdString();
     EXPECT_GT(seen.size(), 40u);
 }
 
