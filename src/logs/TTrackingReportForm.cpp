@@ -156,6 +156,9 @@ TViVoTrackForm::TViVoTrackForm(
         for (int i = 0; i < 8; ++i)
             m_grid->setItem(r, 2 + i, new QTableWidgetItem(rows.at(r).value(columnField(i, option))));
     }
+    // Each value on one line, its column as wide as its widest value.
+    m_grid->setWordWrap(false);
+    WidenColumnsToContents(m_grid);
     auto *navigator = named(new QWidget(this), "dbnDAtt");
     auto *navLayout = new QHBoxLayout(navigator);
     for (const char *caption : { "|<", "<", ">", ">|" }) {
