@@ -239,6 +239,12 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
                 }
                 if (grid->columnViewportPosition(0) + grid->columnWidth(0) > grid->viewport()->width())
                     wrong << grid->objectName() + QStringLiteral(" first column out of sight");
+                // A list to browse shows a screenful of rows, not one or two.
+                const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+                if (grid->viewport()->height() < 4 * rowHeight)
+                    wrong << grid->objectName()
+                            + QStringLiteral(" shows %1 rows")
+                                  .arg(double(grid->viewport()->height()) / rowHeight, 0, 'f', 1);
             }
             // Every page of the form, each as the operator turns to it.
             wrong << textswhole::textsCut(form);

@@ -194,6 +194,22 @@ inline QStringList textsCut(QWidget *form)
         if (need > room)
             wrong << cut(group, group->title(), need, room);
     }
+    // Nothing that shows a text is squeezed below the height of its text
+    // (and the frame around it, for the fields).
+    for (QWidget *w : form->findChildren<QWidget *>()) {
+        if (!visible(w) || qobject_cast<QComboBox *>(w->parentWidget())
+            || qobject_cast<QAbstractSpinBox *>(w->parentWidget()))
+            continue;
+        int frame = 0;
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w))
+            frame = 4;
+        else if (auto *label = qobject_cast<QLabel *>(w); !(label && !label->text().isEmpty())
+                 && !(qobject_cast<QAbstractButton *>(w) && !qobject_cast<QAbstractButton *>(w)->text().isEmpty()))
+            continue;
+        const int need = w->fontMetrics().height() + frame;
+        if (w->height() < need)
+            wrong << QStringLiteral("%1 %2/%3 px tall").arg(name(w)).arg(w->height()).arg(need);
+    }
     return wrong;
 }
 
