@@ -867,10 +867,12 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                 break;
             const QString userShift = text(u, "T_SHIFT");
             if (!shiftLoaded) {
-                shift = LoadShiftForDay(userShift, dateOf(s.date));
+                // A night is judged on its own day's hours, also when its
+                // first swipe is of the next morning (nobody clocked in).
+                const LoadedShift own = LoadShiftForDay(userShift, dateOf(rec.DATEIN));
+                nightOfItsOwnDay = own.OverNight;
+                shift = nightOfItsOwnDay || s.date == rec.DATEIN ? own : LoadShiftForDay(userShift, dateOf(s.date));
                 shiftLoaded = true;
-                nightOfItsOwnDay
-                    = (s.date == rec.DATEIN ? shift : LoadShiftForDay(userShift, dateOf(rec.DATEIN))).OverNight;
             }
             counted[i] = true;
 

@@ -1097,6 +1097,77 @@ protected:
         addShift(QLatin1String(shift), row);
     }
 
+    // The hours of one day type: start, end, meal break start and end.
+    struct Hours
+    {
+        const char *dayType;
+        const char *start;
+        const char *end;
+        const char *breakStart;
+        const char *breakEnd;
+    };
+
+    // A card user whose shift has the given hours (no grace, a deduction of
+    // 00:30); the day types not given have none.
+    void addWorker(const QString &card, const char *shift, std::initializer_list<Hours> hours)
+    {
+        addUser(card, shift, shift, "OPS", "Y");
+        std::map<QString, QString> row = { { "T_GRACE", "000" } };
+        for (const Hours &h : hours)
+            setDay(row, h.dayType, h.start, h.end, "", h.breakStart, h.breakEnd, "00:30");
+        addShift(QLatin1String(shift), row);
+    }
+
+    // Every field of the stored row, by name.
+    std::map<QString, std::string> storedRow(const QString &card, const QString &date)
+    {
+        std::map<QString, std::string> row;
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7DTIME.DBF"), FindTableDef(QStringLiteral("Kx7DTIME"))->indexes);
+        t.setIndex(QStringLiteral("I_INDEX"));
+        if (!t.findKey(date + card))
+            return row;
+        for (int i = 0; i < t.fieldCount(); ++i)
+            row[t.field(i).name()] = t.field(i).asString().toStdString();
+        return row;
+    }
+
+    // The single-record recalculation of the stored row with its own times
+    // stores what the rebuild stored.
+    void expectRecalculationKeeps(const QString &card, const QString &date)
+    {
+        SCOPED_TRACE(qPrintable(card + " " + date));
+        const std::map<QString, std::string> before = storedRow(card, date);
+        const DailyAttRecord rec = day(card, date);
+        AttendanceEngine engine(station());
+        ASSERT_TRUE(engine.RecalculateRecord(
+            card, rec.DATEIN, rec.DATEOUT, rec.ATIMEIN, rec.ATIMEOUT, rec.REMARKS, rec.BTIMEOUT, rec.BTIMEIN));
+        const std::map<QString, std::string> after = storedRow(card, date);
+        for (const auto &[field, value] : before)
+            EXPECT_EQ(after.at(field), value) << qPrintable(field);
+    }
+
+    // d's night without a time in, its time out 06:05 on d+1: five minutes
+    // late out on d's own hours, nothing else.
+    void expectIncompleteNight(const QString &card, const QString &date)
+    {
+        SCOPED_TRACE(qPrintable(card + " " + date));
+        const DailyAttRecord rec = day(card, date);
+        EXPECT_EQ(rec.TIMEIN, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
+        EXPECT_EQ(rec.DATEOUT, dateOf(date).addDays(1).toString(QStringLiteral("yyyy/MM/dd")));
+        EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:05"));
+        EXPECT_EQ(rec.STATSTR, QStringLiteral("I/Complete+Late Out(Warning)"));
+        EXPECT_EQ(rec.STATUS, QStringLiteral("000110000000000"));
+        EXPECT_EQ(rec.WORKEDH, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.OTH, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.BSTATSTR, QStringLiteral("No Meal Break"));
+    }
+
+    static QDate dateOf(const QString &date) { return QDate::fromString(date, QStringLiteral("yyyy/MM/dd")); }
+
     // Each overnight option's rebuild of from..to; check runs on every result.
     template<typename Check>
     void forEachOption(std::initializer_list<int> options, const QString &from, const QString &to, Check check,
@@ -1370,4 +1441,26 @@ TEST_F(NightBreaks, EverySwipeBetweenANightsTimeInAndTimeOutIsTheNights)
             EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:00"));
         });
     }
+}
+
+TEST_F(NightBreaks, ANightWithoutATimeInBeforeADifferentNightIsJudgedOnItsOwnNight)
+{
+    // Monday's night runs 22:00 to 06:00, Tuesday's 18:00 to 02:00. Nobody
+    // came on Monday evening; Tuesday's night is worked.
+    const QString card = QStringLiteral("0000000008");
+    addWorker(card, "TWONIGHTS",
+        { { "MON", "22:00", "06:00", "02:00", "03:00" }, { "TUE", "18:00", "02:00", "22:00", "22:30" } });
+    writeDayFile("TR", kTue, { { "06:05:00", "Cb", card }, { "17:55:00", "Ca", card } });
+    writeDayFile("TR", kWed, { { "02:05:00", "Cb", card } });
+    forEachOption({ 1, 2, 3 }, kMon, kTue, [&] {
+        expectIncompleteNight(card, kMon);
+        const DailyAttRecord rec = day(card, kTue);
+        EXPECT_EQ(rec.TIMEIN, QStringLiteral("17:55"));
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("02:05"));
+        EXPECT_EQ(rec.DATEOUT, kWed);
+        EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:05"));
+        EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:05"));
+        expectRecalculationKeeps(card, kMon);
+        expectRecalculationKeeps(card, kTue);
+    });
 }
