@@ -1464,3 +1464,88 @@ TEST_F(NightBreaks, ANightWithoutATimeInBeforeADifferentNightIsJudgedOnItsOwnNig
         expectRecalculationKeeps(card, kTue);
     });
 }
+
+TEST_F(NightBreaks, ANightWithoutATimeInTakesItsMorningWhateverTheNextDayIs)
+{
+    // The night of d ends at 06:05 on d+1, a day with no night hours. The
+    // swipes up to then are the night's, on d's own hours; d+1 keeps only its
+    // own, as if the night had not been worked. The same holds for a night
+    // with a time in at 21:55.
+    const QString offTuesday = QStringLiteral("0000000010"); // nights every day but Tuesday
+    const QString dayTuesday = QStringLiteral("0000000011"); // Tuesday 08:00 to 17:00
+    const Hours night[]
+        = { { "SUN", "22:00", "06:00", "02:00", "03:00" }, { "MON", "22:00", "06:00", "02:00", "03:00" },
+              { "WED", "22:00", "06:00", "02:00", "03:00" }, { "THU", "22:00", "06:00", "02:00", "03:00" },
+              { "FRI", "22:00", "06:00", "02:00", "03:00" }, { "SAT", "22:00", "06:00", "02:00", "03:00" } };
+    addWorker(offTuesday, "OFFTUE", { night[0], night[1], night[2], night[3], night[4], night[5] });
+    addWorker(dayTuesday, "DAYTUE",
+        { night[0], night[1], { "TUE", "08:00", "17:00", "12:00", "13:00" }, night[2], night[3], night[4], night[5] });
+    const QString fri = QStringLiteral("2024/03/01");
+    const QString thu = QStringLiteral("2024/03/07");
+    const struct
+    {
+        const char *name;
+        QString card;
+        QString date; // d
+        std::vector<DayFileRow> morning; // on d+1, up to the night's 06:05
+        std::vector<DayFileRow> ownSwipes; // on d+1, the day's own
+        bool nonWorkingDayOverTime = false;
+    } cases[] = {
+        { "a day off", offTuesday, kMon, { { "06:05:00", "Cb", offTuesday } }, {} },
+        { "a day off, swipes inside the night, the Non-Working Day box ticked", offTuesday, kMon,
+            { { "02:05:00", "Cb", offTuesday }, { "02:55:00", "Ca", offTuesday }, { "06:05:00", "Cb", offTuesday } },
+            {}, true },
+        { "a Saturday off", kNight, fri, { { "06:05:00", "Cb", kNight } }, {} },
+        { "a holiday without hours", kNight, thu, { { "06:05:00", "Cb", kNight } }, {} },
+        { "a day shift", dayTuesday, kMon, { { "06:05:00", "Cb", dayTuesday } },
+            { { "07:55:00", "Ca", dayTuesday }, { "17:05:00", "Cb", dayTuesday } } },
+    };
+    IniFile &ini = station().settings();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString next = dateOf(c.date).addDays(1).toString(QStringLiteral("yyyy/MM/dd"));
+        ini.writeInteger(QStringLiteral("Attendance"), QStringLiteral("OTNWD"), c.nonWorkingDayOverTime ? 1 : 0);
+        for (const bool timeIn : { false, true }) {
+            SCOPED_TRACE(timeIn ? "with a time in" : "without a time in");
+            // d+1 as its own swipes alone make it.
+            writeDayFile("TR", c.date, {});
+            writeDayFile("TR", next, c.ownSwipes);
+            AttendanceRunOptions o = overNight(3);
+            o.overTime.OTNWD = c.nonWorkingDayOverTime;
+            fullRebuild(o, c.date, next);
+            const std::map<QString, std::string> alone = storedRow(c.card, next);
+
+            writeDayFile("TR", c.date,
+                timeIn ? std::vector<DayFileRow> { { "21:55:00", "Ca", c.card } } : std::vector<DayFileRow> {});
+            std::vector<DayFileRow> nextDay = c.morning;
+            nextDay.insert(nextDay.end(), c.ownSwipes.begin(), c.ownSwipes.end());
+            writeDayFile("TR", next, nextDay);
+            for (const int option : { 1, 2, 3 }) {
+                SCOPED_TRACE(option);
+                o.rebuildOption = option;
+                fullRebuild(o, c.date, next);
+                if (timeIn) {
+                    const DailyAttRecord rec = day(c.card, c.date);
+                    EXPECT_EQ(rec.TIMEIN, QStringLiteral("21:55"));
+                    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
+                    EXPECT_EQ(rec.DATEOUT, next);
+                    EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:05"));
+                } else {
+                    expectIncompleteNight(c.card, c.date);
+                }
+                // Option 1 leaves a day shift as the creation made it.
+                const bool untouched = option == 1 && !c.ownSwipes.empty();
+                const std::map<QString, std::string> stored = storedRow(c.card, next);
+                for (const auto &[field, value] : alone)
+                    if (!untouched && field != QLatin1String("OVERNIGHT"))
+                        EXPECT_EQ(stored.at(field), value) << qPrintable(field);
+                expectRecalculationKeeps(c.card, c.date);
+                expectRecalculationKeeps(c.card, next);
+            }
+        }
+    }
+    const DailyAttRecord rec = day(dayTuesday, kTue);
+    EXPECT_EQ(rec.TIMEIN, QStringLiteral("07:55"));
+    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("17:05"));
+    EXPECT_EQ(rec.WORKEDH, QStringLiteral("08:40"));
+}
