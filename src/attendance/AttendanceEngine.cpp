@@ -956,7 +956,10 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                 // A night nobody clocked in to still ends in the morning:
                 // its time out is taken as a night with a time in takes it.
                 const bool ends = !IsNoTime(timeIn) || (nightOfItsOwnDay && !onDateIn);
-                if (!IsNoTime(timeIn) && IsNoTime(timeOut) && s.date == dateOut) {
+                // A time out of 00:00 taken from the next day reads as none:
+                // the next swipe of that day goes by the rules below, which
+                // remember it for that day's record.
+                if (!IsNoTime(timeIn) && IsNoTime(timeOut) && s.date == dateOut && onDateIn) {
                     timeOut = tm;
                     dateOut = s.date;
                     timesChanged = true;
