@@ -1780,11 +1780,13 @@ protected:
         }
     }
 
-    AttendanceRunOptions randomOptions()
+    // Every rebuild option with both transaction sources in turn; the doors
+    // and the overtime boxes at random.
+    AttendanceRunOptions optionsOfMonth(unsigned month)
     {
         AttendanceRunOptions o;
-        o.rebuildOption = below(4);
-        o.source = below(3) ? TransactionSource::InAndOutReader : TransactionSource::InReaderOnly;
+        o.rebuildOption = int(month % 4);
+        o.source = (month / 4) % 2 ? TransactionSource::InReaderOnly : TransactionSource::InAndOutReader;
         o.doors = below(4) ? DoorChoice::AllDoors : DoorChoice::SelectedDoors;
         o.attendanceDoors = QStringList { QStringLiteral("Front") };
         OverTimeOptions &ot = o.overTime;
@@ -1808,6 +1810,20 @@ protected:
         return rows;
     }
 
+    // field is unchanged but for its character at position (1-based).
+    static bool sameBut(const Changes &changes, const char *field, std::size_t position)
+    {
+        const auto it = changes.find(QLatin1String(field));
+        if (it == changes.end())
+            return true;
+        std::string a = it->second.first;
+        std::string b = it->second.second;
+        if (a.size() < position || b.size() < position)
+            return a == b;
+        a[position - 1] = b[position - 1] = '0';
+        return a == b;
+    }
+
     // Where the passes and the recalculation are given different rules, the
     // recalculation of a row may differ from the rebuild in these ways only.
     bool allowedDifference(const Card &card, const DailyAttRecord &rec, int rebuildOption, const Changes &changes)
@@ -1825,23 +1841,23 @@ protected:
         // evaluation on any day; the rebuild evaluates a day without hours
         // only when it has a swipe.
         if (withoutHours && IsNoTime(rec.TIMEIN) && IsNoTime(rec.TIMEOUT) && only({ "LEAVESTR", "STATSTR", "STATUS" })
-            && !changes.at(QStringLiteral("LEAVESTR")).second.empty())
+            && changes.count(QStringLiteral("LEAVESTR")) && !changes.at(QStringLiteral("LEAVESTR")).second.empty())
+            return true;
+        // Both status builders call a break out at the meal break start
+        // "Late Out" but the one of times across midnight, which the
+        // recalculation takes for a day shift's row whose time out is of the
+        // next day; the passes judged its meal break on its own day.
+        const bool night = QLatin1String(h.start) > QLatin1String(h.end);
+        if (!night && rec.DATEOUT != rec.DATEIN && rec.BTIMEOUT == QLatin1String(h.breakStart)
+            && only({ "BSTATSTR", "STATUS" }) && sameBut(changes, "STATUS", 12))
             return true;
         // A night judged on one date: the passes measure its time out 24
         // hours back (the normal pass its overtime as the time out less the
         // end), the recalculation as it reads when it is before the shift
         // starts, and gives no overtime on one date. Under option 0 the
         // normal pass alone judges every night.
-        const bool night = QLatin1String(h.start) > QLatin1String(h.end);
         if (night && rec.DATEOUT == rec.DATEIN && (rebuildOption == 0 || rec.TIMEOUT < QLatin1String(h.start))
-            && only({ "EARLYOUT", "LATEOUT", "OTH", "STATUS", "STATSTR" })) {
-            if (changes.count(QStringLiteral("STATUS"))) {
-                std::string a = changes.at(QStringLiteral("STATUS")).first;
-                std::string b = changes.at(QStringLiteral("STATUS")).second;
-                a[7] = b[7] = '0';
-                if (a != b)
-                    return false;
-            }
+            && only({ "EARLYOUT", "LATEOUT", "OTH", "STATUS", "STATSTR" }) && sameBut(changes, "STATUS", 8)) {
             if (changes.count(QStringLiteral("STATSTR"))) {
                 const auto &[a, b] = changes.at(QStringLiteral("STATSTR"));
                 if (a != b + "+OT" && b != a + "+OT")
@@ -1937,13 +1953,13 @@ protected:
 
 TEST_F(RandomMonths, EveryPathJudgesARowAlike)
 {
-    for (unsigned seed = 1; seed <= 20; ++seed) {
+    for (unsigned seed = 1; seed <= 32; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         m_random.seed(seed);
         makeCards();
         makeSwipes();
         writeDayFiles([](const QString &) { return true; });
-        const AttendanceRunOptions options = randomOptions();
+        const AttendanceRunOptions options = optionsOfMonth(seed);
         SCOPED_TRACE("option " + std::to_string(options.rebuildOption));
         const QString from = text(m_first);
         const QString to = text(m_last);
