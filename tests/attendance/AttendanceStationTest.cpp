@@ -1801,13 +1801,34 @@ protected:
         return o;
     }
 
-    std::vector<std::map<QString, std::string>> storedRows(std::size_t cards)
+    // Every stored row, by card and date, read in one walk.
+    using Row = std::map<QString, std::string>;
+    std::map<std::pair<QString, QString>, Row> storedRows()
     {
-        std::vector<std::map<QString, std::string>> rows;
-        for (std::size_t i = 0; i < cards; ++i)
-            for (QDate d = m_first; d <= m_last; d = d.addDays(1))
-                rows.push_back(storedRow(m_cards[i].number, text(d)));
+        std::map<std::pair<QString, QString>, Row> rows;
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7DTIME.DBF"), {}, DbfTable::ReadOnly);
+        for (t.first(); !t.eof() && t.hasRecord(); t.next()) {
+            Row row;
+            for (int i = 0; i < t.fieldCount(); ++i)
+                row[t.field(i).name()] = t.field(i).asString().toStdString();
+            rows[{ QString::fromStdString(row.at(QStringLiteral("CARDNO"))),
+                QString::fromStdString(row.at(QStringLiteral("DATEIN"))) }]
+                = row;
+        }
         return rows;
+    }
+
+    // The rows of the day-shift card users.
+    std::vector<Row> dayShiftRows()
+    {
+        const auto rows = storedRows();
+        std::vector<Row> kept;
+        for (int i = 0; i < kDayShiftCards; ++i)
+            for (QDate d = m_first; d <= m_last; d = d.addDays(1))
+                kept.push_back(
+                    rows.count({ m_cards[i].number, text(d) }) ? rows.at({ m_cards[i].number, text(d) }) : Row());
+        return kept;
     }
 
     // field is unchanged but for its character at position (1-based).
@@ -1894,24 +1915,34 @@ protected:
         std::map<QString, int> swipes;
         for (const PlannedSwipe &s : m_swipes)
             ++swipes[s.card + text(s.date) + QLatin1String(s.time.left(5))];
-        std::map<QString, std::vector<std::string>> claims; // the rows that name a minute
+        std::map<QString, std::vector<std::pair<const Card *, DailyAttRecord>>> claims; // the rows naming a minute
+        const auto rows = storedRows();
         for (const Card &card : m_cards) {
             for (QDate d = m_first; d <= m_last; d = d.addDays(1)) {
-                const DailyAttRecord rec = day(card.number, text(d));
+                const Row &row = rows.at({ card.number, text(d) });
+                DailyAttRecord rec;
+                for (auto [member, field] :
+                    { std::pair { &DailyAttRecord::DATEIN, "DATEIN" }, { &DailyAttRecord::DATEOUT, "DATEOUT" },
+                        { &DailyAttRecord::TIMEIN, "TIMEIN" }, { &DailyAttRecord::TIMEOUT, "TIMEOUT" },
+                        { &DailyAttRecord::BTIMEOUT, "BTIMEOUT" }, { &DailyAttRecord::BTIMEIN, "BTIMEIN" },
+                        { &DailyAttRecord::STATSTR, "STATSTR" }, { &DailyAttRecord::STATUS, "STATUS" } })
+                    rec.*member = QString::fromStdString(row.at(QLatin1String(field))).trimmed();
                 std::set<QString> named;
                 if (!IsNoTime(rec.TIMEIN))
-                    named.insert(rec.CARDNO + rec.DATEIN + rec.TIMEIN);
+                    named.insert(card.number + rec.DATEIN + rec.TIMEIN);
                 if (!IsNoTime(rec.TIMEOUT))
-                    named.insert(rec.CARDNO + rec.DATEOUT + rec.TIMEOUT);
+                    named.insert(card.number + rec.DATEOUT + rec.TIMEOUT);
                 for (const QString &key : named)
-                    claims[key].push_back(describeDay(card, d, rec));
+                    claims[key].push_back({ &card, rec });
             }
         }
-        for (const auto &[key, rows] : claims) {
+        for (const auto &[key, named] : claims) {
+            if (int(named.size()) <= swipes[key])
+                continue;
             std::string all;
-            for (const std::string &row : rows)
-                all += "\n" + row;
-            EXPECT_LE(int(rows.size()), swipes[key]) << qPrintable(key) << all;
+            for (const auto &[card, rec] : named)
+                all += "\n" + describeDay(*card, dateOf(rec.DATEIN), rec);
+            ADD_FAILURE() << "named by " << named.size() << " rows: " << qPrintable(key) << all;
         }
     }
 
@@ -1929,12 +1960,13 @@ protected:
         DbfTable monthly;
         monthly.open(sysData(), QStringLiteral("Kx7MTIME.DBF"), FindTableDef(QStringLiteral("Kx7MTIME"))->indexes);
         monthly.setIndex(QStringLiteral("I_DATE"));
+        const auto rows = storedRows();
         for (const Card &card : m_cards) {
             SCOPED_TRACE(qPrintable(card.number));
             ASSERT_TRUE(monthly.findKey(QStringLiteral("2024/12") + card.number));
             std::map<QString, int> sums;
             for (QDate d = m_first; d <= m_last; d = d.addDays(1)) {
-                const std::map<QString, std::string> row = storedRow(card.number, text(d));
+                const Row &row = rows.at({ card.number, text(d) });
                 for (const auto &[field, position] : counts)
                     sums[QLatin1String(field)] += row.at(QStringLiteral("STATUS"))[position - 1] == '1';
                 for (const auto &[field, daily] : times)
@@ -1967,7 +1999,7 @@ TEST_F(RandomMonths, EveryPathJudgesARowAlike)
 
         expectEverySwipeOnOneRowAtMost();
         expectTheRollUpSumsTheDays();
-        const auto dayShiftRows = storedRows(kDayShiftCards);
+        const std::vector<Row> dayShifts = dayShiftRows();
         for (const Card &card : m_cards) {
             for (QDate d = m_first; d <= m_last; d = d.addDays(1)) {
                 const DailyAttRecord rec = day(card.number, text(d));
@@ -1981,7 +2013,7 @@ TEST_F(RandomMonths, EveryPathJudgesARowAlike)
         // The same month without the others' swipes.
         writeDayFiles([&](const QString &card) { return card <= m_cards[kDayShiftCards - 1].number; });
         fullRebuild(options, from, to);
-        EXPECT_EQ(storedRows(kDayShiftCards), dayShiftRows);
+        EXPECT_EQ(dayShiftRows(), dayShifts);
         if (HasFailure())
             break;
     }
