@@ -496,13 +496,12 @@ TEST_F(GuardTourLogRandom, PatrolsKeepTheirResultsWhereverTheyLie)
         // shift's guard, a clerk, or at a door of no station. Every scan has a
         // time of day of its own.
         std::vector<Scan> scans;
-        std::set<int> seconds;
+        std::set<int> seconds; // the times of day taken, in seconds
         const auto addTo = [&](std::vector<Scan> &to, int minute, const char *code, int door, const char *card) {
             const int second = pick(0, 59);
-            const int tod = (((minute + shift) % 1440 + 1440) % 1440) * 60 + second;
-            const int wrapped = ((minute % 1440 + 1440) % 1440) * 60 + second;
-            if (minute + shift < -1440 || minute + shift >= 3 * 1440 || minute < -1440 || minute >= 3 * 1440
-                || !seconds.insert(tod).second || !seconds.insert(-1 - wrapped).second)
+            // Within the day files there are, moved or not.
+            if (std::min(minute, minute + shift) < -1440 || std::max(minute, minute + shift) >= 3 * 1440
+                || !seconds.insert(((minute % 1440 + 1440) % 1440) * 60 + second).second)
                 return;
             to.push_back({ minute, second, code, door, card });
         };
