@@ -28,7 +28,7 @@ class MainThreadGapWatch
 public:
     MainThreadGapWatch()
     {
-        m_last = cpuMs();
+        m_first = m_last = cpuMs();
         QObject::connect(&m_tick, &QTimer::timeout, [this] {
             const qint64 now = cpuMs();
             m_longest = std::max(m_longest, now - m_last);
@@ -37,6 +37,8 @@ public:
         m_tick.start(5);
     }
     qint64 longestMs() const { return m_longest; }
+    // All the main thread's work while the watch lives.
+    qint64 totalMs() const { return cpuMs() - m_first; }
     // Runs the event loop for ms of real time.
     void run(int ms)
     {
@@ -54,6 +56,7 @@ private:
         return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
     }
     QTimer m_tick;
+    qint64 m_first = 0;
     qint64 m_last = 0;
     qint64 m_longest = 0;
 };

@@ -127,6 +127,7 @@ TEST_F(LoadSysUserFormTest, ARemoteTerminalLogsInWithTheLoadedUsersPassword)
     Globals().TransactionServerEnabled = true;
     TRemoteModule module(settings);
     ASSERT_TRUE(module.listening());
+    module.setWrongLoginDelay(0); // the right password at once after a wrong one
 
     const auto login = [&](const char *password) {
         const QString request = u'X' + field(QStringLiteral("ALICE"), 12) + field(QLatin1String(password), 12);
