@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <arpa/inet.h>
@@ -39,13 +40,12 @@ public:
     qint64 longestMs() const { return m_longest; }
     // All the main thread's work while the watch lives.
     qint64 totalMs() const { return cpuMs() - m_first; }
-    // Runs the event loop for ms of real time.
+    // Runs the event loop for ms of real time, idle when there is nothing to do.
     void run(int ms)
     {
-        QElapsedTimer running;
-        running.start();
-        while (running.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
     }
 
 private:
@@ -67,10 +67,13 @@ private:
 class RawTcpClient
 {
 public:
-    RawTcpClient(quint16 port, QByteArray text, qint64 total, bool reads = false)
+    // hangUp: the connection is dropped once everything went, whatever the
+    // server is still answering.
+    RawTcpClient(quint16 port, QByteArray text, qint64 total, bool reads = false, bool hangUp = false)
         : m_text(std::move(text))
         , m_total(total)
         , m_reads(reads)
+        , m_hangUp(hangUp)
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
         const int small = 4096;
@@ -117,6 +120,10 @@ private:
             }
             if (watch.revents & (POLLERR | POLLHUP))
                 return;
+            if (m_hangUp && m_sent >= m_total) {
+                ::shutdown(m_fd, SHUT_RDWR);
+                return;
+            }
         }
     }
 
@@ -125,6 +132,7 @@ private:
     const QByteArray m_text;
     const qint64 m_total;
     const bool m_reads;
+    const bool m_hangUp;
     std::atomic<bool> m_stop { false };
     std::atomic<qint64> m_sent { 0 };
     std::atomic<qint64> m_received { 0 };

@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
-#include <QThread>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
@@ -188,16 +187,16 @@ TEST_F(RemoteModuleTest, WrongLogInsInABurstAreAnsweredWithoutHoldingUpTheStatio
     constexpr int Burst = 100;
     for (int i = 0; i < Burst; ++i)
         main.send(module->mainPort(), loginRequest(QStringLiteral("ALICE"), QStringLiteral("wrong%1").arg(i)));
+    watch.run(1500);
+    EXPECT_LT(watch.longestMs(), 100);
+    // A password check costs about 0.1 s: the main thread made none of them.
+    EXPECT_LT(watch.totalMs(), 1000);
     QStringList replies;
     for (QString reply; replies.size() < Burst && !(reply = main.receive(10000)).isEmpty();)
         replies << reply;
     EXPECT_EQ(replies, QStringList(Burst, QStringLiteral("WP")));
-    EXPECT_LT(watch.longestMs(), 100);
-    // A password check costs about 0.1 s: the main thread made none of them.
-    EXPECT_LT(watch.totalMs(), 1000);
     EXPECT_EQ(module->slot(0).SlotUser, QString());
 
-    QThread::msleep(400);
     EXPECT_EQ(login(QStringLiteral("ALICE"), QStringLiteral("secret")), QStringLiteral("OK0"));
 }
 
