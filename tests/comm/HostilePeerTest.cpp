@@ -9,6 +9,7 @@
 
 #include "FreePort.h"
 #include "HostilePeers.h"
+#include "LoopbackTerminalSettings.h"
 #include "ScaledCommTimer.h"
 #include "ScriptedMessageService.h"
 #include "SimBus.h"
@@ -154,11 +155,7 @@ TEST_P(RemoteTerminalPeerTest, NothingIsObeyedAndTheStationStaysFree)
     Globals().TransactionServerEnabled = true;
     QUdpSocket terminal;
     ASSERT_TRUE(terminal.bind(QHostAddress::LocalHost, 0));
-    RemoteTerminalSettings settings;
-    settings.address = QHostAddress::LocalHost;
-    settings.mainPort = settings.transPort = settings.cmdPort = 0;
-    settings.mainReplyPort = settings.transReplyPort = settings.cmdReplyPort = terminal.localPort();
-    settings.scrambleKey = Key;
+    const RemoteTerminalSettings settings = loopbackTerminalSettings(terminal.localPort(), Key);
     TRemoteModule module(settings);
     ASSERT_TRUE(module.listening());
     module.setWrongLoginDelay(300);
