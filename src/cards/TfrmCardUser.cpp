@@ -15,6 +15,7 @@
 #include "store/Station.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
+#include "store/TPortalisUtil.h"
 #include "store/TextUtils.h"
 #include "store/Translate.h"
 #include "ui/CardPhoto.h"
@@ -379,6 +380,7 @@ void TfrmCardUser::bbnBatchClick()
         // Every card of the table, not only those of the list tab shown, is
         // passed over: a card on another tab is not added a second time.
         const std::unique_ptr<StationTable> users = table().openOwnHandle(QStringLiteral("I_CARDNO"));
+        const TPortalisUtil::FingerCellRun run(station().portalisUtil());
         GenerateBatchCards(
             request, *users, db.DepartTable, db.JobTable,
             [&](const BatchAddStep &step) { return progress.reached(step); },

@@ -303,6 +303,39 @@ TEST_F(TcpLinkTest, ReplyThatNeverEndsIsCutAsABadReply)
     EXPECT_LT(wire.timer.elapsedMs() - start, TUnitSocket::PollIdleMs);
 }
 
+TEST_F(TcpLinkTest, ReplyThatNeverComesWhileThePeerTalksOnIsGivenUpInItsBound)
+{
+    // A peer that answers the poll with a minute of talk, never quiet for
+    // the idle limit: restarted frames ("STX X"), or whole frames of another
+    // command. The reply gets a bound of its own, and then the next unit.
+    QByteArray restarts;
+    QByteArray otherFrames;
+    for (int i = 0; i < 600; ++i) {
+        restarts += "\x02X";
+        otherFrames += sim::replyFrame(QByteArray("\x88\x83", 2) + "B01");
+    }
+    const struct
+    {
+        const char *name;
+        QByteArray talk;
+    } cases[] = { { "frames restarted", restarts }, { "frames of another command", otherFrames } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::Reply talking;
+        talking.garbage = c.talk;
+        talking.pieces = 600;
+        talking.gapMs = 100;
+        unit().queueReply("A0", talking);
+        const qint64 start = wire.timer.elapsedMs();
+        EXPECT_EQ(int(send("A0", "000000")), int(CommTimeout));
+        EXPECT_TRUE(reply.isEmpty());
+        EXPECT_LE(wire.timer.elapsedMs() - start, TUnitSocket::ReplyBoundMs("A0") + TUnitSocket::ReadPauseMs);
+        wire.timer.sleep(70000);
+        socket().Close();
+        wire.sockets.ReconnectSockets();
+    }
+}
+
 TEST(TcpLink, ScrambledAndPlainTraffic)
 {
     struct Case
