@@ -5,7 +5,10 @@
 #include "report/ReportPages.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
+
+#include <memory>
 
 ReportPrintable::ReportPrintable(ReportBand *band, const QString &name)
     : QObject(band)
@@ -58,16 +61,68 @@ double toMm(double dots)
 {
     return dots / ReportPages::PdfResolution * 25.4;
 }
+
+// The fonts texts were measured in, each with its metrics and the widths
+// of the texts measured in it: a report measures the same few values of a
+// column on every row, and a layout tries several sizes.
+class MeasuredFonts
+{
+public:
+    struct Font
+    {
+        QFontMetricsF metrics;
+        QHash<QString, double> widths;
+    };
+
+    Font &of(const QFont &font)
+    {
+        if (m_last && m_lastFont == font)
+            return *m_last;
+        auto it = m_fonts.find(font);
+        if (it == m_fonts.end()) {
+            if (m_fonts.size() >= kMaxFonts)
+                m_fonts.clear();
+            it = m_fonts.insert(font, std::make_shared<Font>(Font { QFontMetricsF(font, &measuringProbe()), {} }));
+        }
+        m_lastFont = font;
+        m_last = it.value();
+        return *m_last;
+    }
+
+    static MeasuredFonts &current()
+    {
+        // Fonts are measured on the thread that lays a report out.
+        thread_local MeasuredFonts fonts;
+        return fonts;
+    }
+
+    // A bound on what is kept: the widths of a font are let go when they
+    // grow past this, the fonts when there are this many.
+    static constexpr qsizetype kMaxTexts = 200000;
+    static constexpr qsizetype kMaxFonts = 64;
+
+private:
+    QHash<QFont, std::shared_ptr<Font>> m_fonts;
+    QFont m_lastFont;
+    std::shared_ptr<Font> m_last;
+};
 } // namespace
 
 double ReportTextItem::textWidth(const QFont &font, const QString &text)
 {
-    return toMm(QFontMetricsF(font, &measuringProbe()).horizontalAdvance(text));
+    MeasuredFonts::Font &f = MeasuredFonts::current().of(font);
+    if (const auto it = f.widths.constFind(text); it != f.widths.cend())
+        return it.value();
+    if (f.widths.size() >= MeasuredFonts::kMaxTexts)
+        f.widths.clear();
+    const double width = toMm(f.metrics.horizontalAdvance(text));
+    f.widths.insert(text, width);
+    return width;
 }
 
 double ReportTextItem::lineSpacing(const QFont &font)
 {
-    return toMm(QFontMetricsF(font, &measuringProbe()).lineSpacing());
+    return toMm(MeasuredFonts::current().of(font).metrics.lineSpacing());
 }
 
 QStringList ReportTextItem::wrapLines(const QFont &font, const QString &text, double width)
