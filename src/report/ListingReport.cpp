@@ -167,15 +167,15 @@ void ListingReport::measureValues()
     const QFont body = report()->font();
     m_widest = QList<Widest>(m_columns.size());
     QList<double> widest(m_columns.size(), -1), longestWord(m_columns.size(), -1);
-    QList<QSet<QString>> measured(m_columns.size());
     const auto measure = [&](int c, const QString &value) {
-        if (measured[c].contains(value))
-            return;
-        measured[c].insert(value);
-        if (const double w = textWidth(body, value); w > widest.at(c)) {
+        const double w = textWidth(body, value);
+        if (w > widest.at(c)) {
             widest[c] = w;
             m_widest[c].text = value;
         }
+        // No word of a value is wider than the value.
+        if (w <= longestWord.at(c))
+            return;
         for (const QString &word : value.split(u' ', Qt::SkipEmptyParts))
             if (const double w = textWidth(body, word); w > longestWord.at(c)) {
                 longestWord[c] = w;
@@ -355,6 +355,7 @@ void ListingReport::layoutColumns()
         const double gap = std::min(kGap, w / 4);
         c.title->setGeometry(x + gap, titleTop, w - 2 * gap, kHeadingRow);
         c.field->setGeometry(x + gap, 0, w - 2 * gap, kDetailHeight);
+        c.field->setWidestValue(i < m_widest.size() ? textWidth(c.field->font(), m_widest.at(i).text) : -1);
         x += w;
     }
     lefts << x;

@@ -267,7 +267,7 @@ void Report::forEachRow(ReportDataSource *rows, const std::function<void()> &vis
 {
     const ReportRecord *printing = m_record;
     for (rows->first(); !rows->eof(); rows->next()) {
-        const ReportRecord row(*rows);
+        const ReportRecord row = ReportRecord::current(*rows);
         m_record = &row;
         visit();
     }

@@ -1,5 +1,7 @@
 #include "report/ReportPages.h"
 
+#include "report/ReportPrintable.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -38,7 +40,8 @@ constexpr double kMostCondensed = 0.96;
 void drawTextLine(QPainter &painter, const QRectF &box, int alignment, const QString &text)
 {
     const int flags = alignment | Qt::TextSingleLine | Qt::TextDontClip;
-    double width = QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(text);
+    const QPaintDevice *device = painter.device();
+    double width = ReportTextItem::deviceTextWidth(painter.font(), text, device->logicalDpiX(), device->logicalDpiY());
     // A box without width has nothing to fit into: the text is drawn from
     // where it stands, never mirrored.
     if (width <= box.width() || box.width() <= 0) {
@@ -50,7 +53,7 @@ void drawTextLine(QPainter &painter, const QRectF &box, int alignment, const QSt
         QFont smaller = painter.font();
         smaller.setPointSizeF(smaller.pointSizeF() * box.width() / width);
         painter.setFont(smaller);
-        width = QFontMetricsF(smaller, painter.device()).horizontalAdvance(text);
+        width = ReportTextItem::deviceTextWidth(smaller, text, device->logicalDpiX(), device->logicalDpiY());
     }
     if (width > box.width()) {
         painter.translate(box.left(), 0);

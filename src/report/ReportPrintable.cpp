@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QImage>
 
+#include <array>
+#include <map>
 #include <memory>
 
 ReportPrintable::ReportPrintable(ReportBand *band, const QString &name)
@@ -45,26 +47,15 @@ void ReportTextItem::print(const QPointF &origin, QList<ReportDrawOp> &ops)
 }
 
 namespace {
-// What texts are measured on: a picture at the resolution of a saved PDF.
-const QImage &measuringProbe()
-{
-    static const QImage probe = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(ReportPages::PdfResolution / 25.4 * 1000));
-        image.setDotsPerMeterY(qRound(ReportPages::PdfResolution / 25.4 * 1000));
-        return image;
-    }();
-    return probe;
-}
-
 double toMm(double dots)
 {
     return dots / ReportPages::PdfResolution * 25.4;
 }
 
-// The fonts texts were measured in, each with its metrics and the widths
-// of the texts measured in it: a report measures the same few values of a
-// column on every row, and a layout tries several sizes.
+// The fonts texts were measured in at one resolution, each with its metrics
+// and the widths of the texts measured in it: a report measures the same
+// few values of a column on every row, a layout tries several sizes, and
+// every text is measured again as it is drawn.
 class MeasuredFonts
 {
 public:
@@ -74,55 +65,94 @@ public:
         QHash<QString, double> widths;
     };
 
+    explicit MeasuredFonts(int dpiX, int dpiY)
+        : m_probe(1, 1, QImage::Format_RGB32)
+    {
+        // A picture at the resolution measured for: it sizes the fonts as
+        // a device of that resolution does.
+        m_probe.setDotsPerMeterX(qRound(dpiX / 25.4 * 1000));
+        m_probe.setDotsPerMeterY(qRound(dpiY / 25.4 * 1000));
+    }
+
     Font &of(const QFont &font)
     {
-        if (m_last && m_lastFont == font)
-            return *m_last;
+        // A page's texts take turns among a few fonts: those are compared
+        // before the font is hashed (which spells out its whole key).
+        for (const auto &[recent, measured] : m_recent)
+            if (measured && recent == font)
+                return *measured;
         auto it = m_fonts.find(font);
         if (it == m_fonts.end()) {
             if (m_fonts.size() >= kMaxFonts)
                 m_fonts.clear();
-            it = m_fonts.insert(font, std::make_shared<Font>(Font { QFontMetricsF(font, &measuringProbe()), {} }));
+            it = m_fonts.insert(font, std::make_shared<Font>(Font { QFontMetricsF(font, &m_probe), {} }));
         }
-        m_lastFont = font;
-        m_last = it.value();
-        return *m_last;
+        std::move_backward(m_recent.begin(), m_recent.end() - 1, m_recent.end());
+        m_recent.front() = { font, it.value() };
+        return *it.value();
     }
 
-    static MeasuredFonts &current()
+    double width(const QFont &font, const QString &text)
     {
-        // Fonts are measured on the thread that lays a report out.
-        thread_local MeasuredFonts fonts;
-        return fonts;
+        Font &f = of(font);
+        if (const auto it = f.widths.constFind(text); it != f.widths.cend())
+            return it.value();
+        if (f.widths.size() >= kMaxTexts)
+            f.widths.clear();
+        const double width = f.metrics.horizontalAdvance(text);
+        f.widths.insert(text, width);
+        return width;
+    }
+
+    static MeasuredFonts &at(int dpiX, int dpiY)
+    {
+        // Fonts are measured on the thread that lays a report out or draws it.
+        thread_local std::map<std::pair<int, int>, MeasuredFonts> resolutions;
+        const std::pair<int, int> key(dpiX, dpiY);
+        auto it = resolutions.find(key);
+        if (it == resolutions.end()) {
+            if (resolutions.size() >= kMaxResolutions)
+                resolutions.clear();
+            it = resolutions.try_emplace(key, dpiX, dpiY).first;
+        }
+        return it->second;
     }
 
     // A bound on what is kept: the widths of a font are let go when they
-    // grow past this, the fonts when there are this many.
+    // grow past this, the fonts and resolutions when there are this many.
     static constexpr qsizetype kMaxTexts = 200000;
     static constexpr qsizetype kMaxFonts = 64;
+    static constexpr size_t kMaxResolutions = 8;
 
 private:
+    QImage m_probe;
     QHash<QFont, std::shared_ptr<Font>> m_fonts;
-    QFont m_lastFont;
-    std::shared_ptr<Font> m_last;
+    std::array<std::pair<QFont, std::shared_ptr<Font>>, 6> m_recent;
 };
+
+MeasuredFonts &atPdfResolution()
+{
+    return MeasuredFonts::at(ReportPages::PdfResolution, ReportPages::PdfResolution);
+}
 } // namespace
 
 double ReportTextItem::textWidth(const QFont &font, const QString &text)
 {
-    MeasuredFonts::Font &f = MeasuredFonts::current().of(font);
-    if (const auto it = f.widths.constFind(text); it != f.widths.cend())
-        return it.value();
-    if (f.widths.size() >= MeasuredFonts::kMaxTexts)
-        f.widths.clear();
-    const double width = toMm(f.metrics.horizontalAdvance(text));
-    f.widths.insert(text, width);
-    return width;
+    return toMm(atPdfResolution().width(font, text));
+}
+
+double ReportTextItem::deviceTextWidth(const QFont &font, const QString &text, int dpiX, int dpiY)
+{
+    // At the resolution the layout measured at, the texts are measured
+    // already; at another, each is drawn once and only the fonts are kept.
+    if (dpiX == ReportPages::PdfResolution && dpiY == ReportPages::PdfResolution)
+        return atPdfResolution().width(font, text);
+    return MeasuredFonts::at(dpiX, dpiY).of(font).metrics.horizontalAdvance(text);
 }
 
 double ReportTextItem::lineSpacing(const QFont &font)
 {
-    return toMm(MeasuredFonts::current().of(font).metrics.lineSpacing());
+    return toMm(atPdfResolution().of(font).metrics.lineSpacing());
 }
 
 QStringList ReportTextItem::wrapLines(const QFont &font, const QString &text, double width)
@@ -167,7 +197,7 @@ ReportDrawOp ReportTextItem::textOp(const QPointF &origin, const QString &value)
     op.font = font();
     op.color = m_fontColor;
     op.alignment = int(m_alignment);
-    if (m_fitToBox) {
+    if (m_fitToBox && !(m_widestValue >= 0 && m_widestValue <= op.rect.width())) {
         while (textWidth(op.font, value) > op.rect.width() && op.font.pointSizeF() - 0.5 >= m_minFitPoints)
             op.font.setPointSizeF(op.font.pointSizeF() - 0.5);
         if (textWidth(op.font, value) > op.rect.width()) {
