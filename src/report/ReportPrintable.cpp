@@ -197,8 +197,11 @@ ReportDrawOp ReportTextItem::textOp(const QPointF &origin, const QString &value)
     op.font = font();
     op.color = m_fontColor;
     op.alignment = int(m_alignment);
+    if (m_fitToBox && m_runPoints > 0)
+        op.font.setPointSizeF(m_runPoints);
     if (m_fitToBox && !(m_widestValue >= 0 && m_widestValue <= op.rect.width())) {
-        while (textWidth(op.font, value) > op.rect.width() && op.font.pointSizeF() - 0.5 >= m_minFitPoints)
+        while (m_runPoints <= 0 && textWidth(op.font, value) > op.rect.width()
+            && op.font.pointSizeF() - 0.5 >= m_minFitPoints)
             op.font.setPointSizeF(op.font.pointSizeF() - 0.5);
         if (textWidth(op.font, value) > op.rect.width()) {
             op.lines = wrapLines(op.font, value, op.rect.width());

@@ -81,6 +81,12 @@ public:
     // the widest (mm, at the item's font): while that fits the box, no
     // value is measured again as it prints. Negative: not known.
     void setWidestValue(double mm) { m_widestValue = mm; }
+    // One size for every value of this run (Report::fitToTheRun): the
+    // values print at it, and one wider than the box wraps at it instead
+    // of getting smaller than the others. 0: each value fits on its own.
+    void setRunPoints(double points) { m_runPoints = points; }
+    double runPoints() const { return m_runPoints; }
+    double minFitPoints() const { return m_minFitPoints; }
     // The width of a text in millimetres as a saved PDF draws it. A device
     // whose fonts come out wider (a printer or screen of another resolution
     // rounds their pixel sizes otherwise) draws it condensed into its box
@@ -115,4 +121,5 @@ private:
     bool m_fitToBox = false;
     double m_minFitPoints = MinFitPoints;
     double m_widestValue = -1;
+    double m_runPoints = 0;
 };

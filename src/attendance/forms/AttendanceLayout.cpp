@@ -49,6 +49,9 @@ AttendanceLayout::AttendanceLayout(const QString &title, QObject *parent)
         m_footer, QStringLiteral("QRSysData2"), ReportSysData::PageNumber, Translate(QStringLiteral("Page #")));
     page->setGeometry(220, 1, 39, 4);
     page->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Each field prints all its values at one size: the one its longest
+    // word of this run fits at.
+    connect(r, &Report::preparing, this, [this] { report()->fitToTheRun(m_fields); });
 }
 
 void AttendanceLayout::setTitle(const QString &title)
@@ -111,9 +114,10 @@ ReportDBText *AttendanceLayout::field(ReportBand *band, const QString &name, dou
     constexpr double kGap = 0.6;
     auto *item = new ReportDBText(band, QStringLiteral("QRDB") + name, name);
     item->setGeometry(x, y, std::max(0.0, w - kGap), h);
-    // The layouts place their fields for usual values: a longer one gets
-    // smaller, then wraps, rather than running into its neighbour.
+    // The layouts place their fields for usual values: longer ones get
+    // smaller, then wrap, rather than running into their neighbour.
     item->setFitToBox(true, MinFitPoints);
+    m_fields << item;
     return item;
 }
 

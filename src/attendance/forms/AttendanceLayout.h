@@ -12,6 +12,7 @@
 #include "report/ReportForm.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
 class ReportBand;
@@ -66,5 +67,6 @@ private:
     ReportBand *m_titleBand;
     ReportBand *m_footer;
     ReportLabel *m_title;
+    QList<ReportTextItem *> m_fields;
     bool m_colourMode = false;
 };
