@@ -168,6 +168,11 @@ void ListingReport::measureValues()
     m_widest = QList<Widest>(m_columns.size());
     QList<double> widest(m_columns.size(), -1), longestWord(m_columns.size(), -1);
     const auto measure = [&](int c, const QString &value) {
+        // Most values are narrower than the widest so far, and than its
+        // longest word, by their letters alone.
+        const double bound = ReportTextItem::textWidthBound(body, value);
+        if (bound <= widest.at(c) && bound <= longestWord.at(c))
+            return;
         const double w = textWidth(body, value);
         if (w > widest.at(c)) {
             widest[c] = w;

@@ -295,7 +295,7 @@ void Report::fitToTheRun(const QList<ReportTextItem *> &items)
                 const QFont font = item->font();
                 auto &[word, width] = longest[item];
                 // No word of a value is wider than the value.
-                if (ReportTextItem::textWidth(font, value) <= width)
+                if (ReportTextItem::textWidthBound(font, value) <= width)
                     continue;
                 for (const QString &w : value.split(u' ', Qt::SkipEmptyParts))
                     if (const double ww = ReportTextItem::textWidth(font, w); ww > width) {

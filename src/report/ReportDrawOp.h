@@ -31,6 +31,9 @@ struct ReportDrawOp
     // grown by the lines after the first). Empty: the text on one line.
     QStringList lines;
     double lineSpacing = 0;
+    // The text is known to fit its box as a saved PDF draws it: a device of
+    // that resolution draws it without measuring it again.
+    bool fits = false;
 
     QImage image;
     bool stretch = true;

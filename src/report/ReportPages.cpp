@@ -37,10 +37,15 @@ void drawImage(QPainter &painter, const ReportDrawOp &op, const QRectF &target, 
 constexpr double kMostCondensed = 0.96;
 
 // One line of text in its box, measured with the device's own fonts.
-void drawTextLine(QPainter &painter, const QRectF &box, int alignment, const QString &text)
+void drawTextLine(QPainter &painter, const QRectF &box, int alignment, const QString &text, bool fits = false)
 {
     const int flags = alignment | Qt::TextSingleLine | Qt::TextDontClip;
     const QPaintDevice *device = painter.device();
+    if (fits && device->logicalDpiX() == ReportPages::PdfResolution
+        && device->logicalDpiY() == ReportPages::PdfResolution) {
+        painter.drawText(box, flags, text);
+        return;
+    }
     double width = ReportTextItem::deviceTextWidth(painter.font(), text, device->logicalDpiX(), device->logicalDpiY());
     // A box without width has nothing to fit into: the text is drawn from
     // where it stands, never mirrored.
@@ -71,7 +76,7 @@ void drawText(QPainter &painter, const ReportDrawOp &op, const QRectF &r, double
     painter.setFont(op.font);
     painter.setPen(op.color);
     if (op.lines.isEmpty()) {
-        drawTextLine(painter, r, op.alignment, op.text);
+        drawTextLine(painter, r, op.alignment, op.text, op.fits);
         return;
     }
     // Each line where the one before would stand on one line, a line lower.

@@ -63,6 +63,15 @@ public:
     {
         QFontMetricsF metrics;
         QHash<QString, double> widths;
+        // The advance of each Latin-1 letter alone; negative: not measured yet.
+        std::array<double, 256> letters = filled(-1);
+
+        static std::array<double, 256> filled(double value)
+        {
+            std::array<double, 256> a;
+            a.fill(value);
+            return a;
+        }
     };
 
     explicit MeasuredFonts(int dpiX, int dpiY)
@@ -104,6 +113,24 @@ public:
         return width;
     }
 
+    // At least the width of the text as it is drawn: its letters' advances
+    // one by one (kerning and ligatures only take away), with room for
+    // rounding.
+    double bound(const QFont &font, const QString &text)
+    {
+        Font &f = of(font);
+        double sum = 0;
+        for (const QChar c : text) {
+            if (c.unicode() > 0xFF)
+                return width(font, text);
+            double &letter = f.letters[c.unicode()];
+            if (letter < 0)
+                letter = f.metrics.horizontalAdvance(c);
+            sum += letter;
+        }
+        return sum * 1.02 + 1;
+    }
+
     static MeasuredFonts &at(int dpiX, int dpiY)
     {
         // Fonts are measured on the thread that lays a report out or draws it.
@@ -120,7 +147,7 @@ public:
 
     // A bound on what is kept: the widths of a font are let go when they
     // grow past this, the fonts and resolutions when there are this many.
-    static constexpr qsizetype kMaxTexts = 200000;
+    static constexpr qsizetype kMaxTexts = 20000;
     static constexpr qsizetype kMaxFonts = 64;
     static constexpr size_t kMaxResolutions = 8;
 
@@ -139,6 +166,11 @@ MeasuredFonts &atPdfResolution()
 double ReportTextItem::textWidth(const QFont &font, const QString &text)
 {
     return toMm(atPdfResolution().width(font, text));
+}
+
+double ReportTextItem::textWidthBound(const QFont &font, const QString &text)
+{
+    return toMm(atPdfResolution().bound(font, text));
 }
 
 double ReportTextItem::deviceTextWidth(const QFont &font, const QString &text, int dpiX, int dpiY)
@@ -199,7 +231,8 @@ ReportDrawOp ReportTextItem::textOp(const QPointF &origin, const QString &value)
     op.alignment = int(m_alignment);
     if (m_fitToBox && m_runPoints > 0)
         op.font.setPointSizeF(m_runPoints);
-    if (m_fitToBox && !(m_widestValue >= 0 && m_widestValue <= op.rect.width())) {
+    op.fits = m_fitToBox && m_widestValue >= 0 && m_widestValue <= op.rect.width();
+    if (m_fitToBox && !op.fits) {
         while (m_runPoints <= 0 && textWidth(op.font, value) > op.rect.width()
             && op.font.pointSizeF() - 0.5 >= m_minFitPoints)
             op.font.setPointSizeF(op.font.pointSizeF() - 0.5);
