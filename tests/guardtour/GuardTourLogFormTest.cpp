@@ -187,6 +187,33 @@ TEST_F(GTLogFormTest, AFullDiskUnderTheSelectStopsTheRebuildWithItsReason)
         << errors.first().toStdString();
 }
 
+// A damaged day file among those chosen is left out and told with its
+// reason; the other day is built.
+TEST_F(GTLogFormTest, ADamagedDayFileIsToldWithItsReason)
+{
+    {
+        QFile damaged(QDir(logData).filePath(QStringLiteral("TR20050916.DBF")));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(40, 'x'));
+    }
+    TfrmGtLogRpt form;
+    form.show();
+    form.setFolder(logData);
+    for (const char *name : { "TR20050915.DBF", "TR20050916.DBF" }) {
+        const auto found = form.flbSource()->findItems(QLatin1String(name), Qt::MatchFixedString);
+        ASSERT_EQ(found.size(), 1) << name;
+        found.first()->setSelected(true);
+    }
+    form.findChild<QPushButton *>(QStringLiteral("bbnRebuild"))->click();
+    const QStringList errors = s.boxes().errors();
+    ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+    const QStringList lines = errors.first().split(u'\n');
+    ASSERT_EQ(lines.size(), 1) << errors.first().toStdString();
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("TR20050916.DBF : ")) && lines.first().size() > 30)
+        << lines.first().toStdString();
+    EXPECT_EQ(rows(s.db().GTSumTable), 1) << "the other day is built";
+}
+
 TEST_F(GTLogFormTest, MenuRightsAndEmptyReports)
 {
     const struct

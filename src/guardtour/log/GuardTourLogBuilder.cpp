@@ -156,6 +156,7 @@ void GuardTourLogBuilder::InitSummaryTable(const QStringList &files)
             if (!m_badNames.contains(file)) {
                 m_badNames.insert(file);
                 m_outcome.badFiles << file;
+                m_outcome.badReasons << QStringLiteral("its name gives no real date");
             }
             continue;
         }
@@ -354,6 +355,7 @@ void GuardTourLogBuilder::readScans(const QString &file, bool named)
         if (named && !m_badNames.contains(file)) {
             m_badNames.insert(file);
             m_outcome.badFiles << file;
+            m_outcome.badReasons << error.message();
         }
         return;
     }

@@ -50,6 +50,7 @@ struct GuardTourProgress
 struct GuardTourLogOutcome
 {
     QStringList badFiles; // left out: no real day in the name, or unreadable
+    QStringList badReasons; // why each of badFiles was left out, in its order
     int summaryRows = 0;
     int logRows = 0;
 };
