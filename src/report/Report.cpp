@@ -276,7 +276,7 @@ void Report::forEachRow(ReportDataSource *rows, const std::function<void()> &vis
     m_record = printing;
 }
 
-void Report::fitToTheRun(const QList<ReportTextItem *> &items)
+void Report::fitToTheRun(const QList<ReportTextItem *> &items, bool together)
 {
     // The longest word each item prints, at its own size, over the rows of
     // the data its band prints.
@@ -317,6 +317,13 @@ void Report::fitToTheRun(const QList<ReportTextItem *> &items)
             font.setPointSizeF(points);
         }
         item->setRunPoints(points);
+    }
+    if (together && !longest.isEmpty()) {
+        double smallest = longest.cbegin().key()->runPoints();
+        for (auto it = longest.cbegin(); it != longest.cend(); ++it)
+            smallest = std::min(smallest, it.key()->runPoints());
+        for (ReportTextItem *item : items)
+            item->setRunPoints(smallest);
     }
 }
 

@@ -81,8 +81,9 @@ public:
     // longest word it prints over the rows of its band fits its box (below
     // its smallest size for a word that fits at none, down to 4 points), so
     // that a column of values prints at one size and breaks no word.
-    // Called on preparing.
-    void fitToTheRun(const QList<ReportTextItem *> &items);
+    // Together: all items at the smallest of their sizes (the places of a
+    // block that stand in columns). Called on preparing.
+    void fitToTheRun(const QList<ReportTextItem *> &items, bool together = false);
     // Prepares the report and shows it in the preview window; returns when
     // the window is closed. Without a preview window installed the report is
     // prepared and nothing is shown.
