@@ -290,10 +290,12 @@ TEST_F(GTLogFormTest, ReportsPrintTheCodesAsTexts)
     ScriptedReportServices services;
     QTemporaryDir out;
     QStringList saved;
+    QList<ReportPages> prepared;
     SetReportPreviewer([&](const ReportPages &pages, QWidget *) {
         const QString path = out.filePath(QStringLiteral("report%1.pdf").arg(saved.size()));
         ASSERT_TRUE(pages.savePdf(path));
         saved << pdfPages(path).join(u'\f');
+        prepared << pages;
     });
     TfrmGTMMenu menu;
     menu.show();
@@ -327,6 +329,13 @@ TEST_F(GTLogFormTest, ReportsPrintTheCodesAsTexts)
     EXPECT_LT(analysis.indexOf(QStringLiteral("Morning Patrol")), analysis.indexOf(QStringLiteral("LOBBY")));
     EXPECT_LT(analysis.indexOf(QStringLiteral("LOBBY")), analysis.indexOf(QStringLiteral("STORE")));
     EXPECT_LT(analysis.indexOf(QStringLiteral("STORE")), analysis.indexOf(QStringLiteral("ROOF")));
+    // Every heading and value whole in its place, none condensed, none
+    // touching the next.
+    for (const ReportPages &pages : std::as_const(prepared)) {
+        SCOPED_TRACE(pages.title().toStdString());
+        const QRectF printable = QRectF(QPointF(0, 0), pages.paperSize()).marginsRemoved(QMarginsF(10, 10, 10, 10));
+        EXPECT_EQ(LayoutFaults(pages.page(0), printable).join(u'\n').toStdString(), "");
+    }
 }
 
 } // namespace
