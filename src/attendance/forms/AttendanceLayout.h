@@ -52,6 +52,19 @@ public:
     static constexpr double MinFitPoints = 5;
 
 protected:
+    // A row of fields side by side under their headings, placed for usual
+    // values: on preparing, a column whose headings or values need more
+    // than its width takes it from the columns that leave part of theirs
+    // unused (an empty one keeps its headings' width), in proportion; the
+    // columns keep their order and their whole span.
+    struct TableColumn
+    {
+        QList<ReportTextItem *> headings;
+        ReportTextItem *field;
+        double x, w;
+    };
+    void setTableColumns(const QList<TableColumn> &columns) { m_columns = columns; }
+
     ReportLabel *label(ReportBand *band, const QString &caption, double x, double y, double w, double h = 4);
     ReportDBText *field(ReportBand *band, const QString &name, double x, double y, double w, double h = 4);
     // Print handlers.
@@ -67,6 +80,9 @@ private:
     ReportBand *m_titleBand;
     ReportBand *m_footer;
     ReportLabel *m_title;
+    void fitColumns();
+
     QList<ReportTextItem *> m_fields;
+    QList<TableColumn> m_columns;
     bool m_colourMode = false;
 };
