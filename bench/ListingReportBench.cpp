@@ -86,6 +86,18 @@ QList<TrackingQuery::Row> trackingRows(int rows)
     return out;
 }
 
+// The preparation ms, whole ms, peak growth KB and pages of one report
+// prepared and saved; the meter started before its form was made.
+QList<double> prepareAndSave(ReportForm &form, const PeakMeter &meter, const QString &pdf)
+{
+    QElapsedTimer prep;
+    prep.start();
+    const ReportPages pages = form.report()->prepare();
+    const double prepMs = prep.nsecsElapsed() / 1e6;
+    pages.savePdf(pdf);
+    return { prepMs, meter.ms(), double(meter.growthKb()), double(pages.count()) };
+}
+
 // One measured run in this process: preparation ms, whole ms, peak growth KB, pages.
 QList<double> measure(const QString &what, int rows, const QString &folder)
 {
@@ -95,23 +107,13 @@ QList<double> measure(const QString &what, int rows, const QString &folder)
         DbfQuery query;
         query.select(folder, kUsers, DbfCondition(), { QStringLiteral("T_CARDNO") });
         TR_CardSumForm form(query);
-        QElapsedTimer prep;
-        prep.start();
-        const ReportPages pages = form.report()->prepare();
-        const double prepMs = prep.nsecsElapsed() / 1e6;
-        pages.savePdf(pdf);
-        return { prepMs, meter.ms(), double(meter.growthKb()), double(pages.count()) };
+        return prepareAndSave(form, meter, pdf);
     }
     const QList<TrackingQuery::Row> input = trackingRows(rows);
     const PeakMeter meter;
     TR_TrackingForm form(
         QStringLiteral("Card User Tracking Report (24/12/2026)"), input, TrackingQuery::ValidTransaction);
-    QElapsedTimer prep;
-    prep.start();
-    const ReportPages pages = form.report()->prepare();
-    const double prepMs = prep.nsecsElapsed() / 1e6;
-    pages.savePdf(pdf);
-    return { prepMs, meter.ms(), double(meter.growthKb()), double(pages.count()) };
+    return prepareAndSave(form, meter, pdf);
 }
 
 double median(QList<double> v)

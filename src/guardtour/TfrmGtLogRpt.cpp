@@ -174,6 +174,11 @@ void TfrmGtLogRpt::bbnRebuildClick()
         GuardTourLogBuilder builder(db.SysDataPath(), m_folder);
         builder.setProgress([this](const GuardTourProgress &step) { showProgress(step); });
         m_outcome = builder.Run(files);
+    } catch (const DbfError &error) {
+        // Refused, the builder replaced nothing: the last rebuild is shown again.
+        ShowError(error.message(), this);
+    }
+    try {
         db.GTSumTable.open();
         db.GTSumTable.setIndex(QStringLiteral("I_FIELD1"));
         db.GTSumTable.first();
@@ -188,7 +193,7 @@ void TfrmGtLogRpt::bbnRebuildClick()
     // Each day file left out, on a line of its own with the reason.
     QStringList bad;
     for (qsizetype i = 0; i < m_outcome.badFiles.size(); ++i)
-        bad << m_outcome.badFiles.at(i) + QStringLiteral(" : ") + m_outcome.badReasons.value(i);
+        bad << m_outcome.badFiles.at(i) + QStringLiteral(" : ") + m_outcome.reasons.value(i);
     if (!bad.isEmpty())
         ShowMessageBox(ProductName(), { QStringLiteral("Error :"), bad.join(u'\n') }, 1, this);
 }
