@@ -15,12 +15,6 @@
 
 #include <stdexcept>
 
-namespace {
-// The fields of a line abut: a little room at the right keeps a value that
-// fills its box off the next one.
-constexpr double kFieldGap = 0.6;
-} // namespace
-
 AttendanceLayout::AttendanceLayout(const QString &title, QObject *parent)
     : ReportForm(parent)
 {
@@ -68,7 +62,7 @@ void AttendanceLayout::fitColumns()
 {
     if (m_columns.isEmpty())
         return;
-    constexpr double kRoom = kFieldGap + 0.3;
+    constexpr double kRoom = FieldGap + 0.3;
     // What each column's texts take on one line, and what its headings and
     // longest value word take at least, at their own sizes.
     QList<double> wants(m_columns.size(), 0), needs(m_columns.size(), 0);
@@ -109,7 +103,7 @@ void AttendanceLayout::fitColumns()
             heading->setGeometry(x, at.top(), w, at.height());
         }
         const QRectF at = column.field->geometry();
-        column.field->setGeometry(x, at.top(), std::max(0.0, w - kFieldGap), at.height());
+        column.field->setGeometry(x, at.top(), std::max(0.0, w - FieldGap), at.height());
         x += w;
     }
 }
@@ -170,7 +164,7 @@ ReportLabel *AttendanceLayout::label(ReportBand *band, const QString &caption, d
 ReportDBText *AttendanceLayout::field(ReportBand *band, const QString &name, double x, double y, double w, double h)
 {
     auto *item = new ReportDBText(band, QStringLiteral("QRDB") + name, name);
-    item->setGeometry(x, y, std::max(0.0, w - kFieldGap), h);
+    item->setGeometry(x, y, std::max(0.0, w - FieldGap), h);
     // The layouts place their fields for usual values: longer ones get
     // smaller, then wrap, rather than running into their neighbour.
     item->setFitToBox(true, MinFitPoints);

@@ -64,6 +64,9 @@ protected:
         double x, w;
     };
     void setTableColumns(const QList<TableColumn> &columns) { m_columns = columns; }
+    // The fields of a line abut: a little room at the right of each keeps a
+    // value that fills its box off the next one.
+    static constexpr double FieldGap = 0.6;
 
     ReportLabel *label(ReportBand *band, const QString &caption, double x, double y, double w, double h = 4);
     ReportDBText *field(ReportBand *band, const QString &name, double x, double y, double w, double h = 4);
