@@ -393,6 +393,29 @@ TEST_F(MonthlyForms, SummaryReportSelectsByCardAndDepartment)
     EXPECT_TRUE(form.bbtnReport()->isEnabled());
 }
 
+// Long names, departments and job titles beside short ones: each column
+// prints at one size, no word broken, the counts and times keeping room
+// enough for theirs.
+TEST_F(MonthlyForms, TheSummaryBreaksNoWordAndPrintsEachColumnAtOneSize)
+{
+    addMonth("Kx7MTIME.DBF", "2024/03", "0000000001", "MAXIMILIAN ALEXANDER WOLFENSTEIN", "S9", "GUARDPATROLS",
+        { { "JOB", "SENIORMANAGR" } });
+    addMonth("Kx7MTIME.DBF", "2024/03", "0000000002", "LI WU", "S1", "OPS");
+    TTimeAttMonthlyReportForm form;
+    form.show();
+    form.bbtnReportClick();
+    ASSERT_FALSE(m_pages.isEmpty());
+    QStringList faults;
+    for (const QString &fault : LayoutFaults(m_pages.page(0), QRectF(0, 0, 1e4, 1e4)))
+        if (fault.contains(QStringLiteral("pt)")) || fault.contains(QStringLiteral("broken"))
+            || fault.contains(QStringLiteral("touches")))
+            faults << fault;
+    EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+    const QString text = pdfText();
+    for (const char *whole : { "GUARDPATROLS", "SENIORMANAGR", "WOLFENSTEIN" })
+        EXPECT_TRUE(text.contains(QLatin1String(whole))) << whole << "\n" << text.toStdString();
+}
+
 TEST_F(MonthlyForms, FourSortOrders)
 {
     addFourCards();
