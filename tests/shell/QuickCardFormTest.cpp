@@ -458,9 +458,20 @@ TEST_F(QuickCardFormTest, PickersFillTheirControlsAndThoseNotInTheProgramStayDis
         return db().AccessTable.findKey(QStringLiteral("007"));
     });
     RegisterOpener(QStringLiteral("TfrmSltAccData"), [&](QWidget *) { return false; });
-    const auto unregister = qScopeGuard([] {
+    // The floor access and guard tour shift pickers are not in this program,
+    // whatever an earlier test of the run registered.
+    const QStringList absent { QStringLiteral("TfrmSltFaData"), QStringLiteral("TfrmSltGTShData") };
+    QList<FormOpener> earlier;
+    for (const QString &key : absent) {
+        earlier << FindOpener(key);
+        UnregisterOpener(key);
+    }
+    const auto unregister = qScopeGuard([&] {
         RegisterItemOpener(QStringLiteral("TfrmSltAccData"), {});
         UnregisterOpener(QStringLiteral("TfrmSltAccData"));
+        for (int i = 0; i < absent.size(); ++i)
+            if (earlier.at(i))
+                RegisterOpener(absent.at(i), earlier.at(i));
     });
 
     auto form = open(QStringLiteral("0000000001"));
