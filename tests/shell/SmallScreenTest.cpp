@@ -17,8 +17,12 @@
 #include "ui/OpenerRegistry.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QSet>
 #include <QTableView>
@@ -116,6 +120,93 @@ protected:
         ASSERT_TRUE(window().MonitorRunning());
     }
 
+    // The station of the sweeps: a card user, a controller with a door, and
+    // a working shift with a name as long as the list shows.
+    void prepareSweep()
+    {
+        makeCardTables(station());
+        addCardUser(station(), { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann Lee" } });
+        addControllerRow(QStringLiteral("0"), QStringLiteral("01"), QStringLiteral("CTRL-A"));
+        db().CreateDoorTable(db().DoorTable, QStringLiteral("Kx7DOOR"), true);
+        {
+            DbfTable doors;
+            doors.open(db().SysDataPath(), QStringLiteral("Kx7DOOR.DBF"),
+                FindTableDef(QStringLiteral("Kx7DOOR.DBF"))->indexes);
+            doors.append();
+            for (const auto &[field, value] :
+                { std::pair { "T_NAME", "AAA" }, { "T_CTRLTAG", "CTRL-A" }, { "T_BUSNO", "0" }, { "T_ADDR", "1" } })
+                doors.fieldByName(QLatin1String(field)).setAsString(QLatin1String(value));
+            doors.post();
+        }
+        start();
+        {
+            // A working shift with a name as long as the list shows.
+            DbfTable shifts;
+            shifts.open(db().SysDataPath(), QStringLiteral("Kx7SHIFT.DBF"),
+                FindTableDef(QStringLiteral("Kx7SHIFT.DBF"))->indexes);
+            shifts.append();
+            shifts.fieldByName(QStringLiteral("T_NAME")).setAsString(QStringLiteral("WEEKDAYNIGHT"));
+            shifts.fieldByName(QStringLiteral("T_DESC")).setAsString(QStringLiteral("Weekday night shift"));
+            shifts.post();
+        }
+        window().show();
+    }
+
+    // Every window a command opens, and every window the setting menus open
+    // in turn: check is called once with each as it is shown, which is then closed.
+    void sweepEveryForm(const std::function<void(QWidget *form)> &check)
+    {
+        QSet<QWidget *> checked;
+        std::map<QWidget *, int> launched;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *form = QApplication::activeModalWidget();
+            if (!form || !form->isVisible())
+                return;
+            if (!checked.contains(form)) {
+                checked.insert(form);
+                QCoreApplication::processEvents();
+                check(form);
+            }
+            // A setting menu opens each of its forms in turn.
+            if (auto *menu = qobject_cast<LauncherMenu *>(form)) {
+                const QList<QToolButton *> buttons = menu->findChildren<QToolButton *>();
+                int &next = launched[menu];
+                while (next < buttons.size() && !buttons[next]->isEnabled())
+                    ++next;
+                if (next < buttons.size()) {
+                    QToolButton *button = buttons[next++];
+                    QTimer::singleShot(0, button, [button] { button->click(); });
+                    return;
+                }
+            }
+            if (auto *dialog = qobject_cast<QDialog *>(form))
+                dialog->reject();
+            else
+                form->close();
+        });
+        poll.start();
+
+        QStringList keys;
+        for (const mainmenu::MenuItem &item : mainmenu::menuItems())
+            if (item.handler == mainmenu::Handler::Opener && item.openerKey)
+                keys << QLatin1String(item.openerKey);
+        for (const mainmenu::ToolButton &button : mainmenu::toolButtons())
+            if (button.handler == mainmenu::Handler::Opener && button.openerKey)
+                keys << QLatin1String(button.openerKey);
+        keys.removeDuplicates();
+        for (const QString &key : keys)
+            OpenRegistered(key, &window());
+        // The lists the forms open.
+        for (const char *key : { "TfrmSltWSData", "TfrmSltCtrData", "TfrmSltDrData" })
+            OpenRegistered(QLatin1String(key), &window());
+        OpenRegisteredFor(QStringLiteral("TfrmQInfoCtrl"), &window(), QStringLiteral("CTRL-A"));
+        OpenRegisteredFor(QStringLiteral("TfrmQInfoDoor"), &window(), QStringLiteral("AAA"));
+        ShowCardInfo(station(), &window(), QStringLiteral("0000000001"));
+        poll.stop();
+    }
+
     QRect area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 };
 
@@ -145,115 +236,43 @@ TEST_F(SmallScreen, TheMainWindowsWholeFrameIsOnTheScreenOnceFramedAndAfterMaxim
 // turn, as it is shown: inside the screen, with each of its buttons.
 TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
 {
-    makeCardTables(station());
-    addCardUser(station(), { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann Lee" } });
-    addControllerRow(QStringLiteral("0"), QStringLiteral("01"), QStringLiteral("CTRL-A"));
-    db().CreateDoorTable(db().DoorTable, QStringLiteral("Kx7DOOR"), true);
-    {
-        DbfTable doors;
-        doors.open(
-            db().SysDataPath(), QStringLiteral("Kx7DOOR.DBF"), FindTableDef(QStringLiteral("Kx7DOOR.DBF"))->indexes);
-        doors.append();
-        for (const auto &[field, value] :
-            { std::pair { "T_NAME", "AAA" }, { "T_CTRLTAG", "CTRL-A" }, { "T_BUSNO", "0" }, { "T_ADDR", "1" } })
-            doors.fieldByName(QLatin1String(field)).setAsString(QLatin1String(value));
-        doors.post();
-    }
-    start();
-    {
-        // A working shift with a name as long as the list shows.
-        DbfTable shifts;
-        shifts.open(
-            db().SysDataPath(), QStringLiteral("Kx7SHIFT.DBF"), FindTableDef(QStringLiteral("Kx7SHIFT.DBF"))->indexes);
-        shifts.append();
-        shifts.fieldByName(QStringLiteral("T_NAME")).setAsString(QStringLiteral("WEEKDAYNIGHT"));
-        shifts.fieldByName(QStringLiteral("T_DESC")).setAsString(QStringLiteral("Weekday night shift"));
-        shifts.post();
-    }
-    window().show();
-
+    prepareSweep();
     std::map<QString, QString> seen; // title: what was wrong with it, empty when nothing
-    QSet<QWidget *> checked;
-    std::map<QWidget *, int> launched;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *form = QApplication::activeModalWidget();
-        if (!form || !form->isVisible())
-            return;
-        if (!checked.contains(form)) {
-            checked.insert(form);
-            QCoreApplication::processEvents();
-            QStringList wrong;
-            if (!area().contains(form->frameGeometry()))
-                wrong << QStringLiteral("frame %1,%2 %3x%4")
-                             .arg(form->frameGeometry().x())
-                             .arg(form->frameGeometry().y())
-                             .arg(form->frameGeometry().width())
-                             .arg(form->frameGeometry().height());
-            for (QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
-                if (!button->isVisibleTo(form))
-                    continue;
-                const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
-                if (!area().contains(at))
-                    wrong << button->objectName() + QStringLiteral(" off the screen");
-            }
-            // Each list's columns show their titles and values whole, and
-            // its first column is in sight.
-            for (QTableView *grid : form->findChildren<QTableView *>()) {
-                if (!grid->isVisibleTo(form) || grid->model()->columnCount() == 0)
-                    continue;
-                const QHeaderView *header = grid->horizontalHeader();
-                for (int c = 0; c < header->count(); ++c) {
-                    if (header->isSectionHidden(c))
-                        continue;
-                    const int need = std::max(SectionTitleNeed(header, c),
-                        static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(c));
-                    if (header->sectionSize(c) < need)
-                        wrong << grid->objectName() + QStringLiteral(" column ") + SectionTitle(header, c)
-                                + QStringLiteral(" cut");
-                }
-                if (grid->columnViewportPosition(0) + grid->columnWidth(0) > grid->viewport()->width())
-                    wrong << grid->objectName() + QStringLiteral(" first column out of sight");
-            }
-            seen[form->windowTitle()] += wrong.join(u' ');
+    sweepEveryForm([&](QWidget *form) {
+        QStringList wrong;
+        if (!area().contains(form->frameGeometry()))
+            wrong << QStringLiteral("frame %1,%2 %3x%4")
+                         .arg(form->frameGeometry().x())
+                         .arg(form->frameGeometry().y())
+                         .arg(form->frameGeometry().width())
+                         .arg(form->frameGeometry().height());
+        for (QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
+            if (!button->isVisibleTo(form))
+                continue;
+            const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+            if (!area().contains(at))
+                wrong << button->objectName() + QStringLiteral(" off the screen");
         }
-        // A setting menu opens each of its forms in turn.
-        if (auto *menu = qobject_cast<LauncherMenu *>(form)) {
-            const QList<QToolButton *> buttons = menu->findChildren<QToolButton *>();
-            int &next = launched[menu];
-            while (next < buttons.size() && !buttons[next]->isEnabled())
-                ++next;
-            if (next < buttons.size()) {
-                QToolButton *button = buttons[next++];
-                QTimer::singleShot(0, button, [button] { button->click(); });
-                return;
+        // Each list's columns show their titles and values whole, and
+        // its first column is in sight.
+        for (QTableView *grid : form->findChildren<QTableView *>()) {
+            if (!grid->isVisibleTo(form) || grid->model()->columnCount() == 0)
+                continue;
+            const QHeaderView *header = grid->horizontalHeader();
+            for (int c = 0; c < header->count(); ++c) {
+                if (header->isSectionHidden(c))
+                    continue;
+                const int need = std::max(
+                    SectionTitleNeed(header, c), static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(c));
+                if (header->sectionSize(c) < need)
+                    wrong << grid->objectName() + QStringLiteral(" column ") + SectionTitle(header, c)
+                            + QStringLiteral(" cut");
             }
+            if (grid->columnViewportPosition(0) + grid->columnWidth(0) > grid->viewport()->width())
+                wrong << grid->objectName() + QStringLiteral(" first column out of sight");
         }
-        if (auto *dialog = qobject_cast<QDialog *>(form))
-            dialog->reject();
-        else
-            form->close();
+        seen[form->windowTitle()] += wrong.join(u' ');
     });
-    poll.start();
-
-    QStringList keys;
-    for (const mainmenu::MenuItem &item : mainmenu::menuItems())
-        if (item.handler == mainmenu::Handler::Opener && item.openerKey)
-            keys << QLatin1String(item.openerKey);
-    for (const mainmenu::ToolButton &button : mainmenu::toolButtons())
-        if (button.handler == mainmenu::Handler::Opener && button.openerKey)
-            keys << QLatin1String(button.openerKey);
-    keys.removeDuplicates();
-    for (const QString &key : keys)
-        OpenRegistered(key, &window());
-    // The lists the forms open.
-    for (const char *key : { "TfrmSltWSData", "TfrmSltCtrData", "TfrmSltDrData" })
-        OpenRegistered(QLatin1String(key), &window());
-    OpenRegisteredFor(QStringLiteral("TfrmQInfoCtrl"), &window(), QStringLiteral("CTRL-A"));
-    OpenRegisteredFor(QStringLiteral("TfrmQInfoDoor"), &window(), QStringLiteral("AAA"));
-    ShowCardInfo(station(), &window(), QStringLiteral("0000000001"));
-    poll.stop();
 
     for (const auto &[title, wrong] : seen)
         EXPECT_TRUE(wrong.isEmpty()) << title.toStdString() << ": " << wrong.toStdString();
@@ -263,6 +282,72 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
              "Working Shift List" })
         EXPECT_EQ(seen.count(QLatin1String(title)), 1u) << title;
     EXPECT_GT(seen.size(), 40u);
+}
+
+// Every entry of every form the commands open, its form in the mode that
+// writes (Add, else Modify): a text pasted with what typing keeps out is
+// refused whole or kept as typing keeps it, never taken with the characters
+// the entry's rules refuse (a non-digit in a digit field, more than the
+// entry holds).
+TEST_F(SmallScreen, NoEntryTakesByPasteWhatTypingKeepsOut)
+{
+    prepareSweep();
+    const QStringList bad { QStringLiteral("A1-2"), QStringLiteral("24:30"), QString(300, u'7') };
+    std::map<QString, QStringList> wrong; // title: the entries that took a paste typing refuses
+    int entries = 0;
+    sweepEveryForm([&](QWidget *form) {
+        const QString title = form->windowTitle();
+        // What a click or a key opens meanwhile (a picker, a question) is
+        // closed at once: the sweep's own timer waits for this check.
+        QTimer others;
+        others.setInterval(0);
+        QObject::connect(&others, &QTimer::timeout, [form] {
+            QWidget *other = QApplication::activeModalWidget();
+            if (other && other != form) {
+                if (auto *dialog = qobject_cast<QDialog *>(other))
+                    dialog->reject();
+                else
+                    other->close();
+            }
+        });
+        others.start();
+        for (const char *name : { "bbnAdd", "bbnMod" }) {
+            auto *button = form->findChild<QAbstractButton *>(QLatin1String(name));
+            if (button && button->isVisibleTo(form) && button->isEnabled()) {
+                button->click();
+                break;
+            }
+        }
+        for (QLineEdit *found : form->findChildren<QLineEdit *>()) {
+            QPointer<QLineEdit> edit(found);
+            // Spin and date boxes hold their own rules over their text.
+            if (!edit->isVisibleTo(form) || !edit->isEnabled() || edit->isReadOnly()
+                || qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+                continue;
+            ++entries;
+            const QString before = edit->text();
+            for (const QString &text : bad) {
+                edit->setText(QString());
+                QTest::keyClicks(edit, text);
+                if (!edit)
+                    break;
+                const QString typed = edit->text();
+                edit->setText(QString());
+                QGuiApplication::clipboard()->setText(text);
+                edit->paste();
+                const QString pasted = edit->text();
+                if (!pasted.isEmpty() && pasted != typed)
+                    wrong[title] << QStringLiteral("%1 typed \"%2\" pasted \"%3\"")
+                                        .arg(edit->objectName(), typed.left(20), pasted.left(20));
+            }
+            if (edit)
+                edit->setText(before);
+        }
+    });
+
+    for (const auto &[title, entriesWrong] : wrong)
+        ADD_FAILURE() << title.toStdString() << ": " << entriesWrong.join(QStringLiteral(", ")).toStdString();
+    EXPECT_GT(entries, 100);
 }
 
 } // namespace
