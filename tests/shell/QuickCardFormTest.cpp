@@ -436,6 +436,20 @@ TEST_F(QuickCardFormTest, SaveAsksTheUploadQuestionOnlyWhereTheUploadRightEnable
     }
 }
 
+TEST_F(QuickCardFormTest, ANameOutsideTheCodePageIsRefusedWithItsFieldAndTheStoredOneKept)
+{
+    addCardUser(station(), { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann" } });
+    auto form = open(QStringLiteral("0000000001"));
+    form->bbnMod()->click();
+    child<QLineEdit>(*form, "edtStaffN")->setText(QStringLiteral("Анна"));
+    whole.messages().clear();
+    form->bbnMod()->click();
+    ASSERT_EQ(whole.messages().errors().size(), 1);
+    EXPECT_TRUE(whole.messages().errors().front().contains(QStringLiteral("field T_STAFFN:")))
+        << whole.messages().errors().front().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("0000000001"))["T_STAFFN"], "Ann");
+}
+
 TEST_F(QuickCardFormTest, PickersFillTheirControlsAndThoseNotInTheProgramStayDisabled)
 {
     addCardUser(station(), { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann" }, { "T_ACCESS", "000" } });
