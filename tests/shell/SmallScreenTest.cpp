@@ -12,8 +12,11 @@
 
 #include "app/forms/EveryForm.h"
 #include "kit/LauncherMenu.h"
+#include "kit/SetupForm.h"
 #include "shell/CardInfo.h"
 #include "shell/MainMenuData.h"
+#include "store/Globals.h"
+#include "store/StationTable.h"
 #include "ui/OpenerRegistry.h"
 
 #include <QAbstractButton>
@@ -152,6 +155,14 @@ protected:
         window().show();
     }
 
+    static void closeForm(QWidget *form)
+    {
+        if (auto *dialog = qobject_cast<QDialog *>(form))
+            dialog->reject();
+        else
+            form->close();
+    }
+
     // Every window a command opens, and every window the setting menus open
     // in turn: check is called once with each as it is shown, which is then closed.
     void sweepEveryForm(const std::function<void(QWidget *form)> &check)
@@ -167,6 +178,16 @@ protected:
             if (!checked.contains(form)) {
                 checked.insert(form);
                 QCoreApplication::processEvents();
+                // What the check's clicks and keys open meanwhile (a picker,
+                // a question) is closed at once: this timer waits for the check.
+                QTimer others;
+                others.setInterval(0);
+                QObject::connect(&others, &QTimer::timeout, [form] {
+                    QWidget *other = QApplication::activeModalWidget();
+                    if (other && other != form)
+                        closeForm(other);
+                });
+                others.start();
                 check(form);
             }
             // A setting menu opens each of its forms in turn.
@@ -181,10 +202,7 @@ protected:
                     return;
                 }
             }
-            if (auto *dialog = qobject_cast<QDialog *>(form))
-                dialog->reject();
-            else
-                form->close();
+            closeForm(form);
         });
         poll.start();
 
@@ -297,20 +315,6 @@ TEST_F(SmallScreen, NoEntryTakesByPasteWhatTypingKeepsOut)
     int entries = 0;
     sweepEveryForm([&](QWidget *form) {
         const QString title = form->windowTitle();
-        // What a click or a key opens meanwhile (a picker, a question) is
-        // closed at once: the sweep's own timer waits for this check.
-        QTimer others;
-        others.setInterval(0);
-        QObject::connect(&others, &QTimer::timeout, [form] {
-            QWidget *other = QApplication::activeModalWidget();
-            if (other && other != form) {
-                if (auto *dialog = qobject_cast<QDialog *>(other))
-                    dialog->reject();
-                else
-                    other->close();
-            }
-        });
-        others.start();
         for (const char *name : { "bbnAdd", "bbnMod" }) {
             auto *button = form->findChild<QAbstractButton *>(QLatin1String(name));
             if (button && button->isVisibleTo(form) && button->isEnabled()) {
@@ -348,6 +352,70 @@ TEST_F(SmallScreen, NoEntryTakesByPasteWhatTypingKeepsOut)
     for (const auto &[title, entriesWrong] : wrong)
         ADD_FAILURE() << title.toStdString() << ": " << entriesWrong.join(QStringLiteral(", ")).toStdString();
     EXPECT_GT(entries, 100);
+}
+
+// Every entry of every setup form the commands open, in turn, given a text
+// that the tables cannot hold (a character outside their code page) and
+// saved: Save refuses it with a box, the table as it was; the text is never
+// stored changed without a word.
+TEST_F(SmallScreen, NoSetupFormSavesATextItsTableCannotHoldWithoutAWord)
+{
+    prepareSweep();
+    station().globals().RequestUpload = false; // nothing to send: the question would be a box of its own
+    const auto rowsOf = [](const StationTable &table) {
+        QStringList rows;
+        const std::unique_ptr<StationTable> own = table.openOwnHandle(QString());
+        for (own->first(); !own->eof() && own->hasRecord(); own->next()) {
+            QStringList values;
+            for (int f = 0; f < own->fieldCount(); ++f)
+                values << own->field(f).asString();
+            rows << values.join(u'|');
+        }
+        return rows;
+    };
+    std::map<QString, QStringList> wrong; // title: the entries saved without a word
+    int saves = 0;
+    sweepEveryForm([&](QWidget *form) {
+        auto *setup = qobject_cast<SetupForm *>(form);
+        if (!setup || !setup->table().active())
+            return;
+        QAbstractButton *add = setup->findChild<QAbstractButton *>(QStringLiteral("bbnAdd"));
+        if (!add || !add->isVisibleTo(form) || !add->isEnabled())
+            return;
+        add->click();
+        QStringList names;
+        for (QLineEdit *edit : form->findChildren<QLineEdit *>())
+            // A password is kept as its hash, never as the text typed.
+            if (edit->isVisibleTo(form) && edit->isEnabled() && !edit->isReadOnly() && !edit->validator()
+                && edit->echoMode() == QLineEdit::Normal && edit->inputMask().isEmpty()
+                && !qobject_cast<QAbstractSpinBox *>(edit->parentWidget()) && !edit->objectName().isEmpty())
+                names << edit->objectName();
+        add->click(); // back to browse: each entry is tried from a fresh Add
+        for (const QString &name : std::as_const(names)) {
+            if (!add->isVisibleTo(form) || !add->isEnabled())
+                break;
+            add->click();
+            auto *edit = form->findChild<QLineEdit *>(name);
+            if (!edit || edit->isReadOnly() || !edit->isEnabled())
+                continue;
+            // The other entries hold a value every rule takes, so that the
+            // save turns on this one.
+            for (const QString &other : std::as_const(names))
+                if (auto *e = form->findChild<QLineEdit *>(other); e && !e->isReadOnly())
+                    e->setText(QStringLiteral("7"));
+            const QStringList before = rowsOf(setup->table());
+            whole.messages().clear();
+            edit->setText(QStringLiteral("ДВЕРЬ"));
+            add->click();
+            ++saves;
+            if (whole.messages().boxes().empty() || rowsOf(setup->table()) != before)
+                wrong[form->windowTitle()] << name;
+        }
+    });
+
+    for (const auto &[title, entries] : wrong)
+        ADD_FAILURE() << title.toStdString() << ": " << entries.join(QStringLiteral(", ")).toStdString();
+    EXPECT_GT(saves, 20);
 }
 
 } // namespace
