@@ -578,3 +578,29 @@ TEST(ValidateDataFilesEnded, ATableTheStartMadeHasItsDefaultRowsWhicheverBoxTheS
 }
 
 } // namespace
+
+namespace {
+
+// A table whose default rows cannot be written is taken away again, so that
+// the next start makes it whole instead of finding it empty for good.
+TEST(ValidateDataFilesEnded, ATableWhoseRowsCannotBeWrittenIsNotLeftEmpty)
+{
+    TempStation station;
+    const QString sysData = station.path(QStringLiteral("SYSDATA"));
+    ASSERT_TRUE(QDir().mkpath(sysData));
+    {
+        // The card users the fingerprint rows are made from cannot be read.
+        QFile users(sysData + QStringLiteral("/Kx7USER.DBF"));
+        ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+        users.write("not a table");
+    }
+    ScriptedMessageService boxes;
+    TPortalisDB db(sysData, station.folder());
+    db.ReindexTickInterval = 0;
+    EXPECT_THROW(db.ValidateDataFiles(), DbfError);
+    EXPECT_FALSE(QFile::exists(sysData + QStringLiteral("/Kx7FINGER.DBF")));
+    for (const ScriptedMessageService::Box &b : boxes.boxes())
+        EXPECT_FALSE(b.lines.Line1.startsWith(QStringLiteral("Finger Print User"))) << "not told as made";
+}
+
+} // namespace
