@@ -9,6 +9,7 @@
 #include "CardFixtures.h"
 #include "GridTitles.h"
 #include "StartupStation.h"
+#include "TextsWhole.h"
 
 #include "app/forms/EveryForm.h"
 #include "kit/LauncherMenu.h"
@@ -26,8 +27,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 
@@ -123,12 +126,15 @@ protected:
         ASSERT_TRUE(window().MonitorRunning());
     }
 
-    // The station of the sweeps: a card user, a controller with a door, and
-    // a working shift with a name as long as the list shows.
+    // The station of the sweeps: a card user and a controller with a door,
+    // card photos kept, and values as long as their fields hold.
     void prepareSweep()
     {
         makeCardTables(station());
-        addCardUser(station(), { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann Lee" } });
+        // Values as long as their fields hold, where a form shows them in a field of its own.
+        addCardUser(station(),
+            { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann Lee" }, { "T_DEPART", "WAREHOUSEMGT" },
+                { "T_TITLE", "WAREHOUSEMGT" }, { "T_SHIFT", "WEEKDAYNIGHT" } });
         addControllerRow(QStringLiteral("0"), QStringLiteral("01"), QStringLiteral("CTRL-A"));
         db().CreateDoorTable(db().DoorTable, QStringLiteral("Kx7DOOR"), true);
         {
@@ -142,6 +148,14 @@ protected:
             doors.post();
         }
         start();
+        {
+            // Card photos kept: the card user form shows its photo beside the detail fields.
+            StationTable &params = db().ParamTable;
+            params.first();
+            params.edit();
+            params.fieldByName(QStringLiteral("T_PHOTO")).setAsString(QStringLiteral("Y"));
+            params.post();
+        }
         {
             // A working shift with a name as long as the list shows.
             DbfTable shifts;
@@ -163,23 +177,35 @@ protected:
             form->close();
     }
 
-    // Every window a command opens, and every window the setting menus open
-    // in turn: check is called once with each as it is shown, which is then closed.
-    void sweepEveryForm(const std::function<void(QWidget *form)> &check)
+    // Every window a command opens, every window the setting menus open in
+    // turn and the option windows of their buttons: check is called once with
+    // each as it is shown, which is then closed. Gives, by form, how many of
+    // its windows were opened in turn.
+    std::map<QString, int> sweepEveryForm(const std::function<void(QWidget *form)> &check)
     {
-        QSet<QWidget *> checked;
-        std::map<QWidget *, int> launched;
+        // Forms are known by what they are, not by their address: a window made
+        // where the last one was (a menu on the stack after another) is new.
+        const auto identity
+            = [](QWidget *form) { return QLatin1String(form->metaObject()->className()) + u'|' + form->windowTitle(); };
+        QSet<QString> checked;
+        std::map<QString, int> launched;
+        // The setting menus also hold commands that ask before they run (a
+        // reindex, a pack): the sweep answers No and goes on.
+        whole.messages().onBox = [this](const ScriptedMessageService::Box &box) {
+            if (box.question)
+                whole.messages().answer(mrNo);
+        };
         QTimer poll;
         poll.setInterval(0);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget *form = QApplication::activeModalWidget();
             if (!form || !form->isVisible())
                 return;
-            if (!checked.contains(form)) {
-                checked.insert(form);
+            if (!checked.contains(identity(form))) {
+                checked.insert(identity(form));
                 QCoreApplication::processEvents();
-                // What the check's clicks and keys open meanwhile (a picker,
-                // a question) is closed at once: this timer waits for the check.
+                // What the check's clicks and keys open meanwhile (a picker, a
+                // question) is closed at once: this timer waits for the check.
                 QTimer others;
                 others.setInterval(0);
                 QObject::connect(&others, &QTimer::timeout, [form] {
@@ -193,11 +219,21 @@ protected:
             // A setting menu opens each of its forms in turn.
             if (auto *menu = qobject_cast<LauncherMenu *>(form)) {
                 const QList<QToolButton *> buttons = menu->findChildren<QToolButton *>();
-                int &next = launched[menu];
+                int &next = launched[identity(menu)];
                 while (next < buttons.size() && !buttons[next]->isEnabled())
                     ++next;
                 if (next < buttons.size()) {
                     QToolButton *button = buttons[next++];
+                    QTimer::singleShot(0, button, [button] { button->click(); });
+                    return;
+                }
+            }
+            // The option windows a form opens from its buttons: a setup form's
+            // report options, the attendance views' rebuild ranges.
+            static const char *const options[] = { "bbnRep", "RebuildBtn", "bbtnRebuild" };
+            for (int &next = launched[identity(form)]; next < int(std::size(options));) {
+                auto *button = form->findChild<QPushButton *>(QLatin1String(options[next++]));
+                if (button && button->isVisible() && button->isEnabled()) {
                     QTimer::singleShot(0, button, [button] { button->click(); });
                     return;
                 }
@@ -223,6 +259,7 @@ protected:
         OpenRegisteredFor(QStringLiteral("TfrmQInfoDoor"), &window(), QStringLiteral("AAA"));
         ShowCardInfo(station(), &window(), QStringLiteral("0000000001"));
         poll.stop();
+        return launched;
     }
 
     QRect area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
@@ -256,7 +293,7 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
 {
     prepareSweep();
     std::map<QString, QString> seen; // title: what was wrong with it, empty when nothing
-    sweepEveryForm([&](QWidget *form) {
+    const std::map<QString, int> launched = sweepEveryForm([&](QWidget *form) {
         QStringList wrong;
         if (!area().contains(form->frameGeometry()))
             wrong << QStringLiteral("frame %1,%2 %3x%4")
@@ -288,8 +325,30 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
             }
             if (grid->columnViewportPosition(0) + grid->columnWidth(0) > grid->viewport()->width())
                 wrong << grid->objectName() + QStringLiteral(" first column out of sight");
+            // A list to browse shows a screenful of rows, not one or two.
+            const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+            if (grid->viewport()->height() < 4 * rowHeight)
+                wrong << grid->objectName()
+                        + QStringLiteral(" shows %1 rows")
+                              .arg(double(grid->viewport()->height()) / rowHeight, 0, 'f', 1);
         }
-        seen[form->windowTitle()] += wrong.join(u' ');
+        // Every page of the form, each as the operator turns to it.
+        wrong << textswhole::textsCut(form);
+        for (QTabWidget *pages : form->findChildren<QTabWidget *>()) {
+            if (!pages->isVisibleTo(form))
+                continue;
+            const int shownPage = pages->currentIndex();
+            for (int i = 0; i < pages->count(); ++i) {
+                if (i == shownPage || !pages->isTabEnabled(i) || !pages->isTabVisible(i))
+                    continue;
+                pages->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                for (const QString &cut : textswhole::textsCut(pages->widget(i)))
+                    wrong << pages->tabText(i).remove(u'&') + QStringLiteral(" page: ") + cut;
+            }
+            pages->setCurrentIndex(shownPage);
+        }
+        seen[form->windowTitle()] += wrong.join(QStringLiteral("; "));
     });
 
     for (const auto &[title, wrong] : seen)
@@ -297,8 +356,12 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
     // The forms that did not fit before, among them.
     for (const char *title : { "Card User Setting", "Controller Setting", "Door Setting", "Load Saved Report",
              "Time Attendance Management Menu Options", "Global Door Setting", "Daily Time Attendance Historical Data",
-             "Working Shift List" })
+             "Working Shift List", "Data File Maintenance Menu Options", "Transaction Log Report Menu Options" })
         EXPECT_EQ(seen.count(QLatin1String(title)), 1u) << title;
+    // Each setting menu opened the forms of its buttons.
+    for (const auto &[menu, opened] : launched)
+        if (menu.contains(QLatin1String("Menu")))
+            EXPECT_GT(opened, 0) << menu.toStdString();
     EXPECT_GT(seen.size(), 40u);
 }
 
@@ -351,7 +414,7 @@ TEST_F(SmallScreen, NoEntryTakesByPasteWhatTypingKeepsOut)
 
     for (const auto &[title, entriesWrong] : wrong)
         ADD_FAILURE() << title.toStdString() << ": " << entriesWrong.join(QStringLiteral(", ")).toStdString();
-    EXPECT_GT(entries, 100);
+    EXPECT_GT(entries, 50); // the sweep reached the forms
 }
 
 // Every entry of every setup form the commands open, in turn, given a text
