@@ -348,6 +348,15 @@ TEST_F(MonthlyForms, HistoryViewerSelectionsAndClear)
     form.bbnCardNo()->click();
     EXPECT_EQ(shown(), QStringList({ "2023/01 1", "2023/12 1" }));
 
+    // Ticked again, one box and then the other: the year alone, then every row.
+    form.CardChecked()->click();
+    EXPECT_EQ(shown(), QStringList({ "2023/01 1", "2023/05 2", "2023/12 1" }));
+    form.CardChecked()->click();
+    form.IgnoreChecked()->click();
+    EXPECT_EQ(shown().size(), 4);
+    form.CardChecked()->click();
+    EXPECT_EQ(shown().size(), 5);
+
     m_boxes.answer(mrYes);
     form.findChild<QPushButton *>(QStringLiteral("bbnClear"))->click();
     EXPECT_EQ(m_boxes.boxes().back().lines.Line1, QStringLiteral("Confirm to clear History Table?"));
