@@ -683,26 +683,17 @@ DbfIndex *DbfFile::index(const DbfIndexDef &def)
     return m_indexes.back().get();
 }
 
-std::vector<char> DbfFile::keysOf(quint32 recno) const
+DbfFile::FoundBy DbfFile::foundBy(quint32 recno, const DbfIndex *index) const
 {
-    std::vector<char> keys;
-    for (const auto &index : m_indexes)
-        keys.insert(keys.end(), index->key(recno), index->key(recno) + index->keyWidth());
-    return keys;
+    FoundBy found { index, {} };
+    if (index)
+        found.key.assign(index->key(recno), index->key(recno) + index->keyWidth());
+    return found;
 }
 
-bool DbfFile::keysDiffer(const char *row, const std::vector<char> &keys) const
+bool DbfFile::stillFound(const char *row, const FoundBy &found) const
 {
-    // Tags declared since the keys were taken are not among them.
-    size_t at = 0;
-    for (const auto &index : m_indexes) {
-        if (at + size_t(index->keyWidth()) > keys.size())
-            break;
-        if (index->keyDiffers(keys.data() + at, row))
-            return true;
-        at += size_t(index->keyWidth());
-    }
-    return false;
+    return row[0] == ' ' && !(found.index && found.index->keyDiffers(found.key.data(), row));
 }
 
 const char *DbfFile::blockHolding(quint32 recno)
@@ -1062,13 +1053,12 @@ std::vector<char> DbfFile::currentRow(quint32 recno)
     return row;
 }
 
-void DbfFile::update(
-    quint32 recno, const char *record, const std::vector<bool> &assigned, const std::vector<char> &keys)
+void DbfFile::update(quint32 recno, const char *record, const std::vector<bool> &assigned, const FoundBy &found)
 {
     checkWritable();
     writePending();
     std::vector<char> row = currentRow(recno);
-    if (row[0] != ' ' || keysDiffer(row.data(), keys)) {
+    if (!stillFound(row.data(), found)) {
         keep(recno, row.data());
         takeIn(recno, row.data());
         failGone(recno);
@@ -1102,13 +1092,13 @@ void DbfFile::update(
     m_version.fetch_add(1, std::memory_order_release);
 }
 
-void DbfFile::markDeleted(quint32 recno)
+void DbfFile::markDeleted(quint32 recno, const FoundBy &found)
 {
     checkWritable();
     writePending();
-    const std::vector<char> keys = keysOf(recno);
     std::vector<char> row = currentRow(recno);
-    const bool gone = keysDiffer(row.data(), keys);
+    // A row another program deleted already is as this one would leave it.
+    const bool gone = row[0] == ' ' && !stillFound(row.data(), found);
     if (!gone && row[0] == ' ') {
         const char flag = '*';
         if (!writeAll(m_fd, &flag, 1, m_headerLength + qint64(recno) * m_recordLength))
@@ -1126,7 +1116,7 @@ void DbfFile::markDeleted(quint32 recno)
 void DbfFile::failGone(quint32 recno) const
 {
     throw DbfError(DbfError::RecordGone, m_path,
-        QStringLiteral("row %1 was deleted or given other keys by another program").arg(recno + 1));
+        QStringLiteral("row %1 was deleted or given another key by another program").arg(recno + 1));
 }
 
 const void *DbfFile::lockOwner(quint32 recno) const

@@ -125,9 +125,18 @@ public:
     // Raises BadIndexDef when the field is missing or the tag name is already
     // declared differently.
     DbfIndex *index(const DbfIndexDef &def);
-    // The keys the tags hold for a row, one after another: what an edit
-    // found the row by.
-    std::vector<char> keysOf(quint32 recno) const;
+    // What a handle found a row by: the key the tag it stood on (none: file
+    // order) held for the row. Only a change of that key, or a deletion,
+    // makes the row one that went (RecordGone); other keys and fields may
+    // change as they will.
+    struct FoundBy
+    {
+        const DbfIndex *index = nullptr;
+        std::vector<char> key;
+    };
+    FoundBy foundBy(quint32 recno, const DbfIndex *index) const;
+    // A live row still holding that key.
+    bool stillFound(const char *row, const FoundBy &found) const;
 
     // The lock of writes: one handle of this program writes the file at a
     // time, and, on a shared file, no other program meanwhile (the append
@@ -145,15 +154,14 @@ public:
     // takes in the rows other programs appended before (ReadFailed when they
     // cannot be read), and returns the row's place after them.
     quint32 append(const char *record);
-    // Edits and deletions read the row as the file holds it under the lock. They raise RecordGone, write
-    // nothing and take the row in as read when its keys differ from keys
-    // (an edit's: those keysOf() gave when it began; a deletion's: those the
-    // tags hold now), or, for an edit, when another program deleted it.
-    // update writes the fields marked in assigned (per stored field) from
-    // record over the row as read, never its deleted flag.
-    void update(quint32 recno, const char *record, const std::vector<bool> &assigned, const std::vector<char> &keys);
+    // Edits and deletions of the row as the file holds it under the lock.
+    // They raise RecordGone and write nothing when the row no longer holds
+    // the key it was found by, or, for an edit, when another program
+    // deleted it. update writes the fields marked in assigned (per stored
+    // field) from record over the row as read, never its deleted flag.
+    void update(quint32 recno, const char *record, const std::vector<bool> &assigned, const FoundBy &found);
     // A row another program deleted already stays as it is.
-    void markDeleted(quint32 recno);
+    void markDeleted(quint32 recno, const FoundBy &found);
     // RecordGone for that row.
     [[noreturn]] void failGone(quint32 recno) const;
     // Writes the rows appended to an exclusive file since the last run, with
@@ -210,7 +218,6 @@ private:
     void takeIn(quint32 recno, const char *row);
     // Under the lock of writes: the row as the file holds it.
     std::vector<char> currentRow(quint32 recno);
-    bool keysDiffer(const char *row, const std::vector<char> &keys) const;
     void checkWritable() const;
     // A written row from its kept block, the block read when it is not kept
     // (or kept with fewer rows).

@@ -74,14 +74,15 @@
 //   alone, and no edit writes that flag.
 //   A row a program found may have gone meanwhile: post() raises RecordGone
 //   and writes nothing when the row as the file holds it is deleted, or
-//   holds a key for one of this program's tags other than the key the
-//   program found it by (the keys its tags held for the row when edit()
-//   began); the edit is dropped and the table is in Browse on that row.
-//   edit() raises the same when its read of the row already shows it so.
-//   remove() raises RecordGone and deletes nothing when the row holds other
-//   keys than this program's tags hold for it; a row another program deleted
-//   already stays deleted. Row locks (RecordLocked) hold within one program
-//   only.
+//   holds another key for the tag the handle stood on when edit() began
+//   (the key it found the row by; none in file order) than the tag held
+//   then; the edit is dropped and the table is in Browse on that row. A
+//   change of any other field, the keys of other tags too, is no reason to
+//   refuse. edit() raises the same when its read of the row already shows
+//   it so. remove() raises RecordGone and deletes nothing when the row holds
+//   another key for the handle's tag than the tag held for it; a row
+//   another program deleted already stays deleted. Row locks (RecordLocked)
+//   hold within one program only.
 //   What a program sees of another: the rows another program appended come
 //   into this program's table (its record count, walks and indexes) at its
 //   next append through any handle on the file, or at an open that is the

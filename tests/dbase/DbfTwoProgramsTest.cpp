@@ -24,6 +24,8 @@ const DbfFieldDefs kFields = { DbfFieldDef::text("T_WHO", 1), DbfFieldDef::numer
 // A row keyed by T_KEY, for the keys another program changes.
 const DbfFieldDefs kKeyFields = { DbfFieldDef::text("T_KEY", 4), DbfFieldDef::text("T_VAL", 8) };
 const DbfIndexDefs kKeyTags = { { "I_KEY", "T_KEY" } };
+// The same with a second tag, on the field another program changes freely.
+const DbfIndexDefs kTwoTags = { { "I_KEY", "T_KEY" }, { "I_VAL", "T_VAL" } };
 
 // The write helper (helper/DbfWriteHelper.cpp) running one command.
 class Writer : public WriterProcess
@@ -256,7 +258,8 @@ TEST_F(DbfTwoProgramsTest, DeletionsAndEditsOfAnotherProgramNeverUndoEachOther)
 // The other program deletes a row, or gives it another key, while this one
 // holds the row by its key: this one's post of an edit of it, or its
 // deletion of it, is refused and writes nothing, and this program's indexes
-// take in the row as the file holds it. A row both delete is deleted.
+// take in the row as the file holds it. A row both delete is deleted. A
+// change of another tag's key is no reason to refuse.
 TEST_F(DbfTwoProgramsTest, APostOrDeletionOfARowTheOtherDeletedOrRekeyedIsRefused)
 {
     enum Ours { Edit, Remove };
@@ -273,15 +276,18 @@ TEST_F(DbfTwoProgramsTest, APostOrDeletionOfARowTheOtherDeletedOrRekeyedIsRefuse
         { "an edit of a row rekeyed", { "edit", "2", "T_KEY=K2X" }, Edit, true, { "K1|a", "K2X|a", "K3|a" }, {} },
         { "a deletion of a row rekeyed", { "edit", "2", "T_KEY=K2X" }, Remove, true, { "K1|a", "K2X|a", "K3|a" }, {} },
         { "a deletion of a row deleted", { "remove", "2" }, Remove, false, { "K1|a", "K3|a" }, { "K2|a" } },
-        // Other fields change freely under an edit.
+        // Other fields, those of the other tag too, change freely under an
+        // edit and a deletion.
         { "an edit of a row whose other field changed", { "edit", "2", "T_VAL=b" }, Edit, false,
             { "K1|a", "K2|mine", "K3|a" }, {} },
+        { "a deletion of a row whose other field changed", { "edit", "2", "T_VAL=b" }, Remove, false,
+            { "K1|a", "K3|a" }, { "K2|b" } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         makeTable("R.DBF", kKeyFields, { { "K1", "a" }, { "K2", "a" }, { "K3", "a" } });
         DbfTable t;
-        t.open(folder(), "R.DBF", kKeyTags);
+        t.open(folder(), "R.DBF", kTwoTags);
         t.setIndex("I_KEY");
         ASSERT_TRUE(t.findKey("K2"));
         if (c.ours == Edit) {
