@@ -33,6 +33,9 @@ constexpr quint8 kVersionDbase3 = 0x03;
 constexpr quint8 kLanguageWindows1252 = 0x03;
 constexpr int kMaxFields = 255;
 constexpr int kStoredNameLength = 10;
+// The header's bytes 16 to 27 are kept for programs that share a table; the
+// first four hold the change counter (DbfFile.h).
+constexpr int kChangeCounterOffset = 16;
 
 std::mutex &registryMutex()
 {
@@ -512,6 +515,9 @@ void DbfFile::load()
     m_headerLength = readLe16(header + 8);
     m_recordLength = readLe16(header + 10);
     std::memcpy(m_headerDate, header + 1, 3);
+    // Read with the count, before any row: a change another program makes
+    // after this is told by the counter at this program's next write.
+    m_changes = readLe32(header + kChangeCounterOffset);
     if (m_headerLength < kHeaderSize + kDescriptorSize + 1 || m_headerLength > fileSize || m_recordLength < 2)
         notDbf(QStringLiteral("damaged header"));
 
@@ -578,19 +584,11 @@ void DbfFile::load()
     m_keptLimit = size_t(qMax<qint64>(1, kKeptBytes / (qint64(m_blockRows) * m_recordLength)));
     // Only the deleted flags are kept: the rows are read again as they are
     // asked for.
-    m_live.assign(m_count, false);
-    const quint32 scanRows = quint32(qMax(1, (1 << 20) / m_recordLength));
-    std::vector<char> scan(size_t(qMin(scanRows, m_count)) * m_recordLength);
-    for (quint32 first = 0; first < m_count; first += scanRows) {
-        const quint32 n = qMin(m_count - first, scanRows);
-        if (!readAll(m_fd, scan.data(), size_t(n) * m_recordLength, m_headerLength + off_t(first) * m_recordLength))
-            throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
-        for (quint32 i = 0; i < n; ++i)
-            if (scan[size_t(i) * m_recordLength] == ' ') {
-                m_live[first + i] = true;
-                ++m_liveCount;
-            }
-    }
+    const quint32 rows = m_count;
+    m_count = 0;
+    m_live.reserve(rows);
+    scanRows(0, rows, [this](quint32 recno, const char *row) { admitRow(recno, row); });
+    m_count = rows;
     m_written = m_count;
     // An exclusive file writes its appended rows in runs of about this size.
     constexpr int kRunBytes = 256 * 1024;
@@ -717,7 +715,7 @@ const char *DbfFile::blockHolding(quint32 recno)
             slot = m_oldest;
         }
         KeptBlock &kept = m_kept[size_t(slot)];
-        if (kept.rows > 0)
+        if (m_keptSlot[kept.block] == slot)
             m_keptSlot[kept.block] = -1;
         kept.rows = 0;
         const quint32 first = block * m_blockRows;
@@ -729,7 +727,6 @@ const char *DbfFile::blockHolding(quint32 recno)
                 errno != 0 ? systemError(errno) : QStringLiteral("the file ends before row %1").arg(first + rows));
         kept.block = block;
         kept.rows = rows;
-        kept.current = m_appendByteHeld ? m_appendByteTaken : 0;
         m_keptSlot[block] = slot;
         // Another program may have deleted these rows or changed their keys
         // since this one read them: what the program reads, its walks and
@@ -861,19 +858,20 @@ void DbfFile::beginWrite(std::unique_lock<std::mutex> &state, const void *owner)
                     .arg(otherProgramWaitSeconds()));
         throw DbfError(DbfError::WriteFailed, m_path, systemError(error));
     }
-    m_othersTaken = false;
-    m_appendByteHeld = true;
-    ++m_appendByteTaken;
+    try {
+        takeInOthersWrites();
+    } catch (...) {
+        endWrite();
+        throw;
+    }
 }
 
 void DbfFile::endWrite()
 {
     if (--m_writeDepth > 0)
         return;
-    if (!m_exclusive) {
-        m_appendByteHeld = false;
+    if (!m_exclusive)
         ofdLock(m_fd, F_UNLCK, kAppendLockByte);
-    }
     m_writer = nullptr;
     m_writerGone.notify_all();
 }
@@ -881,14 +879,6 @@ void DbfFile::endWrite()
 quint32 DbfFile::append(const char *record)
 {
     checkWritable();
-    // Another program may append to a shared table too: the rows it added
-    // before this program took the lock of writes are taken in first, and
-    // the row goes after them, with the count of all. An exclusive table has
-    // no other writer.
-    if (!m_exclusive && !m_othersTaken) {
-        takeOthersRows();
-        m_othersTaken = true;
-    }
     // A shared file gets every row at once, where others may read it. An
     // exclusive one, which no one else reads until it is flushed or closed,
     // gathers its rows and writes them a run at a time.
@@ -956,16 +946,29 @@ void DbfFile::takeIn(quint32 recno, const char *row)
         m_version.fetch_add(1, std::memory_order_release);
 }
 
-void DbfFile::takeOthersRows()
+void DbfFile::takeInOthersWrites()
 {
-    char header[8];
+    char header[kChangeCounterOffset + 4];
     if (!readAll(m_fd, header, sizeof header, 0))
         throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
     const quint32 headerCount = readLe32(header + 4);
+    const quint32 changes = readLe32(header + kChangeCounterOffset);
+    if (changes != m_changes) {
+        // Rows another program edited or deleted: every kept block is read
+        // again when asked, and the deleted flags and keys are taken in from
+        // the file as it is. The counter is taken only once that is done, so
+        // that a read that fails leaves it to the next write to do again.
+        for (KeptBlock &kept : m_kept)
+            kept.rows = 0;
+        m_lastBlock = kNoBlock;
+        m_lastRows = 0;
+        scanRows(0, m_count, [this](quint32 recno, const char *row) { takeIn(recno, row); });
+        m_changes = changes;
+    }
     if (headerCount <= m_count)
         return;
+    // The rows another program appended, as many as the file holds whole.
     m_headerCount = headerCount;
-    // Only the rows the file holds whole, as at open.
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
         throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
@@ -974,17 +977,33 @@ void DbfFile::takeOthersRows()
     if (rows <= m_count)
         return;
     const quint32 first = m_count;
-    m_count = m_written = rows;
     try {
-        for (quint32 recno = first; recno < rows; ++recno)
-            admitRow(recno, record(recno));
+        scanRows(first, rows, [this](quint32 recno, const char *row) {
+            admitRow(recno, row);
+            ++m_count;
+        });
     } catch (...) {
-        // A read that failed: the rows not taken in stay outside, for the
-        // next append to try again.
-        m_count = m_written = quint32(m_live.size());
+        // The rows not taken in stay outside, for the next write to try again.
+        m_written = m_count;
         throw;
     }
+    m_written = m_count;
     m_version.fetch_add(1, std::memory_order_release);
+}
+
+template<typename Take> void DbfFile::scanRows(quint32 from, quint32 to, Take take)
+{
+    // In pieces of about a megabyte: far fewer reads than a block at a time,
+    // and no copy of the table in memory.
+    const quint32 pieceRows = quint32(qMax(1, (1 << 20) / m_recordLength));
+    std::vector<char> piece(size_t(qMin(pieceRows, to - qMin(from, to))) * m_recordLength);
+    for (quint32 first = from; first < to; first += pieceRows) {
+        const quint32 n = qMin(to - first, pieceRows);
+        if (!readAll(m_fd, piece.data(), size_t(n) * m_recordLength, m_headerLength + off_t(first) * m_recordLength))
+            throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
+        for (quint32 i = 0; i < n; ++i)
+            take(first + i, piece.data() + size_t(i) * m_recordLength);
+    }
 }
 
 void DbfFile::writeCount(qint64 appendOffset, quint32 count)
@@ -1031,26 +1050,11 @@ void DbfFile::sync()
 
 std::vector<char> DbfFile::currentRow(quint32 recno)
 {
-    std::vector<char> row(static_cast<size_t>(m_recordLength));
-    // A kept block read while another program may have written since holds
-    // the row as this program last read it: such a block is read again. One
-    // read since this program took the append byte holds the file as it is,
-    // as no other program writes meanwhile (a run of edits reads each block
-    // once); no other program writes an exclusive file at all.
-    if (!m_exclusive) {
-        const quint32 block = recno / m_blockRows;
-        const int slot = block < m_keptSlot.size() ? m_keptSlot[block] : -1;
-        if (slot >= 0 && m_kept[size_t(slot)].current != m_appendByteTaken) {
-            // Read again into its place.
-            m_kept[size_t(slot)].rows = 0;
-            if (block == m_lastBlock) {
-                m_lastBlock = kNoBlock;
-                m_lastRows = 0;
-            }
-        }
-    }
-    std::memcpy(row.data(), record(recno), row.size());
-    return row;
+    // Under the lock of writes the kept rows are the file's: what another
+    // program wrote since this one last held the lock was taken in when it
+    // took it, and no other program writes meanwhile.
+    const char *row = record(recno);
+    return std::vector<char>(row, row + m_recordLength);
 }
 
 void DbfFile::update(quint32 recno, const char *record, const std::vector<bool> &assigned, const FoundBy &found)
@@ -1081,11 +1085,7 @@ void DbfFile::update(quint32 recno, const char *record, const std::vector<bool> 
     }
     if (!writeAll(m_fd, row.data() + from, size_t(to - from), m_headerLength + qint64(recno) * m_recordLength + from))
         writeFailed(-1, errno);
-    char today[3];
-    todayBytes(today);
-    if (std::memcmp(today, m_headerDate, 3) != 0 && writeAll(m_fd, today, 3, 1))
-        std::memcpy(m_headerDate, today, 3);
-    m_unsynced.store(true, std::memory_order_release);
+    countChange();
 
     keep(recno, row.data());
     takeIn(recno, row.data());
@@ -1103,7 +1103,7 @@ void DbfFile::markDeleted(quint32 recno, const FoundBy &found)
         const char flag = '*';
         if (!writeAll(m_fd, &flag, 1, m_headerLength + qint64(recno) * m_recordLength))
             writeFailed(-1, errno);
-        m_unsynced.store(true, std::memory_order_release);
+        countChange();
         row[0] = flag;
     }
     keep(recno, row.data());
@@ -1111,6 +1111,24 @@ void DbfFile::markDeleted(quint32 recno, const FoundBy &found)
     m_version.fetch_add(1, std::memory_order_release);
     if (gone)
         failGone(recno);
+}
+
+void DbfFile::countChange()
+{
+    m_unsynced.store(true, std::memory_order_release);
+    // After the row, so that a program that reads the counter and then the
+    // rows (an open) never holds an old row under the new counter. A table
+    // opened exclusively moves it too, so that its file is the one shared
+    // writes would have made. A counter that cannot be written leaves the
+    // change to be seen when the block is read again, as the date is left.
+    char today[3];
+    todayBytes(today);
+    if (std::memcmp(today, m_headerDate, 3) != 0 && writeAll(m_fd, today, 3, 1))
+        std::memcpy(m_headerDate, today, 3);
+    char counter[4];
+    writeLe32(counter, m_changes + 1);
+    if (writeAll(m_fd, counter, sizeof counter, kChangeCounterOffset))
+        ++m_changes;
 }
 
 void DbfFile::failGone(quint32 recno) const

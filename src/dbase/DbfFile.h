@@ -147,7 +147,6 @@ public:
     // program held the lock for the whole wait, or WriteFailed.
     void beginWrite(std::unique_lock<std::mutex> &state, const void *owner);
     void endWrite();
-    bool writing(const void *owner) const { return m_writer == owner; }
 
     // Writes, under the lock of writes; they raise ReadOnly or WriteFailed
     // and then change nothing. A shared file's first append under the lock
@@ -207,9 +206,16 @@ private:
     // Leaves the file ending with the counted rows and the end marker; needs
     // the file to itself. True when it wrote to the file.
     static bool cutLooseTail(int fd);
-    // Under the lock of writes: the rows another program appended since this
-    // one last looked, into the state and the indexes.
-    void takeOthersRows();
+    // Under the lock of writes, just taken: what other programs wrote since
+    // this one last held it, into the state and the indexes (every row read
+    // again when the change counter moved; the rows past the known ones when
+    // the count grew). Raises ReadFailed; then the next write tries again.
+    void takeInOthersWrites();
+    // take(recno, bytes) for each row from..to-1 as the file holds it.
+    template<typename Take> void scanRows(quint32 from, quint32 to, Take take);
+    // After an edit or a deletion is written: the header's date, and on a
+    // shared file the change counter moved.
+    void countChange();
     // A row just past the known ones, recno, into the deleted flags, the
     // live count and the indexes.
     void admitRow(quint32 recno, const char *row);
@@ -268,10 +274,6 @@ private:
         quint32 rows = 0; // rows of the block read, from its first
         int newer = -1; // the order of use, as a list of places in m_kept
         int older = -1;
-        // Read while this program held the append byte the time it took it
-        // as m_appendByteTaken (0: not held): as the file holds it as long
-        // as that lasts.
-        quint64 current = 0;
         std::unique_ptr<char[]> data;
     };
     static constexpr int kBlockBytes = 8 * 1024;
@@ -307,14 +309,13 @@ private:
     std::vector<std::unique_ptr<DbfIndex>> m_indexes;
     std::unordered_map<quint32, const void *> m_locks;
 
-    // The lock of writes (beginWrite): its holder, how often it took it,
-    // whether the rows other programs appended have been taken in since the
-    // append byte was taken, and the wait of the other handles.
+    // The lock of writes (beginWrite): its holder, how often it took it and
+    // the wait of the other handles.
     const void *m_writer = nullptr;
     int m_writeDepth = 0;
-    bool m_othersTaken = false;
     std::condition_variable m_writerGone;
-    // Whether the append byte is held, and how often it was taken (from 1).
-    bool m_appendByteHeld = false;
-    quint64 m_appendByteTaken = 1;
+    // The change counter as the state holds the file: read at the load, and
+    // taken up under the lock of writes from the header or by a change of
+    // this program's own.
+    quint32 m_changes = 0;
 };

@@ -346,6 +346,31 @@ TEST_F(DbfTwoProgramsTest, AProgramsIndexesTakeInTheKeysItReadsAgain)
         rows("K.DBF", { "T_KEY", "T_VAL" }), QStringList({ "K5X|a", "K6|a", "K7X|a", "K5|b", "K7|mine", "K8|c" }));
 }
 
+// The other program edits, deletes and appends rows this one has read and
+// keeps: once this one holds the lock of writes (a run, a post, a deletion)
+// its look-ups, walks and counts are those of the file as it is.
+TEST_F(DbfTwoProgramsTest, UnderTheLockOfWritesAProgramSeesTheFileAsItIs)
+{
+    makeTable("L.DBF", kKeyFields, { { "K1", "a" }, { "K2", "a" }, { "K3", "a" } });
+    DbfTable t;
+    t.open(folder(), "L.DBF", kKeyTags);
+    t.setIndex("I_KEY");
+    ASSERT_EQ(walk(t, "T_VAL"), QStringList({ "a", "a", "a" }));
+    for (const QStringList &theirs : { QStringList { "edit", "2", "T_KEY=K2X" }, QStringList { "remove", "3" },
+             QStringList { "edit", "1", "T_VAL=b" }, QStringList { "add", "T_KEY=K4", "T_VAL=c" } }) {
+        Writer other(QStringList { theirs[0], folder(), "L.DBF" } + theirs.mid(1));
+        ASSERT_EQ(other.line(), "done");
+    }
+    t.beginRun();
+    EXPECT_FALSE(t.findKey("K2"));
+    EXPECT_FALSE(t.findKey("K3"));
+    ASSERT_TRUE(t.findKey("K1"));
+    EXPECT_EQ(t.fieldByName("T_VAL").asString(), "b");
+    EXPECT_EQ(walk(t, "T_KEY"), QStringList({ "K1", "K2X", "K4" }));
+    EXPECT_EQ(t.recordCount(), 3);
+    t.endRun();
+}
+
 // The other program opens the table, appends a row and closes it, over and
 // over, while this one packs it: no row goes into a file the pack replaced.
 TEST_F(DbfTwoProgramsTest, OpensBesideAPackWriteIntoTheTableThatStays)

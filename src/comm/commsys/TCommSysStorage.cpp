@@ -485,6 +485,15 @@ bool TCommSys::updateDailyTracking(StationTable &table, const QString &time, con
 
     // The handles are the open tracking file's: this is given m_trackLog's table.
     std::vector<DbfField> &field = m_trackLog.fields(trackRowFields());
+    // The row is looked up, and its groups judged, on the file as it is:
+    // another station's program may have written the card's row since this
+    // one last did. The lock of writes, taken first, brings that in.
+    table.beginRun();
+    const struct RunEnd
+    {
+        StationTable &table;
+        ~RunEnd() { table.endRun(); }
+    } runEnd { table };
     if (table.findKey(card)) {
         if (field[TrackName].asString() != asStored(holderName, 35)
             || field[TrackDept].asString() != asStored(department, 12)
