@@ -35,7 +35,7 @@ void TPortalisDB::createTable(const TableDef &def, StationTable &table, const QS
         // A structure-only copy: the name is the whole path of the copy.
         table.setTableName(name);
     }
-    CreateStationTable(def, m_sysDataPath, name, withIndexes);
+    m_madeNow = CreateStationTable(def, m_sysDataPath, name, withIndexes, m_keepExisting);
 }
 
 void TPortalisDB::createFromDef(const QString &defName, StationTable &table, const QString &name, bool withIndexes)
@@ -137,9 +137,22 @@ bool TPortalisDB::CheckOrCreate(
 {
     SelectTableDatabase(Table);
     Table.setTableName(TableName + QStringLiteral(".DBF"));
+    m_madeNow = false;
     if (FileLookup::exists(m_sysDataPath, TableName + QStringLiteral(".DBF")))
         return true;
-    Create(Table, TableName, true);
+    // Made because it was missing: two stations starting on one new folder
+    // both find it missing, and the one that comes second keeps the table
+    // the first made (with the rows the first put in it already).
+    m_keepExisting = true;
+    try {
+        Create(Table, TableName, true);
+    } catch (...) {
+        m_keepExisting = false;
+        throw;
+    }
+    m_keepExisting = false;
+    if (!m_madeNow)
+        return true;
     ShowMessageBox(ProductName(),
         TMsgBoxRec { Translate(QLatin1String(Caption)) + u' ' + Translate(QStringLiteral("table not found!")),
             QStringLiteral("New table created.") },
