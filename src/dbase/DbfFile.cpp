@@ -106,6 +106,19 @@ bool namesFile(const QByteArray &native, int fd)
         && named.st_ino == held.st_ino && held.st_nlink > 0;
 }
 
+// Gives the file at fd the group and mode of the file at from, which it is to
+// replace: another station run by another user of the group writes it too,
+// and a table kept from other users stays so. A group the program may not
+// set is left as it is (the mode after the group, which may clear bits).
+void takeAccessOf(int fd, int from)
+{
+    struct stat old;
+    if (::fstat(from, &old) != 0)
+        return;
+    (void)::fchown(fd, uid_t(-1), old.st_gid);
+    (void)::fchmod(fd, old.st_mode & 07777);
+}
+
 // Takes the lock of one of the bytes above, trying until the deadline (a
 // wait without a bound would hang on a program that is stopped while it
 // holds the byte). True when held, or where the file system keeps no such
@@ -1199,6 +1212,8 @@ bool DbfFile::create(const QString &path, const DbfFieldDefs &fields, bool repla
     const QByteArray temporary
         = native + ".new" + QByteArray::number(::getpid()) + '_' + QByteArray::number(creates.fetch_add(1));
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd >= 0 && existing >= 0)
+        takeAccessOf(fd, existing);
     bool ok = fd >= 0 && writeAll(fd, bytes.constData(), size_t(bytes.size()), 0) && ::fsync(fd) == 0;
     int error = errno;
     if (fd >= 0 && ::close(fd) != 0 && ok) {
@@ -1274,12 +1289,11 @@ void DbfFile::replaceWith(const QString &newPath)
     if (!namesFile(native, m_fd))
         throw DbfError(DbfError::FileInUse, m_path,
             QStringLiteral("another program moved or replaced the table file; it is left as it is"));
-    // The new file reaches the disk, with the table's permissions, before it
-    // takes the table's name.
+    // The new file reaches the disk, with the table's group and mode, before
+    // it takes the table's name.
     const int fd = ::open(replacement.constData(), O_RDONLY | O_CLOEXEC);
-    struct stat held;
-    if (fd >= 0 && ::fstat(m_fd, &held) == 0)
-        (void)::fchmod(fd, held.st_mode & 07777);
+    if (fd >= 0)
+        takeAccessOf(fd, m_fd);
     bool ok = fd >= 0 && ::fsync(fd) == 0;
     int error = errno;
     if (fd >= 0)

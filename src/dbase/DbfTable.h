@@ -121,7 +121,12 @@
 //   rebuild says that the table is in use and changes nothing); an open
 //   the other makes meanwhile is refused as in use until the new file is in
 //   place, and an open that locked the old file opens the path again, so
-//   that no row goes into a file that is no longer the table.
+//   that no row goes into a file that is no longer the table. The new file
+//   takes the old one's group (where the program may set it) and mode: a
+//   table two users of one group write stays writable by both, one kept
+//   from other users stays so. The pack and the emptying write it under one
+//   name beside the table (T.DBF.new), which the next of them takes away
+//   first: one killed midway leaves that one file, never one per try.
 //   create() with ReplaceExisting replaces a table of that name the same
 //   way: holding it as an exclusive open does, refused (FileInUse) while
 //   any handle or program has it open. With KeepExisting the new file takes
