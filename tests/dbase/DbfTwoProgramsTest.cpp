@@ -16,6 +16,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <random>
 #include <thread>
 
 namespace {
@@ -71,6 +72,8 @@ protected:
             t.post();
         }
     }
+    // One round of RandomOperationsOfThreeProgramsAreEachInTheTableOnce.
+    void randomRound(unsigned seed, int operations);
     static QStringList named(const QString &who, int from, int to)
     {
         QStringList list;
@@ -369,6 +372,87 @@ TEST_F(DbfTwoProgramsTest, UnderTheLockOfWritesAProgramSeesTheFileAsItIs)
     EXPECT_EQ(walk(t, "T_KEY"), QStringList({ "K1", "K2X", "K4" }));
     EXPECT_EQ(t.recordCount(), 3);
     t.endRun();
+}
+
+// Three programs run random sequences on one table at once: appends, edits
+// of key and other fields, deletions, runs, flushes, reopenings and packs,
+// a read-decide-write that keeps the latest time of a shared row, and a
+// count each program keeps in a shared row while the others change the
+// row's other tag. Every operation a program was told was done must be in
+// the table once, in its row: each program's rows as its acknowledgements
+// leave them, each shared row's time the latest acknowledged, its counts
+// those acknowledged; and nothing is refused, as no program deletes or
+// rekeys a row another found. The seed (PORTALIS_TEST_SEED, else a new one)
+// is printed with any failure.
+TEST_F(DbfTwoProgramsTest, RandomOperationsOfThreeProgramsAreEachInTheTableOnce)
+{
+    const QByteArray given = qgetenv("PORTALIS_TEST_SEED");
+    const unsigned first = given.isEmpty() ? std::random_device()() : given.toUInt();
+    // Rounds of a new table each, a few seconds in all.
+    constexpr int kRounds = 12;
+    constexpr int kOperations = 1000;
+    for (unsigned seed = first; seed != first + kRounds && !HasFailure(); ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " (PORTALIS_TEST_SEED reruns it)");
+        randomRound(seed, kOperations);
+    }
+}
+
+void DbfTwoProgramsTest::randomRound(unsigned seed, int operations)
+{
+    const QStringList programs = { "A", "B", "C" };
+    const QStringList fields = { "T_KEY", "T_VAL", "T_TIME", "T_CA", "T_CB", "T_CC" };
+    const QStringList shared = { "S0", "S1", "S2", "S3" };
+    QList<QStringList> start;
+    for (const QString &key : shared)
+        start << QStringList { key, "0", "000000", "0", "0", "0" };
+    makeTable("M.DBF",
+        { DbfFieldDef::text("T_KEY", 8), DbfFieldDef::numeric("T_VAL", 7, 0), DbfFieldDef::text("T_TIME", 6),
+            DbfFieldDef::numeric("T_CA", 7, 0), DbfFieldDef::numeric("T_CB", 7, 0),
+            DbfFieldDef::numeric("T_CC", 7, 0) },
+        start);
+    std::vector<std::unique_ptr<Writer>> writers;
+    for (int p = 0; p < programs.size(); ++p) {
+        writers.push_back(std::make_unique<Writer>(QStringList { "random", folder(), "M.DBF", programs[p],
+            QString::number(seed * 3 + unsigned(p)), QString::number(operations) }));
+        ASSERT_EQ(writers.back()->line(), "open");
+    }
+    for (const auto &writer : writers)
+        writer->say("go\n");
+
+    std::map<QString, QString> own; // key: T_VAL
+    std::map<QString, QString> latest; // shared key: time
+    std::map<QString, std::map<QString, int>> counts; // shared key: program: count
+    for (int p = 0; p < programs.size(); ++p) {
+        for (QString line = writers[p]->line(); line != "end"; line = writers[p]->line()) {
+            const QStringList word = line.split(u' ');
+            if (word[0] == "A") {
+                own[word[1]] = "0";
+            } else if (word[0] == "E") {
+                own[word[1]] = word[2];
+            } else if (word[0] == "R") {
+                own[word[2]] = own[word[1]];
+                own.erase(word[1]);
+            } else if (word[0] == "D") {
+                own.erase(word[1]);
+            } else if (word[0] == "T") {
+                latest[word[1]] = qMax(latest[word[1]], word[2]);
+            } else if (word[0] == "C") {
+                ++counts[word[1]][programs[p]];
+            } else {
+                ADD_FAILURE() << programs[p].toStdString() << ": " << line.toStdString();
+                if (line.startsWith("(no answer"))
+                    break;
+            }
+        }
+    }
+    QStringList expected;
+    for (const auto &[key, value] : own)
+        expected << QStringList { key, value, "", "", "", "" }.join(u'|');
+    for (const QString &key : shared)
+        expected << QStringList { key, "0", qMax(latest[key], QStringLiteral("000000")),
+            QString::number(counts[key]["A"]), QString::number(counts[key]["B"]), QString::number(counts[key]["C"]) }
+                        .join(u'|');
+    EXPECT_EQ(RowDifferences(rows("M.DBF", fields), expected), "");
 }
 
 // The other program opens the table, appends a row and closes it, over and
