@@ -71,6 +71,20 @@ std::chrono::steady_clock::time_point otherProgramDeadline()
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(otherProgramWaitMs.load());
 }
 
+// The end of every wait for another program, or another handle of this one,
+// that holds what a table needs past its bound: the holder is taken to be
+// stopped or stuck, and the table is in use (nothing was written).
+[[noreturn]] void waitedTooLong(const QString &path, const QString &holder)
+{
+    throw DbfError(
+        DbfError::FileInUse, path, QStringLiteral("%1 for %2 s; try again").arg(holder).arg(otherProgramWaitSeconds()));
+}
+
+bool pastDeadline(std::chrono::steady_clock::time_point deadline)
+{
+    return std::chrono::steady_clock::now() >= deadline;
+}
+
 bool ofdLock(int fd, short type, off_t byte)
 {
     struct flock lock;
@@ -121,22 +135,19 @@ void takeAccessOf(int fd, int from)
 
 // Takes the lock of one of the bytes above, trying until the deadline (a
 // wait without a bound would hang on a program that is stopped while it
-// holds the byte). True when held, or where the file system keeps no such
-// locks; false with errno (EAGAIN when the deadline passed).
-bool lockByteUntil(int fd, short type, off_t byte, std::chrono::steady_clock::time_point deadline)
+// holds the byte), where the file system keeps such locks. Past the deadline
+// the table is in use, held by holder; another failure raises failure.
+void lockByteUntil(int fd, short type, off_t byte, std::chrono::steady_clock::time_point deadline, const QString &path,
+    const QString &holder, DbfError::Code failure)
 {
     // The others hold a byte for a few writes: tried again soon at first,
     // then less often.
     auto pause = std::chrono::microseconds(20);
-    for (;;) {
-        if (ofdLock(fd, type, byte) || locksUnsupported(errno))
-            return true;
+    while (!ofdLock(fd, type, byte) && !locksUnsupported(errno)) {
         if (errno != EAGAIN && errno != EACCES)
-            return false;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            errno = EAGAIN;
-            return false;
-        }
+            throw DbfError(failure, path, systemError(errno));
+        if (pastDeadline(deadline))
+            waitedTooLong(path, holder);
         std::this_thread::sleep_for(pause);
         pause = qMin(pause * 2, std::chrono::microseconds(2000));
     }
@@ -156,10 +167,11 @@ public:
         if (m_held)
             ofdLock(m_fd, F_UNLCK, kOpenLockByte);
     }
-    bool waitUntil(short type, std::chrono::steady_clock::time_point deadline)
+    void waitUntil(short type, std::chrono::steady_clock::time_point deadline, const QString &path)
     {
-        m_held = lockByteUntil(m_fd, type, kOpenLockByte, deadline);
-        return m_held;
+        lockByteUntil(m_fd, type, kOpenLockByte, deadline, path,
+            QStringLiteral("another program has been cutting the loose end of the table"), DbfError::ReadFailed);
+        m_held = true;
     }
 
 private:
@@ -213,33 +225,16 @@ bool readAll(int fd, char *data, size_t size, off_t offset)
     return true;
 }
 
-bool writeAll(int fd, const char *data, size_t size, off_t offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= size_t(n);
-        offset += n;
-    }
-    return true;
-}
-
 // Writes the pieces one after another from offset on, as one write where the
 // system takes them whole. The pieces are consumed.
-bool writeAllv(int fd, std::vector<iovec> &pieces, off_t offset)
+bool writeAllv(int fd, iovec *pieces, size_t count, off_t offset)
 {
     size_t first = 0;
-    while (first < pieces.size()) {
-        const int n = int(qMin<size_t>(pieces.size() - first, IOV_MAX));
-        const ssize_t written = ::pwritev(fd, pieces.data() + first, n, offset);
+    while (first < count && pieces[first].iov_len == 0)
+        ++first;
+    while (first < count) {
+        const int n = int(qMin<size_t>(count - first, IOV_MAX));
+        const ssize_t written = ::pwritev(fd, pieces + first, n, offset);
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
@@ -258,10 +253,16 @@ bool writeAllv(int fd, std::vector<iovec> &pieces, off_t offset)
             if (piece.iov_len == 0)
                 ++first;
         }
-        while (first < pieces.size() && pieces[first].iov_len == 0)
+        while (first < count && pieces[first].iov_len == 0)
             ++first;
     }
     return true;
+}
+
+bool writeAll(int fd, const char *data, size_t size, off_t offset)
+{
+    iovec piece { const_cast<char *>(data), size };
+    return writeAllv(fd, &piece, 1, offset);
 }
 
 // Versions whose header and records are laid out as dBase III/IV lays them out:
@@ -415,9 +416,8 @@ DbfFile *DbfFile::acquire(const QString &path, bool exclusive, bool writing)
             if (!namesFile(native, fd)) {
                 ::close(fd);
                 fd = -1;
-                if (std::chrono::steady_clock::now() >= deadline)
-                    throw DbfError(
-                        DbfError::FileInUse, path, QStringLiteral("another program keeps replacing the table file"));
+                if (pastDeadline(deadline))
+                    waitedTooLong(path, QStringLiteral("another program has kept replacing the table file"));
                 continue;
             }
             file = new DbfFile(path, fd, writable, exclusive);
@@ -466,17 +466,9 @@ bool DbfFile::lockForOpen(
     // no other program has the file open (then no append is on its way). It
     // holds the file to itself only for the cut, and the open byte meanwhile,
     // so that other opens wait for it instead of finding the file taken.
-    const bool cut = writing && !exclusive && hasLooseTail(fd);
+    const bool cut = writing && !exclusive && looseTail(fd) >= 0;
     OpenByteLock openLock(fd);
-    if (!openLock.waitUntil(cut ? F_WRLCK : F_RDLCK, deadline)) {
-        const int error = errno;
-        if (error == EAGAIN)
-            throw DbfError(DbfError::FileInUse, path,
-                QStringLiteral("another program holds the table (it has been cutting its loose end for %1 s); try "
-                               "again")
-                    .arg(otherProgramWaitSeconds()));
-        throw DbfError(DbfError::ReadFailed, path, systemError(error));
-    }
+    openLock.waitUntil(cut ? F_WRLCK : F_RDLCK, deadline, path);
     if (cut && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         const bool didCut = cutLooseTail(fd);
         // Down to the lock of a shared open: no other open of this engine
@@ -608,17 +600,23 @@ void DbfFile::load()
     m_runRows = m_exclusive && m_writable ? quint32(qMax(1, kRunBytes / m_recordLength)) : 1;
 }
 
-bool DbfFile::hasLooseTail(int fd)
+qint64 DbfFile::looseTail(int fd)
 {
     char header[12];
     struct stat st;
     if (!readAll(fd, header, sizeof header, 0) || ::fstat(fd, &st) != 0)
-        return false;
-    const qint64 end = qint64(readLe16(header + 8)) + qint64(readLe32(header + 4)) * readLe16(header + 10);
+        return -1;
+    const int headerLength = readLe16(header + 8);
+    const int recordLength = readLe16(header + 10);
+    if (headerLength < kHeaderSize + kDescriptorSize + 1 || recordLength < 2)
+        return -1;
+    const qint64 end = qint64(headerLength) + qint64(readLe32(header + 4)) * recordLength;
     if (st.st_size < end)
-        return false; // a counted row cut short: nothing is cut of it
+        return -1; // a counted row cut short: nothing is cut of it
     char marker = 0;
-    return st.st_size != end + 1 || !readAll(fd, &marker, 1, end) || marker != kEndMarker;
+    if (st.st_size == end + 1 && readAll(fd, &marker, 1, end) && marker == kEndMarker)
+        return -1;
+    return end;
 }
 
 bool DbfFile::cutLooseTail(int fd)
@@ -631,22 +629,9 @@ bool DbfFile::cutLooseTail(int fd)
     // out. A row the header counts is never cut, even one cut short. A file
     // that cannot take the marker keeps its tail: the engine reads by the
     // count all the same.
-    char header[12];
-    struct stat st;
-    if (!readAll(fd, header, sizeof header, 0) || ::fstat(fd, &st) != 0)
-        return false;
-    const int headerLength = readLe16(header + 8);
-    const int recordLength = readLe16(header + 10);
-    if (headerLength < kHeaderSize + kDescriptorSize + 1 || recordLength < 2)
-        return false;
-    const qint64 end = qint64(headerLength) + qint64(readLe32(header + 4)) * recordLength;
-    if (st.st_size < end)
-        return false;
-    char marker = 0;
-    if (st.st_size == end + 1 && readAll(fd, &marker, 1, end) && marker == kEndMarker)
-        return false;
-    marker = kEndMarker;
-    if (!writeAll(fd, &marker, 1, end))
+    const qint64 end = looseTail(fd);
+    const char marker = kEndMarker;
+    if (end < 0 || !writeAll(fd, &marker, 1, end))
         return false;
     (void)::ftruncate(fd, end + 1);
     return true;
@@ -848,9 +833,7 @@ void DbfFile::beginWrite(std::unique_lock<std::mutex> &state, const void *owner)
     // is waited for as long as another program would be.
     const auto deadline = otherProgramDeadline();
     if (!m_writerGone.wait_until(state, deadline, [this] { return m_writer == nullptr; }))
-        throw DbfError(DbfError::FileInUse, m_path,
-            QStringLiteral("another window or task of this program has been writing the table for %1 s; try again")
-                .arg(otherProgramWaitSeconds()));
+        waitedTooLong(m_path, QStringLiteral("another window or task of this program has been writing the table"));
     m_writer = owner;
     m_writeDepth = 1;
     if (m_exclusive)
@@ -858,19 +841,17 @@ void DbfFile::beginWrite(std::unique_lock<std::mutex> &state, const void *owner)
     // The other program is waited for without the mutex: the readers of the
     // file in this program go on meanwhile, and its other writers wait above.
     state.unlock();
-    const bool held = lockByteUntil(m_fd, F_WRLCK, kAppendLockByte, deadline);
-    const int error = errno;
-    state.lock();
-    if (!held) {
+    try {
+        lockByteUntil(m_fd, F_WRLCK, kAppendLockByte, deadline, m_path,
+            QStringLiteral("another program has held the table's lock of writes"), DbfError::WriteFailed);
+    } catch (...) {
+        state.lock();
         m_writer = nullptr;
         m_writeDepth = 0;
         m_writerGone.notify_all();
-        if (error == EAGAIN)
-            throw DbfError(DbfError::FileInUse, m_path,
-                QStringLiteral("another program holds the table and has not let go of it for %1 s; try again")
-                    .arg(otherProgramWaitSeconds()));
-        throw DbfError(DbfError::WriteFailed, m_path, systemError(error));
+        throw;
     }
+    state.lock();
     try {
         takeInOthersWrites();
     } catch (...) {
@@ -908,7 +889,7 @@ quint32 DbfFile::append(const char *record)
         char marker = kEndMarker;
         pieces.push_back({ const_cast<char *>(record), size_t(m_recordLength) });
         pieces.push_back({ &marker, 1 });
-        if (!writeAllv(m_fd, pieces, offset))
+        if (!writeAllv(m_fd, pieces.data(), pieces.size(), offset))
             writeFailed(offset, errno);
         writeCount(offset, m_count + 1);
         keepPending(m_count + 1);
@@ -1038,7 +1019,7 @@ void DbfFile::writePending()
     const qint64 offset = m_headerLength + qint64(m_written) * m_recordLength;
     char marker = kEndMarker;
     std::vector<iovec> pieces { { m_pending.data(), m_pending.size() }, { &marker, 1 } };
-    if (!writeAllv(m_fd, pieces, offset))
+    if (!writeAllv(m_fd, pieces.data(), pieces.size(), offset))
         writeFailed(offset, errno);
     writeCount(offset, m_count);
     keepPending(m_count);
@@ -1063,9 +1044,9 @@ void DbfFile::sync()
 
 std::vector<char> DbfFile::currentRow(quint32 recno)
 {
-    // Under the lock of writes the kept rows are the file's: what another
-    // program wrote since this one last held the lock was taken in when it
-    // took it, and no other program writes meanwhile.
+    // Under the lock of writes the kept rows are the file's, taken in as
+    // the file holds them (their deletions and keys too) when it was taken,
+    // and no other program writes meanwhile.
     const char *row = record(recno);
     return std::vector<char>(row, row + m_recordLength);
 }
@@ -1075,11 +1056,8 @@ void DbfFile::update(quint32 recno, const char *record, const std::vector<bool> 
     checkWritable();
     writePending();
     std::vector<char> row = currentRow(recno);
-    if (!stillFound(row.data(), found)) {
-        keep(recno, row.data());
-        takeIn(recno, row.data());
+    if (!stillFound(row.data(), found))
         failGone(recno);
-    }
     // The fields the edit assigned go over the row as the file holds it, in
     // one write from the first of them to the last: the bytes of the fields
     // between are those just read, which no program changes while the lock
@@ -1111,19 +1089,17 @@ void DbfFile::markDeleted(quint32 recno, const FoundBy &found)
     writePending();
     std::vector<char> row = currentRow(recno);
     // A row another program deleted already is as this one would leave it.
-    const bool gone = row[0] == ' ' && !stillFound(row.data(), found);
-    if (!gone && row[0] == ' ') {
-        const char flag = '*';
-        if (!writeAll(m_fd, &flag, 1, m_headerLength + qint64(recno) * m_recordLength))
-            writeFailed(-1, errno);
-        countChange();
-        row[0] = flag;
-    }
+    if (row[0] != ' ')
+        return;
+    if (!stillFound(row.data(), found))
+        failGone(recno);
+    row[0] = '*';
+    if (!writeAll(m_fd, row.data(), 1, m_headerLength + qint64(recno) * m_recordLength))
+        writeFailed(-1, errno);
+    countChange();
     keep(recno, row.data());
     takeIn(recno, row.data());
     m_version.fetch_add(1, std::memory_order_release);
-    if (gone)
-        failGone(recno);
 }
 
 void DbfFile::countChange()
@@ -1274,8 +1250,8 @@ int DbfFile::holdAlone(const QByteArray &native, const QString &path)
         if (namesFile(native, fd))
             return fd;
         ::close(fd);
-        if (std::chrono::steady_clock::now() >= deadline)
-            throw DbfError(DbfError::FileInUse, path, QStringLiteral("another program keeps replacing the table file"));
+        if (pastDeadline(deadline))
+            waitedTooLong(path, QStringLiteral("another program has kept replacing the table file"));
     }
 }
 

@@ -201,8 +201,9 @@ private:
     // there is no file to hold. Raises FileInUse.
     static int holdAlone(const QByteArray &native, const QString &path);
     void load();
-    // Bytes past the rows the header counts, or no end marker after them.
-    static bool hasLooseTail(int fd);
+    // Where the counted rows end when bytes are past them or no end marker
+    // follows them (what a killed append leaves); -1 when none.
+    static qint64 looseTail(int fd);
     // Leaves the file ending with the counted rows and the end marker; needs
     // the file to itself. True when it wrote to the file.
     static bool cutLooseTail(int fd);

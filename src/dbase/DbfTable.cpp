@@ -308,6 +308,17 @@ struct DbfTable::Private
         return row;
     }
 
+    // The next or prior row after `from` the filter lets through.
+    qint64 step(qint64 from, bool forward)
+    {
+        qint64 row;
+        {
+            Lock lock(file->mutex);
+            row = stepLocked(from, forward);
+        }
+        return filtered(row, forward);
+    }
+
     void land(qint64 row, bool atBof, bool atEof)
     {
         recno = row;
@@ -856,12 +867,7 @@ void DbfTable::next()
         return;
     }
     d->bof = false;
-    qint64 row;
-    {
-        Lock lock(d->file->mutex);
-        row = d->stepLocked(d->recno, true);
-    }
-    row = d->filtered(row, true);
+    const qint64 row = d->step(d->recno, true);
     if (row >= 0)
         d->recno = row;
     d->eof = row < 0;
@@ -875,12 +881,7 @@ void DbfTable::prior()
         return;
     }
     d->eof = false;
-    qint64 row;
-    {
-        Lock lock(d->file->mutex);
-        row = d->stepLocked(d->recno, false);
-    }
-    row = d->filtered(row, false);
+    const qint64 row = d->step(d->recno, false);
     if (row >= 0)
         d->recno = row;
     d->bof = row < 0;
@@ -1070,22 +1071,11 @@ void DbfTable::remove()
     }
     // As the old engine: the next row becomes current, or the prior one
     // (with eof, so that a "delete or next" walk ends) when none follows.
-    qint64 to;
-    {
-        Lock lock(d->file->mutex);
-        to = d->stepLocked(row, true);
-    }
-    to = d->filtered(to, true);
-    if (to >= 0) {
+    const qint64 to = d->step(row, true);
+    if (to >= 0)
         d->land(to, false, false);
-        return;
-    }
-    {
-        Lock lock(d->file->mutex);
-        to = d->stepLocked(row, false);
-    }
-    to = d->filtered(to, false);
-    d->land(to, false, true);
+    else
+        d->land(d->step(row, false), false, true);
 }
 
 void DbfTable::setFilter(Filter filter)
