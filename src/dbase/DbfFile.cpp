@@ -170,7 +170,8 @@ public:
     void waitUntil(short type, std::chrono::steady_clock::time_point deadline, const QString &path)
     {
         lockByteUntil(m_fd, type, kOpenLockByte, deadline, path,
-            QStringLiteral("another program has been cutting the loose end of the table"), DbfError::ReadFailed);
+            QStringLiteral("another program holds the table while it cuts its loose end, and has not let go of it"),
+            DbfError::ReadFailed);
         m_held = true;
     }
 
@@ -417,7 +418,8 @@ DbfFile *DbfFile::acquire(const QString &path, bool exclusive, bool writing)
                 ::close(fd);
                 fd = -1;
                 if (pastDeadline(deadline))
-                    waitedTooLong(path, QStringLiteral("another program has kept replacing the table file"));
+                    waitedTooLong(
+                        path, QStringLiteral("another program holds the table and has kept replacing its file"));
                 continue;
             }
             file = new DbfFile(path, fd, writable, exclusive);
@@ -843,7 +845,7 @@ void DbfFile::beginWrite(std::unique_lock<std::mutex> &state, const void *owner)
     state.unlock();
     try {
         lockByteUntil(m_fd, F_WRLCK, kAppendLockByte, deadline, m_path,
-            QStringLiteral("another program has held the table's lock of writes"), DbfError::WriteFailed);
+            QStringLiteral("another program holds the table and has not let go of it"), DbfError::WriteFailed);
     } catch (...) {
         state.lock();
         m_writer = nullptr;
@@ -1251,7 +1253,7 @@ int DbfFile::holdAlone(const QByteArray &native, const QString &path)
             return fd;
         ::close(fd);
         if (pastDeadline(deadline))
-            waitedTooLong(path, QStringLiteral("another program has kept replacing the table file"));
+            waitedTooLong(path, QStringLiteral("another program holds the table and has kept replacing its file"));
     }
 }
 

@@ -21,6 +21,12 @@
 // not hold; with one exception: a file opened for exclusive use, which no
 // other handle or program can read meanwhile, gathers its appended rows in
 // memory and writes them to the file in runs (writePending()).
+//
+// What other programs wrote: the header's count says which rows they
+// appended, and a change counter (bytes 16-19 of the header) that every
+// edit and deletion moves after its row is written says whether they
+// changed any row in place. Both are read when the lock of writes is taken;
+// only a moved counter makes every row be read again (m_changes).
 
 #include "dbase/DbfFieldDef.h"
 
@@ -143,15 +149,16 @@ public:
     // byte). A handle that holds it takes it again at no cost (a run of
     // posts). beginWrite is called under the mutex, which it lets go of while
     // it waits (so that readers of the file go on) and holds again when it
-    // returns; it raises ReadOnly, or FileInUse when another handle or
-    // program held the lock for the whole wait, or WriteFailed.
+    // returns. Once it holds the lock, what other programs wrote since this
+    // one last held it is in the state (takeInOthersWrites()). It raises
+    // ReadOnly, FileInUse when another handle or program held the lock for
+    // the whole wait, WriteFailed, or ReadFailed; then it holds nothing.
     void beginWrite(std::unique_lock<std::mutex> &state, const void *owner);
     void endWrite();
 
     // Writes, under the lock of writes; they raise ReadOnly or WriteFailed
-    // and then change nothing. A shared file's first append under the lock
-    // takes in the rows other programs appended before (ReadFailed when they
-    // cannot be read), and returns the row's place after them.
+    // and then change nothing. append returns the row's place, after the
+    // rows other programs appended before this one took the lock.
     quint32 append(const char *record);
     // Edits and deletions of the row as the file holds it under the lock.
     // They raise RecordGone and write nothing when the row no longer holds

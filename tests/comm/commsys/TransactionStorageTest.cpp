@@ -388,6 +388,21 @@ TEST_F(TransactionStorageTest, TrackingDecidesOnTheRowAnotherStationLeft)
     }
 }
 
+// A record another station's program stored already (its row in the day
+// file this one keeps open) is not stored again.
+TEST_F(TransactionStorageTest, ARecordAnotherStationStoredIsStoredOnce)
+{
+    ASSERT_TRUE(store("Aj", "06:00:00", kAlice, "00", "01", "01"));
+    WriterProcess other(QStringLiteral(DBASE_WRITE_HELPER),
+        { "add", m_station.path(QStringLiteral("LOGDATA")), "TR20240305.DBF", "DATE=2024/03/05", "TIME=10:00:00",
+            "TRANS_CODE=Ca", "IFIELD=2024/03/0510:00:00Ca000101" });
+    ASSERT_EQ(other.line(), "done");
+    store("Ca", "10:00:00", kAlice, "00", "01", "01");
+    QList<Row> day = stored();
+    day.removeIf([](const Row &r) { return r["TIME"] != "10:00:00"; });
+    EXPECT_EQ(day.size(), 1);
+}
+
 TEST_F(TransactionStorageTest, ANewTrackingRowHasDashesUntilItsGroupsAreWritten)
 {
     store("Aj", "09:30:00", kAlice, "00", "01", "01");
