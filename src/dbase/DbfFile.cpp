@@ -153,33 +153,6 @@ void lockByteUntil(int fd, short type, off_t byte, std::chrono::steady_clock::ti
     }
 }
 
-// The lock of the open byte for one open, let go when it goes.
-class OpenByteLock
-{
-public:
-    explicit OpenByteLock(int fd)
-        : m_fd(fd)
-    { }
-    OpenByteLock(const OpenByteLock &) = delete;
-    OpenByteLock &operator=(const OpenByteLock &) = delete;
-    ~OpenByteLock()
-    {
-        if (m_held)
-            ofdLock(m_fd, F_UNLCK, kOpenLockByte);
-    }
-    void waitUntil(short type, std::chrono::steady_clock::time_point deadline, const QString &path)
-    {
-        lockByteUntil(m_fd, type, kOpenLockByte, deadline, path,
-            QStringLiteral("another program holds the table while it cuts its loose end, and has not let go of it"),
-            DbfError::ReadFailed);
-        m_held = true;
-    }
-
-private:
-    int m_fd;
-    bool m_held = false;
-};
-
 quint32 readLe32(const char *p)
 {
     return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16
@@ -469,8 +442,15 @@ bool DbfFile::lockForOpen(
     // holds the file to itself only for the cut, and the open byte meanwhile,
     // so that other opens wait for it instead of finding the file taken.
     const bool cut = writing && !exclusive && looseTail(fd) >= 0;
-    OpenByteLock openLock(fd);
-    openLock.waitUntil(cut ? F_WRLCK : F_RDLCK, deadline, path);
+    lockByteUntil(fd, cut ? F_WRLCK : F_RDLCK, kOpenLockByte, deadline, path,
+        QStringLiteral("another program holds the table while it cuts its loose end, and has not let go of it"),
+        DbfError::ReadFailed);
+    // Let go of once the open has its flock() lock, or has failed.
+    const struct OpenByte
+    {
+        int fd;
+        ~OpenByte() { ofdLock(fd, F_UNLCK, kOpenLockByte); }
+    } openByte { fd };
     if (cut && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         const bool didCut = cutLooseTail(fd);
         // Down to the lock of a shared open: no other open of this engine
