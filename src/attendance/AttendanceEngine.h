@@ -27,10 +27,12 @@
 #include "attendance/LoadedShift.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class DbfTable;
 class IniFile;
@@ -99,8 +101,8 @@ public:
     QStringList AttendanceDoorList();
 
     // Evaluates the record of CardNo on DateIn again from the given times
-    // (TIMEIN and TIMEOUT stay), judged by the shift the record carries, with
-    // the overtime keys of TARVIN.INI; then marks that record's leave. False,
+    // (TIMEIN and TIMEOUT stay), judged by the card user's shift as it is now
+    // on that day, with the overtime keys of TARVIN.INI; then marks that record's leave. False,
     // and nothing changed, without a card user or a record.
     bool RecalculateRecord(const QString &CardNo, const QString &DateIn, const QString &DateOut, const QString &TimeIn,
         const QString &TimeOut, const QString &Remarks, const QString &BreakOut, const QString &BreakIn);
@@ -143,12 +145,17 @@ private:
     bool overTimeAllowed(const QString &cardNo);
     // The rebuild option runs the overnight pass after the normal pass.
     bool overNightPassRuns() const { return m_options.rebuildOption >= 1 && m_options.rebuildOption <= 3; }
+    // Whether a pass may build the record of card: with a shift or a
+    // department chosen, only a record the creation made, never one it kept.
+    bool madeByCreation(const QString &card) const;
 
     QString m_sysDataPath;
     QString m_logDataPath;
     HolidayLists m_holidays;
     const IniFile *m_settings = nullptr;
     AttendanceRunOptions m_options;
+    // The card users the last creation made records for; none before one ran.
+    std::optional<QSet<QString>> m_madeCards;
     AttendanceProgress m_progress;
     std::unique_ptr<DbfTable> m_days;
     std::unique_ptr<DbfTable> m_swipes;

@@ -34,7 +34,8 @@ struct BatchAddStep
 };
 
 // A card number box's text: trimmed and padded on the left with "0" to ten
-// characters, read as a number when all ten are digits, else 0.
+// characters, read as a number when all ten are digits, else -1 (a blank
+// inside the number names no card).
 qint64 BatchCardBound(const QString &text);
 
 // Walks the range (the bounds swapped when out of order) over users (open on
@@ -44,6 +45,7 @@ qint64 BatchCardBound(const QString &text);
 // the first rows of departments and jobs, read again for every card (empty
 // for an empty table). reached runs before each number; false from it ends
 // the walk there. added runs after each new row is posted, users standing on
-// it. Returns how many cards were added. Engine errors are raised.
+// it. Returns how many cards were added; a bound that names no card adds
+// none. Engine errors are raised.
 int GenerateBatchCards(const BatchAddRequest &request, DbfTable &users, DbfTable &departments, DbfTable &jobs,
     const std::function<bool(const BatchAddStep &)> &reached, const std::function<void(const QString &key)> &added);

@@ -15,6 +15,7 @@
 #include "store/Station.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
+#include "store/TextUtils.h"
 #include "store/Translate.h"
 #include "ui/CardPhoto.h"
 #include "ui/OpenerRegistry.h"
@@ -272,6 +273,11 @@ bool TfrmCardUser::fingerIdRefused(bool adding)
     return true;
 }
 
+bool TfrmCardUser::KeyInRange(const QString &key) const
+{
+    return key.size() == 10 && IsAllDigits(key);
+}
+
 bool TfrmCardUser::SaveChecks(bool adding)
 {
     if (!adding)
@@ -309,7 +315,12 @@ void TfrmCardUser::AfterSave(bool adding, const QString &key)
         = MasterCountAfterSave(g.FingerprintMasterCount, !adding && m_shownMaster, field(t, "T_FPMAST") == u"Y");
     CardUserSteps steps(station());
     steps.passHolder(t, key.trimmed(), adding);
-    m_photo.saved(station(), key);
+    QString photoPath;
+    if (!m_photo.saved(station(), key, photoPath))
+        ShowMessageBox(ProductName(),
+            { Translate(QStringLiteral("Error :")),
+                Translate(QStringLiteral("Unable to save image!")) + QStringLiteral(" (%1)").arg(photoPath) },
+            1, this);
     if (adding)
         steps.initFingerCells(key);
 }

@@ -187,6 +187,30 @@ TEST_F(GTLogFormTest, AFullDiskUnderTheSelectStopsTheRebuildWithItsReason)
         << errors.first().toStdString();
 }
 
+// A second station shows the log while this one rebuilds: the rebuild says
+// why it cannot, and the last one stays, summary and log.
+TEST_F(GTLogFormTest, ALogOpenElsewhereLeavesTheLastRebuildAndSaysWhy)
+{
+    rebuild();
+    ASSERT_TRUE(s.boxes().errors().isEmpty()) << s.boxes().errors().join(u'|').toStdString();
+    DbfTable elsewhere;
+    elsewhere.open(s.db().SysDataPath(), QStringLiteral("Kx7GTLOG.DBF"));
+    // A row the previous rebuild did not make, to be seen kept.
+    {
+        DbfTable sum;
+        sum.open(s.db().SysDataPath(), QStringLiteral("Kx7GTSUM.DBF"));
+        sum.append();
+        sum.fieldByName(QStringLiteral("T_FIELD1")).setAsString(QStringLiteral("2005/09/140003"));
+        sum.post();
+    }
+    rebuild();
+    const QStringList errors = s.boxes().errors();
+    ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("Kx7GTLOG.DBF"))) << errors.first().toStdString();
+    EXPECT_EQ(rows(s.db().GTSumTable), 2);
+    EXPECT_EQ(rows(s.db().GTLogTable), 3);
+}
+
 TEST_F(GTLogFormTest, MenuRightsAndEmptyReports)
 {
     const struct

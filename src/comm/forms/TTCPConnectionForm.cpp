@@ -1,6 +1,7 @@
 #include "comm/forms/TTCPConnectionForm.h"
 
 #include "comm/forms/TTCPConnectionHelpForm.h"
+#include "comm/link/HostAddress.h"
 #include "platform/IniFile.h"
 #include "store/AppendLog.h"
 #include "store/Globals.h"
@@ -95,11 +96,7 @@ TTCPConnectionForm::TTCPConnectionForm(QWidget *owner)
 
     if (Station *station = Station::current()) {
         const IniFile &ini = station->settings();
-        const QString address
-            = ini.readString(QStringLiteral("TransactionServer"), QStringLiteral("Address")).trimmed();
-        QHostAddress parsed;
-        if (!address.isEmpty() && parsed.setAddress(address))
-            m_address = parsed;
+        ParseHostAddress(ini.readString(QStringLiteral("TransactionServer"), QStringLiteral("Address")), m_address);
         const int port = ini.readInteger(QStringLiteral("TransactionServer"), QStringLiteral("Port"), DefaultPort);
         if (port > 0 && port <= 9999)
             m_medPortNo->setText(QStringLiteral("%1").arg(port, 4, 10, QChar(u'0')));

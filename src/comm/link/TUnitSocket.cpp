@@ -1,6 +1,7 @@
 #include "comm/link/TUnitSocket.h"
 
 #include "comm/link/BusLink.h"
+#include "comm/link/HostAddress.h"
 
 #include <QDateTime>
 #include <cerrno>
@@ -98,7 +99,7 @@ bool TUnitSocket::Open()
     int port = 0;
     {
         std::lock_guard reserve(m_reserveLock);
-        address = m_address.trimmed();
+        address = NumericHostAddress(m_address);
         port = m_port;
     }
     if (address.isEmpty() || port <= 0 || port > 65535)

@@ -2,6 +2,7 @@
 
 #include "comm/commsys/TCommSys.h"
 #include "comm/link/FrameScrambler.h"
+#include "comm/link/HostAddress.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "store/CodeTables.h"
@@ -45,12 +46,7 @@ int twoDigits(const QString &text)
 RemoteTerminalSettings RemoteTerminalSettings::fromSettings(const IniFile &ini)
 {
     RemoteTerminalSettings s;
-    const QString address = ini.readString(Section, QStringLiteral("Address")).trimmed();
-    if (!address.isEmpty()) {
-        QHostAddress parsed;
-        if (parsed.setAddress(address))
-            s.address = parsed;
-    }
+    ParseHostAddress(ini.readString(Section, QStringLiteral("Address")), s.address);
     s.mainPort = readPort(ini, QStringLiteral("MainPort"), s.mainPort);
     s.transPort = readPort(ini, QStringLiteral("TransPort"), s.transPort);
     s.cmdPort = readPort(ini, QStringLiteral("CmdPort"), s.cmdPort);

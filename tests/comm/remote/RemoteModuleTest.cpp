@@ -364,6 +364,10 @@ TEST(RemoteTerminalSettingsTest, ReadsPortsAddressAndKeyWithDefaults)
     ini.setText(QStringLiteral("[RemoteTerminal]\nScrambleKey=XYZ\n"));
     EXPECT_EQ(RemoteTerminalSettings::fromSettings(ini).scrambleKey, RemoteTerminalSettings::DefaultScrambleKey);
     EXPECT_EQ(RemoteTerminalSettings::fromSettings(ini).address, QHostAddress(QHostAddress::Any));
+
+    // A zero-filled address is read as decimal, not octal.
+    ini.setText(QStringLiteral("[RemoteTerminal]\nAddress=127.000.000.010\n"));
+    EXPECT_EQ(RemoteTerminalSettings::fromSettings(ini).address, QHostAddress(QStringLiteral("127.0.0.10")));
 }
 
 } // namespace
