@@ -1,10 +1,12 @@
 // Pack, empty, create and structure copy of whole table files.
 
 #include "DbfTestSupport.h"
+#include "HangBound.h"
 
 #include "dbase/DbfMaintenance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QtEndian>
 
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -145,9 +148,17 @@ TEST_F(DbfMaintenanceTest, KilledPacksLeaveNothingThatPilesUp)
             });
             ::_exit(0);
         }
+        // A child stuck where it forked (a lock another thread held) is
+        // killed at the bound all the same, and fails the test.
         int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        QElapsedTimer waited;
+        waited.start();
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (waited.elapsed() > kHangBoundMs)
+                ::kill(child, SIGKILL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL && waited.elapsed() <= kHangBoundMs);
         EXPECT_LE(folderEntries().size(), 2) << folderEntries().join(u' ').toStdString();
     }
     DbfMaintenance::pack(folder(), "Kx7ITEM.DBF");
