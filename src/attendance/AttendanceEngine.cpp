@@ -1111,7 +1111,15 @@ bool AttendanceEngine::RecalculateRecord(const QString &CardNo, const QString &D
     MarkLeaveValues(rec);
 
     t.edit();
-    rec.writeValues(dayFields());
-    t.post();
+    try {
+        rec.writeValues(dayFields());
+        // The remark is what the operator typed: whole or not at all.
+        const DbfWholeTextOnly whole(t);
+        t.fieldByName(QStringLiteral("REMARKS")).setAsString(Remarks);
+        t.post();
+    } catch (const DbfError &) {
+        t.cancel();
+        throw;
+    }
     return true;
 }

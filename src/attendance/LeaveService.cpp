@@ -129,12 +129,21 @@ void LeaveService::SaveLeave(bool insert, const LeaveEntry &entry)
     setText(leave, "T_ISANN", yn(entry.annual));
     setText(leave, "T_PAID", yn(entry.paid));
     setText(leave, "T_FULL", yn(entry.full));
-    setText(leave, "T_REMARK", entry.remark);
-    setText(leave, "T_PANELDOC", entry.clinic);
-    leave.fieldByName(QStringLiteral("T_EXP")).setAsFloat(FeeValue(entry.fee));
-    setText(leave, "T_INDEX", LeaveKey(card, date));
-    setText(leave, "T_INDEX2", date + paddedCard(card));
-    leave.post();
+    try {
+        {
+            // What the operator typed is stored whole or not at all.
+            const DbfWholeTextOnly whole(leave);
+            setText(leave, "T_REMARK", entry.remark);
+            setText(leave, "T_PANELDOC", entry.clinic);
+        }
+        leave.fieldByName(QStringLiteral("T_EXP")).setAsFloat(FeeValue(entry.fee));
+        setText(leave, "T_INDEX", LeaveKey(card, date));
+        setText(leave, "T_INDEX2", date + paddedCard(card));
+        leave.post();
+    } catch (const DbfError &) {
+        leave.cancel();
+        throw;
+    }
 }
 
 QString LeaveService::DeleteCurrentLeave()

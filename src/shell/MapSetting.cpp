@@ -210,6 +210,7 @@ MapSetting::Added MapSetting::addMap(const QString &mapId, const QString &descri
                 Translate(QStringLiteral("Record already existed!")) + QStringLiteral(" (") + name + u')', m_owner);
             return Added::Refused;
         }
+        const DbfWholeTextOnly whole(t);
         t.append();
         t.fieldByName(kMapId).setAsString(name);
         t.fieldByName(kDescription).setAsString(description);
@@ -240,6 +241,7 @@ bool MapSetting::describeHeldMap(const QString &description)
         return false;
     StationTable &t = maps();
     try {
+        const DbfWholeTextOnly whole(t);
         t.edit();
         t.fieldByName(kDescription).setAsString(description);
         t.post();

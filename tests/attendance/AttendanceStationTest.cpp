@@ -591,6 +591,29 @@ TEST_F(AttendanceStation, RunForOneShiftKeepsTheOtherCardUsersDays)
     EXPECT_EQ(dayCount(), 3);
 }
 
+// The authorisation's remark is what the operator typed: a remark the day
+// table cannot hold is refused naming the field and the day stays as it was.
+TEST_F(AttendanceStation, AnAuthorisationRemarkTheDayCannotHoldIsRefusedAndTheDayKept)
+{
+    rebuild(inAndOut(), kTue, kTue);
+    const DailyAttRecord before = day(kDay, kTue);
+    for (const QString &remark : { QStringLiteral("Опоздание"), QString(31, u'r') }) {
+        SCOPED_TRACE(remark.toStdString());
+        AttendanceEngine engine(station());
+        try {
+            engine.RecalculateRecord(kDay, kTue, kTue, QStringLiteral("07:50"), QStringLiteral("17:05"), remark,
+                QStringLiteral("00:00"), QStringLiteral("00:00"));
+            ADD_FAILURE() << "stored";
+        } catch (const DbfError &error) {
+            EXPECT_EQ(error.code(), DbfError::ValueOutOfRange);
+            EXPECT_TRUE(error.detail().startsWith(QStringLiteral("field REMARKS"))) << error.detail().toStdString();
+        }
+        const DailyAttRecord after = day(kDay, kTue);
+        EXPECT_EQ(after.REMARKS, before.REMARKS);
+        EXPECT_EQ(after.ATIMEIN, before.ATIMEIN);
+    }
+}
+
 TEST_F(AttendanceStation, ARunForOneShiftOrDepartmentLeavesTheDaysCreationKept)
 {
     const struct

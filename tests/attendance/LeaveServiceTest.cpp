@@ -307,6 +307,48 @@ TEST_F(LeaveStation, RowKeysDescribeTheOneDay)
     EXPECT_EQ(t.fieldByName(QStringLiteral("T_EXP")).asFloat(), 0.0);
 }
 
+// The remark and the clinic are what the operator typed: stored whole or
+// refused naming the field, the leave table left as it was.
+TEST_F(LeaveStation, TypedTextTheFieldCannotHoldIsRefusedAndTheRowKept)
+{
+    addUser(kAnn, "10", "0");
+    LeaveService &s = service(kAnn);
+    LeaveEntry kept = entry(kTue, true);
+    kept.remark = QStringLiteral("old");
+    s.SaveLeave(true, kept);
+    struct Case
+    {
+        bool insert;
+        const char *field;
+        QString remark;
+        QString clinic;
+    } cases[] = {
+        { true, "T_REMARK", QStringLiteral("ДВЕРЬ"), QString() },
+        { false, "T_REMARK", QString(41, u'r'), QString() },
+        { false, "T_PANELDOC", QStringLiteral("ok"), QStringLiteral("Клиника") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        LeaveEntry e = entry(c.insert ? kWed : kTue, true);
+        e.remark = c.remark;
+        e.clinic = c.clinic;
+        try {
+            s.SaveLeave(c.insert, e);
+            ADD_FAILURE() << "stored";
+        } catch (const DbfError &error) {
+            EXPECT_EQ(error.code(), DbfError::ValueOutOfRange);
+            EXPECT_TRUE(error.detail().startsWith(QStringLiteral("field ") + QLatin1String(c.field)))
+                << error.detail().toStdString();
+        }
+        EXPECT_EQ(db().LeaveTable.state(), DbfTable::Browse);
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7LEAVE.DBF"));
+        EXPECT_EQ(t.recordCount(), 1);
+        t.first();
+        EXPECT_EQ(t.fieldByName(QStringLiteral("T_REMARK")).asString(), "old");
+    }
+}
+
 TEST_F(LeaveStation, TheAttendanceDayFollowsTheLeaveThroughTheEngine)
 {
     addUser(kAnn, "10", "0");

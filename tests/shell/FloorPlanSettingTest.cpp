@@ -275,6 +275,32 @@ TEST_F(FloorPlanSettingTest, AddModifyAndDeleteKeepMapsAndTheirPicturesInsideThe
     EXPECT_EQ(QString::fromLatin1(python.readAllStandardOutput()).trimmed(), "0 ZONE-2");
 }
 
+// A description the table cannot hold is refused naming the field; the map
+// keeps the one it had, and an add writes no row.
+TEST_F(FloorPlanSettingTest, ADescriptionOutsideTheCodePageIsRefusedAndTheOldOneKept)
+{
+    addMap(QStringLiteral("LOBBY"), QStringLiteral("Lobby"));
+    TConfigureMapForm &f = open();
+    {
+        ModalScript script;
+        script.on<TGetTagTextForm>(typeTag(QStringLiteral("HALL"), QStringLiteral("Зал")));
+        f.bbnAdd()->click();
+        EXPECT_TRUE(script.done());
+    }
+    goTo(QStringLiteral("LOBBY"));
+    {
+        ModalScript script;
+        script.on<TGetTagTextForm>(typeTag(QStringLiteral("LOBBY"), QStringLiteral("Вестибюль")));
+        f.bbnMod()->click();
+        EXPECT_TRUE(script.done());
+    }
+    ASSERT_EQ(boxes.errors().size(), 2);
+    for (const QString &error : boxes.errors())
+        EXPECT_TRUE(error.contains(QStringLiteral("T_DESC"))) << error.toStdString();
+    EXPECT_EQ(db().MapTable.recordCount(), 1);
+    EXPECT_EQ(mapRow(QStringLiteral("LOBBY")).value(QStringLiteral("T_DESC")), "Lobby");
+}
+
 TEST_F(FloorPlanSettingTest, LoadFloorPlanKeepsTheFramedAreaOfALargeBitmapAndASmallOneWhole)
 {
     addMap(QStringLiteral("LOBBY"), QStringLiteral("Lobby"));

@@ -533,10 +533,15 @@ void TViewTimeAttForm::dbgDAttDblClick()
         // The engine evaluates the record again by itself: the rebuild
         // dialog is not made for it, so an authorisation writes no setting
         // and shows no window of its own.
-        if (dialog.exec() == QDialog::Accepted)
-            AttendanceEngine(*Station::current())
-                .RecalculateRecord(cardNo, dialog.dateIn(), dialog.dateOut(), dialog.timeIn(), dialog.timeOut(),
-                    dialog.remark(), dialog.breakOut(), dialog.breakIn());
+        if (dialog.exec() == QDialog::Accepted) {
+            try {
+                AttendanceEngine(*Station::current())
+                    .RecalculateRecord(cardNo, dialog.dateIn(), dialog.dateOut(), dialog.timeIn(), dialog.timeOut(),
+                        dialog.remark(), dialog.breakOut(), dialog.breakIn());
+            } catch (const DbfError &error) {
+                ShowError(error.message(), this);
+            }
+        }
     }
     const QString index = m_view.indexName();
     m_view.close();
