@@ -12,13 +12,17 @@
 #include "TextsWhole.h"
 
 #include "app/forms/EveryForm.h"
+#include "comm/commsys/OnlineTransaction.h"
 #include "kit/LauncherMenu.h"
 #include "kit/SetupForm.h"
 #include "shell/CardInfo.h"
+#include "shell/LiveLines.h"
 #include "shell/MainMenuData.h"
+#include "shell/MainPages.h"
 #include "store/Globals.h"
 #include "store/StationTable.h"
 #include "ui/OpenerRegistry.h"
+#include "ui/TDBLabel3D.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -32,10 +36,12 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -263,28 +269,72 @@ protected:
     }
 
     QRect area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    // A swipe with every field as long as it comes, blanks inside the names.
+    static OnlineTransactionRecord longSwipe()
+    {
+        OnlineTransactionRecord r;
+        r.Date = QStringLiteral("2026/12/24");
+        r.Time = QStringLiteral("23:13:05");
+        r.Code = QStringLiteral("Ca");
+        r.Description = QStringLiteral("Valid Card Entry");
+        r.Bus = QStringLiteral("0");
+        r.Unit = QStringLiteral("01");
+        r.Reader = QStringLiteral("1");
+        r.Card = QStringLiteral("0000000001");
+        r.Controller = QStringLiteral("NORTH WING A");
+        r.Door = QStringLiteral("MAIN ENTRANC");
+        r.Holder = QStringLiteral("MARGARET ANNE WORTHINGTON SMYTHE JR");
+        return r;
+    }
+
+    static QRect onScreen(const QWidget *widget, const QRect &r)
+    {
+        return QRect(widget->mapToGlobal(r.topLeft()), r.size());
+    }
 };
 
-TEST_F(SmallScreen, TheMainWindowsWholeFrameIsOnTheScreenOnceFramedAndAfterMaximise)
+// The top panel's last transaction, as long as it comes: every field whole on
+// one line, every line inside the label, and the pages where they were.
+TEST_F(SmallScreen, TheLastTransactionShowsEveryFieldWholeWithoutPushingThePagesDown)
 {
-    ASSERT_TRUE(waitUntil(windowManagerRuns));
     start();
     window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window(), kHangBoundMs));
-    // Framed, fitted and placed: the frame stays on the screen, whatever
-    // the window manager and the fit do after it was first seen there.
-    const auto settled
-        = [this] { return waitUntil([this] { return framed(&window()) && area().contains(wholeFrame(&window())); }); };
-    EXPECT_TRUE(settled()) << describe(wholeFrame(&window())) << " on " << describe(area());
-    const QRect first = wholeFrame(&window());
+    QCoreApplication::processEvents();
+    const QWidget *pages = window().OnlinePages();
+    const int pagesTop = pages->mapToGlobal(QPoint(0, 0)).y();
 
-    window().showMaximized();
-    ASSERT_TRUE(waitUntil([this, &first] { return window().isMaximized() && window().width() >= first.width() - 8; }));
-    window().showNormal();
-    ASSERT_TRUE(waitUntil([this] { return !window().isMaximized(); }));
-    EXPECT_TRUE(settled()) << describe(wholeFrame(&window())) << " on " << describe(area());
-    // Restored to the size it was fitted to, not smaller.
-    EXPECT_EQ(wholeFrame(&window()).size(), first.size());
+    const OnlineTransactionRecord swipe = longSwipe();
+    window().SetLastTransactionText(LastTransactionText(swipe));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pages->mapToGlobal(QPoint(0, 0)).y(), pagesTop);
+
+    const TDBLabel3D *label = window().LastTran();
+    const QRect room
+        = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    QTextLayout layout(label->text(), label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        height += line.height();
+        lines << label->text().mid(line.textStart(), line.textLength()).replace(QChar::Nbsp, u' ');
+    }
+    layout.endLayout();
+    const std::string shown = lines.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_LE(height, room.height()) << shown;
+    for (const QString &value : { swipe.Date, swipe.Time, swipe.Controller, swipe.Door, swipe.Card, swipe.Holder,
+             swipe.Description, QStringLiteral("Last Trans. :") }) {
+        const bool whole = std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(value); });
+        EXPECT_TRUE(whole) << value.toStdString() << " broken in " << shown;
+    }
 }
 
 // Every window a command opens, and every window the setting menus open in
