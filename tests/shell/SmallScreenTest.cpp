@@ -17,8 +17,10 @@
 #include "kit/SetupForm.h"
 #include "shell/CardInfo.h"
 #include "shell/LiveLines.h"
+#include "shell/LiveTransactionGrid.h"
 #include "shell/MainMenuData.h"
 #include "shell/MainPages.h"
+#include "shell/TOnlinePhotoForm.h"
 #include "store/Globals.h"
 #include "store/StationTable.h"
 #include "ui/OpenerRegistry.h"
@@ -34,6 +36,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextLayout>
@@ -335,6 +338,65 @@ TEST_F(SmallScreen, TheLastTransactionShowsEveryFieldWholeWithoutPushingThePages
         const bool whole = std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(value); });
         EXPECT_TRUE(whole) << value.toStdString() << " broken in " << shown;
     }
+}
+
+// The photo window opens where it hides no page tab and not the holder's name
+// of the live list.
+TEST_F(SmallScreen, ThePhotoWindowCoversNoPageTabAndNotTheCardNameColumn)
+{
+    start();
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window(), kHangBoundMs));
+    for (int i = 0; i < 3; ++i)
+        window().monitor().AddOnline(longSwipe());
+    QCoreApplication::processEvents();
+    auto *photo = qobject_cast<TOnlinePhotoForm *>(station().onlinePhotoForm());
+    ASSERT_NE(photo, nullptr);
+    photo->setCountdownInterval(3600 * 1000);
+    window().OnlinePhotoButtonClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(photo, kHangBoundMs));
+    QCoreApplication::processEvents();
+    const QRect frame = photo->frameGeometry();
+    EXPECT_TRUE(area().contains(frame)) << describe(frame);
+
+    const QTabBar *tabs = window().OnlinePages()->tabBar();
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_FALSE(frame.intersects(onScreen(tabs, tabs->tabRect(i))))
+            << tabs->tabText(i).toStdString() << " under " << describe(frame);
+
+    const QTableView *list = window().monitor().OnlineTransactionScreen();
+    const QHeaderView *header = list->horizontalHeader();
+    int cardName = -1;
+    for (int c = 0; c < header->count(); ++c)
+        if (list->model()->headerData(c, Qt::Horizontal).toString() == u"Card Name")
+            cardName = c;
+    ASSERT_GE(cardName, 0);
+    const QRect section(header->sectionViewportPosition(cardName), 0, header->sectionSize(cardName), header->height());
+    EXPECT_FALSE(frame.intersects(onScreen(header->viewport(), section)))
+        << "Card Name at " << describe(onScreen(header->viewport(), section)) << " under " << describe(frame);
+    photo->close();
+}
+
+TEST_F(SmallScreen, TheMainWindowsWholeFrameIsOnTheScreenOnceFramedAndAfterMaximise)
+{
+    ASSERT_TRUE(waitUntil(windowManagerRuns));
+    start();
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window(), kHangBoundMs));
+    // Framed, fitted and placed: the frame stays on the screen, whatever
+    // the window manager and the fit do after it was first seen there.
+    const auto settled
+        = [this] { return waitUntil([this] { return framed(&window()) && area().contains(wholeFrame(&window())); }); };
+    EXPECT_TRUE(settled()) << describe(wholeFrame(&window())) << " on " << describe(area());
+    const QRect first = wholeFrame(&window());
+
+    window().showMaximized();
+    ASSERT_TRUE(waitUntil([this, &first] { return window().isMaximized() && window().width() >= first.width() - 8; }));
+    window().showNormal();
+    ASSERT_TRUE(waitUntil([this] { return !window().isMaximized(); }));
+    EXPECT_TRUE(settled()) << describe(wholeFrame(&window())) << " on " << describe(area());
+    // Restored to the size it was fitted to, not smaller.
+    EXPECT_EQ(wholeFrame(&window()).size(), first.size());
 }
 
 // Every window a command opens, and every window the setting menus open in
