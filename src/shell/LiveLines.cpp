@@ -19,6 +19,19 @@ QString atLeast(const QString &text, int width)
     return text.leftJustified(width, u' ');
 }
 
+// Blanks inside a value made non-breaking: a word-wrapped line breaks only
+// between fields, never inside a door's or a holder's name.
+QString unbroken(QString text)
+{
+    return text.replace(u' ', QChar::Nbsp);
+}
+
+// Blank-filled to width, never cut, and never broken by a wrap.
+QString wholeField(const QString &text, int width)
+{
+    return atLeast(unbroken(text), width);
+}
+
 QString dateWithoutSlashes(const QString &date)
 {
     return date.mid(0, 4) + date.mid(5, 2) + date.mid(8, 2);
@@ -64,9 +77,10 @@ QString OnlinePrintLine(const OnlineTransactionRecord &record)
 
 QString LastTransactionText(const OnlineTransactionRecord &record)
 {
-    return Translate(QStringLiteral("Last Trans. :")) + u' ' + atLeast(record.Date, 10) + u' ' + atLeast(record.Time, 5)
-        + u' ' + atLeast(record.Controller, 12) + u' ' + atLeast(record.Door, 12) + u' ' + atLeast(record.Card, 10)
-        + u' ' + atLeast(record.Holder, 35) + u' ' + translatedDescription(record);
+    return unbroken(Translate(QStringLiteral("Last Trans. :"))) + u' ' + wholeField(record.Date, 10) + u' '
+        + wholeField(record.Time, 5) + u' ' + wholeField(record.Controller, 12) + u' ' + wholeField(record.Door, 12)
+        + u' ' + wholeField(record.Card, 10) + u' ' + wholeField(record.Holder, 35) + u' '
+        + unbroken(translatedDescription(record));
 }
 
 QString TransactionColumnText(const OnlineTransactionRecord &record)

@@ -34,7 +34,8 @@ QString RemoteTerminalLine(const OnlineTransactionRecord &record);
 QString OnlinePrintLine(const OnlineTransactionRecord &record);
 
 // "Last Trans. :" and the record, every field at least as wide as its column
-// and never cut.
+// and never cut; the blanks inside a field do not break, so a wrapped label
+// breaks only between fields.
 QString LastTransactionText(const OnlineTransactionRecord &record);
 
 // The transaction column of the live lists: "(" + code + ") " and the

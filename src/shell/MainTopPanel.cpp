@@ -56,6 +56,11 @@ MainTopPanel::MainTopPanel(Station &station, QWidget *window, QWidget *parent, Q
     row->addWidget(acknowledge);
     m_lastTran = new TDBLabel3D(this);
     m_lastTran->setObjectName(QStringLiteral("LastTran"));
+    // Room for the longest transaction broken between its fields at the
+    // smallest screen's width, given once: a new transaction never grows
+    // the panel and never moves the pages under it.
+    constexpr int kLines = 4;
+    m_lastTran->setFixedHeight(kLines * m_lastTran->fontMetrics().lineSpacing() + 2 * m_lastTran->frameWidth());
     row->addWidget(m_lastTran, 1);
 }
 

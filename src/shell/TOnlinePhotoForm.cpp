@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -81,9 +83,11 @@ TOnlinePhotoForm::~TOnlinePhotoForm()
     Tag = 0;
 }
 
-void TOnlinePhotoForm::PlaceOver(QWidget *area)
+void TOnlinePhotoForm::PlaceOver(QWidget *area, const QHeaderView *header, int keptColumn)
 {
     m_area = area;
+    m_header = header;
+    m_keptColumn = keptColumn;
     // A tool window of the main window: above it, and below what opens over it.
     setParent(area->window(), windowFlags());
 }
@@ -94,9 +98,20 @@ void TOnlinePhotoForm::placeFirstTime()
         return;
     m_placed = true;
     constexpr int kGap = 8;
-    const QPoint corner = m_area->mapToGlobal(QPoint(m_area->width(), 0));
+    const QPoint corner = m_area->mapToGlobal(QPoint(0, 0));
+    int top = corner.y();
+    // Every page tab stays in reach.
+    if (const auto *pages = qobject_cast<const QTabWidget *>(m_area.data()))
+        top = pages->tabBar()->mapToGlobal(QPoint(0, pages->tabBar()->height())).y();
+    int right = corner.x() + m_area->width();
     const QSize frame = frameGeometry().size();
-    move(corner.x() - frame.width() - kGap, corner.y() + kGap);
+    if (m_header && m_keptColumn >= 0 && m_keptColumn < m_header->count()) {
+        const int columnLeft
+            = m_header->viewport()->mapToGlobal(QPoint(m_header->sectionViewportPosition(m_keptColumn), 0)).x();
+        if (columnLeft < right && columnLeft - frame.width() - kGap >= corner.x())
+            right = columnLeft;
+    }
+    move(right - frame.width() - kGap, top + kGap);
 }
 
 void TOnlinePhotoForm::ShowInUse()

@@ -8,6 +8,7 @@
 // last photo, counting the last five down. A click on the photo shows the
 // card's SMS message under it.
 
+#include <QHeaderView>
 #include <QPointer>
 #include <QWidget>
 
@@ -47,10 +48,12 @@ public:
     void setCountdownInterval(int ms);
 
     // The part of the main window the photo window stands over: it opens at
-    // that part's top right corner, where it covers no menu, and it stays
-    // above that window only (a dialog opened over the main window, and its
-    // boxes, come above it).
-    void PlaceOver(QWidget *area);
+    // that part's top right corner, below its page tabs when it has them,
+    // where it covers no menu, and it stays above that window only (a dialog
+    // opened over the main window, and its boxes, come above it). Given a
+    // list's header and a column of it, it opens left of that column when
+    // there is room, so that the column stays in sight.
+    void PlaceOver(QWidget *area, const QHeaderView *header = nullptr, int keptColumn = -1);
 
     // "Online Photo": the window in use (Tag 1), shown and raised.
     void ShowInUse();
@@ -82,5 +85,7 @@ private:
     int m_countdown = 0;
     bool m_smsShown = false;
     QPointer<QWidget> m_area;
+    QPointer<const QHeaderView> m_header;
+    int m_keptColumn = -1;
     bool m_placed = false;
 };

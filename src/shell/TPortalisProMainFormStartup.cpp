@@ -12,6 +12,8 @@
 #include "shell/DoorControllerLists.h"
 #include "shell/DoorListCommands.h"
 #include "shell/FloorPlanView.h"
+#include "shell/LiveTransactionGrid.h"
+#include "shell/LiveTransactionModel.h"
 #include "shell/LoginCheck.h"
 #include "shell/MainPages.h"
 #include "shell/PortalisApplication.h"
@@ -89,7 +91,9 @@ void TPortalisProMainForm::FormActivate()
 
     OnlinePhotoButton()->setVisible(m_start.readParams());
     if (TOnlinePhotoForm *photo = onlinePhotoForm())
-        photo->PlaceOver(m_pages);
+        // The holder's name of the live list stays in sight beside the photo.
+        photo->PlaceOver(
+            m_pages, m_monitor.OnlineTransactionScreen()->horizontalHeader(), LiveTransactionModel::HolderColumn);
 
     ShowMessageBox(ProductName(),
         TMsgBoxRec { QStringLiteral("Auto Time Synchronization will be started in 1 minute time."),

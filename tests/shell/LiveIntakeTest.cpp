@@ -46,7 +46,7 @@ TEST_F(LiveIntakeTest, ACardTransactionGoesThroughTheStepsInOrder)
             { "online Ca", "label", "server", "label navy", "remote", "print", "card 1234567890", "select latest" }));
     EXPECT_EQ(outputs.serverLines.value(0).size(), 74);
     EXPECT_EQ(outputs.remoteLines.value(0).size(), 119);
-    EXPECT_TRUE(window.lastText.startsWith(QStringLiteral("Last Trans. : 2005/03/01 08:15:30 Lobby")));
+    EXPECT_TRUE(window.lastText.startsWith(QString::fromUtf16(u"Last\u00A0Trans.\u00A0: 2005/03/01 08:15:30 Lobby")));
     EXPECT_EQ(boxes.beeps(), 0);
 }
 

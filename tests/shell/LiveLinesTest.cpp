@@ -140,15 +140,27 @@ TEST(LiveLines, PrintLineOfBothFamiliesWithTranslatedDescription)
     }
 }
 
+// The blanks inside a field do not break (U+00A0): a wrapped label breaks
+// only between fields.
 TEST(LiveLines, LastTransactionLabelCutsNothing)
 {
     const MarkingTranslator translator;
+    const QString caption = QString::fromUtf16(u"<Last\u00A0Trans.\u00A0:> ");
     EXPECT_EQ(LastTransactionText(liveRecord(QStringLiteral("Ca"))),
-        QStringLiteral("<Last Trans. :> 2005/03/01 08:15:30 Lobby") + blanks(7) + QStringLiteral(" MainDoor")
-            + blanks(4) + QStringLiteral(" 1234567890 GUARD") + blanks(30) + QStringLiteral(" <Description of Ca>"));
+        caption + QStringLiteral("2005/03/01 08:15:30 Lobby") + blanks(7) + QStringLiteral(" MainDoor") + blanks(4)
+            + QStringLiteral(" 1234567890 GUARD") + blanks(30) + QString::fromUtf16(u" <Description\u00A0of\u00A0Ca>"));
     EXPECT_EQ(LastTransactionText(longFields()),
-        QStringLiteral("<Last Trans. :> 2005/03/01 08:15:30 ControllerXYZ DoorNameLong1 12345678901 ") + kLongHolder
+        caption + QStringLiteral("2005/03/01 08:15:30 ControllerXYZ DoorNameLong1 12345678901 ") + kLongHolder
             + QStringLiteral(" <") + kLongDescription + u'>');
+    const OnlineTransactionRecord named
+        = liveRecord(QStringLiteral("Ca"), QStringLiteral("08:15:30"), [](OnlineTransactionRecord &r) {
+              r.Controller = QStringLiteral("NORTH WING");
+              r.Door = QStringLiteral("MAIN ENTRANC");
+              r.Holder = QStringLiteral("ANN LEE");
+          });
+    EXPECT_EQ(LastTransactionText(named),
+        caption + QString::fromUtf16(u"2005/03/01 08:15:30 NORTH\u00A0WING   MAIN\u00A0ENTRANC 1234567890 ANN\u00A0LEE")
+            + blanks(28) + QString::fromUtf16(u" <Description\u00A0of\u00A0Ca>"));
 }
 
 TEST(LiveLines, TransactionColumnCarriesTheCode)

@@ -274,7 +274,8 @@ TEST_F(MainFormLiveTest, LiveTransactionsReachTheListsTheDoorFlagsAndEveryQueue)
     EXPECT_TRUE(comm().DoorName(0, 1, 5).AlarmFlag);
     EXPECT_FALSE(comm().DoorName(0, 1, 1).AlarmFlag);
     EXPECT_TRUE(comm().AlarmPending());
-    EXPECT_TRUE(window().LastTran()->text().startsWith(QStringLiteral("Last Trans. : 2024/03/05 08:59:40 CTRL-A")))
+    EXPECT_TRUE(window().LastTran()->text().startsWith(
+        QString::fromUtf16(u"Last\u00A0Trans.\u00A0: 2024/03/05 08:59:40 CTRL-A")))
         << window().LastTran()->text().toStdString();
     EXPECT_EQ(window().LastTran()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 

@@ -12,13 +12,19 @@
 #include "TextsWhole.h"
 
 #include "app/forms/EveryForm.h"
+#include "comm/commsys/OnlineTransaction.h"
 #include "kit/LauncherMenu.h"
 #include "kit/SetupForm.h"
 #include "shell/CardInfo.h"
+#include "shell/LiveLines.h"
+#include "shell/LiveTransactionGrid.h"
 #include "shell/MainMenuData.h"
+#include "shell/MainPages.h"
+#include "shell/TOnlinePhotoForm.h"
 #include "store/Globals.h"
 #include "store/StationTable.h"
 #include "ui/OpenerRegistry.h"
+#include "ui/TDBLabel3D.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -30,12 +36,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -263,7 +272,110 @@ protected:
     }
 
     QRect area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    // A swipe with every field as long as it comes, blanks inside the names.
+    static OnlineTransactionRecord longSwipe()
+    {
+        OnlineTransactionRecord r;
+        r.Date = QStringLiteral("2026/12/24");
+        r.Time = QStringLiteral("23:13:05");
+        r.Code = QStringLiteral("Ca");
+        r.Description = QStringLiteral("Valid Card Entry");
+        r.Bus = QStringLiteral("0");
+        r.Unit = QStringLiteral("01");
+        r.Reader = QStringLiteral("1");
+        r.Card = QStringLiteral("0000000001");
+        r.Controller = QStringLiteral("NORTH WING A");
+        r.Door = QStringLiteral("MAIN ENTRANC");
+        r.Holder = QStringLiteral("MARGARET ANNE WORTHINGTON SMYTHE JR");
+        return r;
+    }
+
+    static QRect onScreen(const QWidget *widget, const QRect &r)
+    {
+        return QRect(widget->mapToGlobal(r.topLeft()), r.size());
+    }
 };
+
+// The top panel's last transaction, as long as it comes: every field whole on
+// one line, every line inside the label, and the pages where they were.
+TEST_F(SmallScreen, TheLastTransactionShowsEveryFieldWholeWithoutPushingThePagesDown)
+{
+    start();
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window(), kHangBoundMs));
+    QCoreApplication::processEvents();
+    const QWidget *pages = window().OnlinePages();
+    const int pagesTop = pages->mapToGlobal(QPoint(0, 0)).y();
+
+    const OnlineTransactionRecord swipe = longSwipe();
+    window().SetLastTransactionText(LastTransactionText(swipe));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pages->mapToGlobal(QPoint(0, 0)).y(), pagesTop);
+
+    const TDBLabel3D *label = window().LastTran();
+    const QRect room
+        = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    QTextLayout layout(label->text(), label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        height += line.height();
+        lines << label->text().mid(line.textStart(), line.textLength()).replace(QChar::Nbsp, u' ');
+    }
+    layout.endLayout();
+    const std::string shown = lines.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_LE(height, room.height()) << shown;
+    for (const QString &value : { swipe.Date, swipe.Time, swipe.Controller, swipe.Door, swipe.Card, swipe.Holder,
+             swipe.Description, QStringLiteral("Last Trans. :") }) {
+        const bool whole = std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(value); });
+        EXPECT_TRUE(whole) << value.toStdString() << " broken in " << shown;
+    }
+}
+
+// The photo window opens where it hides no page tab and not the holder's name
+// of the live list.
+TEST_F(SmallScreen, ThePhotoWindowCoversNoPageTabAndNotTheCardNameColumn)
+{
+    start();
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window(), kHangBoundMs));
+    for (int i = 0; i < 3; ++i)
+        window().monitor().AddOnline(longSwipe());
+    QCoreApplication::processEvents();
+    auto *photo = qobject_cast<TOnlinePhotoForm *>(station().onlinePhotoForm());
+    ASSERT_NE(photo, nullptr);
+    photo->setCountdownInterval(3600 * 1000);
+    window().OnlinePhotoButtonClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(photo, kHangBoundMs));
+    QCoreApplication::processEvents();
+    const QRect frame = photo->frameGeometry();
+    EXPECT_TRUE(area().contains(frame)) << describe(frame);
+
+    const QTabBar *tabs = window().OnlinePages()->tabBar();
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_FALSE(frame.intersects(onScreen(tabs, tabs->tabRect(i))))
+            << tabs->tabText(i).toStdString() << " under " << describe(frame);
+
+    const QTableView *list = window().monitor().OnlineTransactionScreen();
+    const QHeaderView *header = list->horizontalHeader();
+    int cardName = -1;
+    for (int c = 0; c < header->count(); ++c)
+        if (list->model()->headerData(c, Qt::Horizontal).toString() == u"Card Name")
+            cardName = c;
+    ASSERT_GE(cardName, 0);
+    const QRect section(header->sectionViewportPosition(cardName), 0, header->sectionSize(cardName), header->height());
+    EXPECT_FALSE(frame.intersects(onScreen(header->viewport(), section)))
+        << "Card Name at " << describe(onScreen(header->viewport(), section)) << " under " << describe(frame);
+    photo->close();
+}
 
 TEST_F(SmallScreen, TheMainWindowsWholeFrameIsOnTheScreenOnceFramedAndAfterMaximise)
 {
