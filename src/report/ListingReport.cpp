@@ -334,6 +334,10 @@ void ListingReport::layoutColumns()
             g.heading->setFont(sizedFont(body, points, true));
         m_rowNumberTitle->setFont(sizedFont(body, points, true));
         m_rowNumber->setFont(sizedFont(body, points));
+        // A text under a column as wide as it is of that column: its size too.
+        for (const Follower &f : std::as_const(m_followers))
+            if (auto *text = dynamic_cast<ReportTextItem *>(f.item); text && f.columnWide)
+                text->setFont(sizedFont(body, points, text->font().bold()));
     }
     // One size down a column: a value wider than its column wraps at that
     // size rather than getting smaller than the values beside it.

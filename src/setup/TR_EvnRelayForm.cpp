@@ -4,6 +4,7 @@
 #include "report/ReportBand.h"
 #include "report/ReportDBText.h"
 #include "report/ReportLabel.h"
+#include "report/ReportPrintable.h"
 #include "report/ReportServices.h"
 
 namespace {
@@ -11,14 +12,24 @@ namespace {
 // Millimetres.
 constexpr double kLine = 4.5;
 constexpr double kFirstLine = 6;
-constexpr double kPairWidth = 128;
-constexpr double kCodeLabel = 18;
-constexpr double kCode = 12;
-constexpr double kTextLabel = 32;
+constexpr double kGap = 1.5;
 constexpr int kPairsPerLine = 2;
 constexpr int kSlots = 20;
 
 // "Code #7": only the word is the operator's language.
+QString numbered(const QString &word, int n)
+{
+    return ReportServices::current().translate(word) + QStringLiteral(" #") + QString::number(n);
+}
+
+// The width the labels of a word take at most: its widest number.
+double labelWidth(const QFont &font, const QString &word, int widest)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    return ReportTextItem::textWidth(bold, numbered(word, widest)) + kGap;
+}
+
 ReportLabel *numberedLabel(ReportBand *band, const QString &word, int n, double left, double top, double width)
 {
     auto *label = new ReportLabel(band, QString(), word);
@@ -26,9 +37,7 @@ ReportLabel *numberedLabel(ReportBand *band, const QString &word, int n, double 
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
-    label->setOnPrint([n](ReportTextItem *, QString &value) {
-        value = ReportServices::current().translate(value) + QStringLiteral(" #") + QString::number(n);
-    });
+    label->setOnPrint([n](ReportTextItem *, QString &value) { value = numbered(value, n); });
     return label;
 }
 
@@ -45,21 +54,27 @@ TR_EvnRelayForm::TR_EvnRelayForm(DbfQuery &qryWork, QObject *owner)
     addColumn(QStringLiteral("Duration"), QStringLiteral("T_DURA"), 25);
 
     ReportBand *band = detailBand();
+    // A code's text as long as its field holds needs what the page's width gives a pair.
+    const double pairWidth = (QuickReport1()->printableRect().width() - kGap) / kPairsPerLine;
+    const double codeLabel = labelWidth(QuickReport1()->font(), QStringLiteral("Code"), kSlots);
+    // A code is two characters in brackets.
+    const double codeWidth = ReportTextItem::textWidth(QuickReport1()->font(), QStringLiteral("[MM]")) + kGap;
+    const double textLabel = labelWidth(QuickReport1()->font(), QStringLiteral("Description"), kSlots);
     const int lines = (kSlots + kPairsPerLine - 1) / kPairsPerLine;
     for (int n = 1; n <= kSlots; ++n) {
         const double top = kFirstLine + ((n - 1) / kPairsPerLine) * kLine;
-        const double left = ((n - 1) % kPairsPerLine) * kPairWidth + 5;
-        numberedLabel(band, QStringLiteral("Code"), n, left, top, kCodeLabel);
+        const double left = ((n - 1) % kPairsPerLine) * pairWidth + kGap;
+        numberedLabel(band, QStringLiteral("Code"), n, left, top, codeLabel);
         auto *code = new ReportDBText(band, QStringLiteral("T_TRCODE%1").arg(n), QStringLiteral("T_TRCODE%1").arg(n));
-        code->setGeometry(left + kCodeLabel, top, kCode, kLine);
+        code->setGeometry(left + codeLabel, top, codeWidth, kLine);
         code->setOnPrint([](ReportTextItem *, QString &value) {
             const QString c = value.trimmed();
             value = c.isEmpty() || c == QLatin1String("00") ? QStringLiteral("[-]") : u'[' + c + u']';
         });
-        numberedLabel(band, QStringLiteral("Description"), n, left + kCodeLabel + kCode, top, kTextLabel);
+        numberedLabel(band, QStringLiteral("Description"), n, left + codeLabel + codeWidth, top, textLabel);
         auto *text = new ReportDBText(band, QStringLiteral("T_TRDESC%1").arg(n), QStringLiteral("T_TRDESC%1").arg(n));
-        text->setGeometry(
-            left + kCodeLabel + kCode + kTextLabel, top, kPairWidth - kCodeLabel - kCode - kTextLabel - 4, kLine);
+        text->setGeometry(left + codeLabel + codeWidth + textLabel, top,
+            pairWidth - codeLabel - codeWidth - textLabel - kGap / 2, kLine);
         text->setOnPrint([](ReportTextItem *, QString &value) {
             const QString t = value.trimmed();
             value = t.isEmpty() ? QStringLiteral("-") : ReportServices::current().translate(t);

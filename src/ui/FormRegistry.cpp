@@ -162,6 +162,13 @@ ListingReportMaker FindListingReport(const QString &tableName, bool detail)
     return detail && it->detail ? it->detail : it->summary;
 }
 
+QStringList ListingReportTables()
+{
+    QStringList tables = listings().keys();
+    tables.sort();
+    return tables;
+}
+
 void SetReportHeaderFiller(ReportHeaderFiller filler)
 {
     reportHeaderFiller() = std::move(filler);

@@ -8,6 +8,7 @@
 // matched without regard to case and with or without ".DBF".
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -107,6 +108,9 @@ void RegisterListingReport(
 // The form for a table and "List By" choice: the detail form when asked for
 // and registered, else the summary form; an empty maker when none is registered.
 ListingReportMaker FindListingReport(const QString &tableName, bool detail);
+// The tables a listing is registered for, as FindListingReport finds them,
+// in name order.
+QStringList ListingReportTables();
 
 // --- Report header
 
