@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "store/AppendLog.h"
 #include "store/Globals.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
@@ -65,6 +66,10 @@ bool ScheduledTasks::due(const char *flagField, const char *dateField, const cha
     if (!param.hasRecord())
         return false;
     const auto field = [&param](const char *name) { return param.fieldByName(QLatin1String(name)).asString(); };
+    // A run whose date could not be stored is not run again for the date it ran on.
+    const auto ran = m_unstored.find(QLatin1String(dateField));
+    if (ran != m_unstored.end() && ran->second == std::pair(field(dateField), today()))
+        return false;
     return TaskDue(true, field(flagField), field(dateField), field(timeField), today(), now);
 }
 
@@ -77,9 +82,16 @@ void ScheduledTasks::writeDate(const char *dateField)
     param.first();
     if (!param.hasRecord())
         return;
-    param.edit();
-    param.fieldByName(QLatin1String(dateField)).setAsString(today());
-    param.post();
+    DbfField date = param.fieldByName(QLatin1String(dateField));
+    const QString stored = date.asString();
+    m_unstored.erase(QLatin1String(dateField));
+    const bool written = WriteOrLog(param, QStringLiteral("Scheduled task date %1").arg(QLatin1String(dateField)), [&] {
+        param.edit();
+        date.setAsString(today());
+        param.post();
+    });
+    if (!written)
+        m_unstored[QLatin1String(dateField)] = { stored, today() };
 }
 
 void ScheduledTasks::record(const char *code)
@@ -133,10 +145,7 @@ void ScheduledTasks::RunScheduledCardImport(const QString &now)
     } catch (const std::exception &e) {
         // Unattended: the failure is recorded as any other, and the next
         // try is tomorrow's rather than a box every minute.
-        try {
-            AppendLog(QStringLiteral("Portalisv5.Log"),
-                QStringLiteral("Card import of %1 failed: %2").arg(path, QString::fromLocal8Bit(e.what())));
-        } catch (const AppendLogError &) { }
+        LogLine(QStringLiteral("Card import of %1 failed: %2").arg(path, QString::fromLocal8Bit(e.what())));
     }
     record(imported ? "So" : "x74");
     writeDate("T_ACDIMDATE");
