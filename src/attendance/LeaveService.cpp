@@ -5,6 +5,7 @@
 #include "attendance/LeaveBalanceRecompute.h"
 #include "dbase/DbfTable.h"
 #include "platform/FileLookup.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
@@ -202,8 +203,14 @@ bool LeaveService::RebuildAttendanceDay(const QString &key)
         rec.read(days);
     }
     AttendanceEngine engine(m_station);
-    return engine.RecalculateRecord(
-        rec.CARDNO, rec.DATEIN, rec.DATEOUT, rec.ATIMEIN, rec.ATIMEOUT, rec.REMARKS, rec.BTIMEOUT, rec.BTIMEIN);
+    bool rebuilt = false;
+    const std::optional<DbfError> refused = RefusalOf([&] {
+        rebuilt = engine.RecalculateRecord(
+            rec.CARDNO, rec.DATEIN, rec.DATEOUT, rec.ATIMEIN, rec.ATIMEOUT, rec.REMARKS, rec.BTIMEOUT, rec.BTIMEIN);
+    });
+    if (refused)
+        LogLine(QStringLiteral("Daily attendance %1 not evaluated again: %2").arg(key, refused->message()));
+    return rebuilt;
 }
 
 QStringList LeaveService::BulkClear(const QString &cardNo, const QString &start, const QString &end)

@@ -8,18 +8,24 @@ bool IsRefusal(const DbfError &error)
     return error.code() == DbfError::RecordGone || error.code() == DbfError::FileInUse;
 }
 
-std::optional<DbfError> TryWrite(DbfTable &table, const std::function<void()> &write)
+std::optional<DbfError> RefusalOf(const std::function<void()> &work)
 {
     try {
-        write();
+        work();
         return std::nullopt;
     } catch (const DbfError &error) {
         if (!IsRefusal(error))
             throw;
-        if (table.isOpen() && table.state() != DbfTable::Browse)
-            table.cancel();
         return error;
     }
+}
+
+std::optional<DbfError> TryWrite(DbfTable &table, const std::function<void()> &write)
+{
+    std::optional<DbfError> refused = RefusalOf(write);
+    if (refused && table.isOpen() && table.state() != DbfTable::Browse)
+        table.cancel();
+    return refused;
 }
 
 bool WriteOrLog(DbfTable &table, const QString &what, const std::function<void()> &write)

@@ -22,6 +22,10 @@ class DbfTable;
 // RecordGone or FileInUse.
 bool IsRefusal(const DbfError &error);
 
+// Runs work and gives the refusal it met; nothing when it met none. Any
+// other error is raised as it is.
+std::optional<DbfError> RefusalOf(const std::function<void()> &work);
+
 // Runs write (an edit or append of table and its post, or a remove) and gives
 // the refusal it met, with the unposted row of table dropped; nothing when it
 // wrote. Any other error is raised as it is.
