@@ -5,6 +5,7 @@
 #include "dbase/DbfQuery.h"
 #include "dbase/DbfTable.h"
 #include "platform/FileLookup.h"
+#include "store/RefusedWrite.h"
 #include "store/TableStructures.h"
 
 #include <QDate>
@@ -177,16 +178,19 @@ void GuardTourLogBuilder::InitSummaryTable(const QStringList &files)
             if (keys.contains(key))
                 continue;
             keys.insert(key);
-            sum.append();
-            sum.fieldByName(QStringLiteral("T_DATE")).setAsString(date);
-            sum.fieldByName(QStringLiteral("T_GTSCNO")).setAsString(schedule);
-            sum.fieldByName(QStringLiteral("T_GTSHNO")).setAsString(shift);
-            sum.fieldByName(QStringLiteral("T_GTSHDESC")).setAsString(shifts.value(shift).value(0));
-            for (const char *count : { "T_ABCOUNT", "T_SCCOUNT", "T_ECCOUNT", "T_LCCOUNT", "T_DACOUNT" })
-                sum.fieldByName(QLatin1String(count)).setAsInteger(0);
-            sum.fieldByName(QStringLiteral("T_FIELD1")).setAsString(key);
-            sum.post();
-            ++m_outcome.summaryRows;
+            const bool written = WriteOrLog(sum, QStringLiteral("Guard tour summary %1").arg(key), [&] {
+                sum.append();
+                sum.fieldByName(QStringLiteral("T_DATE")).setAsString(date);
+                sum.fieldByName(QStringLiteral("T_GTSCNO")).setAsString(schedule);
+                sum.fieldByName(QStringLiteral("T_GTSHNO")).setAsString(shift);
+                sum.fieldByName(QStringLiteral("T_GTSHDESC")).setAsString(shifts.value(shift).value(0));
+                for (const char *count : { "T_ABCOUNT", "T_SCCOUNT", "T_ECCOUNT", "T_LCCOUNT", "T_DACOUNT" })
+                    sum.fieldByName(QLatin1String(count)).setAsInteger(0);
+                sum.fieldByName(QStringLiteral("T_FIELD1")).setAsString(key);
+                sum.post();
+            });
+            if (written)
+                ++m_outcome.summaryRows;
         }
         progress(QStringLiteral("Please wait ..."), i + 1, int(files.size()), GuardTourGauge::Red);
     }
@@ -276,26 +280,33 @@ void GuardTourLogBuilder::InitLogTable()
             const QString doorNo = r->at(3 + 2 * n);
             const QString doorName = r->at(3 + 2 * n + 1);
 
-            log.append();
-            log.fieldByName(QStringLiteral("T_DATE")).setAsString(date);
-            log.fieldByName(QStringLiteral("T_TIME")).setAsString(c.state.time);
-            log.fieldByName(QStringLiteral("T_GTSCNO")).setAsString(schedule);
-            log.fieldByName(QStringLiteral("T_GTSHNO")).setAsString(shift);
-            log.fieldByName(QStringLiteral("T_GTTSNO")).setAsString(timeSetNo);
-            log.fieldByName(QStringLiteral("T_GTSCSTIME")).setAsString(starts[n]);
-            log.fieldByName(QStringLiteral("T_GTSCETIME")).setAsString(ends[n]);
-            log.fieldByName(QStringLiteral("T_GTRTNO")).setAsString(routeNo);
-            log.fieldByName(QStringLiteral("T_DOORNO")).setAsString(doorNo);
-            log.fieldByName(QStringLiteral("T_DOORTAG")).setAsString(doorName);
-            log.fieldByName(QStringLiteral("T_BUSNO")).setAsString(bus);
-            log.fieldByName(QStringLiteral("T_UNITNO")).setAsString(unit);
-            log.fieldByName(QStringLiteral("T_CTLTAG")).setAsString(ctlTag);
-            log.fieldByName(QStringLiteral("T_STATUS")).setAsString(c.state.status);
-            log.fieldByName(QStringLiteral("T_DCOUNT")).setAsInteger(0);
-            log.fieldByName(QStringLiteral("T_FIELD1")).setAsString(field1);
-            log.fieldByName(QStringLiteral("T_FIELD2")).setAsString(field1 + busText + unitText);
-            log.fieldByName(QStringLiteral("T_FIELD3")).setAsString(field1 + busText + unitText + doorNo);
-            log.post();
+            // A row not written has no checkpoint: the checkpoints stay in
+            // the order of the rows the table holds.
+            const bool written
+                = WriteOrLog(log, QStringLiteral("Guard tour log %1 shift %2 door %3").arg(date, shift, doorNo), [&] {
+                      log.append();
+                      log.fieldByName(QStringLiteral("T_DATE")).setAsString(date);
+                      log.fieldByName(QStringLiteral("T_TIME")).setAsString(c.state.time);
+                      log.fieldByName(QStringLiteral("T_GTSCNO")).setAsString(schedule);
+                      log.fieldByName(QStringLiteral("T_GTSHNO")).setAsString(shift);
+                      log.fieldByName(QStringLiteral("T_GTTSNO")).setAsString(timeSetNo);
+                      log.fieldByName(QStringLiteral("T_GTSCSTIME")).setAsString(starts[n]);
+                      log.fieldByName(QStringLiteral("T_GTSCETIME")).setAsString(ends[n]);
+                      log.fieldByName(QStringLiteral("T_GTRTNO")).setAsString(routeNo);
+                      log.fieldByName(QStringLiteral("T_DOORNO")).setAsString(doorNo);
+                      log.fieldByName(QStringLiteral("T_DOORTAG")).setAsString(doorName);
+                      log.fieldByName(QStringLiteral("T_BUSNO")).setAsString(bus);
+                      log.fieldByName(QStringLiteral("T_UNITNO")).setAsString(unit);
+                      log.fieldByName(QStringLiteral("T_CTLTAG")).setAsString(ctlTag);
+                      log.fieldByName(QStringLiteral("T_STATUS")).setAsString(c.state.status);
+                      log.fieldByName(QStringLiteral("T_DCOUNT")).setAsInteger(0);
+                      log.fieldByName(QStringLiteral("T_FIELD1")).setAsString(field1);
+                      log.fieldByName(QStringLiteral("T_FIELD2")).setAsString(field1 + busText + unitText);
+                      log.fieldByName(QStringLiteral("T_FIELD3")).setAsString(field1 + busText + unitText + doorNo);
+                      log.post();
+                  });
+            if (!written)
+                continue;
 
             const int index = int(m_checkpoints.size());
             for (QDate d = dateOf(fromDate), last = dateOf(toDate); d.isValid() && d <= last; d = d.addDays(1))
@@ -439,16 +450,18 @@ void GuardTourLogBuilder::writeDirtyRows()
         Checkpoint &c = m_checkpoints[i];
         if (!c.dirty)
             continue;
-        log.edit();
-        time.setAsString(c.state.time);
-        status.setAsString(c.state.status);
-        cardNo.setAsString(c.state.cardNo);
-        name.setAsString(c.state.name);
-        trCode.setAsString(c.state.trCode);
-        dTime.setAsString(c.state.dTime);
-        dCount.setAsInteger(c.state.dCount);
-        log.post();
         c.dirty = false;
+        WriteOrLog(log, QStringLiteral("Guard tour log %1 shift %2").arg(text(log, "T_DATE"), c.shift), [&] {
+            log.edit();
+            time.setAsString(c.state.time);
+            status.setAsString(c.state.status);
+            cardNo.setAsString(c.state.cardNo);
+            name.setAsString(c.state.name);
+            trCode.setAsString(c.state.trCode);
+            dTime.setAsString(c.state.dTime);
+            dCount.setAsInteger(c.state.dCount);
+            log.post();
+        });
     }
 }
 
@@ -496,13 +509,15 @@ void GuardTourLogBuilder::CountSummary()
                 const int current = allDigits(stored) ? stored.toInt() : 0;
                 sum.fieldByName(QLatin1String(field)).setAsInteger(current + value);
             };
-            sum.edit();
-            add("T_ABCOUNT", c->absent);
-            add("T_SCCOUNT", c->checked);
-            add("T_ECCOUNT", c->early);
-            add("T_LCCOUNT", c->late);
-            add("T_DACOUNT", c->duress);
-            sum.post();
+            WriteOrLog(sum, QStringLiteral("Guard tour summary %1").arg(text(sum, "T_FIELD1")), [&] {
+                sum.edit();
+                add("T_ABCOUNT", c->absent);
+                add("T_SCCOUNT", c->checked);
+                add("T_ECCOUNT", c->early);
+                add("T_LCCOUNT", c->late);
+                add("T_DACOUNT", c->duress);
+                sum.post();
+            });
         }
         progress(QStringLiteral("Please wait ..."), ++done, total, GuardTourGauge::Aqua);
     }
