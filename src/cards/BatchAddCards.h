@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class DbfError;
 class DbfTable;
 
 // What the batch dialog chose.
@@ -44,6 +45,9 @@ qint64 BatchCardBound(const QString &text);
 // the first rows of departments and jobs, read again for every card (empty
 // for an empty table). reached runs before each number; false from it ends
 // the walk there. added runs after each new row is posted, users standing on
-// it. Returns how many cards were added. Engine errors are raised.
+// it. A card whose row another program refuses (RefusedWrite.h) goes to
+// notAdded and the walk goes on (without notAdded it is raised). Returns how many cards were added. Other
+// engine errors are raised.
 int GenerateBatchCards(const BatchAddRequest &request, DbfTable &users, DbfTable &departments, DbfTable &jobs,
-    const std::function<bool(const BatchAddStep &)> &reached, const std::function<void(const QString &key)> &added);
+    const std::function<bool(const BatchAddStep &)> &reached, const std::function<void(const QString &key)> &added,
+    const std::function<void(const QString &key, const DbfError &error)> &notAdded = {});
