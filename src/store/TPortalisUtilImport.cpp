@@ -190,8 +190,12 @@ CardImportResult TPortalisUtil::ImportCardRecord(const TFileStruRec &Rec)
 
     // Only a card new to the station gets fresh fingerprint cells: an
     // existing card keeps the identifiers its card row still names.
-    if (!found)
-        InitCardFingerCells(card);
+    if (!found) {
+        // The card is stored; cells another program keeps from being written are told, and the import goes on.
+        if (const std::optional<DbfError> cells = RefusalOf([&] { InitCardFingerCells(card); }))
+            LogLine(
+                QStringLiteral("Card import: card %1 fingerprint cells not written: %2").arg(card, cells->message()));
+    }
     return found ? CardImportResult::Updated : CardImportResult::Inserted;
 }
 
