@@ -58,6 +58,19 @@ protected:
     CardUpdateStation s;
 };
 
+// The fingerprint work table's rows, "T_FIELD T_STATUS", sorted.
+QStringList workRows(CardUpdateStation &s)
+{
+    DbfTable work;
+    work.open(s.db().SysDataPath(), QStringLiteral("Kx7FPWORK.DBF"));
+    QStringList rows;
+    for (work.first(); !work.eof(); work.next())
+        rows << work.fieldByName(QStringLiteral("T_FIELD")).asString() + u' '
+                + work.fieldByName(QStringLiteral("T_STATUS")).asString();
+    rows.sort();
+    return rows;
+}
+
 TEST_F(CardUpdateFormTest, InstallAllCardsClearsEachControllerFirstAndLeavesOutMissingLevels)
 {
     s.addUser(QStringLiteral("0000000001"));
@@ -324,14 +337,7 @@ TEST_F(CardUpdateFormTest, SynchronizationDeletesWhatNoFingerprintCardUserHolds)
     EXPECT_EQ(
         s.boxTexts().at(0), QStringLiteral("Confirm to synchronize Finger Print User-Template records?|Continue?"));
 
-    DbfTable work;
-    work.open(s.db().SysDataPath(), QStringLiteral("Kx7FPWORK.DBF"));
-    QStringList rows;
-    for (work.first(); !work.eof(); work.next())
-        rows << work.fieldByName(QStringLiteral("T_FIELD")).asString() + u' '
-                + work.fieldByName(QStringLiteral("T_STATUS")).asString();
-    rows.sort();
-    EXPECT_EQ(rows, (QStringList { "00010000000011 Y", "00020000000012 N", "00030000000099 N" }));
+    EXPECT_EQ(workRows(s), (QStringList { "00010000000011 Y", "00020000000012 N", "00030000000099 N" }));
 }
 
 TEST_F(CardUpdateFormTest, AWorkRowAnotherProgramDeletedMeanwhileIsPassedOver)
@@ -351,14 +357,7 @@ TEST_F(CardUpdateFormTest, AWorkRowAnotherProgramDeletedMeanwhileIsPassedOver)
     EXPECT_EQ(s.boxTexts().size(), 1) << s.boxTexts().join(u' ').toStdString();
     EXPECT_TRUE(f->update().AllSucceeded);
     EXPECT_TRUE(ReadTextLog(s.station()).contains(QStringLiteral("Fingerprint work row 0000000011 not written")));
-    DbfTable work;
-    work.open(s.db().SysDataPath(), QStringLiteral("Kx7FPWORK.DBF"));
-    QStringList rows;
-    for (work.first(); !work.eof(); work.next())
-        rows << work.fieldByName(QStringLiteral("T_FIELD")).asString() + u' '
-                + work.fieldByName(QStringLiteral("T_STATUS")).asString();
-    rows.sort();
-    EXPECT_EQ(rows, (QStringList { "00010000000011 N", "00020000000013 Y" }));
+    EXPECT_EQ(workRows(s), (QStringList { "00010000000011 N", "00020000000013 Y" }));
 }
 
 TEST_F(CardUpdateFormTest, SynchronizationAnsweredNoEverywhereSendsNothing)

@@ -61,16 +61,6 @@ protected:
                             .toLatin1());
     }
 
-    void addRow(const char *file, const Row &fields)
-    {
-        DbfTable table;
-        table.open(db().SysDataPath(), QLatin1String(file), FindTableDef(QLatin1String(file))->indexes);
-        table.append();
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            table.fieldByName(it.key()).setAsString(it.value());
-        table.post();
-    }
-
     // Blank fields the card holder load repairs, and a due export.
     void prepare()
     {
