@@ -10,6 +10,7 @@
 #include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
 #include "ui/OpenerRegistry.h"
+#include "ui/SectionWidth.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -54,6 +55,7 @@ QDateEdit *datePicker(QWidget *parent, const char *name)
     picker->setObjectName(QLatin1String(name));
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    ShowEveryDate(picker);
     picker->setDateRange(QDate(1900, 1, 1), QDate(2099, 12, 31));
     return picker;
 }

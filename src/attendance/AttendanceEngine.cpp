@@ -105,6 +105,10 @@ struct NightBreakMemory
         }
         swipes.emplace_back(s.time, s.inOut);
     }
+    bool concerns(const DailyAttRecord &rec) const
+    {
+        return rec.DATEIN == date && rec.CARDNO == cardNo && !swipes.empty();
+    }
     bool holds(const DailyAttRecord &rec, const WorkSwipe &s) const
     {
         return rec.DATEIN == date && rec.CARDNO == cardNo && s.date == date
@@ -814,7 +818,10 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
             continue;
         DailyAttRecord rec;
         rec.read(dayFields());
-        if (m_options.rebuildOption == 2 && rec.OVERNIGHT == QLatin1String("N"))
+        // Option 2 passes over a day shift's record, but for the swipes the
+        // night before took from it, which it must not count again.
+        const bool onlyTheNightBefores = m_options.rebuildOption == 2 && rec.OVERNIGHT == QLatin1String("N");
+        if (onlyTheNightBefores && !overNightMemory.concerns(rec) && !nightBreaks.concerns(rec))
             continue;
         if (!m_options.selects(rec.SHIFT, rec.DEPT))
             continue;
@@ -840,6 +847,8 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
             rebuildDayWithout(rec, taken);
         else
             rebuilt = false;
+        if (onlyTheNightBefores)
+            continue;
 
         bool nextDayTaken = false;
         bool shiftLoaded = false;
@@ -883,10 +892,12 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                 break;
             const QString userShift = text(u, "T_SHIFT");
             if (!shiftLoaded) {
-                shift = LoadShiftForDay(userShift, dateOf(s.date));
+                // A night is judged on its own day's hours, also when its
+                // first swipe is of the next morning (nobody clocked in).
+                const LoadedShift own = LoadShiftForDay(userShift, dateOf(rec.DATEIN));
+                nightOfItsOwnDay = own.OverNight;
+                shift = nightOfItsOwnDay || s.date == rec.DATEIN ? own : LoadShiftForDay(userShift, dateOf(s.date));
                 shiftLoaded = true;
-                nightOfItsOwnDay
-                    = (s.date == rec.DATEIN ? shift : LoadShiftForDay(userShift, dateOf(rec.DATEIN))).OverNight;
             }
             counted[i] = true;
 
@@ -945,11 +956,26 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                 }
             } else if (out) {
                 QString unused;
-                const auto countsAsOut = [&]() { return IsNoTime(ev.Start) || onDateIn || !(tm > ev.Start); };
+                // The next day's own working hours end a night's morning: a
+                // swipe from their start on is that day's.
+                const auto beforeTheNextDaysHours = [&]() {
+                    const LoadedShift next = LoadShiftForDay(userShift, dateOf(s.date));
+                    return !next.Found || (IsNoTime(next.Start) && IsNoTime(next.End)) || tm < next.Start;
+                };
+                const auto countsAsOut = [&]() {
+                    if (onDateIn)
+                        return true;
+                    if (nightOfItsOwnDay && !beforeTheNextDaysHours())
+                        return false;
+                    return IsNoTime(ev.Start) || !(tm > ev.Start);
+                };
                 // A night nobody clocked in to still ends in the morning:
                 // its time out is taken as a night with a time in takes it.
                 const bool ends = !IsNoTime(timeIn) || (nightOfItsOwnDay && !onDateIn);
-                if (!IsNoTime(timeIn) && IsNoTime(timeOut) && s.date == dateOut) {
+                // A time out of 00:00 taken from the next day reads as none:
+                // the next swipe of that day goes by the rules below, which
+                // remember it for that day's record.
+                if (!IsNoTime(timeIn) && IsNoTime(timeOut) && s.date == dateOut && onDateIn) {
                     timeOut = tm;
                     dateOut = s.date;
                     timesChanged = true;
@@ -1071,7 +1097,8 @@ bool AttendanceEngine::RecalculateRecord(const QString &CardNo, const QString &D
     DailyAttRecord rec;
     rec.read(dayFields());
 
-    LoadedShift shift = LoadShiftForDay(rec.SHIFT, dateOf(rec.DATEIN));
+    // The card user's shift as it is now, as a rebuild of the day would take it.
+    LoadedShift shift = LoadShiftForDay(text(users(), "T_SHIFT"), dateOf(rec.DATEIN));
     DayEvaluation eval = evaluationFor(EvalCaller::Recalculation, shift, CardNo);
     eval.overTime = m_settings ? OverTimeOptions::fromSettings(*m_settings) : OverTimeOptions();
     eval.overnightPath = shift.OverNight;

@@ -100,8 +100,8 @@ public:
     QStringList AttendanceDoorList();
 
     // Evaluates the record of CardNo on DateIn again from the given times
-    // (TIMEIN and TIMEOUT stay), judged by the shift the record carries, with
-    // the overtime keys of TARVIN.INI; then marks that record's leave. False,
+    // (TIMEIN and TIMEOUT stay), judged by the card user's shift as it is now
+    // on that day, with the overtime keys of TARVIN.INI; then marks that record's leave. False,
     // and nothing changed, without a card user or a record.
     bool RecalculateRecord(const QString &CardNo, const QString &DateIn, const QString &DateOut, const QString &TimeIn,
         const QString &TimeOut, const QString &Remarks, const QString &BreakOut, const QString &BreakIn);

@@ -184,8 +184,13 @@ void InitDailyRecordValues(DailyAttRecord &rec, bool insert, const QString &date
             rec.STATUS = DayKind::AbsentStatus;
             rec.STATSTR = DayKind::Absent;
         }
-        if (rec.statusSet(8))
+        // The overtime goes, and with it the text that tells of it: a
+        // non-working day keeps its kind, not an overtime it no longer has.
+        if (rec.statusSet(8)) {
             rec.setStatus(8, QLatin1Char('0'));
+            if (rec.STATSTR.endsWith(QLatin1String("+OT")))
+                rec.STATSTR.chop(3);
+        }
         rec.LEAVESTR.clear();
     }
     for (QString *time : { &rec.WORKEDH, &rec.OTH, &rec.LIH, &rec.BTIMEIN, &rec.BTIMEOUT })

@@ -96,6 +96,12 @@ void RebuildMonth(TPortalisDB &db, int month, int year, const Progress &progress
             progress(line);
     };
     const QString cmonth = MonthText(year, month);
+    // What the roll-up reads is opened before Kx7MTIME is made anew: a table
+    // it cannot read leaves the last roll-up as it was.
+    DbfTable users;
+    openOwn(users, db, QStringLiteral("Kx7USER"), DbfTable::ReadOnly);
+    DbfTable daily;
+    openOwn(daily, db, QStringLiteral("Kx7DTIME"), DbfTable::ReadOnly);
     db.CloseTimeAttMonthlyTable();
     db.CreateMonthlyTimeAttTable(db.TimeAttMonthlyTable, kWork, true);
 
@@ -106,8 +112,6 @@ void RebuildMonth(TPortalisDB &db, int month, int year, const Progress &progress
     // for all its rows, not for each (closing the table lets it go).
     work.beginRun();
     {
-        DbfTable users;
-        openOwn(users, db, QStringLiteral("Kx7USER"), DbfTable::ReadOnly);
         int done = 0;
         for (users.first(); !users.eof() && users.hasRecord(); users.next(), ++done) {
             show(tr("Rebuilding") + QStringLiteral(":%1-").arg(done) + cmonth);
@@ -132,8 +136,6 @@ void RebuildMonth(TPortalisDB &db, int month, int year, const Progress &progress
         }
     }
 
-    DbfTable daily;
-    openOwn(daily, db, QStringLiteral("Kx7DTIME"), DbfTable::ReadOnly);
     daily.setIndex(QStringLiteral("I_DATE"));
     daily.findNearest(cmonth + QStringLiteral("/01") + QStringLiteral("000000"));
     int done = 0;

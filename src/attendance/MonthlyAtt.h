@@ -35,7 +35,8 @@ QString AddTimeTotal(const QString &total, const QString &daily, bool *capped = 
 QString MonthText(int year, int month);
 
 // Re-creates Kx7MTIME with one zeroed row per card user, then adds the
-// month's daily records of Kx7DTIME into them. progress gets the texts the
+// month's daily records of Kx7DTIME into them. Both are opened first: one
+// that cannot be read raises its DbfError with Kx7MTIME as it was. progress gets the texts the
 // form shows ("Rebuilding:n-yyyy/mm", "Updating:n-yyyy/mm[card]"), built
 // with translate. A total capped at 999:59 writes a line naming the card and
 // month to the text log.

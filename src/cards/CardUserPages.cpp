@@ -2,6 +2,7 @@
 
 #include "cards/CardUserRecord.h"
 #include "ui/PhotoView.h"
+#include "ui/SectionWidth.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -163,6 +164,9 @@ void CardUserPages::buildPages(
                              QPushButton *&button, const QString &caption) {
         auto *row = new QHBoxLayout;
         edit = makeEdit(editName, width, detail);
+        // The name of a department, job title or shift shows whole beside
+        // the photo.
+        ShowWhole(edit, WidestValue(width));
         button = makeButton(buttonName, QStringLiteral("..."), detail);
         row->addWidget(edit, 1);
         row->addWidget(button);

@@ -11,6 +11,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/RadioGroup.h"
+#include "ui/SectionWidth.h"
 #include "ui/TableGrid.h"
 #include "ui/TfrmFindRec.h"
 
@@ -67,6 +68,7 @@ QDateEdit *makeDate(QWidget *parent, const char *name)
     auto *date = new QDateEdit(Clock::current().today(), parent);
     date->setObjectName(QLatin1String(name));
     date->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
+    ShowEveryDate(date);
     // Taken from the card picked, never typed.
     date->setEnabled(false);
     return date;

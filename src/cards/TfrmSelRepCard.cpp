@@ -62,15 +62,19 @@ QString yn(const QComboBox *combo)
 }
 
 // One row of a group: label, the criterion's controls, its "Don't Care" box.
+// The controls of a row share one column, side by side, so that a wide
+// control of one row (a whole name) does not widen a column of every other.
 void addRow(QGridLayout *grid, const QString &label, const QList<QWidget *> &controls, QCheckBox *box)
 {
     const int row = grid->rowCount();
     grid->addWidget(new QLabel(label), row, 0);
-    int column = 1;
+    auto *line = new QHBoxLayout;
     for (QWidget *control : controls)
-        grid->addWidget(control, row, column++);
+        line->addWidget(control);
+    line->addStretch(1);
+    grid->addLayout(line, row, 1);
     if (box)
-        grid->addWidget(box, row, 4);
+        grid->addWidget(box, row, 2);
 }
 
 } // namespace

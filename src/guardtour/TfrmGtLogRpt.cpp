@@ -174,6 +174,11 @@ void TfrmGtLogRpt::bbnRebuildClick()
         GuardTourLogBuilder builder(db.SysDataPath(), m_folder);
         builder.setProgress([this](const GuardTourProgress &step) { showProgress(step); });
         m_outcome = builder.Run(files);
+    } catch (const DbfError &error) {
+        // Refused, the builder replaced nothing: the last rebuild is shown again.
+        ShowError(error.message(), this);
+    }
+    try {
         db.GTSumTable.open();
         db.GTSumTable.setIndex(QStringLiteral("I_FIELD1"));
         db.GTSumTable.first();

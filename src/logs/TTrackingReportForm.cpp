@@ -17,6 +17,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/RadioGroup.h"
 #include "ui/ReportSelection.h"
+#include "ui/SectionWidth.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -155,6 +156,9 @@ TViVoTrackForm::TViVoTrackForm(
         for (int i = 0; i < 8; ++i)
             m_grid->setItem(r, 2 + i, new QTableWidgetItem(rows.at(r).value(columnField(i, option))));
     }
+    // Each value on one line, its column as wide as its widest value.
+    m_grid->setWordWrap(false);
+    WidenColumnsToContents(m_grid);
     auto *navigator = named(new QWidget(this), "dbnDAtt");
     auto *navLayout = new QHBoxLayout(navigator);
     for (const char *caption : { "|<", "<", ">", ">|" }) {
@@ -203,6 +207,7 @@ TTrackingReportForm::TTrackingReportForm(QWidget *owner)
     m_date = named(new QDateEdit(QDate::currentDate(), this), "PrintDate");
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
+    ShowEveryDate(m_date);
     grid->addWidget(new QLabel(QStringLiteral("Transaction Date"), this), row, 0);
     grid->addWidget(m_date, row++, 1, 1, 2);
 

@@ -10,6 +10,10 @@
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
+#include "ui/FormParts.h"
+#include "ui/SectionWidth.h"
+
+#include <algorithm>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -262,7 +266,7 @@ TfrmCmdAcc::TfrmCmdAcc(QWidget *owner)
     for (auto &menu : m_rows)
         menu.fill(zeros(RightsRecord::ItemRightsLength));
     m_menus.fill(zeros(RightsRecord::MenuRightsLength));
-    resize(720, 620);
+    resize(790, 620);
 }
 
 QWidget *TfrmCmdAcc::buildPage(int menu)
@@ -270,23 +274,27 @@ QWidget *TfrmCmdAcc::buildPage(int menu)
     const MenuPage &def = kMenuPages[menu - 1];
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tbs") + QLatin1String(def.list).mid(3));
-    auto *list = new QListWidget(page);
+    // The tick list shows its items whole; the page scrolls rather than
+    // squeeze it on a small screen.
+    QWidget *content = ScrolledContent(page);
+    auto *list = new QListWidget(content);
     list->setObjectName(QLatin1String(def.list));
     for (const char *text : def.items) {
         auto *item = new QListWidgetItem(QLatin1String(text), list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    ShowItemsWhole(list);
     m_checkLists.at(menu - 1) = list;
 
-    auto *layout = new QHBoxLayout(page);
+    auto *layout = new QHBoxLayout(content);
     layout->addWidget(list, 1);
     QTabWidget *inner = nullptr;
     for (const InnerPage &innerDef : kInnerPages) {
         if (innerDef.menu != menu)
             continue;
         if (!inner) {
-            inner = new QTabWidget(page);
+            inner = new QTabWidget(content);
             inner->setObjectName(QLatin1String(innerTabsName(menu)));
             if (menu == 1)
                 m_pgcSystem = inner;
@@ -306,7 +314,7 @@ QWidget *TfrmCmdAcc::buildPage(int menu)
         layout->addWidget(inner, 2);
     const QList<int> groups = pageGroups(menu);
     if (!groups.isEmpty()) {
-        auto *options = new QWidget(page);
+        auto *options = new QWidget(content);
         auto *optionsLayout = new QGridLayout(options);
         optionsLayout->setColumnStretch(1, 1);
         for (const int group : groups)
@@ -328,8 +336,15 @@ void TfrmCmdAcc::addCommandButtons(QWidget *page, int main, int sub)
         label->setObjectName(QStringLiteral("lbl") + QLatin1String(def.button).mid(3));
         auto *button = new QToolButton(page);
         button->setObjectName(QLatin1String(def.button));
+        // As wide as the longer of the two rights it shows, so that it keeps
+        // its width as the operator toggles it.
+        int widest = 0;
+        for (const QChar right : { u'0', u'F' }) {
+            button->setText(rightText(right));
+            widest = std::max(widest, button->sizeHint().width());
+        }
+        button->setMinimumWidth(widest);
         button->setText(kNoRight);
-        button->setMinimumWidth(160);
         connect(button, &QToolButton::clicked, this, [this, button] { commandButtonClick(button); });
         grid->addWidget(label, row, 0);
         grid->addWidget(button, row, 1);

@@ -2,6 +2,7 @@
 
 #include "setup/TimeZoneDays.h"
 #include "setup/WorkShiftTimes.h"
+#include "ui/SectionWidth.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QTableView>
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <utility>
 
 TfrmSltWSData::TfrmSltWSData(QWidget *owner)
@@ -27,7 +29,9 @@ TfrmSltWSData::TfrmSltWSData(QWidget *owner)
         auto *edit = new QLineEdit(parent);
         edit->setObjectName(field);
         edit->setReadOnly(true);
-        edit->setMaximumWidth(60);
+        // Every value here is a time or a count of minutes: "00:00" is the widest.
+        ShowWhole(edit, QStringLiteral("00:00"));
+        edit->setMaximumWidth(std::max(60, edit->minimumWidth()));
         m_edits.insert(field, edit);
         return edit;
     };

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "ui/ApplyLanguage.h"
 #include "ui/FormParts.h"
+#include "ui/SectionWidth.h"
 
 #include <QDateEdit>
 #include <QLocale>
@@ -56,6 +57,7 @@ QDateEdit *PromptDialog::makeDatePicker(const char *name)
     picker->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
     picker->setCalendarPopup(true);
     picker->setDate(Clock::current().today());
+    ShowEveryDate(picker);
     return picker;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/SectionWidth.h"
 
+#include <QDateTimeEdit>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -66,4 +67,28 @@ void ShowWhole(QListView *list, const QString &widest)
         + 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     const int need = item + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth();
     list->setMinimumWidth(std::max(list->minimumWidth(), need));
+}
+
+void ShowItemsWhole(QListView *list)
+{
+    const int need = list->sizeHintForColumn(list->modelColumn()) + list->verticalScrollBar()->sizeHint().width()
+        + 2 * list->frameWidth();
+    list->setMinimumWidth(std::max(list->minimumWidth(), need));
+}
+
+void ShowEveryDate(QDateTimeEdit *edit)
+{
+    const QFontMetrics metrics = edit->fontMetrics();
+    const auto width = [&](const QDate &day) {
+        return metrics.horizontalAdvance(
+            edit->locale().toString(QDateTime(day, QTime(23, 59, 59)), edit->displayFormat()));
+    };
+    // A year holds every weekday and month name with every day number.
+    int widest = 0;
+    for (QDate day(2026, 1, 1); day.year() == 2026; day = day.addDays(1))
+        widest = std::max(widest, width(day));
+    // The field sizes itself by its first and last dates; what it adds to
+    // their text (frame, margins, the arrow) it needs around any other.
+    const int hinted = std::max(width(edit->minimumDate()), width(edit->maximumDate()));
+    edit->setMinimumWidth(std::max(edit->minimumWidth(), edit->sizeHint().width() - hinted + widest));
 }

@@ -6,6 +6,7 @@
 // value is at least as wide as the widest value of the field behind it.
 
 class QHeaderView;
+class QDateTimeEdit;
 class QListView;
 class QString;
 class QTableView;
@@ -22,3 +23,9 @@ QString WidestValue(int width);
 void ShowWhole(QWidget *control, const QString &widest);
 // A list of one column shows widest whole beside its scroll bar.
 void ShowWhole(QListView *list, const QString &widest);
+// A list of one column shows every item it holds now whole (with its tick
+// box or picture) beside its scroll bar.
+void ShowItemsWhole(QListView *list);
+// A date field shows every date whole in its format (the longest weekday and
+// month names), not only the first and last dates it takes.
+void ShowEveryDate(QDateTimeEdit *edit);

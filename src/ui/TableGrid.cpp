@@ -26,6 +26,7 @@ TableGrid::TableGrid(QWidget *parent)
 void TableGrid::setTable(DbfTable *table)
 {
     m_table = table;
+    m_widened = false;
     if (!m_table)
         m_model->clear();
 }
@@ -40,7 +41,10 @@ void TableGrid::reload()
     m_following = true;
     m_model->load(*m_table);
     m_following = false;
-    WidenColumnsToContents(this);
+    if (!m_widened) {
+        WidenColumnsToContents(this);
+        m_widened = m_model->rowCount() > 0;
+    }
     const int row = m_model->rowOf(current);
     if (row >= 0)
         m_model->moveTable(*m_table, row);

@@ -22,7 +22,9 @@ public:
     DbfTable *table() const { return m_table; }
 
     // Reads the rows again and leaves the table on the row it stood on, or on
-    // its first row when that row is gone. Raises DbfError.
+    // its first row when that row is gone. The columns are widened to their
+    // titles and values until the grid first lists a row; after that they
+    // stay as wide as the operator left them. Raises DbfError.
     void reload();
     // Selects the row the table stands on (none when it stands on none).
     void followTable();
@@ -37,4 +39,5 @@ private:
     TableGridModel *m_model;
     DbfTable *m_table = nullptr;
     bool m_following = false;
+    bool m_widened = false;
 };

@@ -5,6 +5,8 @@
 #include "TempStation.h"
 #include "TextLog.h"
 #include "attendance/AttendanceEngine.h"
+#include "attendance/AttendanceTime.h"
+#include "attendance/MonthlyAtt.h"
 #include "dbase/DbfRefusal.h"
 #include "dbase/DbfTable.h"
 #include "platform/IniFile.h"
@@ -16,8 +18,12 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <QTime>
 
+#include <algorithm>
 #include <map>
+#include <random>
+#include <set>
 #include <vector>
 
 namespace {
@@ -688,16 +694,6 @@ TEST_F(AttendanceStation, RecalculationJudgesByTheRowAndTheSettings)
     EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:30"));
     EXPECT_EQ(rec.EARLYOUT, QStringLiteral("00:00"));
 
-    // The row's shift, not the card user's shift of today.
-    {
-        DbfTable users;
-        users.open(sysData(), QStringLiteral("Kx7USER.DBF"), FindTableDef(QStringLiteral("Kx7USER"))->indexes);
-        users.setIndex(QStringLiteral("I_CARDNO"));
-        ASSERT_TRUE(users.findKey(kDay));
-        users.edit();
-        users.fieldByName(QStringLiteral("T_SHIFT")).setAsString(QStringLiteral("NIGHT"));
-        users.post();
-    }
     ASSERT_TRUE(engine.RecalculateRecord(kDay, kTue, kTue, QStringLiteral("07:50"), QStringLiteral("19:00"), QString(),
         QStringLiteral("00:00"), QStringLiteral("00:00")));
     rec = day(kDay, kTue);
@@ -726,6 +722,37 @@ TEST_F(AttendanceStation, RecalculationJudgesByTheRowAndTheSettings)
     EXPECT_FALSE(again.RecalculateRecord(kLost, QStringLiteral("2024/04/01"), QStringLiteral("2024/04/01"),
         QStringLiteral("08:00"), QStringLiteral("17:00"), QString(), QStringLiteral("00:00"), QStringLiteral("00:00")));
     EXPECT_EQ(day(kLost, kWed).STATSTR, wed.STATSTR);
+}
+
+// The card user's shift as it is now judges the day, as a rebuild would:
+// moved from DAY to OFF, a Tuesday whose leave was cancelled is no working day.
+TEST_F(AttendanceStation, RecalculationJudgesByTheCardUsersShiftNow)
+{
+    addShift(QStringLiteral("OFF"), {});
+    addLeave(kDay, kTue, "AL", "Y", "Y");
+    rebuild(inAndOut(), kTue, kTue);
+    ASSERT_EQ(day(kDay, kTue).STATSTR, QStringLiteral("On-Leave"));
+    {
+        DbfTable users;
+        users.open(sysData(), QStringLiteral("Kx7USER.DBF"), FindTableDef(QStringLiteral("Kx7USER"))->indexes);
+        users.setIndex(QStringLiteral("I_CARDNO"));
+        ASSERT_TRUE(users.findKey(kDay));
+        users.edit();
+        users.fieldByName(QStringLiteral("T_SHIFT")).setAsString(QStringLiteral("OFF"));
+        users.post();
+    }
+    removeLeave(kDay, kTue);
+    DailyAttRecord rec = day(kDay, kTue);
+    ASSERT_TRUE(AttendanceEngine(station()).RecalculateRecord(
+        kDay, kTue, rec.DATEOUT, rec.ATIMEIN, rec.ATIMEOUT, rec.REMARKS, rec.BTIMEOUT, rec.BTIMEIN));
+    const DailyAttRecord recalculated = day(kDay, kTue);
+    EXPECT_EQ(recalculated.STATSTR, QStringLiteral("Non-Working Day"));
+
+    rebuild(inAndOut(), kTue, kTue);
+    const DailyAttRecord rebuilt = day(kDay, kTue);
+    EXPECT_EQ(recalculated.STATSTR, rebuilt.STATSTR);
+    EXPECT_EQ(recalculated.STATUS, rebuilt.STATUS);
+    EXPECT_EQ(recalculated.WORKEDH, rebuilt.WORKEDH);
 }
 
 TEST_F(AttendanceStation, RecalculationMarksOnlyItsOwnRow)
@@ -1127,6 +1154,96 @@ protected:
         addShift(QLatin1String(shift), row);
     }
 
+    // The hours of one day type: start, end, meal break start and end.
+    struct Hours
+    {
+        const char *dayType;
+        const char *start;
+        const char *end;
+        const char *breakStart;
+        const char *breakEnd;
+    };
+
+    // A card user whose shift has the given hours (no grace, a deduction of
+    // 00:30); the day types not given have none.
+    void addWorker(const QString &card, const char *shift, std::initializer_list<Hours> hours)
+    {
+        addUser(card, shift, shift, "OPS", "Y");
+        std::map<QString, QString> row = { { "T_GRACE", "000" } };
+        for (const Hours &h : hours)
+            setDay(row, h.dayType, h.start, h.end, "", h.breakStart, h.breakEnd, "00:30");
+        addShift(QLatin1String(shift), row);
+    }
+
+    // Every field of the stored row, by name.
+    std::map<QString, std::string> storedRow(const QString &card, const QString &date)
+    {
+        std::map<QString, std::string> row;
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7DTIME.DBF"), FindTableDef(QStringLiteral("Kx7DTIME"))->indexes);
+        t.setIndex(QStringLiteral("I_INDEX"));
+        if (!t.findKey(date + card))
+            return row;
+        for (int i = 0; i < t.fieldCount(); ++i)
+            row[t.field(i).name()] = t.field(i).asString().toStdString();
+        return row;
+    }
+
+    // What the single-record recalculation of the stored row, with the row's
+    // own times, stores otherwise than the rebuild: field, rebuilt value,
+    // recalculated value.
+    using Changes = std::map<QString, std::pair<std::string, std::string>>;
+    Changes recalculationChanges(const QString &card, const QString &date)
+    {
+        const std::map<QString, std::string> before = storedRow(card, date);
+        const DailyAttRecord rec = day(card, date);
+        AttendanceEngine engine(station());
+        EXPECT_TRUE(engine.RecalculateRecord(
+            card, rec.DATEIN, rec.DATEOUT, rec.ATIMEIN, rec.ATIMEOUT, rec.REMARKS, rec.BTIMEOUT, rec.BTIMEIN));
+        const std::map<QString, std::string> after = storedRow(card, date);
+        Changes changes;
+        for (const auto &[field, value] : before)
+            if (after.at(field) != value)
+                changes[field] = { value, after.at(field) };
+        return changes;
+    }
+
+    static std::string describe(const Changes &changes)
+    {
+        std::string text;
+        for (const auto &[field, values] : changes)
+            text += " " + field.toStdString() + " " + values.first + " -> " + values.second;
+        return text;
+    }
+
+    // The recalculation stores what the rebuild stored.
+    void expectRecalculationKeeps(const QString &card, const QString &date)
+    {
+        const Changes changes = recalculationChanges(card, date);
+        EXPECT_TRUE(changes.empty()) << qPrintable(card + " " + date) << describe(changes);
+    }
+
+    // d's night without a time in, its time out 06:05 on d+1: five minutes
+    // late out on d's own hours, nothing else.
+    void expectIncompleteNight(const QString &card, const QString &date)
+    {
+        SCOPED_TRACE(qPrintable(card + " " + date));
+        const DailyAttRecord rec = day(card, date);
+        EXPECT_EQ(rec.TIMEIN, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
+        EXPECT_EQ(rec.DATEOUT, dateOf(date).addDays(1).toString(QStringLiteral("yyyy/MM/dd")));
+        EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:05"));
+        EXPECT_EQ(rec.STATSTR, QStringLiteral("I/Complete+Late Out(Warning)"));
+        EXPECT_EQ(rec.STATUS, QStringLiteral("000110000000000"));
+        EXPECT_EQ(rec.WORKEDH, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.OTH, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.BTIMEOUT, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.BTIMEIN, QStringLiteral("00:00"));
+        EXPECT_EQ(rec.BSTATSTR, QStringLiteral("No Meal Break"));
+    }
+
+    static QDate dateOf(const QString &date) { return QDate::fromString(date, QStringLiteral("yyyy/MM/dd")); }
+
     // Each overnight option's rebuild of from..to; check runs on every result.
     template<typename Check>
     void forEachOption(std::initializer_list<int> options, const QString &from, const QString &to, Check check,
@@ -1399,5 +1516,556 @@ TEST_F(NightBreaks, EverySwipeBetweenANightsTimeInAndTimeOutIsTheNights)
             EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
             EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:00"));
         });
+    }
+}
+
+TEST_F(NightBreaks, ANightWithoutATimeInBeforeADifferentNightIsJudgedOnItsOwnNight)
+{
+    // Monday's night runs 22:00 to 06:00, Tuesday's 18:00 to 02:00. Nobody
+    // came on Monday evening; Tuesday's night is worked.
+    const QString card = QStringLiteral("0000000008");
+    addWorker(card, "TWONIGHTS",
+        { { "MON", "22:00", "06:00", "02:00", "03:00" }, { "TUE", "18:00", "02:00", "22:00", "22:30" } });
+    writeDayFile("TR", kTue, { { "06:05:00", "Cb", card }, { "17:55:00", "Ca", card } });
+    writeDayFile("TR", kWed, { { "02:05:00", "Cb", card } });
+    forEachOption({ 1, 2, 3 }, kMon, kTue, [&] {
+        expectIncompleteNight(card, kMon);
+        const DailyAttRecord rec = day(card, kTue);
+        EXPECT_EQ(rec.TIMEIN, QStringLiteral("17:55"));
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("02:05"));
+        EXPECT_EQ(rec.DATEOUT, kWed);
+        EXPECT_EQ(rec.EARLYIN, QStringLiteral("00:05"));
+        EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:05"));
+        expectRecalculationKeeps(card, kMon);
+        expectRecalculationKeeps(card, kTue);
+    });
+}
+
+TEST_F(NightBreaks, ANightWithoutATimeInTakesItsMorningWhateverTheNextDayIs)
+{
+    // The night of d ends at 06:05 on d+1, a day with no night hours. The
+    // swipes up to then are the night's, on d's own hours; d+1 keeps only its
+    // own, as if the night had not been worked. The same holds for a night
+    // with a time in at 21:55.
+    const QString offTuesday = QStringLiteral("0000000010"); // nights every day but Tuesday
+    const QString dayTuesday = QStringLiteral("0000000011"); // Tuesday 08:00 to 17:00
+    const Hours night[]
+        = { { "SUN", "22:00", "06:00", "02:00", "03:00" }, { "MON", "22:00", "06:00", "02:00", "03:00" },
+              { "WED", "22:00", "06:00", "02:00", "03:00" }, { "THU", "22:00", "06:00", "02:00", "03:00" },
+              { "FRI", "22:00", "06:00", "02:00", "03:00" }, { "SAT", "22:00", "06:00", "02:00", "03:00" } };
+    addWorker(offTuesday, "OFFTUE", { night[0], night[1], night[2], night[3], night[4], night[5] });
+    addWorker(dayTuesday, "DAYTUE",
+        { night[0], night[1], { "TUE", "08:00", "17:00", "12:00", "13:00" }, night[2], night[3], night[4], night[5] });
+    const QString fri = QStringLiteral("2024/03/01");
+    const QString thu = QStringLiteral("2024/03/07");
+    const struct
+    {
+        const char *name;
+        QString card;
+        QString date; // d
+        std::vector<DayFileRow> morning; // on d+1, up to the night's 06:05
+        std::vector<DayFileRow> ownSwipes; // on d+1, the day's own
+        bool nonWorkingDayOverTime = false;
+    } cases[] = {
+        { "a day off", offTuesday, kMon, { { "06:05:00", "Cb", offTuesday } }, {} },
+        { "a day off, swipes inside the night, the Non-Working Day box ticked", offTuesday, kMon,
+            { { "02:05:00", "Cb", offTuesday }, { "02:55:00", "Ca", offTuesday }, { "06:05:00", "Cb", offTuesday } },
+            {}, true },
+        { "a Saturday off", kNight, fri, { { "06:05:00", "Cb", kNight } }, {} },
+        { "a holiday without hours", kNight, thu, { { "06:05:00", "Cb", kNight } }, {} },
+        { "a day shift", dayTuesday, kMon, { { "06:05:00", "Cb", dayTuesday } },
+            { { "07:55:00", "Ca", dayTuesday }, { "17:05:00", "Cb", dayTuesday } } },
+    };
+    IniFile &ini = station().settings();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString next = dateOf(c.date).addDays(1).toString(QStringLiteral("yyyy/MM/dd"));
+        ini.writeInteger(QStringLiteral("Attendance"), QStringLiteral("OTNWD"), c.nonWorkingDayOverTime ? 1 : 0);
+        for (const bool timeIn : { false, true }) {
+            SCOPED_TRACE(timeIn ? "with a time in" : "without a time in");
+            // d+1 as its own swipes alone make it.
+            writeDayFile("TR", c.date, {});
+            writeDayFile("TR", next, c.ownSwipes);
+            AttendanceRunOptions o = overNight(3);
+            o.overTime.OTNWD = c.nonWorkingDayOverTime;
+            fullRebuild(o, c.date, next);
+            const std::map<QString, std::string> alone = storedRow(c.card, next);
+
+            writeDayFile("TR", c.date,
+                timeIn ? std::vector<DayFileRow> { { "21:55:00", "Ca", c.card } } : std::vector<DayFileRow> {});
+            std::vector<DayFileRow> nextDay = c.morning;
+            nextDay.insert(nextDay.end(), c.ownSwipes.begin(), c.ownSwipes.end());
+            writeDayFile("TR", next, nextDay);
+            for (const int option : { 1, 2, 3 }) {
+                SCOPED_TRACE(option);
+                o.rebuildOption = option;
+                fullRebuild(o, c.date, next);
+                if (timeIn) {
+                    const DailyAttRecord rec = day(c.card, c.date);
+                    EXPECT_EQ(rec.TIMEIN, QStringLiteral("21:55"));
+                    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("06:05"));
+                    EXPECT_EQ(rec.DATEOUT, next);
+                    EXPECT_EQ(rec.LATEOUT, QStringLiteral("00:05"));
+                } else {
+                    expectIncompleteNight(c.card, c.date);
+                }
+                // Option 1 leaves a day shift as the creation made it.
+                const bool untouched = option == 1 && !c.ownSwipes.empty();
+                const std::map<QString, std::string> stored = storedRow(c.card, next);
+                for (const auto &[field, value] : alone) {
+                    if (!untouched && field != QLatin1String("OVERNIGHT")) {
+                        EXPECT_EQ(stored.at(field), value) << qPrintable(field);
+                    }
+                }
+                expectRecalculationKeeps(c.card, c.date);
+                expectRecalculationKeeps(c.card, next);
+            }
+        }
+    }
+    const DailyAttRecord rec = day(dayTuesday, kTue);
+    EXPECT_EQ(rec.TIMEIN, QStringLiteral("07:55"));
+    EXPECT_EQ(rec.TIMEOUT, QStringLiteral("17:05"));
+    EXPECT_EQ(rec.WORKEDH, QStringLiteral("08:40"));
+}
+
+TEST_F(NightBreaks, AnExitAtMidnightLeavesTheNightsLaterExitToTheNightAlone)
+{
+    // Out at 00:00 (which reads as no time) and again at 01:51: the night's
+    // time out is 01:51, and the next day counts neither.
+    writeDayFile("TR", kMon, { { "21:55:00", "Ca", kNight } });
+    writeDayFile("TR", kTue, { { "00:00:20", "Cb", kNight }, { "01:51:00", "Cb", kNight } });
+    forEachOption({ 1, 2, 3 }, kMon, kTue, [&] {
+        DailyAttRecord rec = day(kNight, kMon);
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("01:51"));
+        EXPECT_EQ(rec.DATEOUT, kTue);
+        EXPECT_EQ(rec.EARLYOUT, QStringLiteral("04:09"));
+        rec = day(kNight, kTue);
+        EXPECT_EQ(rec.STATSTR, QStringLiteral("Absent"));
+        EXPECT_EQ(rec.TIMEOUT, QStringLiteral("00:00"));
+    });
+}
+
+namespace {
+
+// The hours of one day type of a random month's shift.
+struct RandomHours
+{
+    const char *start;
+    const char *end;
+    const char *breakStart;
+    const char *breakEnd;
+};
+
+const RandomHours kNoHours = { "00:00", "00:00", "00:00", "00:00" };
+// Nights with their meal break after, across and before midnight, one that
+// ends at midnight; and day shifts.
+const RandomHours kNightShapes[] = { { "22:00", "06:00", "02:00", "03:00" }, { "22:00", "06:00", "23:30", "00:30" },
+    { "20:00", "04:00", "21:00", "21:30" }, { "18:00", "02:00", "22:00", "22:30" },
+    { "16:00", "00:00", "19:00", "19:30" } };
+const RandomHours kDayShapes[] = { { "08:00", "17:00", "12:00", "13:00" }, { "09:00", "18:00", "13:00", "13:45" } };
+// Sunday first, as QDate::dayOfWeek() % 7 counts.
+const char *const kDayTypes[] = { "SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT", "HL1", "HL2" };
+
+int minutesOf(const char *time)
+{
+    return QTime::fromString(QLatin1String(time), QStringLiteral("HH:mm")).msecsSinceStartOfDay() / 60000;
+}
+
+} // namespace
+
+// Random months: card users on day shifts and on nights of every shape,
+// with days off and holidays between nights, leave, nights without a time
+// in, duplicate and out-of-order swipes, in TR and TC files, rebuilt under a
+// random rebuild option, transaction source, door choice and overtime boxes.
+class RandomMonths : public NightBreaks
+{
+protected:
+    static constexpr int kCards = 6;
+    static constexpr int kDayShiftCards = 2;
+
+    struct Card
+    {
+        QString number;
+        std::map<QString, RandomHours> hours; // by day type
+    };
+
+    struct PlannedSwipe
+    {
+        QString card;
+        QDate date;
+        QByteArray time; // "HH:MM:SS"
+        QByteArray code;
+        bool tc; // in the TC file, which keeps no door
+        bool otherDoor; // at Dock, which does not count with "Selected Doors"
+    };
+
+    // Two weeks with Christmas (holiday type I) and Boxing Day (type II).
+    const QDate m_first = QDate(2024, 12, 16);
+    const QDate m_last = QDate(2024, 12, 29);
+    std::mt19937 m_random;
+    std::vector<Card> m_cards;
+    std::vector<PlannedSwipe> m_swipes;
+
+    int below(int n) { return static_cast<int>(m_random() % static_cast<unsigned>(n)); }
+    int between(int low, int high) { return low + below(high - low + 1); }
+    static QString text(const QDate &date) { return date.toString(QStringLiteral("yyyy/MM/dd")); }
+
+    static QString dayTypeOf(const QDate &date)
+    {
+        if (date.month() == 12 && date.day() == 25)
+            return QStringLiteral("HL1");
+        if (date.month() == 12 && date.day() == 26)
+            return QStringLiteral("HL2");
+        return QLatin1String(kDayTypes[date.dayOfWeek() % 7]);
+    }
+
+    // The card users, their shifts and their leave, made anew.
+    void makeCards()
+    {
+        TPortalisDB &db = station().portalisDB();
+        db.CreateUserTable(db.UserTable, QStringLiteral("Kx7USER"), true);
+        db.CreateShiftTable(db.TimeAttSettingListTable, QStringLiteral("Kx7SHIFT"), true);
+        db.CreateLeaveTable(db.LeaveTable, QStringLiteral("Kx7LEAVE"), true);
+        m_cards.clear();
+        for (int i = 0; i < kCards; ++i) {
+            Card card;
+            card.number = QStringLiteral("00000002%1").arg(i, 2, 10, QLatin1Char('0'));
+            const bool dayShift = i < kDayShiftCards;
+            std::map<QString, QString> row = { { "T_GRACE", below(2) ? "000" : "010" } };
+            for (const char *type : kDayTypes) {
+                const QString t = QLatin1String(type);
+                RandomHours h = kNoHours;
+                const int r = below(10);
+                if (dayShift && t != QLatin1String("SUN") && t != QLatin1String("SAT") && t != QLatin1String("HL1"))
+                    h = kDayShapes[i % 2];
+                else if (!dayShift && r < 6)
+                    h = kNightShapes[below(5)];
+                else if (!dayShift && r < 8)
+                    h = kDayShapes[below(2)];
+                card.hours[t] = h;
+                setDay(row, type, h.start, h.end, below(4) ? "" : "07:00", h.breakStart, h.breakEnd, "00:30");
+            }
+            const QByteArray name = QStringLiteral("RANDOM%1").arg(i).toLatin1();
+            addUser(card.number, name.constData(), name.constData(), "OPS", below(5) ? "Y" : "N");
+            addShift(QLatin1String(name), row);
+            for (QDate d = m_first; d <= m_last; d = d.addDays(1))
+                if (below(25) == 0)
+                    addLeave(card.number, text(d), below(2) ? "AL" : "SL", below(2) ? "Y" : "N", below(2) ? "Y" : "N");
+            m_cards.push_back(card);
+        }
+    }
+
+    // A swipe at minute of day d (before 0 or from 1440 on: another day's).
+    void plan(const Card &card, const QDate &d, int minute, bool in)
+    {
+        const int dayShift = minute >= 0 ? minute / 1440 : -((-minute + 1439) / 1440);
+        const int m = minute - dayShift * 1440;
+        const QByteArray time = QStringLiteral("%1:%2:%3")
+                                    .arg(m / 60, 2, 10, QLatin1Char('0'))
+                                    .arg(m % 60, 2, 10, QLatin1Char('0'))
+                                    .arg(below(60), 2, 10, QLatin1Char('0'))
+                                    .toLatin1();
+        const QByteArray code = in ? (below(4) ? "Ca" : "Ia") : (below(4) ? "Cb" : "Ib");
+        m_swipes.push_back({ card.number, d.addDays(dayShift), time, code, below(8) == 0, below(10) == 0 });
+    }
+
+    // Each card user's days: absent, worked with or without a meal break,
+    // a night without a time in, a day off worked now and then, and odd
+    // swipes (twice the same, an exit before the arrival, 00:00 and 23:59).
+    void makeSwipes()
+    {
+        m_swipes.clear();
+        for (const Card &card : m_cards) {
+            for (QDate d = m_first; d <= m_last; d = d.addDays(1)) {
+                const std::size_t firstOfDay = m_swipes.size();
+                const RandomHours &h = card.hours.at(dayTypeOf(d));
+                const int r = below(100);
+                if (QLatin1String(h.start) == QLatin1String(h.end)) {
+                    if (r < 10) {
+                        plan(card, d, between(600, 660), true);
+                        plan(card, d, between(780, 900), false);
+                    }
+                } else if (r >= 15) {
+                    const int start = minutesOf(h.start);
+                    int end = minutesOf(h.end);
+                    if (end <= start)
+                        end += 1440;
+                    if (r >= 25)
+                        plan(card, d, start + between(-30, 20), true);
+                    if (below(2)) {
+                        int breakStart = minutesOf(h.breakStart);
+                        int breakEnd = minutesOf(h.breakEnd);
+                        if (breakStart < start)
+                            breakStart += 1440;
+                        if (breakEnd < start)
+                            breakEnd += 1440;
+                        plan(card, d, breakStart + between(-10, 15), false);
+                        plan(card, d, breakEnd + between(-15, 20), true);
+                    }
+                    if (below(10))
+                        plan(card, d, end + between(-20, 25), false);
+                    if (below(12) == 0)
+                        plan(card, d, start - 60, false);
+                }
+                if (m_swipes.size() > firstOfDay && below(10) == 0)
+                    m_swipes.push_back(m_swipes[firstOfDay + below(int(m_swipes.size() - firstOfDay))]);
+                if (below(20) == 0)
+                    plan(card, d, below(2) ? 0 : 1439, below(2));
+            }
+        }
+    }
+
+    // The day files of the month and the day after, with the swipes of the
+    // card users kept.
+    void writeDayFiles(const std::function<bool(const QString &card)> &kept)
+    {
+        for (QDate d = m_first; d <= m_last.addDays(1); d = d.addDays(1)) {
+            for (const bool tc : { false, true }) {
+                std::vector<DayFileRow> rows;
+                for (const PlannedSwipe &s : m_swipes)
+                    if (s.date == d && s.tc == tc && kept(s.card))
+                        rows.push_back({ s.time.constData(), s.code.constData(), s.card,
+                            tc ? "" : (s.otherDoor ? "Dock" : "Front") });
+                writeDayFile(tc ? "TC" : "TR", text(d), rows);
+            }
+        }
+    }
+
+    // Every rebuild option with both transaction sources in turn; the doors
+    // and the overtime boxes at random.
+    AttendanceRunOptions optionsOfMonth(unsigned month)
+    {
+        AttendanceRunOptions o;
+        o.rebuildOption = int(month % 4);
+        o.source = (month / 4) % 2 ? TransactionSource::InReaderOnly : TransactionSource::InAndOutReader;
+        o.doors = below(4) ? DoorChoice::AllDoors : DoorChoice::SelectedDoors;
+        o.attendanceDoors = QStringList { QStringLiteral("Front") };
+        OverTimeOptions &ot = o.overTime;
+        IniFile &ini = station().settings();
+        // The recalculation reads the boxes from the settings.
+        for (auto [key, box] : { std::pair { "OTEI", &ot.OTEI }, { "OTEO", &ot.OTEO }, { "OTLI", &ot.OTLI },
+                 { "OTLO", &ot.OTLO }, { "OTLB", &ot.OTLB }, { "OTNWD", &ot.OTNWD }, { "OTEIwMWT", &ot.OTEIwMWT },
+                 { "OTEIwoMWT", &ot.OTEIwoMWT } }) {
+            *box = below(2);
+            ini.writeInteger(QStringLiteral("Attendance"), QLatin1String(key), *box ? 1 : 0);
+        }
+        return o;
+    }
+
+    // Every stored row, by card and date, read in one walk.
+    using Row = std::map<QString, std::string>;
+    std::map<std::pair<QString, QString>, Row> storedRows()
+    {
+        std::map<std::pair<QString, QString>, Row> rows;
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7DTIME.DBF"), {}, DbfTable::ReadOnly);
+        for (t.first(); !t.eof() && t.hasRecord(); t.next()) {
+            Row row;
+            for (int i = 0; i < t.fieldCount(); ++i)
+                row[t.field(i).name()] = t.field(i).asString().toStdString();
+            rows[{ QString::fromStdString(row.at(QStringLiteral("CARDNO"))),
+                QString::fromStdString(row.at(QStringLiteral("DATEIN"))) }]
+                = row;
+        }
+        return rows;
+    }
+
+    // The rows of the day-shift card users.
+    std::vector<Row> dayShiftRows()
+    {
+        const auto rows = storedRows();
+        std::vector<Row> kept;
+        for (int i = 0; i < kDayShiftCards; ++i)
+            for (QDate d = m_first; d <= m_last; d = d.addDays(1))
+                kept.push_back(
+                    rows.count({ m_cards[i].number, text(d) }) ? rows.at({ m_cards[i].number, text(d) }) : Row());
+        return kept;
+    }
+
+    // field is unchanged but for its character at position (1-based).
+    static bool sameBut(const Changes &changes, const char *field, std::size_t position)
+    {
+        const auto it = changes.find(QLatin1String(field));
+        if (it == changes.end())
+            return true;
+        std::string a = it->second.first;
+        std::string b = it->second.second;
+        if (a.size() < position || b.size() < position)
+            return a == b;
+        a[position - 1] = b[position - 1] = '0';
+        return a == b;
+    }
+
+    // Where the passes and the recalculation are given different rules, the
+    // recalculation of a row may differ from the rebuild in these ways only.
+    bool allowedDifference(const Card &card, const DailyAttRecord &rec, int rebuildOption, const Changes &changes)
+    {
+        const auto only = [&](std::initializer_list<const char *> fields) {
+            for (const auto &[field, values] : changes)
+                if (std::find_if(fields.begin(), fields.end(), [&](const char *f) { return field == QLatin1String(f); })
+                    == fields.end())
+                    return false;
+            return true;
+        };
+        const RandomHours &h = card.hours.at(dayTypeOf(dateOf(rec.DATEIN)));
+        const bool withoutHours = QLatin1String(h.start) == QLatin1String(h.end);
+        // A new row takes its leave on an absent working day only, an
+        // evaluation on any day; the rebuild evaluates a day without hours
+        // only when it has a swipe.
+        if (withoutHours && IsNoTime(rec.TIMEIN) && IsNoTime(rec.TIMEOUT) && only({ "LEAVESTR", "STATSTR", "STATUS" })
+            && changes.count(QStringLiteral("LEAVESTR")) && !changes.at(QStringLiteral("LEAVESTR")).second.empty())
+            return true;
+        // Both status builders call a break out at the meal break start
+        // "Late Out" but the one of times across midnight, which the
+        // recalculation takes for a day shift's row whose time out is of the
+        // next day; the passes judged its meal break on its own day.
+        const bool night = QLatin1String(h.start) > QLatin1String(h.end);
+        if (!night && rec.DATEOUT != rec.DATEIN && rec.BTIMEOUT == QLatin1String(h.breakStart)
+            && only({ "BSTATSTR", "STATUS" }) && sameBut(changes, "STATUS", 12))
+            return true;
+        // A night judged on one date: the passes measure its time out 24
+        // hours back (the normal pass its overtime as the time out less the
+        // end), the recalculation as it reads when it is before the shift
+        // starts, and gives no overtime on one date. Under option 0 the
+        // normal pass alone judges every night.
+        if (night && rec.DATEOUT == rec.DATEIN && (rebuildOption == 0 || rec.TIMEOUT < QLatin1String(h.start))
+            && only({ "EARLYOUT", "LATEOUT", "OTH", "STATUS", "STATSTR" }) && sameBut(changes, "STATUS", 8)) {
+            if (changes.count(QStringLiteral("STATSTR"))) {
+                const auto &[a, b] = changes.at(QStringLiteral("STATSTR"));
+                if (a != b + "+OT" && b != a + "+OT")
+                    return false;
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // The day's row, hours and swipes, and the next day's, for a failure.
+    std::string describeDay(const Card &card, const QDate &d, const DailyAttRecord &rec)
+    {
+        std::string out = qPrintable(QStringLiteral("row %1 %2-%3 %4 break %5/%6 %7 [%8]")
+                                         .arg(rec.DATEIN, rec.TIMEIN, rec.TIMEOUT, rec.DATEOUT, rec.BTIMEOUT,
+                                             rec.BTIMEIN, rec.STATSTR, rec.STATUS));
+        for (const QDate &date : { d, d.addDays(1) }) {
+            const RandomHours &h = card.hours.at(dayTypeOf(date));
+            out += qPrintable(QStringLiteral("\n%1 %2 %3-%4 break %5-%6:")
+                                  .arg(text(date), dayTypeOf(date), QLatin1String(h.start), QLatin1String(h.end),
+                                      QLatin1String(h.breakStart), QLatin1String(h.breakEnd)));
+            for (const PlannedSwipe &s : m_swipes)
+                if (s.card == card.number && s.date == date)
+                    out += " " + s.code.toStdString() + " " + s.time.toStdString() + (s.tc ? " TC" : "")
+                        + (s.otherDoor ? " Dock" : "");
+        }
+        return out;
+    }
+
+    // No swipe is the time in or time out of two rows: no more rows name a
+    // card's minute than it has swipes.
+    void expectEverySwipeOnOneRowAtMost()
+    {
+        std::map<QString, int> swipes;
+        for (const PlannedSwipe &s : m_swipes)
+            ++swipes[s.card + text(s.date) + QLatin1String(s.time.left(5))];
+        std::map<QString, std::vector<std::pair<const Card *, DailyAttRecord>>> claims; // the rows naming a minute
+        const auto rows = storedRows();
+        for (const Card &card : m_cards) {
+            for (QDate d = m_first; d <= m_last; d = d.addDays(1)) {
+                const Row &row = rows.at({ card.number, text(d) });
+                DailyAttRecord rec;
+                for (auto [member, field] :
+                    { std::pair { &DailyAttRecord::DATEIN, "DATEIN" }, { &DailyAttRecord::DATEOUT, "DATEOUT" },
+                        { &DailyAttRecord::TIMEIN, "TIMEIN" }, { &DailyAttRecord::TIMEOUT, "TIMEOUT" },
+                        { &DailyAttRecord::BTIMEOUT, "BTIMEOUT" }, { &DailyAttRecord::BTIMEIN, "BTIMEIN" },
+                        { &DailyAttRecord::STATSTR, "STATSTR" }, { &DailyAttRecord::STATUS, "STATUS" } })
+                    rec.*member = QString::fromStdString(row.at(QLatin1String(field))).trimmed();
+                std::set<QString> named;
+                if (!IsNoTime(rec.TIMEIN))
+                    named.insert(card.number + rec.DATEIN + rec.TIMEIN);
+                if (!IsNoTime(rec.TIMEOUT))
+                    named.insert(card.number + rec.DATEOUT + rec.TIMEOUT);
+                for (const QString &key : named)
+                    claims[key].push_back({ &card, rec });
+            }
+        }
+        for (const auto &[key, named] : claims) {
+            if (int(named.size()) <= swipes[key])
+                continue;
+            std::string all;
+            for (const auto &[card, rec] : named)
+                all += "\n" + describeDay(*card, dateOf(rec.DATEIN), rec);
+            ADD_FAILURE() << "named by " << named.size() << " rows: " << qPrintable(key) << all;
+        }
+    }
+
+    // Each card user's row of the roll-up adds up the flags and times of its
+    // days.
+    void expectTheRollUpSumsTheDays()
+    {
+        MonthlyAtt::RebuildMonth(station().portalisDB(), 12, 2024);
+        static const std::pair<const char *, int> counts[]
+            = { { "EICOUNT", 1 }, { "EOCOUNT", 2 }, { "LICOUNT", 3 }, { "LOCOUNT", 4 }, { "ICCOUNT", 5 },
+                  { "ABCOUNT", 6 }, { "NWCOUNT", 7 }, { "OTCOUNT", 8 }, { "LVCOUNT", 9 } };
+        static const std::pair<const char *, const char *> times[] = { { "EITIME", "EARLYIN" }, { "LITIME", "LATEIN" },
+            { "EOTIME", "EARLYOUT" }, { "LOTIME", "LATEOUT" }, { "TOTALWH", "WORKEDH" }, { "TOTALOT", "OTH" },
+            { "TOTALLIH", "LIH" }, { "TOTALMLO", "BLATEOUT" }, { "TOTALMLI", "BLATEIN" } };
+        DbfTable monthly;
+        monthly.open(sysData(), QStringLiteral("Kx7MTIME.DBF"), FindTableDef(QStringLiteral("Kx7MTIME"))->indexes);
+        monthly.setIndex(QStringLiteral("I_DATE"));
+        const auto rows = storedRows();
+        for (const Card &card : m_cards) {
+            SCOPED_TRACE(qPrintable(card.number));
+            ASSERT_TRUE(monthly.findKey(QStringLiteral("2024/12") + card.number));
+            std::map<QString, int> sums;
+            for (QDate d = m_first; d <= m_last; d = d.addDays(1)) {
+                const Row &row = rows.at({ card.number, text(d) });
+                for (const auto &[field, position] : counts)
+                    sums[QLatin1String(field)] += row.at(QStringLiteral("STATUS"))[position - 1] == '1';
+                for (const auto &[field, daily] : times)
+                    sums[QLatin1String(field)] += TimeToMinutes(QString::fromStdString(row.at(QLatin1String(daily))));
+            }
+            for (const auto &[field, position] : counts)
+                EXPECT_EQ(monthly.fieldByName(QLatin1String(field)).asString().toInt(), sums[QLatin1String(field)])
+                    << field;
+            for (const auto &[field, daily] : times) {
+                const QStringList hm = monthly.fieldByName(QLatin1String(field)).asString().split(QLatin1Char(':'));
+                EXPECT_EQ(hm.value(0).toInt() * 60 + hm.value(1).toInt(), sums[QLatin1String(field)]) << field;
+            }
+        }
+    }
+};
+
+TEST_F(RandomMonths, EveryPathJudgesARowAlike)
+{
+    for (unsigned seed = 1; seed <= 32; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        m_random.seed(seed);
+        makeCards();
+        makeSwipes();
+        writeDayFiles([](const QString &) { return true; });
+        const AttendanceRunOptions options = optionsOfMonth(seed);
+        SCOPED_TRACE("option " + std::to_string(options.rebuildOption));
+        const QString from = text(m_first);
+        const QString to = text(m_last);
+        fullRebuild(options, from, to);
+
+        expectEverySwipeOnOneRowAtMost();
+        expectTheRollUpSumsTheDays();
+        const std::vector<Row> dayShifts = dayShiftRows();
+        for (const Card &card : m_cards) {
+            for (QDate d = m_first; d <= m_last; d = d.addDays(1)) {
+                const DailyAttRecord rec = day(card.number, text(d));
+                const Changes changes = recalculationChanges(card.number, text(d));
+                EXPECT_TRUE(changes.empty() || allowedDifference(card, rec, options.rebuildOption, changes))
+                    << qPrintable(card.number + " " + text(d)) << describe(changes) << "\n"
+                    << describeDay(card, d, rec);
+            }
+        }
+
+        // The same month without the others' swipes.
+        writeDayFiles([&](const QString &card) { return card <= m_cards[kDayShiftCards - 1].number; });
+        fullRebuild(options, from, to);
+        EXPECT_EQ(dayShiftRows(), dayShifts);
+        if (HasFailure())
+            break;
     }
 }

@@ -168,10 +168,11 @@ TEST(AttendanceTime, ResetKeepsTheKindOfADayWithoutHours)
         const char *status;
         const char *statStr;
         const char *resetStatus;
+        const char *resetStatStr;
     } cases[] = {
-        { "100100010002100", "Early In+Late Out(Good)+OT", "000001000000000" },
-        { "000000110000000", "Non-Working Day+OT", "000000100000000" },
-        { "000001000000000", "Absent", "000001000000000" },
+        { "100100010002100", "Early In+Late Out(Good)+OT", "000001000000000", "Absent" },
+        { "000000110000000", "Non-Working Day+OT", "000000100000000", "Non-Working Day" },
+        { "000001000000000", "Absent", "000001000000000", "Absent" },
     };
     for (const auto &c : cases) {
         DailyAttRecord rec;
@@ -181,6 +182,7 @@ TEST(AttendanceTime, ResetKeepsTheKindOfADayWithoutHours)
         rec.LEAVESTR = QStringLiteral("(AL)+F/Day+Pd");
         InitDailyRecordValues(rec, false, QString(), nullptr);
         EXPECT_EQ(rec.STATUS, QLatin1String(c.resetStatus)) << c.status;
+        EXPECT_EQ(rec.STATSTR, QLatin1String(c.resetStatStr)) << c.status;
         EXPECT_EQ(rec.TIMEIN, QStringLiteral("00:00"));
         EXPECT_TRUE(rec.LEAVESTR.isEmpty());
         EXPECT_EQ(rec.BSTATSTR, QStringLiteral("No Meal Break"));

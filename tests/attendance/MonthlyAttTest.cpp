@@ -6,6 +6,7 @@
 #include "attendance/MonthlyAtt.h"
 #include "TempStation.h"
 #include "TextLog.h"
+#include "dbase/DbfError.h"
 #include "dbase/DbfRefusal.h"
 #include "dbase/DbfTable.h"
 #include "store/TPortalisDB.h"
@@ -163,6 +164,31 @@ TEST_F(MonthlyRollUp, FourDaysOfOneCard)
     EXPECT_EQ(row.at("ISFIELD"), "OPSS7");
     EXPECT_EQ(row.at("INFIELD"), "OPSGil");
     expectZeroExcept(stored.at(QStringLiteral("2024/03 0000000008")), {});
+}
+
+// The roll-up opens what it reads before it makes Kx7MTIME anew: refused by
+// a daily table or card user table another program keeps to itself, the
+// last roll-up stays, so that "Post History" cannot write zeros over the
+// month's history.
+TEST_F(MonthlyRollUp, ARefusedReadLeavesTheLastRollUpWhole)
+{
+    addDay(QStringLiteral("0000000007"), "2024/03/04", "100000000000000", { { "WORKEDH", "08:00" } });
+    MonthlyAtt::RebuildMonth(db(), 3, 2024);
+    const auto before = rows();
+    ASSERT_EQ(before.at(QStringLiteral("2024/03 0000000007")).at("TOTALWH"), "008:00");
+    for (const char *held : { "Kx7DTIME.DBF", "Kx7USER.DBF" }) {
+        SCOPED_TRACE(held);
+        DbfTable other;
+        other.open(db().SysDataPath(), QLatin1String(held), {}, DbfTable::Exclusive);
+        try {
+            MonthlyAtt::RebuildMonth(db(), 3, 2024);
+            ADD_FAILURE() << "the roll-up went on";
+        } catch (const DbfError &error) {
+            EXPECT_EQ(error.code(), DbfError::FileInUse);
+        }
+        other.close();
+        EXPECT_EQ(rows(), before);
+    }
 }
 
 TEST_F(MonthlyRollUp, EmptyMonthGivesZerosForEveryCardUser)

@@ -207,10 +207,14 @@ TEST_F(DbfTest, WeReadAnIndependentWritersTablesAsWritten)
 // independent reader and we read, and the select reads them alike.
 TEST_F(DbfTest, FieldNamesAnIndependentWriterStoresReadAsItsReaderReadsThem)
 {
+    // One row in a list of rows: appended, since a brace list holding one
+    // array is read by some compilers as a copy of that array.
+    QJsonArray rows;
+    rows.append(QJsonArray { "Ca", "ann", "abc", "\u00E9t\u00E9", "2" });
     const QJsonObject request {
         { "path", path("NAMES.DBF") },
         { "fields", QStringLiteral("code C(2); name1 C(5); abcdefghij C(3); NOTE\u00C9 C(3); t_2nd C(1)") },
-        { "rows", QJsonArray { QJsonArray { "Ca", "ann", "abc", "\u00E9t\u00E9", "2" } } },
+        { "rows", rows },
     };
     runPython({ script("dbf_write.py") }, QJsonDocument(request).toJson());
     QStringList theirs;

@@ -7,9 +7,7 @@
 #include "FileSizeLimit.h"
 #include "GuardTourStation.h"
 #include "ReportTestSupport.h"
-#include "TextLog.h"
 
-#include "dbase/DbfRefusal.h"
 #include "guardtour/TfrmGTMMenu.h"
 #include "guardtour/TfrmGtLogRpt.h"
 #include "guardtour/TfrmGtTranView.h"
@@ -151,36 +149,6 @@ TEST_F(GTLogFormTest, RebuildNeedsAFileAndFillsBothTables)
     EXPECT_EQ(view.pgcView()->tabText(1), "&Detail");
 }
 
-// A row of the log another program deletes or holds meanwhile is passed
-// over: the rest of the log is built, each scan on its own checkpoint.
-TEST_F(GTLogFormTest, ARefusedLogRowIsLoggedAndTheRestOfTheLogIsBuilt)
-{
-    const auto cards = [this] {
-        QStringList byDoor;
-        DbfTable log;
-        log.open(s.db().SysDataPath(), QStringLiteral("Kx7GTLOG.DBF"), {}, DbfTable::ReadOnly);
-        for (log.first(); !log.eof(); log.next())
-            byDoor << log.fieldByName(QStringLiteral("T_DOORNO")).asString() + u'='
-                    + log.fieldByName(QStringLiteral("T_CARDNO")).asString();
-        return byDoor.join(u' ');
-    };
-    // The first row made (the lobby's); then the first scan written to a row (the lobby's again).
-    for (const DbfError::Code code : { DbfError::FileInUse, DbfError::RecordGone }) {
-        SCOPED_TRACE(DbfError::codeName(code));
-        {
-            const DbfRefusal::Scoped refused(QStringLiteral("Kx7GTLOG.DBF"), code);
-            rebuild();
-            EXPECT_EQ(DbfRefusal::fired(), 1);
-        }
-        EXPECT_TRUE(s.boxes().errors().isEmpty()) << s.boxes().errors().join(u'|').toStdString();
-        EXPECT_EQ(cards(), code == DbfError::FileInUse ? "07=0000000001 09=" : "05= 07=0000000001 09=");
-        EXPECT_EQ(rows(s.db().GTSumTable), 1);
-    }
-    const QString textLog = ReadTextLog(s.station());
-    EXPECT_TRUE(textLog.contains(QStringLiteral("Guard tour log 2005/09/15 shift 003 door 05 not written")));
-    EXPECT_TRUE(textLog.contains(QStringLiteral("Guard tour log 2005/09/15 shift 003 not written")));
-}
-
 // The day's scans come through a select: when its work table cannot be
 // written, the rebuild stops and says why, rather than building a log
 // without them.
@@ -217,6 +185,30 @@ TEST_F(GTLogFormTest, AFullDiskUnderTheSelectStopsTheRebuildWithItsReason)
     EXPECT_TRUE(errors.first().contains(QStringLiteral("TR20050915.DBF"))
         && errors.first().contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
         << errors.first().toStdString();
+}
+
+// A second station shows the log while this one rebuilds: the rebuild says
+// why it cannot, and the last one stays, summary and log.
+TEST_F(GTLogFormTest, ALogOpenElsewhereLeavesTheLastRebuildAndSaysWhy)
+{
+    rebuild();
+    ASSERT_TRUE(s.boxes().errors().isEmpty()) << s.boxes().errors().join(u'|').toStdString();
+    DbfTable elsewhere;
+    elsewhere.open(s.db().SysDataPath(), QStringLiteral("Kx7GTLOG.DBF"));
+    // A row the previous rebuild did not make, to be seen kept.
+    {
+        DbfTable sum;
+        sum.open(s.db().SysDataPath(), QStringLiteral("Kx7GTSUM.DBF"));
+        sum.append();
+        sum.fieldByName(QStringLiteral("T_FIELD1")).setAsString(QStringLiteral("2005/09/140003"));
+        sum.post();
+    }
+    rebuild();
+    const QStringList errors = s.boxes().errors();
+    ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("Kx7GTLOG.DBF"))) << errors.first().toStdString();
+    EXPECT_EQ(rows(s.db().GTSumTable), 2);
+    EXPECT_EQ(rows(s.db().GTLogTable), 3);
 }
 
 TEST_F(GTLogFormTest, MenuRightsAndEmptyReports)

@@ -9,6 +9,7 @@
 #include "DbfReadBack.h"
 #include "SameFiles.h"
 
+#include "dbase/DbfError.h"
 #include "dbase/DbfTable.h"
 #include "guardtour/log/GuardTourLogBuilder.h"
 #include "store/TableStructures.h"
@@ -19,6 +20,10 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
 
 namespace {
 
@@ -80,11 +85,9 @@ DbfTable &openFor(std::map<QString, DbfTable> &open, const QString &folder, cons
     return t;
 }
 
-// Writes the case's tables and day files in folder (SYSDATA and LOGDATA) and
-// runs the builder over the chosen files.
-GuardTourLogOutcome buildCase(const QString &name, Case &c, const QString &folder)
+// Writes the case's tables and day files in folder (SYSDATA and LOGDATA).
+void writeTables(const Case &c, const QString &folder)
 {
-    readCase(kData + name + QStringLiteral("/input.txt"), c);
     const QString sysData = folder + QStringLiteral("/SYSDATA");
     const QString logData = folder + QStringLiteral("/LOGDATA");
     QDir().mkpath(sysData);
@@ -116,9 +119,31 @@ GuardTourLogOutcome buildCase(const QString &name, Case &c, const QString &folde
             t.post();
         }
     }
+}
 
-    GuardTourLogBuilder builder(sysData, logData);
-    return builder.Run(c.chosen);
+void writeCase(const QString &name, Case &c, const QString &folder)
+{
+    readCase(kData + name + QStringLiteral("/input.txt"), c);
+    writeTables(c, folder);
+}
+
+GuardTourLogOutcome runBuilder(const QString &folder, const QStringList &files)
+{
+    GuardTourLogBuilder builder(folder + QStringLiteral("/SYSDATA"), folder + QStringLiteral("/LOGDATA"));
+    return builder.Run(files);
+}
+
+// Writes the case and runs the builder over the chosen files.
+GuardTourLogOutcome buildCase(const QString &name, Case &c, const QString &folder)
+{
+    writeCase(name, c, folder);
+    return runBuilder(folder, c.chosen);
+}
+
+QString tableDigests(const QString &folder)
+{
+    return fileDigest(folder + QStringLiteral("/SYSDATA/Kx7GTSUM.DBF")) + u' '
+        + fileDigest(folder + QStringLiteral("/SYSDATA/Kx7GTLOG.DBF"));
 }
 
 class GuardTourLogGolden : public ::testing::TestWithParam<const char *>
@@ -157,7 +182,130 @@ TEST_P(GuardTourLogGolden, WritesTheSameFilesAsBefore)
 
 INSTANTIATE_TEST_SUITE_P(Cases, GuardTourLogGolden,
     ::testing::Values("example", "holiday_two", "slot_without_name", "two_files_one_day", "duress", "night_patrol",
-        "windows_out_of_order", "others_change_nothing", "impossible_date"));
+        "windows_out_of_order", "others_change_nothing", "impossible_date", "quick_setup_midnight", "two_nights",
+        "night_early_late", "next_evening", "quick_setup_fourteen"));
+
+// A rebuild opens and reads every table it reads and holds both tables it
+// replaces before it replaces either: refused by any of them, it stops with
+// the reason and the last rebuild stays whole, summary and log.
+TEST(GuardTourLogRefusal, ATableTheRebuildCannotHaveLeavesTheLastRebuildWhole)
+{
+    const struct
+    {
+        const char *table;
+        bool damaged; // else open elsewhere (a viewer of the log, a program that keeps a table to itself)
+        DbfTable::OpenMode held;
+        DbfError::Code code;
+    } cases[] = {
+        { "Kx7GTLOG.DBF", false, DbfTable::Shared, DbfError::FileInUse },
+        { "Kx7GTSUM.DBF", false, DbfTable::Shared, DbfError::FileInUse },
+        { "Kx7USER.DBF", false, DbfTable::Exclusive, DbfError::FileInUse },
+        { "Kx7USER.DBF", true, DbfTable::Shared, DbfError::NotDbfFile },
+        { "Kx7HOLIDAY1.DBF", true, DbfTable::Shared, DbfError::NotDbfFile },
+        { "Kx7GTSCHED.DBF", true, DbfTable::Shared, DbfError::NotDbfFile },
+        { "Kx7GTSHIFT.DBF", true, DbfTable::Shared, DbfError::NotDbfFile },
+        { "Kx7GTTIMER.DBF", true, DbfTable::Shared, DbfError::NotDbfFile },
+        { "Kx7GTROUTE.DBF", false, DbfTable::Exclusive, DbfError::FileInUse },
+    };
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.table);
+        Case c;
+        QTemporaryDir dir;
+        buildCase(QStringLiteral("example"), c, dir.path());
+        const QString before = tableDigests(dir.path());
+        const QString sysData = dir.filePath(QStringLiteral("SYSDATA"));
+        // A second Thursday, which a rebuild that went on would add.
+        const QString second = QStringLiteral("TR20050922.DBF");
+        CreateStationTable(TransLogTableDef(second.left(10)), dir.filePath(QStringLiteral("LOGDATA")), second, true);
+        DbfTable other;
+        if (t.damaged) {
+            QFile file(sysData + u'/' + QLatin1String(t.table));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("not a table");
+        } else {
+            other.open(sysData, QLatin1String(t.table), {}, t.held);
+        }
+        try {
+            runBuilder(dir.path(), { QStringLiteral("TR20050915.DBF"), second });
+            ADD_FAILURE() << "the rebuild went on";
+        } catch (const DbfError &error) {
+            EXPECT_EQ(error.code(), t.code) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QLatin1String(t.table), Qt::CaseInsensitive))
+                << error.message().toStdString();
+        }
+        other.close();
+        EXPECT_EQ(tableDigests(dir.path()), before);
+        EXPECT_EQ(QDir(sysData).entryList(QDir::Files).filter(QStringLiteral(".new")), QStringList());
+    }
+}
+
+// A day whose file cannot be read (damaged, erased after it was listed, kept
+// to itself by another program) is left out of both tables, named with its
+// reason, rather than shown as a patrol the guard missed; so is a chosen day
+// whose night needs the next day's file when that cannot be read.
+TEST(GuardTourLogRefusal, ADayWhoseFileCannotBeReadIsLeftOutOfBothTables)
+{
+    const struct
+    {
+        const char *name;
+        const char *caseName;
+        const char *file; // the file that cannot be read
+        const char *how; // "damaged", "erased", "held"
+        QStringList chosen;
+        QStringList sum; // T_FIELD1 of the rows kept
+    } cases[] = {
+        { "a damaged day", "example", "TR20050922.DBF", "damaged", { "TR20050915.DBF", "TR20050922.DBF" },
+            { "2005/09/155003" } },
+        { "an erased day", "example", "TR20050922.DBF", "erased", { "TR20050922.DBF", "TR20050915.DBF" },
+            { "2005/09/155003" } },
+        { "a held day", "example", "TR20050915.DBF", "held", { "TR20050915.DBF", "TR20050922.DBF" },
+            { "2005/09/225003" } },
+        { "the morning of a night", "night_patrol", "TR20050916.DBF", "damaged", { "TR20050915.DBF" }, {} },
+    };
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.name);
+        Case c;
+        QTemporaryDir dir;
+        writeCase(QLatin1String(t.caseName), c, dir.path());
+        const QString logData = dir.filePath(QStringLiteral("LOGDATA"));
+        const QString second = QStringLiteral("TR20050922.DBF");
+        CreateStationTable(TransLogTableDef(second.left(10)), logData, second, true);
+        const QString path = logData + u'/' + QLatin1String(t.file);
+        DbfTable other;
+        if (t.how == std::string("damaged")) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("not a table");
+        } else if (t.how == std::string("erased")) {
+            ASSERT_TRUE(QFile::remove(path));
+        } else {
+            other.open(logData, QLatin1String(t.file), {}, DbfTable::Exclusive);
+        }
+        const GuardTourLogOutcome outcome = runBuilder(dir.path(), t.chosen);
+        EXPECT_EQ(outcome.badFiles, QStringList { QLatin1String(t.file) });
+        ASSERT_EQ(outcome.reasons.size(), 1);
+        EXPECT_FALSE(outcome.reasons.first().isEmpty());
+        const QString sysData = dir.filePath(QStringLiteral("SYSDATA"));
+        EXPECT_EQ(DbfReadBack(sysData + QStringLiteral("/Kx7GTSUM.DBF"), { "T_FIELD1" }), t.sum);
+        QStringList logKeys = DbfReadBack(sysData + QStringLiteral("/Kx7GTLOG.DBF"), { "T_FIELD1" });
+        logKeys.removeDuplicates();
+        EXPECT_EQ(logKeys, t.sum);
+        EXPECT_EQ(outcome.summaryRows, t.sum.size());
+    }
+}
+
+// Only a card user table that is not there means that no one is a guard.
+TEST(GuardTourLogRefusal, WithoutACardUserTableNoOneIsAGuard)
+{
+    Case c;
+    QTemporaryDir dir;
+    writeCase(QStringLiteral("example"), c, dir.path());
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("SYSDATA/Kx7USER.DBF"))));
+    const GuardTourLogOutcome outcome = runBuilder(dir.path(), c.chosen);
+    EXPECT_TRUE(outcome.badFiles.isEmpty());
+    EXPECT_EQ(
+        DbfReadBack(dir.filePath(QStringLiteral("SYSDATA/Kx7GTLOG.DBF")), { "T_STATUS" }), QStringList({ "0", "0" }));
+}
 
 // One checkpoint, window 08:00-08:15 on 2005/09/15, and a sequence of
 // transactions at its door: what the row holds after the last one.
@@ -212,6 +360,219 @@ TEST(GuardTourMatch, FileNamesAndWeekdays)
     EXPECT_EQ(GuardTourLogBuilder::WeekdaySchedule(QStringLiteral("2005/09/18")), "1"); // Sunday
     EXPECT_EQ(GuardTourLogBuilder::WeekdaySchedule(QStringLiteral("2005/09/17")), "7"); // Saturday
     EXPECT_EQ(GuardTourLogBuilder::WeekdaySchedule(QStringLiteral("2005/02/31")), "");
+}
+
+// Random patrols of shift 020 (every schedule runs it) and random scans over
+// the days around Thursday 15 September, in two families of time sets:
+// chains of windows, each starting 1 to 120 minutes after the previous one
+// ended (the quick setup's rhythm among them), from any time of the day, so
+// that many pass midnight; and day windows entered out of order within a few
+// hours, kept inside their day. For every stored row: moving every window and
+// every scan by the same minutes (across midnight or not) keeps the statuses
+// and counts; the chosen days in the other order give the same tables; no
+// scan is the time of two checkpoints; a valid scan or a duress alarm outside
+// every window of its door changes nothing.
+class GuardTourLogRandom : public ::testing::Test
+{
+protected:
+    struct Window
+    {
+        int from, to; // minutes from the patrol's first start
+    };
+    struct Scan
+    {
+        int minute; // from midnight of the 15th
+        int second;
+        const char *code;
+        int door; // door number
+        const char *card;
+    };
+    static constexpr int kDoorBase = 3; // the route's doors: 03, 05, 07, ...
+
+    // The tables of a run: the log rows, then the summary rows.
+    struct Tables
+    {
+        QStringList log, sum;
+    };
+
+    static QString hhmm(int minute)
+    {
+        const int m = ((minute % 1440) + 1440) % 1440;
+        return QString::asprintf("%02d%02d", m / 60, m % 60);
+    }
+
+    Tables run(const std::vector<Window> &windows, int anchor, const std::vector<Scan> &scans, int shift,
+        const QStringList &chosen, const QStringList &logFields, const QStringList &sumFields)
+    {
+        Case c;
+        QStringList timer { "Kx7GTTIMER", "T_NAME=020" };
+        QStringList route { "Kx7GTROUTE", "T_NAME=020", "T_CTLTAG=CTRL-B", "T_BUSNO=0", "T_UNITNO=3" };
+        for (size_t i = 0; i < windows.size(); ++i) {
+            timer << QString::asprintf("T_START%02d=", int(i) + 1) + hhmm(anchor + shift + windows[i].from)
+                  << QString::asprintf("T_END%02d=", int(i) + 1) + hhmm(anchor + shift + windows[i].to);
+            route << QString::asprintf("T_DRNO%02d=%02d", int(i) + 1, kDoorBase + 2 * int(i))
+                  << QString::asprintf("T_DRNAME%02d=D%d", int(i) + 1, int(i) + 1);
+        }
+        c.rows << timer << route
+               << QStringList { "Kx7GTSHIFT", "T_NAME=020", "T_DESC=Random", "T_TSNO=020", "T_RTNO=020" }
+               << QStringList { "Kx7USER", "T_CARDNO=0000000020", "T_GTMODE=Y", "T_GTSHIFTNO=020" }
+               << QStringList { "Kx7USER", "T_CARDNO=0000000021", "T_GTMODE=Y", "T_GTSHIFTNO=021" }
+               << QStringList { "Kx7USER", "T_CARDNO=0000000022", "T_GTMODE=N", "T_GTSHIFTNO=020" };
+        for (int n = 0; n <= 7; ++n)
+            c.rows << QStringList { "Kx7GTSCHED", QStringLiteral("T_NAME=%1").arg(n), "T_SHIFT01=020" };
+        const QDate d15(2005, 9, 15);
+        for (int day = -1; day <= 2; ++day)
+            c.emptyFiles << d15.addDays(day).toString(QStringLiteral("'TR'yyyyMMdd'.DBF'"));
+        for (const Scan &scan : scans) {
+            const int minute = scan.minute + shift;
+            const int dayOffset = minute >= 0 ? minute / 1440 : -((-minute + 1439) / 1440);
+            const QDate date = d15.addDays(dayOffset);
+            const int m = minute - dayOffset * 1440;
+            c.scans << QStringList { date.toString(QStringLiteral("'TR'yyyyMMdd'.DBF'")),
+                date.toString(QStringLiteral("yyyy/MM/dd")),
+                QString::asprintf("%02d:%02d:%02d", m / 60, m % 60, scan.second), QLatin1String(scan.code),
+                QStringLiteral("00"), QStringLiteral("03"), QString::asprintf("%02d", scan.door),
+                QLatin1String(scan.card), QStringLiteral("Guard") };
+        }
+        QTemporaryDir dir;
+        writeTables(c, dir.path());
+        const GuardTourLogOutcome outcome = runBuilder(dir.path(), chosen);
+        EXPECT_TRUE(outcome.badFiles.isEmpty()) << outcome.badFiles.join(u',').toStdString();
+        const QString sysData = dir.filePath(QStringLiteral("SYSDATA"));
+        Tables t { DbfReadBack(sysData + QStringLiteral("/Kx7GTLOG.DBF"), logFields),
+            DbfReadBack(sysData + QStringLiteral("/Kx7GTSUM.DBF"), sumFields) };
+        t.sum.sort(); // the summary is in the order of the chosen files
+        return t;
+    }
+};
+
+TEST_F(GuardTourLogRandom, PatrolsKeepTheirResultsWhereverTheyLie)
+{
+    const unsigned seed = qEnvironmentVariableIsSet("PORTALIS_SEED")
+        ? unsigned(qEnvironmentVariableIntValue("PORTALIS_SEED"))
+        : std::random_device {}();
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (run again with PORTALIS_SEED)");
+    std::mt19937 random(seed);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const QStringList outcomeFields { "T_FIELD3", "T_STATUS", "T_TRCODE", "T_CARDNO", "T_DCOUNT" };
+    const QStringList sumFields { "T_FIELD1", "T_ABCOUNT", "T_SCCOUNT", "T_ECCOUNT", "T_LCCOUNT", "T_DACOUNT" };
+    const QStringList allLogFields { "T_FIELD3", "T_GTSCSTIME", "T_GTSCETIME", "T_TIME", "T_STATUS", "T_TRCODE",
+        "T_CARDNO", "T_DTIME", "T_DCOUNT" };
+    const QString d15 = QStringLiteral("TR20050915.DBF");
+    const QString d16 = QStringLiteral("TR20050916.DBF");
+
+    for (int round = 0; round < 25 && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<Window> windows;
+        const int stations = pick(1, 5);
+        int anchor = 0;
+        int low = 0, high = 0; // the windows' first start and last end, from the first station's start
+        const bool dayFamily = pick(0, 2) == 0;
+        if (!dayFamily) {
+            // A chain; a third of them in the quick setup's rhythm.
+            const bool quick = pick(0, 2) == 0;
+            const int length = pick(0, 60);
+            for (int i = 0, at = 0; i < stations; ++i) {
+                const int to = at + (quick ? length : pick(0, 90));
+                windows.push_back({ at, to });
+                high = to;
+                at = to + (quick ? 1 : pick(1, 120));
+            }
+            anchor = pick(0, 2) > 0 ? std::max(0, 1439 - pick(0, high + 60)) : pick(0, 1439);
+        } else {
+            for (int i = 0; i < stations; ++i) {
+                const int from = i == 0 ? 0 : pick(-240, 240);
+                windows.push_back({ from, from + pick(0, 30) });
+                low = std::min(low, from);
+                high = std::max(high, windows.back().to);
+            }
+            anchor = pick(-low, 1439 - high);
+        }
+        // The move keeps the first station on the 15th; day windows all on it.
+        const int shift = dayFamily ? pick(-(anchor + low), 1439 - (anchor + high)) : pick(-anchor, 1439 - anchor);
+
+        // Scans: in, before and after each window of both nights, and anywhere
+        // from the 14th to the 17th; by the guard mostly, some by another
+        // shift's guard, a clerk, or at a door of no station. Every scan has a
+        // time of day of its own.
+        std::vector<Scan> scans;
+        std::set<int> seconds; // the times of day taken, in seconds
+        const auto addTo = [&](std::vector<Scan> &to, int minute, const char *code, int door, const char *card) {
+            const int second = pick(0, 59);
+            // Within the day files there are, moved or not.
+            if (std::min(minute, minute + shift) < -1440 || std::max(minute, minute + shift) >= 3 * 1440
+                || !seconds.insert(((minute % 1440 + 1440) % 1440) * 60 + second).second)
+                return;
+            to.push_back({ minute, second, code, door, card });
+        };
+        const auto add
+            = [&](int minute, const char *code, int door, const char *card) { addTo(scans, minute, code, door, card); };
+        const char *codes[] = { "Fa", "Fh", "Al", "Fc" };
+        for (int night = 0; night <= 1; ++night)
+            for (size_t i = 0; i < windows.size(); ++i) {
+                const int from = night * 1440 + anchor + windows[i].from;
+                const int to = night * 1440 + anchor + windows[i].to;
+                const int door = kDoorBase + 2 * int(i);
+                for (int k = pick(0, 2); k > 0; --k)
+                    add(pick(from, to), codes[pick(0, 3)], door, "0000000020");
+                if (pick(0, 1))
+                    add(from - pick(1, 700), "Fh", door, "0000000020");
+                if (pick(0, 1))
+                    add(to + pick(1, 700), "Fh", door, "0000000020");
+                if (pick(0, 3) == 0)
+                    add(pick(from, to), "Fa", door, pick(0, 1) ? "0000000021" : "0000000022");
+                if (pick(0, 3) == 0)
+                    add(pick(from, to), "Fa", kDoorBase + 2 * stations, "0000000020");
+            }
+        for (int k = pick(0, 6); k > 0; --k)
+            add(pick(-1440, 3 * 1440 - 1), codes[pick(0, 3)], kDoorBase + 2 * pick(0, stations - 1), "0000000020");
+
+        const QStringList chosen = pick(0, 1) ? QStringList { d15, d16 } : QStringList { d15 };
+        const Tables base = run(windows, anchor, scans, 0, chosen, allLogFields, sumFields);
+        ASSERT_FALSE(base.log.isEmpty());
+
+        // Shift invariance.
+        const Tables moved = run(windows, anchor, scans, shift, chosen, outcomeFields, sumFields);
+        const Tables still = run(windows, anchor, scans, 0, chosen, outcomeFields, sumFields);
+        EXPECT_EQ(moved.log, still.log) << "moved by " << shift << " minutes";
+        EXPECT_EQ(moved.sum, still.sum) << "moved by " << shift << " minutes";
+
+        // The other order of the chosen days.
+        QStringList reversed = chosen;
+        std::reverse(reversed.begin(), reversed.end());
+        const Tables other = run(windows, anchor, scans, 0, reversed, allLogFields, sumFields);
+        EXPECT_EQ(other.log, base.log);
+        EXPECT_EQ(other.sum, base.sum);
+
+        // No scan is the time of two checkpoints.
+        std::set<QString> times;
+        for (const QString &row : base.log) {
+            const QStringList f = row.split(u'|');
+            std::set<QString> own { f.at(3), f.at(7) };
+            own.erase(QStringLiteral("00:00:00"));
+            own.erase(QString());
+            for (const QString &t : own)
+                EXPECT_TRUE(times.insert(t).second) << "two checkpoints hold the scan at " << t.toStdString();
+        }
+
+        // A valid scan or an alarm outside every window of its door changes nothing.
+        const int i = pick(0, stations - 1);
+        int minute = pick(-1440, 3 * 1440 - 1);
+        bool inside = false;
+        for (int night = -2; night <= 3; ++night)
+            inside = inside
+                || (minute >= night * 1440 + anchor + windows[i].from
+                    && minute <= night * 1440 + anchor + windows[i].to);
+        std::vector<Scan> more = scans;
+        if (!inside) {
+            addTo(more, minute, pick(0, 1) ? "Fa" : "Al", kDoorBase + 2 * i, "0000000020");
+            if (more.size() > scans.size()) {
+                const Tables added = run(windows, anchor, more, 0, chosen, allLogFields, sumFields);
+                EXPECT_EQ(added.log, base.log) << "a scan outside every window at minute " << minute;
+                EXPECT_EQ(added.sum, base.sum);
+            }
+        }
+    }
 }
 
 } // namespace

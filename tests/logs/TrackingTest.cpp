@@ -315,6 +315,26 @@ TEST_F(TrackingFormTest, ResultWindowPerOptionAndTheDatedReport)
     EXPECT_TRUE(m_messages.boxes().empty()) << "no tracking file: nothing shown";
 }
 
+// The result list shows every value whole on one line: a long name, a
+// transaction's whole text.
+TEST_F(TrackingFormTest, TheResultListShowsEveryValueWholeOnOneLine)
+{
+    TrackingQuery::Row row { { QStringLiteral("CARDNO"), QStringLiteral("0000000123") },
+        { QStringLiteral("NAME"), QStringLiteral("MARGARET WINTERBOTTOM-HAYES") } };
+    for (const QString &prefix : { TrackingQuery::firstPrefix(TrackingQuery::AnyTransaction),
+             TrackingQuery::lastPrefix(TrackingQuery::AnyTransaction) })
+        row.insert(prefix + QStringLiteral("TRDESC"), QStringLiteral("Valid Card Entry"));
+    TViVoTrackForm window({ row }, TrackingQuery::AnyTransaction, QDate(2005, 9, 15));
+    window.show();
+    QTableWidget *grid = window.DBGrid1();
+    EXPECT_FALSE(grid->wordWrap());
+    QHeaderView *header = grid->horizontalHeader();
+    for (int c = 0; c < grid->columnCount(); ++c)
+        EXPECT_GE(header->sectionSize(c),
+            std::max(header->sectionSizeHint(c), static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(c)))
+            << header->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+}
+
 } // namespace
 
 namespace {

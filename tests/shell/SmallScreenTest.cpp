@@ -9,6 +9,7 @@
 #include "CardFixtures.h"
 #include "GridTitles.h"
 #include "StartupStation.h"
+#include "TextsWhole.h"
 
 #include "app/forms/EveryForm.h"
 #include "kit/LauncherMenu.h"
@@ -19,8 +20,10 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 
@@ -146,7 +149,10 @@ TEST_F(SmallScreen, TheMainWindowsWholeFrameIsOnTheScreenOnceFramedAndAfterMaxim
 TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
 {
     makeCardTables(station());
-    addCardUser(station(), { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann Lee" } });
+    // Values as long as their fields hold, where a form shows them in a field of its own.
+    addCardUser(station(),
+        { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann Lee" }, { "T_DEPART", "WAREHOUSEMGT" },
+            { "T_TITLE", "WAREHOUSEMGT" }, { "T_SHIFT", "WEEKDAYNIGHT" } });
     addControllerRow(QStringLiteral("0"), QStringLiteral("01"), QStringLiteral("CTRL-A"));
     db().CreateDoorTable(db().DoorTable, QStringLiteral("Kx7DOOR"), true);
     {
@@ -161,6 +167,14 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
     }
     start();
     {
+        // Card photos kept: the card user form shows its photo beside the detail fields.
+        StationTable &params = db().ParamTable;
+        params.first();
+        params.edit();
+        params.fieldByName(QStringLiteral("T_PHOTO")).setAsString(QStringLiteral("Y"));
+        params.post();
+    }
+    {
         // A working shift with a name as long as the list shows.
         DbfTable shifts;
         shifts.open(
@@ -173,16 +187,26 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
     window().show();
 
     std::map<QString, QString> seen; // title: what was wrong with it, empty when nothing
-    QSet<QWidget *> checked;
-    std::map<QWidget *, int> launched;
+    // Forms are known by what they are, not by their address: a window made
+    // where the last one was (a menu on the stack after another) is new.
+    const auto identity
+        = [](QWidget *form) { return QLatin1String(form->metaObject()->className()) + u'|' + form->windowTitle(); };
+    QSet<QString> checked;
+    std::map<QString, int> launched;
+    // The setting menus also hold commands that ask before they run (a
+    // reindex, a pack): the sweep answers No and goes on.
+    whole.messages().onBox = [this](const ScriptedMessageService::Box &box) {
+        if (box.question)
+            whole.messages().answer(mrNo);
+    };
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget *form = QApplication::activeModalWidget();
         if (!form || !form->isVisible())
             return;
-        if (!checked.contains(form)) {
-            checked.insert(form);
+        if (!checked.contains(identity(form))) {
+            checked.insert(identity(form));
             QCoreApplication::processEvents();
             QStringList wrong;
             if (!area().contains(form->frameGeometry()))
@@ -215,17 +239,49 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
                 }
                 if (grid->columnViewportPosition(0) + grid->columnWidth(0) > grid->viewport()->width())
                     wrong << grid->objectName() + QStringLiteral(" first column out of sight");
+                // A list to browse shows a screenful of rows, not one or two.
+                const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+                if (grid->viewport()->height() < 4 * rowHeight)
+                    wrong << grid->objectName()
+                            + QStringLiteral(" shows %1 rows")
+                                  .arg(double(grid->viewport()->height()) / rowHeight, 0, 'f', 1);
             }
-            seen[form->windowTitle()] += wrong.join(u' ');
+            // Every page of the form, each as the operator turns to it.
+            wrong << textswhole::textsCut(form);
+            for (QTabWidget *pages : form->findChildren<QTabWidget *>()) {
+                if (!pages->isVisibleTo(form))
+                    continue;
+                const int shownPage = pages->currentIndex();
+                for (int i = 0; i < pages->count(); ++i) {
+                    if (i == shownPage || !pages->isTabEnabled(i) || !pages->isTabVisible(i))
+                        continue;
+                    pages->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                    for (const QString &cut : textswhole::textsCut(pages->widget(i)))
+                        wrong << pages->tabText(i).remove(u'&') + QStringLiteral(" page: ") + cut;
+                }
+                pages->setCurrentIndex(shownPage);
+            }
+            seen[form->windowTitle()] += wrong.join(QStringLiteral("; "));
         }
         // A setting menu opens each of its forms in turn.
         if (auto *menu = qobject_cast<LauncherMenu *>(form)) {
             const QList<QToolButton *> buttons = menu->findChildren<QToolButton *>();
-            int &next = launched[menu];
+            int &next = launched[identity(menu)];
             while (next < buttons.size() && !buttons[next]->isEnabled())
                 ++next;
             if (next < buttons.size()) {
                 QToolButton *button = buttons[next++];
+                QTimer::singleShot(0, button, [button] { button->click(); });
+                return;
+            }
+        }
+        // The option windows a form opens from its buttons: a setup form's
+        // report options, the attendance views' rebuild ranges.
+        static const char *const options[] = { "bbnRep", "RebuildBtn", "bbtnRebuild" };
+        for (int &next = launched[identity(form)]; next < int(std::size(options));) {
+            auto *button = form->findChild<QPushButton *>(QLatin1String(options[next++]));
+            if (button && button->isVisible() && button->isEnabled()) {
                 QTimer::singleShot(0, button, [button] { button->click(); });
                 return;
             }
@@ -260,8 +316,12 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
     // The forms that did not fit before, among them.
     for (const char *title : { "Card User Setting", "Controller Setting", "Door Setting", "Load Saved Report",
              "Time Attendance Management Menu Options", "Global Door Setting", "Daily Time Attendance Historical Data",
-             "Working Shift List" })
+             "Working Shift List", "Data File Maintenance Menu Options", "Transaction Log Report Menu Options" })
         EXPECT_EQ(seen.count(QLatin1String(title)), 1u) << title;
+    // Each setting menu opened the forms of its buttons.
+    for (const auto &[menu, opened] : launched)
+        if (menu.contains(QLatin1String("Menu")))
+            EXPECT_GT(opened, 0) << menu.toStdString();
     EXPECT_GT(seen.size(), 40u);
 }
 

@@ -11,6 +11,16 @@
 
 namespace sim {
 
+bool removeLinkTo(const QString &link, const QString &device)
+{
+    const QByteArray path = QFile::encodeName(link);
+    char target[4096];
+    const ssize_t length = ::readlink(path.constData(), target, sizeof target);
+    if (length < 0 || QFile::decodeName(QByteArray(target, int(length))) != device)
+        return false;
+    return ::unlink(path.constData()) == 0;
+}
+
 PtyTransport::PtyTransport()
 {
     plugIn();
@@ -47,13 +57,13 @@ void PtyTransport::unplug()
         ::close(m_slave);
     m_master = m_slave = -1;
     if (!m_link.isEmpty())
-        QFile::remove(m_link);
+        removeLinkTo(m_link, m_name);
 }
 
 void PtyTransport::setLink(const QString &path)
 {
     if (!m_link.isEmpty())
-        QFile::remove(m_link);
+        removeLinkTo(m_link, m_name);
     m_link = path;
     relink();
 }

@@ -176,6 +176,6 @@ int main(int argc, char **argv)
     bus.stop();
     std::printf("portalis-sim: %d frame(s) received\n", bus.frameCount());
     if (!link.isEmpty() && !tcp)
-        QFile::remove(link);
+        sim::removeLinkTo(link, bus.deviceName());
     return 0;
 }

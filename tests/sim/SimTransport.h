@@ -9,6 +9,11 @@
 
 namespace sim {
 
+// Removes the symbolic link only while it still names device: a simulator
+// started again on the same --link before this one ended has made the link
+// its own, and must keep its line.
+bool removeLinkTo(const QString &link, const QString &device);
+
 class Transport
 {
 public:

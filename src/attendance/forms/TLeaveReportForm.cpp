@@ -89,11 +89,16 @@ TLeaveReportForm::TLeaveReportForm(QWidget *owner)
     setObjectName(QStringLiteral("LeaveReportForm"));
     setWindowTitle(QStringLiteral("Staff Leave Application Report"));
     auto *grid = new QGridLayout;
+    // The dates, whose pickers spell the day out, take a row of their own;
+    // the other groups go two to a row, so that the form fits a small screen.
     int row = 0;
     const auto group = [&](const char *name, const char *title) {
         auto *box = new QGroupBox(QLatin1String(title), this);
         box->setObjectName(QLatin1String(name));
-        grid->addWidget(box, row / 2, row % 2);
+        if (row == 0)
+            grid->addWidget(box, 0, 0, 1, 2);
+        else
+            grid->addWidget(box, (row + 1) / 2, (row + 1) % 2);
         ++row;
         return box;
     };

@@ -125,6 +125,9 @@ TMonthlyTimeAttForm::TMonthlyTimeAttForm(QWidget *owner)
     m_progress->hide();
     layout->addWidget(m_progress);
 
+    // Room for a screenful of rows above the details.
+    resize(760, 560);
+
     connect(m_grid, &TableGrid::rowMoved, this, &TMonthlyTimeAttForm::rowChanged);
 
     // The monthly table opened fresh for the grid and the bound boxes.

@@ -14,6 +14,7 @@
 #include "ui/FormRegistry.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/RadioGroup.h"
+#include "ui/SectionWidth.h"
 #include "ui/TSltTagDescForm.h"
 
 #include <QCheckBox>
@@ -66,6 +67,7 @@ QDateEdit *makeDate(QWidget *parent, const char *name)
     picker->setObjectName(QLatin1String(name));
     picker->setDateRange(QDate(1900, 1, 1), QDate(2099, 12, 31));
     picker->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    ShowEveryDate(picker);
     picker->setCalendarPopup(true);
     picker->setDate(Clock::current().today());
     return picker;

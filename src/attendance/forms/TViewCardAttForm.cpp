@@ -89,6 +89,8 @@ TViewCardAttForm::TViewCardAttForm(QWidget *owner)
     right->addWidget(daily);
     body->addLayout(right, 2);
     layout->addLayout(body, 1);
+    // Room for a screenful of rows in each list.
+    resize(720, 560);
 
     connect(m_tree, &QTreeWidget::itemPressed, this, &TViewCardAttForm::TreeView1MouseDown);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &TViewCardAttForm::TreeView1DblClick);

@@ -188,6 +188,9 @@ TViewTimeAttForm::TViewTimeAttForm(QWidget *owner)
     bottom->addWidget(m_groupBy);
     layout->addLayout(bottom);
 
+    // Room for a screenful of rows above the details.
+    resize(760, 560);
+
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(rebuild, &QPushButton::clicked, this, &TViewTimeAttForm::RebuildBtnClick);
     connect(clear, &QPushButton::clicked, this, &TViewTimeAttForm::bbnClearClick);

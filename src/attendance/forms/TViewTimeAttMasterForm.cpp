@@ -103,17 +103,21 @@ TViewTimeAttMasterForm::TViewTimeAttMasterForm(QWidget *owner)
     auto *totals = group("Totals",
         { { "WORKEDH", "Total Worked Hour" }, { "OTH", "Total OT / Late-In Time" }, { "LIH", "" },
             { "REMARKS", "Remarks" } });
-    auto *texts = new QFormLayout;
+    // The four groups in one row and the four texts in two pairs below them,
+    // so that the list above keeps a screenful of rows on a small screen.
+    auto *texts = new QGridLayout;
     m_shift = makeText(this, QStringLiteral("edtShift"), QStringLiteral("-"));
     m_attStat = makeText(this, QStringLiteral("edtAttStat"), QStringLiteral("-"));
     m_lvStatus = makeText(this, QStringLiteral("edtLvStatus"), QStringLiteral("-"));
     m_status = makeText(this, QStringLiteral("edtStatus"), QStringLiteral("-"));
-    texts->addRow(QStringLiteral("Shift"), m_shift);
-    texts->addRow(QStringLiteral("Attendance Status"), m_attStat);
-    texts->addRow(QStringLiteral("Leave Status"), m_lvStatus);
-    texts->addRow(QStringLiteral("Meal Break Status"), m_status);
-    boxes->addWidget(totals, 1, 0);
-    boxes->addLayout(texts, 1, 1, 1, 2);
+    const std::pair<const char *, QLineEdit *> textRows[] = { { "Shift", m_shift }, { "Attendance Status", m_attStat },
+        { "Leave Status", m_lvStatus }, { "Meal Break Status", m_status } };
+    for (int i = 0; i < int(std::size(textRows)); ++i) {
+        texts->addWidget(new QLabel(QLatin1String(textRows[i].first), this), i / 2, (i % 2) * 2);
+        texts->addWidget(textRows[i].second, i / 2, (i % 2) * 2 + 1);
+    }
+    boxes->addWidget(totals, 0, 3);
+    boxes->addLayout(texts, 1, 0, 1, 4);
     layout->addLayout(boxes);
 
     // The selection goes on in a second line where the window is narrower than it.
@@ -167,6 +171,9 @@ TViewTimeAttMasterForm::TViewTimeAttMasterForm(QWidget *owner)
     monthRow->addWidget(m_yy);
     selection->addWidget(months);
     layout->addLayout(selection);
+
+    // Room for a screenful of rows above the details.
+    resize(760, 590);
 
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(clear, &QPushButton::clicked, this, &TViewTimeAttMasterForm::bbnClearClick);

@@ -54,19 +54,23 @@ TViewTimeAttMonthlyMasterForm::TViewTimeAttMonthlyMasterForm(QWidget *owner)
         { "Absent", "ABCOUNT", nullptr }, { "Early In", "EICOUNT", "EITIME" }, { "Early Out", "EOCOUNT", "EOTIME" },
         { "Late In", "LICOUNT", "LITIME" }, { "Late Out", "LOCOUNT", "LOTIME" }, { "Leave", "LVCOUNT", nullptr },
         { "Non-Working Day", "NWCOUNT", nullptr }, { "Over Time", "OTCOUNT", nullptr } };
-    int row = 0;
-    for (const auto &r : rows) {
-        boxes->addWidget(new QLabel(QLatin1String(r.caption), duration), row, 0);
+    // In two halves side by side, so that the list above keeps rows to browse
+    // on a small screen.
+    const int half = int(std::size(rows) + 1) / 2;
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const auto &r = rows[i];
+        const int row = i % half;
+        const int column = i < half ? 0 : 3;
+        boxes->addWidget(new QLabel(QLatin1String(r.caption), duration), row, column);
         for (const char *field : { r.count, r.time }) {
             if (!field)
                 continue;
             auto *edit = new QLineEdit(duration);
             edit->setObjectName(QStringLiteral("DBEdit") + QLatin1String(field));
             edit->setReadOnly(true);
-            boxes->addWidget(edit, row, field == r.count ? 1 : 2);
+            boxes->addWidget(edit, row, column + (field == r.count ? 1 : 2));
             m_bound.insert(QLatin1String(field), edit);
         }
-        ++row;
     }
     layout->addWidget(duration);
 
@@ -118,6 +122,9 @@ TViewTimeAttMonthlyMasterForm::TViewTimeAttMonthlyMasterForm(QWidget *owner)
 
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(clear, &QPushButton::clicked, this, &TViewTimeAttMonthlyMasterForm::bbnClearClick);
+    // Room for a screenful of rows above the details.
+    resize(760, 560);
+
     connect(m_grid, &TableGrid::rowMoved, this, &TViewTimeAttMonthlyMasterForm::rowChanged);
     connect(m_orderBy, &QComboBox::currentIndexChanged, this, &TViewTimeAttMonthlyMasterForm::cmbOrderByChange);
     connect(m_cardChecked, &QCheckBox::clicked, this, &TViewTimeAttMonthlyMasterForm::CardCheckedClick);

@@ -2,13 +2,18 @@
 
 #include "dbase/DbfCondition.h"
 #include "dbase/DbfError.h"
+#include "dbase/DbfMaintenance.h"
 #include "dbase/DbfQuery.h"
 #include "dbase/DbfTable.h"
+#include "dbase/TableFileRoutines.h"
 #include "platform/FileLookup.h"
-#include "store/RefusedWrite.h"
 #include "store/TableStructures.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -58,10 +63,60 @@ int numberOf(const QString &s)
     return ok ? value : 0;
 }
 
-QString lookupKey(
-    const QString &date, const QString &bus, const QString &unit, const QString &door, const QString &shift)
+// Minutes of "HH:MM" after midnight.
+int minutesOf(const QString &time)
 {
-    return date + u'|' + bus + u'|' + unit + u'|' + door + u'|' + shift;
+    return numberOf(time.left(2)) * 60 + numberOf(time.mid(3, 2));
+}
+
+// A patrol passes midnight when one of its windows ends before it starts, or
+// when a window starts earlier than the previous one ended and going forward
+// from that end to it, past midnight, is the shorter way (under 12 hours):
+// after a window ending at 23:59 one starting at 00:00 is on the next day,
+// while day windows entered out of order (14:00-14:15, then 08:00) stay on
+// their day.
+bool passesMidnight(const QList<int> &stations, const QStringList &starts, const QStringList &ends)
+{
+    for (qsizetype i = 0; i < stations.size(); ++i) {
+        const int n = stations.at(i);
+        if (ends[n] < starts[n])
+            return true;
+        if (i == 0)
+            continue;
+        const QString &previousEnd = ends[stations.at(i - 1)];
+        if (starts[n] < previousEnd && minutesOf(starts[n]) + 24 * 60 - minutesOf(previousEnd) < 12 * 60)
+            return true;
+    }
+    return false;
+}
+
+QString lookupKey(const QString &bus, const QString &unit, const QString &door, const QString &shift)
+{
+    return bus + u'|' + unit + u'|' + door + u'|' + shift;
+}
+
+constexpr qint64 kDay = 24 * 60;
+
+// Minutes since the start of the Julian day count of a real day and "HH:MM".
+qint64 momentOf(const QDate &day, const QString &time)
+{
+    return day.toJulianDay() * kDay + minutesOf(time);
+}
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+// "hh:mm" at the start of a transaction's time as minutes after midnight;
+// -1 when it is no time of day.
+int scanMinutes(const QString &time)
+{
+    const QString hh = time.left(2);
+    const QString mm = time.mid(3, 2);
+    if (time.size() < 5 || time.at(2) != u':' || !allDigits(hh) || !allDigits(mm) || hh.toInt() > 23 || mm.toInt() > 59)
+        return -1;
+    return hh.toInt() * 60 + mm.toInt();
 }
 
 } // namespace
@@ -101,14 +156,33 @@ QString GuardTourLogBuilder::WeekdaySchedule(const QString &date)
 GuardTourLogOutcome GuardTourLogBuilder::Run(const QStringList &files)
 {
     m_outcome = {};
+    // Whatever way the run ends, the tables it holds are let go and the new
+    // files that did not take their places are taken away.
+    struct Release
+    {
+        GuardTourLogBuilder &builder;
+        ~Release()
+        {
+            builder.m_users.reset();
+            builder.m_heldSum.reset();
+            builder.m_heldLog.reset();
+            for (const QString &path : std::as_const(builder.m_newFiles))
+                QFile::remove(path);
+            builder.m_newFiles.clear();
+        }
+    } release { *this };
+    readTables();
+    holdTables();
     InitSummaryTable(files);
     InitLogTable();
     RebuildLogTable(files);
     CountSummary();
+    replaceTables();
     return m_outcome;
 }
 
 // Every row of a small table by its key field, the fields asked for in order.
+// A table that is not there has no rows; one that cannot be read raises.
 QHash<QString, QStringList> GuardTourLogBuilder::readRows(
     const QString &file, const QString &keyField, const QStringList &fields)
 {
@@ -129,23 +203,73 @@ QHash<QString, QStringList> GuardTourLogBuilder::readRows(
     return rows;
 }
 
-void GuardTourLogBuilder::InitSummaryTable(const QStringList &files)
+// Every table the run reads, read (the card users opened) before anything is
+// replaced: a damaged table, or one another program keeps to itself, stops
+// the run with its DbfError and the last rebuild stays as it was. Only a
+// card user table that is not there means that there are no guards.
+void GuardTourLogBuilder::readTables()
 {
-    CreateStationTable(*FindTableDef(kSumFile), m_sysDataPath, QStringLiteral("Kx7GTSUM"), true);
-    progress(QStringLiteral("Initialising Summary Table..."), 0, kSlots, GuardTourGauge::Red);
-    m_chosenDays.clear();
-    m_badNames.clear();
-
-    const QHash<QString, QStringList> holiday1 = readRows(QStringLiteral("Kx7HOLIDAY1.DBF"), "T_DATE", {});
-    const QHash<QString, QStringList> holiday2 = readRows(QStringLiteral("Kx7HOLIDAY2.DBF"), "T_DATE", {});
     QStringList slotFields;
     for (int n = 1; n <= kSlots; ++n)
         slotFields << QString::asprintf("T_SHIFT%02d", n);
-    const QHash<QString, QStringList> schedules = readRows(QStringLiteral("Kx7GTSCHED.DBF"), "T_NAME", slotFields);
-    const QHash<QString, QStringList> shifts = readRows(QStringLiteral("Kx7GTSHIFT.DBF"), "T_NAME", { "T_DESC" });
+    QStringList timeFields;
+    for (int n = 1; n <= kStations; ++n)
+        timeFields << QString::asprintf("T_START%02d", n) << QString::asprintf("T_END%02d", n);
+    QStringList routeFields { "T_CTLTAG", "T_BUSNO", "T_UNITNO" };
+    for (int n = 1; n <= kStations; ++n)
+        routeFields << QString::asprintf("T_DRNO%02d", n) << QString::asprintf("T_DRNAME%02d", n);
+    m_holiday1 = readRows(QStringLiteral("Kx7HOLIDAY1.DBF"), "T_DATE", {});
+    m_holiday2 = readRows(QStringLiteral("Kx7HOLIDAY2.DBF"), "T_DATE", {});
+    m_schedules = readRows(QStringLiteral("Kx7GTSCHED.DBF"), "T_NAME", slotFields);
+    m_shifts = readRows(QStringLiteral("Kx7GTSHIFT.DBF"), "T_NAME", { "T_DESC", "T_TSNO", "T_RTNO" });
+    m_timeSets = readRows(QStringLiteral("Kx7GTTIMER.DBF"), "T_NAME", timeFields);
+    m_routes = readRows(QStringLiteral("Kx7GTROUTE.DBF"), "T_NAME", routeFields);
 
-    DbfTable sum;
-    openTable(sum, m_sysDataPath, kSumFile);
+    m_guards.clear();
+    m_users.reset();
+    const QString users = QStringLiteral("Kx7USER.DBF");
+    if (FileLookup::exists(m_sysDataPath, users)) {
+        auto table = std::make_unique<DbfTable>();
+        openTable(*table, m_sysDataPath, users, DbfTable::ReadOnly);
+        table->setIndex(QStringLiteral("I_CARDNO"));
+        m_users = std::move(table);
+    }
+}
+
+// Both tables the run replaces, held to this run alone before either is
+// replaced: while another program (a second station's view of the log) has
+// one open, the run stops with FileInUse and both stay as they were.
+void GuardTourLogBuilder::holdTables()
+{
+    const auto hold = [&](const QString &file) {
+        const TableDef &def = *FindTableDef(file);
+        const QString name = QFileInfo(file).completeBaseName();
+        if (!FileLookup::exists(m_sysDataPath, file))
+            CreateStationTable(def, m_sysDataPath, name, true);
+        auto table = std::make_unique<DbfTable>();
+        try {
+            table->open(m_sysDataPath, file, {}, DbfTable::Exclusive);
+        } catch (const DbfError &error) {
+            if (error.code() != DbfError::NotDbfFile)
+                throw;
+            // A damaged result of an earlier run holds nothing to keep.
+            CreateStationTable(def, m_sysDataPath, name, true);
+            table->open(m_sysDataPath, file, {}, DbfTable::Exclusive);
+        }
+        return table;
+    };
+    m_heldSum = hold(kSumFile);
+    m_heldLog = hold(kLogFile);
+}
+
+void GuardTourLogBuilder::InitSummaryTable(const QStringList &files)
+{
+    progress(QStringLiteral("Initialising Summary Table..."), 0, kSlots, GuardTourGauge::Red);
+    m_summary.clear();
+    m_chosenDays.clear();
+    m_badNames.clear();
+    m_leftOutDays.clear();
+
     QSet<QString> keys;
     for (int i = 0; i < files.size(); ++i) {
         const QString &file = files.at(i);
@@ -154,22 +278,19 @@ void GuardTourLogBuilder::InitSummaryTable(const QStringList &files)
             continue; // no digits for a date: nothing is due that day
         QString schedule = WeekdaySchedule(date);
         if (schedule.isEmpty()) {
-            if (!m_badNames.contains(file)) {
-                m_badNames.insert(file);
-                m_outcome.badFiles << file;
-            }
+            leaveOut(file, QStringLiteral("its name holds no real day"), {});
             continue;
         }
         m_chosenDays.insert(date);
         const QString monthDay = date.mid(5);
-        if (holiday1.contains(monthDay) || holiday2.contains(monthDay))
+        if (m_holiday1.contains(monthDay) || m_holiday2.contains(monthDay))
             schedule = QStringLiteral("0");
-        const auto row = schedules.constFind(schedule);
-        if (row == schedules.constEnd())
+        const auto row = m_schedules.constFind(schedule);
+        if (row == m_schedules.constEnd())
             continue; // a day without its schedule row gets no rows
         for (int n = 0; n < row->size(); ++n) {
             const QString &shift = row->at(n);
-            progress(u':' + shift + u'-' + shifts.value(shift).value(0), n + 1, kSlots, GuardTourGauge::Red);
+            progress(u':' + shift + u'-' + m_shifts.value(shift).value(0), n + 1, kSlots, GuardTourGauge::Red);
         }
         for (const QString &shift : *row) {
             if (shift.trimmed().isEmpty() || shift == QLatin1String("000"))
@@ -178,19 +299,7 @@ void GuardTourLogBuilder::InitSummaryTable(const QStringList &files)
             if (keys.contains(key))
                 continue;
             keys.insert(key);
-            const bool written = WriteOrLog(sum, QStringLiteral("Guard tour summary %1").arg(key), [&] {
-                sum.append();
-                sum.fieldByName(QStringLiteral("T_DATE")).setAsString(date);
-                sum.fieldByName(QStringLiteral("T_GTSCNO")).setAsString(schedule);
-                sum.fieldByName(QStringLiteral("T_GTSHNO")).setAsString(shift);
-                sum.fieldByName(QStringLiteral("T_GTSHDESC")).setAsString(shifts.value(shift).value(0));
-                for (const char *count : { "T_ABCOUNT", "T_SCCOUNT", "T_ECCOUNT", "T_LCCOUNT", "T_DACOUNT" })
-                    sum.fieldByName(QLatin1String(count)).setAsInteger(0);
-                sum.fieldByName(QStringLiteral("T_FIELD1")).setAsString(key);
-                sum.post();
-            });
-            if (written)
-                ++m_outcome.summaryRows;
+            m_summary.push_back({ date, schedule, shift, m_shifts.value(shift).value(0), key, {} });
         }
         progress(QStringLiteral("Please wait ..."), i + 1, int(files.size()), GuardTourGauge::Red);
     }
@@ -198,52 +307,39 @@ void GuardTourLogBuilder::InitSummaryTable(const QStringList &files)
 
 void GuardTourLogBuilder::InitLogTable()
 {
-    CreateStationTable(*FindTableDef(kLogFile), m_sysDataPath, QStringLiteral("Kx7GTLOG"), true);
     m_checkpoints.clear();
     m_lookup.clear();
-    m_nightRows = false;
+    m_pending.clear();
+    m_neededDays.clear();
 
-    QStringList timeFields;
-    for (int n = 1; n <= kStations; ++n)
-        timeFields << QString::asprintf("T_START%02d", n) << QString::asprintf("T_END%02d", n);
-    QStringList routeFields { "T_CTLTAG", "T_BUSNO", "T_UNITNO" };
-    for (int n = 1; n <= kStations; ++n)
-        routeFields << QString::asprintf("T_DRNO%02d", n) << QString::asprintf("T_DRNAME%02d", n);
-    const QHash<QString, QStringList> shifts
-        = readRows(QStringLiteral("Kx7GTSHIFT.DBF"), "T_NAME", { "T_TSNO", "T_RTNO" });
-    const QHash<QString, QStringList> timeSets = readRows(QStringLiteral("Kx7GTTIMER.DBF"), "T_NAME", timeFields);
-    const QHash<QString, QStringList> routes = readRows(QStringLiteral("Kx7GTROUTE.DBF"), "T_NAME", routeFields);
-
-    DbfTable sum;
-    openTable(sum, m_sysDataPath, kSumFile, DbfTable::ReadOnly);
-    sum.setIndex(QStringLiteral("I_FIELD1"));
-    DbfTable log;
-    openTable(log, m_sysDataPath, kLogFile);
-    const int total = sum.recordCount();
+    // The summary rows in the order of their key (date, schedule, shift).
+    std::vector<const Summary *> order;
+    for (const Summary &s : m_summary)
+        order.push_back(&s);
+    std::sort(order.begin(), order.end(), [](const Summary *a, const Summary *b) { return a->key < b->key; });
+    const int total = int(order.size());
     progress(QStringLiteral("Initialising Log Table..."), 0, total, GuardTourGauge::Green);
     int done = 0;
-    for (sum.first(); !sum.eof() && sum.hasRecord(); sum.next()) {
-        const QString date = text(sum, "T_DATE");
-        const QString schedule = text(sum, "T_GTSCNO");
-        const QString shift = text(sum, "T_GTSHNO");
-        const QString field1 = text(sum, "T_FIELD1");
+    for (const Summary *summary : order) {
+        const QString &date = summary->date;
+        const QString &shift = summary->shift;
         progress(u':' + date, done, total, GuardTourGauge::Green);
 
         QString timeSetNo = QStringLiteral("000");
         QString routeNo = QStringLiteral("000");
-        if (const auto s = shifts.constFind(shift); s != shifts.constEnd()) {
-            timeSetNo = s->at(0);
-            routeNo = s->at(1);
+        if (const auto s = m_shifts.constFind(shift); s != m_shifts.constEnd()) {
+            timeSetNo = s->at(1);
+            routeNo = s->at(2);
         }
         QStringList starts(kStations, QStringLiteral("00:00"));
         QStringList ends(kStations, QStringLiteral("00:00"));
-        if (const auto t = timeSets.constFind(timeSetNo); t != timeSets.constEnd())
+        if (const auto t = m_timeSets.constFind(timeSetNo); t != m_timeSets.constEnd())
             for (int n = 0; n < kStations; ++n) {
                 starts[n] = windowTime(t->at(2 * n));
                 ends[n] = windowTime(t->at(2 * n + 1));
             }
-        const auto r = routes.constFind(routeNo);
-        if (r == routes.constEnd()) {
+        const auto r = m_routes.constFind(routeNo);
+        if (r == m_routes.constEnd()) {
             ++done;
             continue;
         }
@@ -256,15 +352,13 @@ void GuardTourLogBuilder::InitLogTable()
         for (int n = 0; n < kStations; ++n)
             if (!r->at(3 + 2 * n + 1).trimmed().isEmpty())
                 stations << n;
-        const bool night = std::any_of(stations.begin(), stations.end(), [&](int n) { return ends[n] < starts[n]; });
-        m_nightRows = m_nightRows || night;
+        const bool night = passesMidnight(stations, starts, ends);
 
         // The absolute windows, station by station from the day itself.
         QDate day = dateOf(date);
         QString previousEnd;
         for (int n : std::as_const(stations)) {
             Checkpoint c;
-            c.shift = shift;
             QString fromDate = date;
             QString toDate = date;
             if (night && day.isValid()) {
@@ -277,44 +371,23 @@ void GuardTourLogBuilder::InitLogTable()
             }
             c.state.from = fromDate + u' ' + starts[n];
             c.state.to = toDate + u' ' + ends[n];
-            const QString doorNo = r->at(3 + 2 * n);
-            const QString doorName = r->at(3 + 2 * n + 1);
-
-            // A row not written has no checkpoint: the checkpoints stay in
-            // the order of the rows the table holds.
-            const bool written
-                = WriteOrLog(log, QStringLiteral("Guard tour log %1 shift %2 door %3").arg(date, shift, doorNo), [&] {
-                      log.append();
-                      log.fieldByName(QStringLiteral("T_DATE")).setAsString(date);
-                      log.fieldByName(QStringLiteral("T_TIME")).setAsString(c.state.time);
-                      log.fieldByName(QStringLiteral("T_GTSCNO")).setAsString(schedule);
-                      log.fieldByName(QStringLiteral("T_GTSHNO")).setAsString(shift);
-                      log.fieldByName(QStringLiteral("T_GTTSNO")).setAsString(timeSetNo);
-                      log.fieldByName(QStringLiteral("T_GTSCSTIME")).setAsString(starts[n]);
-                      log.fieldByName(QStringLiteral("T_GTSCETIME")).setAsString(ends[n]);
-                      log.fieldByName(QStringLiteral("T_GTRTNO")).setAsString(routeNo);
-                      log.fieldByName(QStringLiteral("T_DOORNO")).setAsString(doorNo);
-                      log.fieldByName(QStringLiteral("T_DOORTAG")).setAsString(doorName);
-                      log.fieldByName(QStringLiteral("T_BUSNO")).setAsString(bus);
-                      log.fieldByName(QStringLiteral("T_UNITNO")).setAsString(unit);
-                      log.fieldByName(QStringLiteral("T_CTLTAG")).setAsString(ctlTag);
-                      log.fieldByName(QStringLiteral("T_STATUS")).setAsString(c.state.status);
-                      log.fieldByName(QStringLiteral("T_DCOUNT")).setAsInteger(0);
-                      log.fieldByName(QStringLiteral("T_FIELD1")).setAsString(field1);
-                      log.fieldByName(QStringLiteral("T_FIELD2")).setAsString(field1 + busText + unitText);
-                      log.fieldByName(QStringLiteral("T_FIELD3")).setAsString(field1 + busText + unitText + doorNo);
-                      log.post();
-                  });
-            if (!written)
-                continue;
+            c.summary = summary;
+            c.timeSetNo = timeSetNo;
+            c.start = starts[n];
+            c.end = ends[n];
+            c.routeNo = routeNo;
+            c.doorNo = r->at(3 + 2 * n);
+            c.doorName = r->at(3 + 2 * n + 1);
+            c.bus = bus;
+            c.unit = unit;
+            c.ctlTag = ctlTag;
+            c.field2 = summary->key + busText + unitText;
 
             const int index = int(m_checkpoints.size());
-            for (QDate d = dateOf(fromDate), last = dateOf(toDate); d.isValid() && d <= last; d = d.addDays(1))
-                m_lookup[lookupKey(dateText(d), bus, unit, doorNo, shift)] << index;
-            if (!dateOf(fromDate).isValid()) // the day of a name that is no real day: the text as it stands
-                m_lookup[lookupKey(date, bus, unit, doorNo, shift)] << index;
+            if (const QDate patrolDay = dateOf(date); patrolDay.isValid())
+                addStation(lookupKey(bus, unit, c.doorNo, shift), patrolDay, momentOf(dateOf(fromDate), starts[n]),
+                    momentOf(dateOf(toDate), ends[n]), index);
             m_checkpoints.push_back(std::move(c));
-            ++m_outcome.logRows;
         }
         ++done;
         progress(QStringLiteral("Initialising Log Table..."), done, total, GuardTourGauge::Green);
@@ -333,22 +406,79 @@ QString GuardTourLogBuilder::guardShift(const QString &cardNo)
     return shift;
 }
 
+// The same station of a shift is due on every day of its schedule within
+// the same window, a day later each day. A transaction belongs to the day
+// whose window is nearest to it (0 inside, else the minutes to its start or
+// from its end; halfway between two, to the earlier): an early scan to the
+// window it comes before, a late one to the window it comes after, each
+// compared with its own night only, whatever the dates the windows touch.
+// The owning span of a day's window runs from half the time between windows
+// before its start to half of it after its end; together they fill the time.
+void GuardTourLogBuilder::addStation(const QString &key, const QDate &patrolDay, qint64 from, qint64 to, int index)
+{
+    const qint64 base = patrolDay.toJulianDay() * kDay;
+    QList<Station> &stations = m_lookup[key];
+    auto it = std::find_if(
+        stations.begin(), stations.end(), [&](const Station &s) { return s.from == from - base && s.to == to - base; });
+    if (it == stations.end()) {
+        stations.append({ from - base, to - base, {} });
+        it = stations.end() - 1;
+    }
+    it->days[patrolDay.toJulianDay()] << index;
+    // The days whose files can hold a transaction of this window.
+    const qint64 gap = kDay - (to - from);
+    for (qint64 day = floorDiv(2 * from - gap, 2 * kDay), last = floorDiv(2 * to + gap, 2 * kDay); day <= last; ++day)
+        m_neededDays[day].insert(dateText(patrolDay));
+}
+
 void GuardTourLogBuilder::applyScan(const GuardTourScan &scan)
 {
     const QString shift = guardShift(scan.cardNo);
     if (shift.isEmpty())
         return;
-    const auto rows = m_lookup.constFind(lookupKey(scan.date, scan.bus, scan.unit, scan.reader, shift));
-    if (rows == m_lookup.constEnd())
+    const auto stations = m_lookup.constFind(lookupKey(scan.bus, scan.unit, scan.reader, shift));
+    if (stations == m_lookup.constEnd())
         return;
-    for (int index : *rows) {
-        Checkpoint &c = m_checkpoints[size_t(index)];
-        if (ApplyGuardTourScan(c.state, scan))
-            c.dirty = true;
+    const QDate date = dateOf(scan.date);
+    const int minutes = scanMinutes(scan.time);
+    if (!date.isValid() || minutes < 0)
+        return;
+    const qint64 t = date.toJulianDay() * kDay + minutes;
+    for (const Station &s : *stations) {
+        // The day whose window's owning span ends at or after t, first.
+        const qint64 gap = kDay - (s.to - s.from);
+        const qint64 day = -floorDiv(-(2 * t - 2 * s.to - gap), 2 * kDay);
+        for (int index : s.days.value(day))
+            m_pending[index].push_back(scan);
     }
 }
 
-void GuardTourLogBuilder::readScans(const QString &file, bool named)
+// Each checkpoint's transactions in time order (date, time and code, as the
+// day file's sort key has them), whichever file they came from.
+void GuardTourLogBuilder::applyPending()
+{
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+        std::vector<GuardTourScan> &scans = it.value();
+        std::stable_sort(scans.begin(), scans.end(), [](const GuardTourScan &a, const GuardTourScan &b) {
+            if (a.date != b.date)
+                return a.date < b.date;
+            if (a.time != b.time)
+                return a.time < b.time;
+            return a.code < b.code;
+        });
+        GuardTourCheckpoint &state = m_checkpoints[size_t(it.key())].state;
+        for (const GuardTourScan &scan : scans)
+            ApplyGuardTourScan(state, scan);
+    }
+    m_pending.clear();
+}
+
+// The guard tour transactions of one day file, each to the checkpoints it
+// can reach. A file that cannot be read gives its reason (the transactions
+// it gave before it failed stay, for days that are left out); a select that
+// cannot write its work table (a full disk) stops the build, whose log
+// would otherwise lack that day's scans without a word.
+QString GuardTourLogBuilder::readScans(const QString &file)
 {
     DbfQuery query;
     try {
@@ -357,16 +487,9 @@ void GuardTourLogBuilder::readScans(const QString &file, bool named)
                 { QStringLiteral("Al"), QStringLiteral("Fa"), QStringLiteral("Fc"), QStringLiteral("Fh") }),
             { QStringLiteral("IFIELD") });
     } catch (const DbfError &error) {
-        // A day file that cannot be read is left out and named; a select
-        // that cannot write its work table (a full disk) stops the build,
-        // whose log would otherwise lack that day's scans without a word.
         if (error.code() == DbfError::WriteFailed || error.code() == DbfError::CreateFailed)
             throw;
-        if (named && !m_badNames.contains(file)) {
-            m_badNames.insert(file);
-            m_outcome.badFiles << file;
-        }
-        return;
+        return error.message();
     }
     const int total = query.recordCount();
     int done = 0;
@@ -396,129 +519,145 @@ void GuardTourLogBuilder::readScans(const QString &file, bool named)
         }
     }
     progress(QStringLiteral("Rebuilding Log Table ..."), total, total, GuardTourGauge::Aqua);
+    return {};
+}
+
+void GuardTourLogBuilder::leaveOut(const QString &file, const QString &reason, const QSet<QString> &days)
+{
+    if (!m_badNames.contains(file)) {
+        m_badNames.insert(file);
+        m_outcome.badFiles << file;
+        m_outcome.reasons << reason;
+    }
+    m_leftOutDays.unite(days);
 }
 
 void GuardTourLogBuilder::RebuildLogTable(const QStringList &files)
 {
     progress(QStringLiteral("Rebuilding Log Table ..."), 0, 0, GuardTourGauge::Aqua);
-    m_guards.clear();
-    m_users = std::make_unique<DbfTable>();
-    try {
-        openTable(*m_users, m_sysDataPath, QStringLiteral("Kx7USER.DBF"), DbfTable::ReadOnly);
-        m_users->setIndex(QStringLiteral("I_CARDNO"));
-    } catch (const DbfError &) {
-        m_users.reset(); // no card users: no guards
-    }
-    QSet<QString> extraRead;
+    // A day whose file cannot be read is left out of both tables rather than
+    // shown as a patrol the guard missed.
     for (const QString &file : files) {
         if (m_badNames.contains(file))
             continue;
-        readScans(file, true);
-        // A night patrol runs into the next day: its file too, unless that day is chosen itself.
+        const QString reason = readScans(file);
+        if (reason.isEmpty())
+            continue;
         const QString date = DateOfFileName(file);
-        if (!m_nightRows || date.isEmpty() || !dateOf(date).isValid())
-            continue;
-        const QDate next = dateOf(date).addDays(1);
-        if (m_chosenDays.contains(dateText(next)))
-            continue;
-        const QString nextFile = QStringLiteral("TR%1.DBF").arg(next.toString(QStringLiteral("yyyyMMdd")));
-        if (extraRead.contains(nextFile) || !FileLookup::exists(m_logFolder, nextFile))
-            continue;
-        extraRead.insert(nextFile);
-        readScans(nextFile, true);
+        leaveOut(file, reason, m_chosenDays.contains(date) ? QSet<QString> { date } : QSet<QString>());
     }
-    m_users.reset();
-    writeDirtyRows();
-}
-
-void GuardTourLogBuilder::writeDirtyRows()
-{
-    if (std::none_of(m_checkpoints.begin(), m_checkpoints.end(), [](const Checkpoint &c) { return c.dirty; }))
-        return;
-    DbfTable log;
-    openTable(log, m_sysDataPath, kLogFile);
-    log.setIndex(QString());
-    DbfField time = log.fieldByName(QStringLiteral("T_TIME"));
-    DbfField status = log.fieldByName(QStringLiteral("T_STATUS"));
-    DbfField cardNo = log.fieldByName(QStringLiteral("T_CARDNO"));
-    DbfField name = log.fieldByName(QStringLiteral("T_STAFFN"));
-    DbfField trCode = log.fieldByName(QStringLiteral("T_TRCODE"));
-    DbfField dTime = log.fieldByName(QStringLiteral("T_DTIME"));
-    DbfField dCount = log.fieldByName(QStringLiteral("T_DCOUNT"));
-    size_t i = 0;
-    for (log.first(); !log.eof() && log.hasRecord() && i < m_checkpoints.size(); log.next(), ++i) {
-        Checkpoint &c = m_checkpoints[i];
-        if (!c.dirty)
+    // A patrol's transactions may lie on the day before or after it (a night,
+    // an early or late scan): those days' files too, unless chosen themselves.
+    // One that cannot be read leaves out the days whose patrols need it.
+    QList<qint64> extraDays = m_neededDays.keys();
+    std::sort(extraDays.begin(), extraDays.end());
+    for (qint64 julian : std::as_const(extraDays)) {
+        const QDate day = QDate::fromJulianDay(julian);
+        const QString file = QStringLiteral("TR%1.DBF").arg(day.toString(QStringLiteral("yyyyMMdd")));
+        if (m_chosenDays.contains(dateText(day)) || !FileLookup::exists(m_logFolder, file))
             continue;
-        c.dirty = false;
-        WriteOrLog(log, QStringLiteral("Guard tour log %1 shift %2").arg(text(log, "T_DATE"), c.shift), [&] {
-            log.edit();
-            time.setAsString(c.state.time);
-            status.setAsString(c.state.status);
-            cardNo.setAsString(c.state.cardNo);
-            name.setAsString(c.state.name);
-            trCode.setAsString(c.state.trCode);
-            dTime.setAsString(c.state.dTime);
-            dCount.setAsInteger(c.state.dCount);
-            log.post();
-        });
+        const QString reason = readScans(file);
+        if (!reason.isEmpty())
+            leaveOut(file, reason, m_neededDays.value(julian));
     }
+    applyPending();
 }
 
 void GuardTourLogBuilder::CountSummary()
 {
-    struct Counts
-    {
-        int absent = 0, checked = 0, early = 0, late = 0, duress = 0;
+    for (const Checkpoint &c : m_checkpoints) {
+        int *counts = m_summary[size_t(c.summary - m_summary.data())].counts;
+        const QString &status = c.state.status;
+        if (status == GuardTourStatus::Absent)
+            ++counts[0];
+        else if (status == GuardTourStatus::Checked)
+            ++counts[1];
+        else if (status == GuardTourStatus::Early)
+            ++counts[2];
+        else if (status == GuardTourStatus::Late)
+            ++counts[3];
+        counts[4] += c.state.dCount;
+    }
+    const int total = int(m_summary.size());
+    for (int done = 1; done <= total; ++done)
+        progress(QStringLiteral("Please wait ..."), done, total, GuardTourGauge::Aqua);
+}
+
+// Both tables written whole beside the ones held, then each put in the place
+// of its earlier file. Rows of days left out are not written.
+void GuardTourLogBuilder::replaceTables()
+{
+    const auto newTable = [&](const QString &file, DbfTable &table) {
+        const QString path
+            = QDir(m_sysDataPath)
+                  .filePath(file + QStringLiteral(".new") + QString::number(QCoreApplication::applicationPid()));
+        m_newFiles << path;
+        DbfMaintenance::createTable(path, FindTableDef(file)->fields, {});
+        table.open(m_sysDataPath, QFileInfo(path).fileName(), {}, DbfTable::Exclusive);
+        return path;
     };
-    QHash<QString, Counts> counts;
-    {
-        DbfTable log;
-        openTable(log, m_sysDataPath, kLogFile, DbfTable::ReadOnly);
-        const DbfField date = log.fieldByName(QStringLiteral("T_DATE"));
-        const DbfField schedule = log.fieldByName(QStringLiteral("T_GTSCNO"));
-        const DbfField shift = log.fieldByName(QStringLiteral("T_GTSHNO"));
-        const DbfField statusField = log.fieldByName(QStringLiteral("T_STATUS"));
-        const DbfField duress = log.fieldByName(QStringLiteral("T_DCOUNT"));
-        for (log.first(); !log.eof() && log.hasRecord(); log.next()) {
-            Counts &c = counts[date.asString() + u'|' + schedule.asString() + u'|' + shift.asString()];
-            const QString status = statusField.asString();
-            if (status == GuardTourStatus::Absent)
-                ++c.absent;
-            else if (status == GuardTourStatus::Checked)
-                ++c.checked;
-            else if (status == GuardTourStatus::Early)
-                ++c.early;
-            else if (status == GuardTourStatus::Late)
-                ++c.late;
-            c.duress += duress.asInteger();
-        }
-    }
+    const auto set = [](DbfTable &t, const char *field, const QString &value) {
+        t.fieldByName(QLatin1String(field)).setAsString(value);
+    };
+
     DbfTable sum;
-    openTable(sum, m_sysDataPath, kSumFile);
-    sum.setIndex(QStringLiteral("I_FIELD1"));
-    const int total = sum.recordCount();
-    int done = 0;
-    for (sum.first(); !sum.eof() && sum.hasRecord(); sum.next()) {
-        const auto c
-            = counts.constFind(text(sum, "T_DATE") + u'|' + text(sum, "T_GTSCNO") + u'|' + text(sum, "T_GTSHNO"));
-        if (c != counts.constEnd()) {
-            // Each count goes on from the row's own value (0 after the first step).
-            const auto add = [&](const char *field, int value) {
-                const QString stored = text(sum, field).trimmed();
-                const int current = allDigits(stored) ? stored.toInt() : 0;
-                sum.fieldByName(QLatin1String(field)).setAsInteger(current + value);
-            };
-            WriteOrLog(sum, QStringLiteral("Guard tour summary %1").arg(text(sum, "T_FIELD1")), [&] {
-                sum.edit();
-                add("T_ABCOUNT", c->absent);
-                add("T_SCCOUNT", c->checked);
-                add("T_ECCOUNT", c->early);
-                add("T_LCCOUNT", c->late);
-                add("T_DACOUNT", c->duress);
-                sum.post();
-            });
-        }
-        progress(QStringLiteral("Please wait ..."), ++done, total, GuardTourGauge::Aqua);
+    const QString sumPath = newTable(kSumFile, sum);
+    static const char *const countFields[] = { "T_ABCOUNT", "T_SCCOUNT", "T_ECCOUNT", "T_LCCOUNT", "T_DACOUNT" };
+    for (const Summary &s : m_summary) {
+        if (m_leftOutDays.contains(s.date))
+            continue;
+        sum.append();
+        set(sum, "T_DATE", s.date);
+        set(sum, "T_GTSCNO", s.schedule);
+        set(sum, "T_GTSHNO", s.shift);
+        set(sum, "T_GTSHDESC", s.description);
+        for (int i = 0; i < 5; ++i)
+            sum.fieldByName(QLatin1String(countFields[i])).setAsInteger(s.counts[i]);
+        set(sum, "T_FIELD1", s.key);
+        sum.post();
+        ++m_outcome.summaryRows;
     }
+    sum.close();
+
+    DbfTable log;
+    const QString logPath = newTable(kLogFile, log);
+    for (const Checkpoint &c : m_checkpoints) {
+        const Summary &s = *c.summary;
+        if (m_leftOutDays.contains(s.date))
+            continue;
+        log.append();
+        set(log, "T_DATE", s.date);
+        set(log, "T_TIME", c.state.time);
+        set(log, "T_GTSCNO", s.schedule);
+        set(log, "T_GTSHNO", s.shift);
+        set(log, "T_GTTSNO", c.timeSetNo);
+        set(log, "T_GTSCSTIME", c.start);
+        set(log, "T_GTSCETIME", c.end);
+        set(log, "T_GTRTNO", c.routeNo);
+        set(log, "T_DOORNO", c.doorNo);
+        set(log, "T_DOORTAG", c.doorName);
+        set(log, "T_BUSNO", c.bus);
+        set(log, "T_UNITNO", c.unit);
+        set(log, "T_CTLTAG", c.ctlTag);
+        set(log, "T_TRCODE", c.state.trCode);
+        set(log, "T_STATUS", c.state.status);
+        set(log, "T_CARDNO", c.state.cardNo);
+        set(log, "T_STAFFN", c.state.name);
+        set(log, "T_DTIME", c.state.dTime);
+        log.fieldByName(QStringLiteral("T_DCOUNT")).setAsInteger(c.state.dCount);
+        set(log, "T_FIELD1", s.key);
+        set(log, "T_FIELD2", c.field2);
+        set(log, "T_FIELD3", c.field2 + c.doorNo);
+        log.post();
+        ++m_outcome.logRows;
+    }
+    log.close();
+
+    for (DbfTable *held : { m_heldSum.get(), m_heldLog.get() }) {
+        const QString mdx = ExistingFileName(MDXFileName(held->filePath()));
+        if (QFileInfo(mdx).isFile())
+            QFile::remove(mdx);
+    }
+    m_heldSum->replaceFile(sumPath);
+    m_heldLog->replaceFile(logPath);
 }
