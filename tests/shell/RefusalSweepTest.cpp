@@ -1,5 +1,5 @@
-// Every write of the station's background jobs and of the door and map
-// commands meets the engine's refusals: each job is run with its first, its
+// Every write of the station's background jobs, of the door and map
+// commands and of Change Password meets the engine's refusals: each job is run with its first, its
 // second ... write (of whichever table) refused as if another program had
 // deleted the row (RecordGone) or held the table (FileInUse), until the job
 // makes no write that many. Whatever write is refused, nothing escapes the
@@ -16,16 +16,19 @@
 #include "comm/commsys/CardHolderLoader.h"
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfRefusal.h"
+#include "setup/TChgPassForm.h"
 #include "shell/DoorCommands.h"
 #include "shell/MapSetting.h"
 #include "shell/PortalisApplication.h"
 #include "shell/ScheduledTasks.h"
+#include "store/PasswordHash.h"
 #include "store/StationTable.h"
 #include "store/TableStructures.h"
 #include "ui/OpenerRegistry.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 
@@ -72,6 +75,14 @@ protected:
             users.post();
         }
         setParams({ { "T_ATREXFLAG", "Y" }, { "T_ATREXDATE", "" }, { "T_ATREXTIME", "08:00" } });
+        DbfTable softwareUsers;
+        softwareUsers.open(db().SysDataPath(), QStringLiteral("Kx7SYSUSER.DBF"));
+        for (softwareUsers.first(); !softwareUsers.eof(); softwareUsers.next())
+            if (softwareUsers.fieldByName(QStringLiteral("T_USERID")).asString() == u"Tarvin") {
+                softwareUsers.edit();
+                softwareUsers.fieldByName(QStringLiteral("T_PASS")).setAsString(HashPassword(kInitialPassword));
+                softwareUsers.post();
+            }
         // A new day: a task whose date could not be stored is due again.
         clock.set(clock.now().addDays(1));
     }
@@ -128,6 +139,15 @@ TEST_F(RefusalSweep, EveryWriteOfEveryJobMeetsBothRefusals)
                 if (maps.maps().findKey(QStringLiteral("LOBBY"))) {
                     maps.holdCurrent();
                     maps.describeHeldMap(QStringLiteral("Main lobby"));
+                }
+            } },
+        { "change password",
+            [&] {
+                TChgPassForm dialog(&window());
+                dialog.show();
+                for (const QString &typed : { kInitialPassword, QStringLiteral("new"), QStringLiteral("new") }) {
+                    QTest::keyClicks(dialog.Password(), typed);
+                    QTest::keyClick(dialog.Password(), Qt::Key_Return);
                 }
             } },
     };
