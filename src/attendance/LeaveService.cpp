@@ -228,16 +228,23 @@ QStringList LeaveService::BulkClear(const QString &cardNo, const QString &start,
             leave.next();
             continue;
         }
+        const double fee = leave.fieldByName(QStringLiteral("T_EXP")).asFloat();
+        // The row first, its fee after: a row another station deleted
+        // meanwhile took its fee with it, and one a held table keeps stays
+        // with its fee; either is told and passed over.
+        const QString key = text(leave, "T_INDEX");
+        if (!WriteOrLog(leave, QStringLiteral("Leave %1").arg(key), [&] { leave.remove(); })) {
+            leave.next();
+            continue;
+        }
+        // The walk goes on with the row that follows; past the last row eof() ends it.
+        cleared << date;
         if (LocateCardUser(cardNo)) {
-            const double fee = leave.fieldByName(QStringLiteral("T_EXP")).asFloat();
             const double total = users.fieldByName(QStringLiteral("T_LEXP")).asFloat();
             users.edit();
             users.fieldByName(QStringLiteral("T_LEXP")).setAsFloat(fee > total ? 0 : total - fee);
             users.post();
         }
-        cleared << date;
-        // The walk goes on with the row that follows; past the last row eof() ends it.
-        leave.remove();
     }
     db().PackLeaveTable();
     leave.setIndex(QStringLiteral("I_Date"));

@@ -399,6 +399,16 @@ TEST_F(LeaveStation, BulkClearTakesOnlyTheCardsRowsAndGivesBack)
     // A range whose start is after its end clears nothing.
     EXPECT_TRUE(s.BulkClear(kAnn, kThu, kTue).isEmpty());
     EXPECT_EQ(leaveDays(kAnn), QStringList({ kThu }));
+
+    // A row another station deleted meanwhile keeps its fee out of this clear: told, passed over.
+    addLeave(kBob, kThu, "Y", "Y", "10");
+    {
+        const DbfRefusal::Scoped gone(QStringLiteral("Kx7LEAVE.DBF"), DbfError::RecordGone);
+        EXPECT_EQ(s.BulkClear(kBob, kWed, kThu), QStringList({ kThu }));
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    EXPECT_EQ(userField(kBob, "T_LEXP").toDouble(), 30.0);
+    EXPECT_TRUE(ReadTextLog(m_station.station()).contains(QStringLiteral("Leave %1%2 not written").arg(kBob, kWed)));
 }
 
 } // namespace
