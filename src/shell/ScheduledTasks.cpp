@@ -97,12 +97,7 @@ void ScheduledTasks::writeDate(const char *dateField)
 void ScheduledTasks::record(const char *code)
 {
     // Unattended: a day file another program holds loses the event, never the task's date.
-    const std::optional<DbfError> refused = RefusalOf([&] {
-        m_station.comm().LogTransaction(QLatin1String(code), QString(), QString(), m_station.rights().userId, QString(),
-            QString(), QString(), QString());
-    });
-    if (refused)
-        LogLine(QStringLiteral("Event %1 not stored: %2").arg(QLatin1String(code), refused->message()));
+    m_station.comm().LogStationEvent(QLatin1String(code), m_station.rights().userId);
 }
 
 void ScheduledTasks::RunScheduledExport(const QString &now)
