@@ -604,6 +604,8 @@ void AttendanceEngine::CreateDailyRecords(
         selectedCards.insert(user.cardNo);
     }
 
+    m_madeCards = selectedCards;
+
     progress(QStringLiteral("Deleting"));
     DbfTable &t = passDays("I_INDEX");
     const DbfField tDate = t.fieldByName(QStringLiteral("DATEIN"));
@@ -665,6 +667,11 @@ void AttendanceEngine::CreateDailyRecords(
     closeTables();
 }
 
+bool AttendanceEngine::madeByCreation(const QString &card) const
+{
+    return !m_options.narrowed() || !m_madeCards || m_madeCards->contains(card);
+}
+
 // ---------------------------------------------------------------- normal pass
 
 void AttendanceEngine::ProcessNormalRecords()
@@ -683,8 +690,11 @@ void AttendanceEngine::ProcessNormalRecords()
         const QString date = wDate.asString();
         const QString card = wCard.asString();
         progress(step, date, card);
-        // The day after the range is read by the overnight pass only.
+        // The day after the range is read by the overnight pass only; a
+        // swipe dated before the range (a damaged row) builds no day at all.
         if (!m_options.toDate.isEmpty() && date > m_options.toDate)
+            continue;
+        if (!m_options.fromDate.isEmpty() && date < m_options.fromDate)
             continue;
         if (!m_options.doorCounts(wDoor.asString()))
             continue;
@@ -696,7 +706,7 @@ void AttendanceEngine::ProcessNormalRecords()
             continue;
         if (m_options.rebuildOption == 1 && rec.OVERNIGHT == QLatin1String("N"))
             continue;
-        if (!m_options.selects(rec.SHIFT, rec.DEPT))
+        if (!m_options.selects(rec.SHIFT, rec.DEPT) || !madeByCreation(card))
             continue;
         const LoadedShift shift = LoadShiftForDay(rec.SHIFT, dateOf(date));
 
@@ -823,7 +833,7 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
         const bool onlyTheNightBefores = m_options.rebuildOption == 2 && rec.OVERNIGHT == QLatin1String("N");
         if (onlyTheNightBefores && !overNightMemory.concerns(rec) && !nightBreaks.concerns(rec))
             continue;
-        if (!m_options.selects(rec.SHIFT, rec.DEPT))
+        if (!m_options.selects(rec.SHIFT, rec.DEPT) || !madeByCreation(rec.CARDNO))
             continue;
         progress(step, rec.DATEIN, rec.CARDNO);
 

@@ -27,11 +27,13 @@
 #include "attendance/LoadedShift.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DbfTable;
 class IniFile;
@@ -148,12 +150,17 @@ private:
     bool overTimeAllowed(const QString &cardNo);
     // The rebuild option runs the overnight pass after the normal pass.
     bool overNightPassRuns() const { return m_options.rebuildOption >= 1 && m_options.rebuildOption <= 3; }
+    // Whether a pass may build the record of card: with a shift or a
+    // department chosen, only a record the creation made, never one it kept.
+    bool madeByCreation(const QString &card) const;
 
     QString m_sysDataPath;
     QString m_logDataPath;
     HolidayLists m_holidays;
     const IniFile *m_settings = nullptr;
     AttendanceRunOptions m_options;
+    // The card users the last creation made records for; none before one ran.
+    std::optional<QSet<QString>> m_madeCards;
     AttendanceProgress m_progress;
     std::unique_ptr<DbfTable> m_days;
     std::unique_ptr<DbfTable> m_swipes;

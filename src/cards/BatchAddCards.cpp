@@ -44,7 +44,7 @@ qint64 BatchCardBound(const QString &text)
 {
     const QString padded = PadString(true, 10, text.trimmed(), u'0');
     if (padded.size() != 10 || !IsAllDigits(padded))
-        return 0;
+        return -1;
     return padded.toLongLong();
 }
 
@@ -54,6 +54,8 @@ int GenerateBatchCards(const BatchAddRequest &request, DbfTable &users, DbfTable
 {
     qint64 from = BatchCardBound(request.fromCard);
     qint64 to = BatchCardBound(request.toCard);
+    if (from < 0 || to < 0)
+        return 0;
     if (to < from)
         std::swap(from, to);
     const IndexKeeper keepIndex(users);

@@ -35,7 +35,8 @@ struct BatchAddStep
 };
 
 // A card number box's text: trimmed and padded on the left with "0" to ten
-// characters, read as a number when all ten are digits, else 0.
+// characters, read as a number when all ten are digits, else -1 (a blank
+// inside the number names no card).
 qint64 BatchCardBound(const QString &text);
 
 // Walks the range (the bounds swapped when out of order) over users (open on
@@ -45,8 +46,9 @@ qint64 BatchCardBound(const QString &text);
 // the first rows of departments and jobs, read again for every card (empty
 // for an empty table). reached runs before each number; false from it ends
 // the walk there. added runs after each new row is posted, users standing on
-// it. A card whose row another program refuses (RefusedWrite.h) goes to
-// notAdded and the walk goes on (without notAdded it is raised). Returns how many cards were added. Other
+// it. Returns how many cards were added; a bound that names no card adds
+// none. A card whose row another program refuses (RefusedWrite.h) goes to
+// notAdded and the walk goes on (without notAdded it is raised). Other
 // engine errors are raised.
 int GenerateBatchCards(const BatchAddRequest &request, DbfTable &users, DbfTable &departments, DbfTable &jobs,
     const std::function<bool(const BatchAddStep &)> &reached, const std::function<void(const QString &key)> &added,

@@ -2,7 +2,9 @@
 
 #include "ui/CardPhoto.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 void CardPhotoEdit::clear()
 {
@@ -40,17 +42,18 @@ void CardPhotoEdit::reset()
     m_loaded = false;
 }
 
-void CardPhotoEdit::saved(Station &station, const QString &card) const
+bool CardPhotoEdit::saved(Station &station, const QString &card, QString &path) const
 {
     if (!m_kept)
-        return;
-    const QString path = CardPhotoPath(station, card);
+        return true;
+    path = CardPhotoPath(station, card);
     if (path.isEmpty())
-        return;
+        return true;
     if (!m_photo.isNull() && (m_loaded || !QFile::exists(path)))
-        SaveBitmapFile(m_photo, path);
-    else if (m_photo.isNull() && m_reset)
-        QFile::remove(path);
+        return QDir().mkpath(QFileInfo(path).absolutePath()) && SaveBitmapFile(m_photo, path);
+    if (m_photo.isNull() && m_reset)
+        return !QFile::exists(path) || QFile::remove(path);
+    return true;
 }
 
 void CardPhotoEdit::deleted(Station &station, const QString &card)

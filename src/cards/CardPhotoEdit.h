@@ -32,8 +32,9 @@ public:
     // Reset Photo: no photo, and Save removes the file.
     void reset();
 
-    // After Save of card's row.
-    void saved(Station &station, const QString &card) const;
+    // After Save of card's row. False when the photo file could not be
+    // written (or removed), with its path in path.
+    bool saved(Station &station, const QString &card, QString &path) const;
     // After Delete of card's row.
     static void deleted(Station &station, const QString &card);
 

@@ -110,6 +110,18 @@ BatchAddRequest TBatchAddCardForm::request() const
     return r;
 }
 
+void TBatchAddCardForm::accept()
+{
+    for (QLineEdit *box : { m_fromCardNo, m_toCardNo }) {
+        if (BatchCardBound(box->text()) < 0) {
+            ShowError(QStringLiteral("Invalid data entry!"), this);
+            box->setFocus();
+            return;
+        }
+    }
+    PromptDialog::accept();
+}
+
 void TBatchAddCardForm::FromCardNoExit(QLineEdit *box)
 {
     box->setText(PadString(true, 10, box->text().trimmed(), u'0'));

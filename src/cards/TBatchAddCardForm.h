@@ -29,6 +29,10 @@ public:
     // The range, dates, shift and access level as chosen.
     BatchAddRequest request() const;
 
+    // OK: refused with "Invalid data entry!" while a bound is not a card
+    // number (a blank inside it), the dialog staying open.
+    void accept() override;
+
 public slots:
     // Leaving either card number box (told apart by its tag: 0 From, 1 To).
     void FromCardNoExit(QLineEdit *box);

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +26,11 @@
 #include <exception>
 
 namespace {
+
+// How often the window is given its turn while lines are stored: whichever
+// comes first.
+constexpr int TurnIntervalMs = 100;
+constexpr int TurnLines = 50;
 
 QPushButton *makeButton(const char *name, const char *caption, QWidget *parent)
 {
@@ -145,6 +151,11 @@ int TfrmCardImport::importFile(const QString &path, int &skipped)
     const QStringList lines = TextLines(CodePage::decode(file.readAll()));
     file.close();
     const bool withComm = station.creationOrder().contains(QStringLiteral("communication object"));
+    const TPortalisUtil::FingerCellRun run(util);
+    // The window is drawn and answers between lines, a few times a second:
+    // a file of many thousand cards takes a while.
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
     int count = 0;
     for (const QString &line : lines) {
         rec.cutLine(line);
@@ -153,7 +164,10 @@ int TfrmCardImport::importFile(const QString &path, int &skipped)
             CardHolderLoader::StoreCardHolder(station.comm(), station.portalisDB().UserTable);
         ++count;
         m_copyBar->setValue(m_copyBar->value() + 1 >= 100 ? 0 : m_copyBar->value() + 1);
-        m_copyBar->repaint();
+        if (sinceTurn.elapsed() >= TurnIntervalMs || count % TurnLines == 0) {
+            QApplication::processEvents();
+            sinceTurn.restart();
+        }
     }
     skipped = util.ImportSkippedCount();
     return count;
@@ -169,6 +183,8 @@ void TfrmCardImport::bbnImportClick()
 
     int lines = 0;
     int skipped = 0;
+    bool failed = false;
+    m_importing = true;
     QListWidgetItem *chosen = m_flbSource->currentItem();
     if (m_flbSource->count() > 0 && chosen && chosen->isSelected()) {
         QApplication::processEvents();
@@ -176,17 +192,20 @@ void TfrmCardImport::bbnImportClick()
         try {
             lines = importFile(QDir(m_directory).filePath(chosen->text()), skipped);
         } catch (const std::exception &e) {
+            // Told with its reason; "No record found!" is for a file that held none.
             ShowError(QString::fromLocal8Bit(e.what()), this);
+            failed = true;
         }
     }
-    if (lines > 0) {
+    m_importing = false;
+    if (!failed && lines > 0) {
         m_copyBar->setValue(100);
         ShowMessageBox(ProductName(),
             { QStringLiteral("Process completed!"),
                 skipped > 0 ? Translate(QStringLiteral("Lines skipped :")) + QStringLiteral(" %1").arg(skipped)
                             : QString() },
             2, this);
-    } else {
+    } else if (!failed) {
         ShowError(QStringLiteral("No record found!"), this);
     }
 
@@ -194,6 +213,12 @@ void TfrmCardImport::bbnImportClick()
         button->setEnabled(true);
     m_pnlProgress->hide();
     repaint();
+}
+
+void TfrmCardImport::reject()
+{
+    if (!m_importing)
+        PromptDialog::reject();
 }
 
 void TfrmCardImport::bbnInfoClick()

@@ -38,6 +38,8 @@ public slots:
 
 protected:
     void FormShow() override;
+    // Escape and the title bar's close wait for the import that runs.
+    void reject() override;
 
 private:
     void dlbSourceOpen();
@@ -45,6 +47,7 @@ private:
     int importFile(const QString &path, int &skipped);
 
     QString m_caption;
+    bool m_importing = false;
     QString m_directory;
     QPushButton *m_bbnClose;
     QPushButton *m_bbnImport;

@@ -15,6 +15,8 @@
 #include "store/Station.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
+#include "store/TPortalisUtil.h"
+#include "store/TextUtils.h"
 #include "store/Translate.h"
 #include "ui/CardPhoto.h"
 #include "ui/OpenerRegistry.h"
@@ -272,6 +274,11 @@ bool TfrmCardUser::fingerIdRefused(bool adding)
     return true;
 }
 
+bool TfrmCardUser::KeyInRange(const QString &key) const
+{
+    return key.size() == 10 && IsAllDigits(key);
+}
+
 bool TfrmCardUser::SaveChecks(bool adding)
 {
     if (!adding)
@@ -309,7 +316,12 @@ void TfrmCardUser::AfterSave(bool adding, const QString &key)
         = MasterCountAfterSave(g.FingerprintMasterCount, !adding && m_shownMaster, field(t, "T_FPMAST") == u"Y");
     CardUserSteps steps(station());
     steps.passHolder(t, key.trimmed(), adding);
-    m_photo.saved(station(), key);
+    QString photoPath;
+    if (!m_photo.saved(station(), key, photoPath))
+        ShowMessageBox(ProductName(),
+            { Translate(QStringLiteral("Error :")),
+                Translate(QStringLiteral("Unable to save image!")) + QStringLiteral(" (%1)").arg(photoPath) },
+            1, this);
     if (adding)
         steps.initFingerCells(key);
 }
@@ -370,6 +382,7 @@ void TfrmCardUser::bbnBatchClick()
         // Every card of the table, not only those of the list tab shown, is
         // passed over: a card on another tab is not added a second time.
         const std::unique_ptr<StationTable> users = table().openOwnHandle(QStringLiteral("I_CARDNO"));
+        const TPortalisUtil::FingerCellRun run(station().portalisUtil());
         GenerateBatchCards(
             request, *users, db.DepartTable, db.JobTable,
             [&](const BatchAddStep &step) { return progress.reached(step); },

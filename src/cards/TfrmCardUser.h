@@ -106,6 +106,8 @@ protected:
     void ClearEntry() override;
     void SetEditModeExtras(bool editing, bool adding) override;
     QString NormalizedKey() const override;
+    // A card number is ten digits: a blank inside what was typed is refused.
+    bool KeyInRange(const QString &key) const override;
     bool SaveChecks(bool adding) override;
     void WriteRecord(StationTable &table, bool adding) override;
     void AfterSave(bool adding, const QString &key) override;

@@ -2,6 +2,7 @@
 
 #include "dbase/DbfError.h"
 #include "dbase/DbfTable.h"
+#include "platform/FileLookup.h"
 #include "platform/FolderSync.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
@@ -119,8 +120,13 @@ void BackupCopier::error(const QString &message)
     ShowMessageBox(ProductName(), { QStringLiteral("Error :"), message }, 1, m_owner);
 }
 
-bool BackupCopier::Copy2File(const QString &source, const QString &target, bool &stop)
+bool BackupCopier::Copy2File(const QString &source, const QString &targetAsGiven, bool &stop)
 {
+    // The station finds its files in any case: a target spelt otherwise is
+    // the file to ask about and replace, under its own spelling, so that no
+    // second table of the same name is left beside it.
+    const QFileInfo given(targetAsGiven);
+    const QString target = FileLookup::resolve(given.path(), given.fileName());
     const QString sourcePath = QDir::cleanPath(QFileInfo(source).absoluteFilePath());
     const QString targetPath = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
     if (sourcePath == targetPath

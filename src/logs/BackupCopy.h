@@ -11,14 +11,14 @@
 // never replaces a good table.
 //
 // The checks, in order: a source that is its own target ("Similar source
-// and target selection!"); an existing target (the exclamation sound and
-// "Continue to overwrite?"; No stops the batch); the source unreadable
-// ("Unable to open for read!"); too little free space for the whole copy
-// beside the target ("Disk full!", for every file since the old target
-// stays until the rename); the copy not written whole ("Unable to open for
-// write!"); the source changed while it was copied, which another program
-// writing a table does ("File changed while copying!", after the copy was
-// made three times).
+// and target selection!"); an existing target, found in any case and
+// replaced under its own spelling (the exclamation sound and "Continue to
+// overwrite?"; No stops the batch); the source unreadable ("Unable to open
+// for read!"); too little free space for the whole copy beside the target
+// ("Disk full!", for every file since the old target stays until the
+// rename); the copy not written whole ("Unable to open for write!"); the
+// source changed while it was copied, which another program writing a table
+// does ("File changed while copying!", after the copy was made three times).
 
 #include <QString>
 

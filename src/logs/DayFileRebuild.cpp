@@ -52,6 +52,9 @@ void DayFileRebuild::rebuildDay(const QString &dayName)
             target.setIndex(QStringLiteral("I_FIELD"));
             DbfTable source;
             source.open(m_oldFolder, QFileInfo(steps.newOld()).fileName(), {}, DbfTable::ReadOnly);
+            // Every field is copied: one the file lacks is not made blank
+            // in every row, the file is refused as it is.
+            TransLogRecord::requireFields(source, TransLogRecord::fieldNames());
             const QString note = SafeRebuild::CutShortNote(QFileInfo(dayFile).fileName(), source);
             if (!note.isEmpty())
                 m_cutShort << note;

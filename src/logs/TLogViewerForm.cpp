@@ -38,6 +38,11 @@ template<class W> W *named(W *w, const char *name)
 const QStringList kTitles = { QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Card No"),
     QStringLiteral("Name"), QStringLiteral("Department"), QStringLiteral("Job Title"), QStringLiteral("Tr Code"),
     QStringLiteral("Tr Description") };
+// What the grid and the detail boxes show of each record.
+const QStringList kShownFields
+    = { QStringLiteral("DATE"), QStringLiteral("TIME"), QStringLiteral("CARDNO"), QStringLiteral("NAME"),
+          QStringLiteral("DEPT"), QStringLiteral("JOB"), QStringLiteral("TRANS_CODE"), QStringLiteral("TRANS_DESC"),
+          QStringLiteral("BUSNO"), QStringLiteral("CONTNAME"), QStringLiteral("READERNO"), QStringLiteral("DRNAME") };
 
 const QString kCsv = QStringLiteral("*.CSV");
 const QString kTxt = QStringLiteral("*.TXT");
@@ -159,6 +164,8 @@ void TLogViewerForm::bbnRebuildClick()
     try {
         DbfQuery query;
         query.select(m_chooser->folder(), item->text());
+        // A field shown that the file lacks would be shown and exported blank.
+        TransLogRecord::requireFields(query.table(), kShownFields);
         for (const DbfFieldDef &f : query.fieldDefs())
             m_fileFields << ExportField { f.name, f.width };
         const TransLogRecord::Fields fields(query.table());

@@ -22,6 +22,14 @@ TrackingRebuild::TrackingRebuild(
     , m_replay(std::move(replay))
 { }
 
+const QStringList &TrackingRebuild::ReplayFields()
+{
+    static const QStringList names = { QStringLiteral("TIME"), QStringLiteral("CONTNAME"), QStringLiteral("DRNAME"),
+        QStringLiteral("TRANS_DESC"), QStringLiteral("TRANS_CODE"), QStringLiteral("JOB"), QStringLiteral("DEPT"),
+        QStringLiteral("NAME"), QStringLiteral("CARDNO") };
+    return names;
+}
+
 bool TrackingRebuild::rebuild(const QDate &day)
 {
     m_error.clear();
@@ -49,6 +57,7 @@ bool TrackingRebuild::rebuild(const QDate &day)
             m_cutShort.clear();
             DbfTable source;
             source.open(m_logFolder, QFileInfo(dayFile).fileName(), {}, DbfTable::ReadOnly);
+            TransLogRecord::requireFields(source, ReplayFields());
             const QString note = SafeRebuild::CutShortNote(QFileInfo(dayFile).fileName(), source);
             if (!note.isEmpty())
                 m_cutShort << note;

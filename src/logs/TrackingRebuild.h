@@ -30,6 +30,10 @@ public:
 
     TrackingRebuild(const QString &logFolder, const QString &oldFolder, DayFileRebuild::Guard guard, Replay replay);
 
+    // The fields of the day file a replay reads: a day file without one of
+    // them is refused, the field named, before anything is replayed.
+    static const QStringList &ReplayFields();
+
     // False, with the reason in error(), for today (or a later day: "No
     // record found!") or a failure (the table engine's or the step's text).
     bool rebuild(const QDate &day);

@@ -55,17 +55,24 @@ void TransLogRecord::openDayFile(DbfTable &table, const QString &path, const QSt
 {
     const QFileInfo info(path);
     table.open(info.absolutePath(), info.fileName(), {}, DbfTable::ReadOnly);
+    try {
+        requireFields(table, needed);
+    } catch (const DbfError &) {
+        table.close();
+        throw;
+    }
+}
+
+void TransLogRecord::requireFields(const DbfTable &table, const QStringList &needed)
+{
     QStringList missing;
     for (const QString &name : needed)
         if (!table.hasField(name))
             missing << name;
-    if (!missing.isEmpty()) {
-        const QString found = table.filePath();
-        table.close();
-        throw DbfError(DbfError::BadFieldName, found,
+    if (!missing.isEmpty())
+        throw DbfError(DbfError::BadFieldName, table.filePath(),
             (missing.size() == 1 ? QStringLiteral("no field %1") : QStringLiteral("no fields %1"))
                 .arg(missing.join(QStringLiteral(", "))));
-    }
 }
 
 TransLogRecord TransLogRecord::read(DbfTable &table)

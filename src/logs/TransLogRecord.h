@@ -30,6 +30,9 @@ struct TransLogRecord
     // engine refuses it, or BadFieldName naming the fields of needed it
     // lacks, so that a reader never takes a missing field for a blank one.
     static void openDayFile(DbfTable &table, const QString &path, const QStringList &needed);
+    // Raises DbfError BadFieldName naming the fields of needed that the open
+    // table lacks; the table stays open.
+    static void requireFields(const DbfTable &table, const QStringList &needed);
 
     // The table's current row; a field the table lacks reads empty.
     static TransLogRecord read(DbfTable &table);

@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QTableWidget>
 
+#include <utility>
+
 namespace {
 
 const QString kDoorSettingForm = QStringLiteral("TfrmQInfoDoor");
@@ -130,22 +132,42 @@ QAction *DoorListCommands::action(const QString &name) const
     return nullptr;
 }
 
-QString DoorListCommands::cell(QTableWidget *grid, int column) const
+QStringList DoorListCommands::selectedRow(const QTableWidget *grid)
 {
-    const QTableWidgetItem *item = grid->item(grid->currentRow(), column);
-    return item ? item->text() : QString();
+    QStringList row;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        const QTableWidgetItem *item = grid->item(grid->currentRow(), column);
+        row << (item ? item->text() : QString());
+    }
+    return row;
 }
 
-int DoorListCommands::number(QTableWidget *grid, int column) const
+QStringList DoorListCommands::doorRow()
 {
-    return cell(grid, column).trimmed().toInt();
+    return std::exchange(m_doorMenuRow, std::nullopt).value_or(selectedRow(m_lists.DoorListGrid()));
+}
+
+QStringList DoorListCommands::controllerRow()
+{
+    return std::exchange(m_controllerMenuRow, std::nullopt).value_or(selectedRow(m_lists.ControllerListGrid()));
+}
+
+QString DoorListCommands::cell(const QStringList &row, int column)
+{
+    return row.value(column);
+}
+
+int DoorListCommands::number(const QStringList &row, int column)
+{
+    return cell(row, column).trimmed().toInt();
 }
 
 // ---- Enabling.
 
 void DoorListCommands::ppmDoorPopup()
 {
-    const bool door = !cell(m_lists.DoorListGrid(), 1).isEmpty();
+    m_doorMenuRow = selectedRow(m_lists.DoorListGrid());
+    const bool door = !cell(*m_doorMenuRow, 1).isEmpty();
     const QString &rights = m_station.rights().item(3, 3);
     const auto set = [&](const char *name, bool enabled) { action(QLatin1String(name))->setEnabled(door && enabled); };
     set("DoorSetting1", granted(rights, 1) && ItemOpenerRegistered(kDoorSettingForm));
@@ -160,7 +182,8 @@ void DoorListCommands::ppmDoorPopup()
 
 void DoorListCommands::ppmControllerPopup()
 {
-    const QString name = cell(m_lists.ControllerListGrid(), 1);
+    m_controllerMenuRow = selectedRow(m_lists.ControllerListGrid());
+    const QString name = cell(*m_controllerMenuRow, 1);
     const bool controller = !name.isEmpty() && name != u"-";
     const QString &menu = m_station.rights().menu(3);
     const auto set
@@ -176,7 +199,7 @@ void DoorListCommands::ppmControllerPopup()
 
 void DoorListCommands::DoorSetting1Click()
 {
-    const QString name = cell(m_lists.DoorListGrid(), 1).trimmed();
+    const QString name = cell(doorRow(), 1).trimmed();
     if (name.isEmpty())
         return;
     if (!m_station.portalisDB().DoorNameExists(name)) {
@@ -188,11 +211,11 @@ void DoorListCommands::DoorSetting1Click()
 
 void DoorListCommands::PulseDoorOpen1Click()
 {
-    QTableWidget *grid = m_lists.DoorListGrid();
-    if (cell(grid, 1).trimmed().isEmpty())
+    const QStringList row = doorRow();
+    if (cell(row, 1).trimmed().isEmpty())
         return;
-    doorcommands::Send(m_station, DownloadOp::PulseDoorOpen, number(grid, 3), number(grid, 4),
-        doorcommands::PulseRecord(number(grid, 5)));
+    doorcommands::Send(m_station, DownloadOp::PulseDoorOpen, number(row, 3), number(row, 4),
+        doorcommands::PulseRecord(number(row, 5)));
 }
 
 void DoorListCommands::SecOff1Click(int tag)
@@ -207,13 +230,13 @@ void DoorListCommands::FireArmOff2Click(int tag)
 
 void DoorListCommands::sendMode(int tag, bool security)
 {
-    QTableWidget *grid = m_lists.DoorListGrid();
-    const QString name = cell(grid, 1).trimmed();
+    const QStringList row = doorRow();
+    const QString name = cell(row, 1).trimmed();
     if (name.isEmpty())
         return;
-    const int bus = number(grid, 3);
-    const int unit = number(grid, 4);
-    int door = number(grid, 5);
+    const int bus = number(row, 3);
+    const int unit = number(row, 4);
+    int door = number(row, 5);
     // Only the security command knows a lift's doors by their panel.
     if (security)
         door = doorcommands::LiftDoorNumber(m_station.comm(), bus, unit, door);
@@ -229,12 +252,12 @@ void DoorListCommands::sendMode(int tag, bool security)
 
 void DoorListCommands::ReloadControllerSettings1Click()
 {
-    ReloadControllerSettings(cell(m_lists.ControllerListGrid(), 1), m_station.sendDataForm(), m_owner);
+    ReloadControllerSettings(cell(controllerRow(), 1), m_station.sendDataForm(), m_owner);
 }
 
 void DoorListCommands::UpdateCardSettings1Click()
 {
-    const QString name = cell(m_lists.ControllerListGrid(), 1).trimmed();
+    const QString name = cell(controllerRow(), 1).trimmed();
     if (name.isEmpty() || name == u"-")
         return;
     TPortalisDB &db = m_station.portalisDB();
@@ -250,11 +273,11 @@ void DoorListCommands::UpdateCardSettings1Click()
 
 void DoorListCommands::RetrieveControllerVersion2Click()
 {
-    QTableWidget *grid = m_lists.ControllerListGrid();
-    const QString name = cell(grid, 1).trimmed();
+    const QStringList row = controllerRow();
+    const QString name = cell(row, 1).trimmed();
     if (name.isEmpty() || name == u"-")
         return;
-    RetrieveControllerVersion(m_station, number(grid, 3), number(grid, 4), m_owner);
+    RetrieveControllerVersion(m_station, number(row, 3), number(row, 4), m_owner);
 }
 
 void DoorListCommands::RetrieveControllerVersion(Station &station, int bus, int unit, QWidget *owner)
@@ -276,7 +299,7 @@ void DoorListCommands::RetrieveControllerVersion(Station &station, int bus, int 
 
 void DoorListCommands::ControllerSetting1Click()
 {
-    const QString name = cell(m_lists.ControllerListGrid(), 1).trimmed();
+    const QString name = cell(controllerRow(), 1).trimmed();
     if (name == u"-")
         return;
     TPortalisDB &db = m_station.portalisDB();

@@ -8,6 +8,9 @@
 // controller and door rows from the same two grids.
 
 #include <QObject>
+#include <QStringList>
+
+#include <optional>
 
 class DoorControllerLists;
 class QAction;
@@ -28,11 +31,15 @@ public:
     // By component name ("SecOn1", "RetrieveControllerVersion2"); nullptr for none.
     QAction *action(const QString &name) const;
 
-    // The enabling, run as each menu opens.
+    // The enabling, run as each menu opens. Each also keeps the row the
+    // menu was opened on: the live list shows the door list again on every
+    // door alarm (and selects its first row), so a command chosen from an
+    // open menu must not look at the selection again.
     void ppmDoorPopup();
     void ppmControllerPopup();
 
-    // On the door list's selected row.
+    // On the row the menu was opened on; called without the menu, on the
+    // list's selected row.
     void DoorSetting1Click();
     void PulseDoorOpen1Click();
     // tag 0 off, 1 on.
@@ -57,8 +64,14 @@ public:
 
 private:
     QAction *addItem(QMenu *menu, const char *name, const char *caption);
-    QString cell(QTableWidget *grid, int column) const;
-    int number(QTableWidget *grid, int column) const;
+    // The texts of the grid's selected row.
+    static QStringList selectedRow(const QTableWidget *grid);
+    // The row a command acts on: the one its menu was opened on (taken, so
+    // that it is used once), else the grid's selected row.
+    QStringList doorRow();
+    QStringList controllerRow();
+    static QString cell(const QStringList &row, int column);
+    static int number(const QStringList &row, int column);
     void sendMode(int tag, bool security);
 
     Station &m_station;
@@ -68,4 +81,6 @@ private:
     QMenu *m_controllerMenu;
     QMenu *m_securityMenu = nullptr;
     QMenu *m_fireMenu = nullptr;
+    std::optional<QStringList> m_doorMenuRow;
+    std::optional<QStringList> m_controllerMenuRow;
 };

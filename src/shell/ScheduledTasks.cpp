@@ -165,6 +165,7 @@ bool ScheduledTasks::ImportCardFile(const QString &path)
     const TablePlace keep(m_station.portalisDB().UserTable);
     const QStringList lines = TextLines(CodePage::decode(file.readAll()));
     file.close();
+    const TPortalisUtil::FingerCellRun run(util);
     for (const QString &line : lines) {
         rec.cutLine(line);
         const CardImportResult result = util.ImportCardRecord(rec);

@@ -56,6 +56,9 @@ TPortalisProMainForm::TPortalisProMainForm(Station &station, QWidget *parent)
     });
     buildFrame();
     m_mainMenu = new MainMenu(*this);
+    // Before the first login nobody may reach a command, however the
+    // start-up ends.
+    m_mainMenu->DisableMenus();
     m_mainMenu->setTextSwitch([this] { m_floorPlan->TextMsgClick(); });
     FormCreate();
     m_timers = new MainTimers(m_station, this, TimePanel(), HDDLevel(),

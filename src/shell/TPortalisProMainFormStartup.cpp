@@ -14,6 +14,7 @@
 #include "shell/FloorPlanView.h"
 #include "shell/LoginCheck.h"
 #include "shell/MainPages.h"
+#include "shell/PortalisApplication.h"
 #include "shell/TLoginForm.h"
 #include "shell/TOnlinePhotoForm.h"
 #include "shell/TfrmStartupOp.h"
@@ -29,6 +30,8 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QToolButton>
+
+#include <exception>
 
 void TPortalisProMainForm::FormActivate()
 {
@@ -51,7 +54,15 @@ void TPortalisProMainForm::FormActivate()
         return;
     }
 
-    m_start.openBusesAndTables();
+    try {
+        m_start.openBusesAndTables();
+    } catch (const std::exception &e) {
+        // Tables that cannot be checked leave nothing to work on: the
+        // program says why and ends.
+        PortalisApplication::AppExceptionHandler(QString::fromUtf8(e.what()));
+        Terminate();
+        return;
+    }
     m_tablesOpened = true;
     SetWindowTitle();
     DisableMenus();

@@ -239,13 +239,9 @@ void DatabaseReindex::repairFingerprints()
             fingers.next();
     }
     // Every card user's cells back to zero; a missing row is added.
-    for (users.first(); !users.eof(); users.next()) {
-        const QString card = text(users, "T_CARDNO");
-        m_db.SetFingerCells(0, card, QStringLiteral("00000"));
-        m_db.SetFingerCells(1, card, QStringLiteral("00000000"));
-        m_db.SetFingerCells(2, card, QStringLiteral("0000"));
-        m_db.SetFingerCells(3, card, QStringLiteral("00"));
-    }
+    FingerCellTable cells(m_db);
+    for (users.first(); !users.eof(); users.next())
+        cells.setZero(text(users, "T_CARDNO"));
 }
 
 namespace {

@@ -29,8 +29,10 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 struct TableDef;
 
@@ -421,6 +423,27 @@ private:
     QString m_sysDataPath;
     std::unique_ptr<ProgressDisplay> m_progress;
     std::mutex m_fingerLock;
+    friend class FingerCellTable;
+};
+
+// Kx7FINGER open for a run of cards (an import, a batch add): its open reads
+// the whole table and builds its index, which a run does once rather than
+// once for each card.
+class FingerCellTable
+{
+public:
+    explicit FingerCellTable(TPortalisDB &db);
+    // Finds or adds the card's row and sets, for each (kind, value), that
+    // kind of cell (0 F, 1 T, 2 E, 3 R) of all 32 controllers, in one write
+    // of the row.
+    void set(const QString &CardNo, std::initializer_list<std::pair<quint8, QString>> values);
+    // The cells of a card new to them: every F cell "00000", T cell
+    // "00000000", E cell "0000", R cell "00".
+    void setZero(const QString &CardNo);
+
+private:
+    TPortalisDB &m_db;
+    DbfTable m_table;
 };
 
 // The station's table folder (SYSDATA).

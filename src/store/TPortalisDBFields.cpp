@@ -238,20 +238,44 @@ void TPortalisDB::UpdateFingerCell(quint8 Kind, const FingerIdRecord &Record, qu
 
 void TPortalisDB::SetFingerCells(quint8 Kind, const QString &CardNo, const QString &Value)
 {
-    if (Kind >= 4)
-        return;
+    if (Kind < 4)
+        FingerCellTable(*this).set(CardNo, { { Kind, Value } });
+}
+
+FingerCellTable::FingerCellTable(TPortalisDB &db)
+    : m_db(db)
+{
+    std::lock_guard lock(m_db.m_fingerLock);
+    openOwn(m_table, m_db.m_sysDataPath, QStringLiteral("Kx7FINGER.DBF"));
+}
+
+void FingerCellTable::set(const QString &CardNo, std::initializer_list<std::pair<quint8, QString>> values)
+{
     static const char kinds[] = { 'F', 'T', 'E', 'R' };
-    std::lock_guard lock(m_fingerLock);
-    DbfTable fingers;
-    openOwn(fingers, m_sysDataPath, QStringLiteral("Kx7FINGER.DBF"));
-    if (fingers.findKey(CardNo)) {
-        fingers.edit();
+    std::lock_guard lock(m_db.m_fingerLock);
+    if (m_table.findKey(CardNo)) {
+        m_table.edit();
     } else {
-        fingers.append();
-        fingers.fieldByName(QStringLiteral("T_CARDNO")).setAsString(CardNo);
+        m_table.append();
+        m_table.fieldByName(QStringLiteral("T_CARDNO")).setAsString(CardNo);
     }
-    for (quint8 bus = 0; bus <= 1; ++bus)
-        for (quint8 unit = 0; unit <= 15; ++unit)
-            fingers.fieldByName(cellName(kinds[Kind], bus, unit)).setAsString(Value);
-    fingers.post();
+    try {
+        for (const auto &[kind, value] : values)
+            if (kind < 4)
+                for (quint8 bus = 0; bus <= 1; ++bus)
+                    for (quint8 unit = 0; unit <= 15; ++unit)
+                        m_table.fieldByName(cellName(kinds[kind], bus, unit)).setAsString(value);
+        m_table.post();
+    } catch (...) {
+        // The handle lives on for the next card of the run.
+        m_table.cancel();
+        throw;
+    }
+}
+
+void FingerCellTable::setZero(const QString &CardNo)
+{
+    set(CardNo,
+        { { 0, QStringLiteral("00000") }, { 1, QStringLiteral("00000000") }, { 2, QStringLiteral("0000") },
+            { 3, QStringLiteral("00") } });
 }

@@ -360,12 +360,10 @@ bool TPortalisDB::CheckFingerTable()
     if (usersWereClosed)
         OpenUserTable();
     OpenFingerTable();
-    for (UserTable.first(); !UserTable.eof(); UserTable.next()) {
-        const QString card = UserTable.fieldByName(QStringLiteral("T_CARDNO")).asString();
-        SetFingerCells(0, card, QStringLiteral("00000"));
-        SetFingerCells(1, card, QStringLiteral("00000000"));
-        SetFingerCells(2, card, QStringLiteral("0000"));
-        SetFingerCells(3, card, QStringLiteral("00"));
+    {
+        FingerCellTable cells(*this);
+        for (UserTable.first(); !UserTable.eof(); UserTable.next())
+            cells.setZero(UserTable.fieldByName(QStringLiteral("T_CARDNO")).asString());
     }
     CloseFingerTable();
     if (usersWereClosed)

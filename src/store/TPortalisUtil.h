@@ -26,6 +26,7 @@
 #include <memory>
 
 class IniFile;
+class FingerCellTable;
 class TPortalisDB;
 
 // One line of a card import file: the ten column widths and the ten texts cut
@@ -145,6 +146,21 @@ public:
     // Sets up the card's Kx7FINGER row: every F cell "00000", T cell
     // "00000000", E cell "0000", R cell "00" (the row is added when missing).
     void InitCardFingerCells(const QString &CardNo);
+    // While one lives, the new cards' fingerprint cells of an import or a
+    // batch add go through one open Kx7FINGER table: each card then costs
+    // the same however many the table holds.
+    class FingerCellRun
+    {
+    public:
+        explicit FingerCellRun(TPortalisUtil &util);
+        ~FingerCellRun();
+        FingerCellRun(const FingerCellRun &) = delete;
+        FingerCellRun &operator=(const FingerCellRun &) = delete;
+
+    private:
+        TPortalisUtil &m_util;
+        bool m_started = false; // false inside another run
+    };
 
     // Tests shorten the 20 s step in which a cache lock is waited for.
     void setLockWaitStep(std::chrono::milliseconds step);
@@ -174,6 +190,7 @@ private:
     std::unique_ptr<std::array<AccessLevelEntry, AccessLevelCount>> m_accessLevels;
     SystemParams m_systemParams;
     int m_importSkipped = 0;
+    std::unique_ptr<FingerCellTable> m_fingerRun;
 };
 
 // The configuration caches of the current station.

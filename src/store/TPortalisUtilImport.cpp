@@ -11,6 +11,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 #include <stdexcept>
 #include <utility>
 
@@ -201,8 +203,21 @@ CardImportResult TPortalisUtil::ImportCardRecord(const TFileStruRec &Rec)
 
 void TPortalisUtil::InitCardFingerCells(const QString &CardNo)
 {
-    m_db.SetFingerCells(0, CardNo, QStringLiteral("00000"));
-    m_db.SetFingerCells(1, CardNo, QStringLiteral("00000000"));
-    m_db.SetFingerCells(2, CardNo, QStringLiteral("0000"));
-    m_db.SetFingerCells(3, CardNo, QStringLiteral("00"));
+    std::optional<FingerCellTable> alone;
+    (m_fingerRun ? *m_fingerRun : alone.emplace(m_db)).setZero(CardNo);
+}
+
+TPortalisUtil::FingerCellRun::FingerCellRun(TPortalisUtil &util)
+    : m_util(util)
+{
+    if (!m_util.m_fingerRun) {
+        m_util.m_fingerRun = std::make_unique<FingerCellTable>(m_util.m_db);
+        m_started = true;
+    }
+}
+
+TPortalisUtil::FingerCellRun::~FingerCellRun()
+{
+    if (m_started)
+        m_util.m_fingerRun.reset();
 }

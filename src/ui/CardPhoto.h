@@ -24,12 +24,18 @@ bool LoadCardPhoto(Station &station, const QString &card, QImage &image);
 // when there is no photo or the copy cannot be read as a bitmap.
 bool LoadCardPhotoCopy(Station &station, const QString &card, const QString &copyName, QImage &image);
 
-// Decodes a JPEG picture through libjpeg. A picture libjpeg refuses gives
-// false and its message in error; the program goes on.
+// Decodes a JPEG picture through libjpeg, CMYK ones too. A picture whose
+// header claims more pixels than its file can hold or than a photo is worth
+// is refused before it is decoded; a larger picture than the station keeps
+// is decoded at a reduced scale and scaled down to fit (its shape kept), so
+// that memory stays bounded and what is stored can be shown again. A
+// picture libjpeg refuses, or whose data ends before the picture does,
+// gives false and its message in error; the program goes on.
 bool DecodeJpeg(const QByteArray &data, QImage &image, QString &error);
 
 // Reads a picture the operator chose: JPEG through DecodeJpeg, bitmaps and
-// GIF files through Qt's readers. False and a message in error when it
+// GIF files through Qt's readers (refused when they claim too many pixels,
+// scaled down as JPEG pictures are). False and a message in error when it
 // cannot be read.
 bool LoadPictureFile(const QString &path, QImage &image, QString &error);
 

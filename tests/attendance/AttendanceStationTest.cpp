@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QTime>
 
@@ -269,6 +270,34 @@ protected:
                 m_steps << step;
         });
         engine.Rebuild();
+    }
+
+    // Every day record by its date and card, each with all its fields as stored.
+    std::map<QString, QStringList> allDays()
+    {
+        std::map<QString, QStringList> rows;
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7DTIME.DBF"));
+        for (t.first(); !t.eof() && t.hasRecord(); t.next()) {
+            QStringList fields;
+            for (int i = 0; i < t.fieldCount(); ++i)
+                fields << t.field(i).asString();
+            rows[t.fieldByName(QStringLiteral("DATEIN")).asString()
+                + t.fieldByName(QStringLiteral("CARDNO")).asString()]
+                = fields;
+        }
+        return rows;
+    }
+
+    void moveUser(const QString &card, const char *field, const QString &value)
+    {
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7USER.DBF"), FindTableDef(QStringLiteral("Kx7USER"))->indexes);
+        t.setIndex(QStringLiteral("I_CARDNO"));
+        ASSERT_TRUE(t.findKey(card));
+        t.edit();
+        t.fieldByName(QLatin1String(field)).setAsString(value);
+        t.post();
     }
 
     static AttendanceRunOptions overNight(int option)
@@ -590,6 +619,187 @@ TEST_F(AttendanceStation, ADayAnotherProgramClearedMidPassIsLoggedAndThePassGoes
     EXPECT_EQ(DbfRefusal::fired(), 1);
     EXPECT_EQ(day(kNight, kTue).TIMEIN, QStringLiteral("21:55"));
     EXPECT_EQ(ReadTextLog(station()).count(logged), 2);
+}
+
+TEST_F(AttendanceStation, ARunForOneShiftOrDepartmentLeavesTheDaysCreationKept)
+{
+    const struct
+    {
+        const char *what;
+        const char *field; // of the card user, changed after the day was authorised
+        const char *value;
+        const char *shift; // of the run
+        const char *dept;
+    } cases[] = {
+        { "moved to another shift, run for the old one", "T_SHIFT", "NIGHT", "DAY", "" },
+        { "moved to another department, run for the old one", "T_DEPART", "ADM", "", "OPS" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        moveUser(kDay, "T_SHIFT", QStringLiteral("DAY"));
+        moveUser(kDay, "T_DEPART", QStringLiteral("OPS"));
+        setSwipes({ { kTue, "07:55", kDay, "I" }, { kTue, "17:20", kDay, "O" } });
+        rebuild(inAndOut(), kTue, kTue);
+        {
+            AttendanceEngine engine(station());
+            ASSERT_TRUE(engine.RecalculateRecord(kDay, kTue, kTue, QStringLiteral("08:00"), QStringLiteral("17:00"),
+                QStringLiteral("authorised"), QStringLiteral("00:00"), QStringLiteral("00:00")));
+        }
+        const QStringList authorised = allDays()[kTue + kDay];
+        moveUser(kDay, c.field, QLatin1String(c.value));
+
+        AttendanceRunOptions options = inAndOut();
+        options.shiftName = QLatin1String(c.shift);
+        options.deptName = QLatin1String(c.dept);
+        rebuild(options, kTue, kTue);
+        EXPECT_EQ(allDays()[kTue + kDay], authorised);
+    }
+}
+
+TEST_F(AttendanceStation, ASwipeDatedOutsideTheRangeChangesNoDayOutsideIt)
+{
+    setSwipes({ { kTue, "08:05", kDay, "I" }, { kTue, "17:00", kDay, "O" }, { kWed, "08:00", kDay, "I" },
+        { kWed, "17:00", kDay, "O" } });
+    rebuild(inAndOut(), kTue, kWed);
+    const std::map<QString, QStringList> before = allDays();
+
+    // Damaged rows of Wednesday's day file, dated Tuesday and Thursday.
+    writeDayFile("TR", kWed, { { "08:10", "Ca", kDay }, { "17:05", "Cb", kDay } });
+    {
+        DbfTable t;
+        t.open(station().filePath(QStringLiteral("LOGDATA")), QStringLiteral("TR20240306.DBF"));
+        t.first();
+        t.edit();
+        t.fieldByName(QStringLiteral("DATE")).setAsString(kTue);
+        t.fieldByName(QStringLiteral("TIME")).setAsString(QStringLiteral("19:30:00"));
+        t.post();
+        t.next();
+        t.edit();
+        t.fieldByName(QStringLiteral("DATE")).setAsString(QStringLiteral("2024/03/07"));
+        t.post();
+    }
+    fullRebuild(inAndOut(), kWed, kWed);
+    const std::map<QString, QStringList> after = allDays();
+    EXPECT_EQ(after.at(kTue + kDay), before.at(kTue + kDay));
+    EXPECT_EQ(after.count(QStringLiteral("2024/03/07") + kDay), 0u);
+}
+
+// A month of random swipes (some rows of a day file dated on another day),
+// leave, authorised days and card users moved since, rebuilt whole; then
+// random sub-ranges with a random selection and option. Every day outside
+// the dates and cards, and every day of a card user the selection leaves
+// out, is as it was; no day is made outside them.
+TEST_F(AttendanceStation, ASeededSubRangeRebuildChangesNothingOutsideWhatItWasAskedFor)
+{
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    QRandomGenerator random(seed);
+    const auto pick = [&](int n) { return int(random.bounded(n)); };
+
+    addUser(QStringLiteral("0000000004"), "Fourth", "DAY", "ADM", "Y");
+    addUser(QStringLiteral("0000000005"), "Fifth", "NIGHT", "ADM", "N");
+    addUser(QStringLiteral("0000000006"), "Sixth", "DAY", "OPS", "N");
+    std::map<QString, std::pair<QString, QString>> users = { { kDay, { "DAY", "OPS" } }, { kNight, { "NIGHT", "OPS" } },
+        { kLost, { "GONE", "ADM" } }, { "0000000004", { "DAY", "ADM" } }, { "0000000005", { "NIGHT", "ADM" } },
+        { "0000000006", { "DAY", "OPS" } } };
+    const QDate first(2024, 3, 1);
+    const auto dateText = [&](int day) { return first.addDays(day).toString(QStringLiteral("yyyy/MM/dd")); };
+    for (int d = 0; d < 31; ++d) {
+        std::vector<DayFileRow> rows;
+        std::vector<std::string> times; // the rows' texts live as long as the vector
+        times.reserve(4 * users.size());
+        for (const auto &[card, user] : users) {
+            if (pick(5) == 0)
+                continue;
+            const bool night = user.first == QLatin1String("NIGHT");
+            const int in = (night ? 20 * 60 : 6 * 60) + pick(240);
+            const int out = (night ? 4 * 60 : 15 * 60) + pick(240);
+            for (const auto &[minutes, code] : { std::pair { in, "Ca" }, { out, "Cb" }, { in + 240, "Cb" } }) {
+                if (code == std::string("Cb") && minutes == in + 240 && pick(3) != 0)
+                    continue;
+                times.push_back(
+                    QTime(0, 0).addSecs(60 * (minutes % 1440)).toString(QStringLiteral("HH:mm:00")).toStdString());
+                rows.push_back({ times.back().c_str(), code, card });
+            }
+        }
+        writeDayFile("TR", dateText(d), rows);
+        // Now and then a damaged row dated on the day before or after.
+        if (!rows.empty() && pick(4) == 0) {
+            DbfTable t;
+            t.open(station().filePath(QStringLiteral("LOGDATA")),
+                QStringLiteral("TR") + first.addDays(d).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".DBF"));
+            t.first();
+            t.edit();
+            t.fieldByName(QStringLiteral("DATE")).setAsString(dateText(d + (pick(2) ? 1 : -1)));
+            t.post();
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        addLeave(std::next(users.begin(), pick(int(users.size())))->first, dateText(pick(31)), "AL",
+            pick(2) ? "Y" : "N", "Y");
+
+    AttendanceRunOptions whole = overNight(pick(4));
+    whole.source = pick(2) ? TransactionSource::InAndOutReader : TransactionSource::InReaderOnly;
+    fullRebuild(whole, dateText(0), dateText(30));
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Days authorised, and card users moved to another shift or department since.
+        for (int i = 0; i < 3; ++i) {
+            const QString card = std::next(users.begin(), pick(int(users.size())))->first;
+            AttendanceEngine engine(station());
+            const QString date = dateText(pick(31));
+            engine.RecalculateRecord(card, date, date, QStringLiteral("08:00"), QStringLiteral("17:00"),
+                QStringLiteral("authorised"), QStringLiteral("00:00"), QStringLiteral("00:00"));
+        }
+        {
+            auto &[card, user] = *std::next(users.begin(), pick(int(users.size())));
+            const char *shifts[] = { "DAY", "NIGHT", "GONE" };
+            const char *depts[] = { "OPS", "ADM" };
+            user = { QLatin1String(shifts[pick(3)]), QLatin1String(depts[pick(2)]) };
+            moveUser(card, "T_SHIFT", user.first);
+            moveUser(card, "T_DEPART", user.second);
+        }
+        const std::map<QString, QStringList> before = allDays();
+
+        AttendanceRunOptions options = overNight(pick(4));
+        options.source = pick(2) ? TransactionSource::InAndOutReader : TransactionSource::InReaderOnly;
+        const char *shiftChoice[] = { "", "DAY", "NIGHT" };
+        const char *deptChoice[] = { "", "OPS", "ADM" };
+        options.shiftName = QLatin1String(shiftChoice[pick(3)]);
+        options.deptName = QLatin1String(deptChoice[pick(3)]);
+        const int a = pick(6) + 1;
+        const int b = pick(6) + 1;
+        options.firstCard = QString::number(std::min(a, b)).rightJustified(10, u'0');
+        options.lastCard = QString::number(std::max(a, b)).rightJustified(10, u'0');
+        const int from = pick(31);
+        const int to = std::min(30, from + pick(8));
+        SCOPED_TRACE(QStringLiteral("option %1 source %2 shift [%3] dept [%4] cards %5-%6 dates %7-%8")
+                         .arg(options.rebuildOption)
+                         .arg(int(options.source))
+                         .arg(options.shiftName, options.deptName, options.firstCard, options.lastCard, dateText(from),
+                             dateText(to))
+                         .toStdString());
+        fullRebuild(options, dateText(from), dateText(to));
+
+        const std::map<QString, QStringList> after = allDays();
+        const auto asked = [&](const QString &key) {
+            const QString date = key.left(10);
+            const QString card = key.mid(10);
+            const auto user = users.find(card);
+            return !(date < dateText(from)) && !(date > dateText(to)) && !(card < options.firstCard)
+                && !(card > options.lastCard) && user != users.end()
+                && options.selects(user->second.first, user->second.second);
+        };
+        for (const auto &[key, fields] : before)
+            if (!asked(key)) {
+                const auto now = after.find(key);
+                ASSERT_NE(now, after.end()) << key.toStdString();
+                EXPECT_EQ(now->second, fields) << key.toStdString();
+            }
+        for (const auto &[key, fields] : after)
+            if (!before.count(key))
+                EXPECT_TRUE(asked(key)) << "made: " << key.toStdString();
+    }
 }
 
 TEST_F(AttendanceStation, DaysOutsideTheRangeAreUntouched)

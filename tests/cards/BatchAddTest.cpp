@@ -88,7 +88,8 @@ TEST_F(BatchAddTest, TheGeneratorAddsTheCardsOfTheRangeThatAreMissing)
     } cases[] = {
         { "100", "102", { "0000000100", "0000000102" } },
         { "102", "100", { "0000000100", "0000000102" } },
-        { "1x", "1", { "0000000000", "0000000001" } },
+        { "1x", "1", {} },
+        { "12 34", "12034", {} }, // a blank inside a bound names no card
         { "  7 ", "0000000007", { "0000000007" } },
     };
     for (const auto &c : cases) {
@@ -109,7 +110,8 @@ TEST_F(BatchAddTest, TheGeneratorAddsTheCardsOfTheRangeThatAreMissing)
         ASSERT_TRUE(s.db().UserTable.findKey(QStringLiteral("0000000101")));
         EXPECT_EQ(s.db().UserTable.fieldByName(QStringLiteral("T_STAFFN")).asString(), u"Kept");
     }
-    EXPECT_EQ(BatchCardBound(QStringLiteral("12a")), 0);
+    EXPECT_EQ(BatchCardBound(QStringLiteral("12a")), -1);
+    EXPECT_EQ(BatchCardBound(QStringLiteral("0")), 0);
     EXPECT_EQ(BatchCardBound(QStringLiteral("9999999999")), 9999999999LL);
 }
 
@@ -176,6 +178,23 @@ TEST_F(BatchAddTest, TheCardNumberBoxesPadCopyAndSwap)
     dialog.FromCardNoExit(dialog.ToCardNo());
     EXPECT_EQ(dialog.FromCardNo()->text(), u"0000000007");
     EXPECT_EQ(dialog.ToCardNo()->text(), u"0000000050");
+}
+
+TEST_F(BatchAddTest, ABlankInsideABoundIsRefusedOnOk)
+{
+    for (const bool from : { true, false }) {
+        SCOPED_TRACE(from ? "from" : "to");
+        s.messages().clear();
+        TBatchAddCardForm dialog(QStringLiteral("Card User Setting"));
+        dialog.show();
+        QLineEdit *box = from ? dialog.FromCardNo() : dialog.ToCardNo();
+        box->setText(QStringLiteral("12 34"));
+        dialog.FromCardNoExit(box);
+        dialog.findChild<QPushButton *>(QStringLiteral("bbnOK"))->click();
+        EXPECT_EQ(s.messages().errors(), QStringList { "Invalid data entry!" });
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_TRUE(dialog.isVisible());
+    }
 }
 
 TEST_F(BatchAddTest, DoorAccessibilityIsChosenInTheListThatShowsTheDoors)

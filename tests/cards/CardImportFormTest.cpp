@@ -12,10 +12,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +29,27 @@ QString line(
 {
     return card.leftJustified(10, u' ') + code.leftJustified(15, u'*') + name.leftJustified(35, u'*')
         + QLatin1String(start) + QLatin1String(end) + QLatin1String(flag);
+}
+
+QStringList manyLines(int first, int count)
+{
+    QStringList lines;
+    for (int i = first; i < first + count; ++i)
+        lines << line(QString::number(i).rightJustified(10, u'0'), QStringLiteral("E%1").arg(i),
+            QStringLiteral("HOLDER %1").arg(i), "2024/01/01", "2024/12/31", "1");
+    return lines;
+}
+
+// Bytes this program has read from files so far.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &entry : io.readAll().split('\n'))
+        if (entry.startsWith("rchar:"))
+            return entry.mid(6).trimmed().toLongLong();
+    return -1;
 }
 
 class CardImportFormTest : public ::testing::Test
@@ -173,6 +198,63 @@ TEST_F(CardImportFormTest, WithoutStaffCodeColumnAndWithoutAFileChosen)
     import(QStringLiteral("nocode.txt"));
     EXPECT_EQ(card("0000000402").value("T_STAFFN"), u"WEE KIM");
     EXPECT_EQ(card("0000000402").value("T_STAFFC"), u"");
+}
+
+// New cards' fingerprint cells go through one open of the fingerprint table
+// for the run: the table is read once, not once for each card.
+TEST_F(CardImportFormTest, TheFingerprintTableIsReadOncePerRunNotPerCard)
+{
+    {
+        // As on a station where no form holds the table open, with many cards enrolled.
+        s.db().FingerIDTable.close();
+        DbfTable fingers;
+        fingers.open(s.db().SysDataPath(), QStringLiteral("Kx7FINGER.DBF"));
+        fingers.beginRun();
+        for (int i = 0; i < 2000; ++i) {
+            fingers.append();
+            fingers.fieldByName(QStringLiteral("T_CARDNO"))
+                .setAsString(QString::number(900000 + i).rightJustified(10, u'0'));
+            fingers.post();
+        }
+        fingers.endRun();
+    }
+    const qint64 tableSize = QFileInfo(s.db().SysDataPath() + QStringLiteral("/Kx7FINGER.DBF")).size();
+    write(QStringLiteral("twenty.txt"), manyLines(1000, 20));
+    const qint64 before = bytesRead();
+    ASSERT_GE(before, 0) << "no /proc/self/io";
+    import(QStringLiteral("twenty.txt"));
+    EXPECT_LT(bytesRead() - before, 3 * tableSize);
+    EXPECT_EQ(s.readBack(QStringLiteral("Kx7FINGER.DBF")).size(), 2020);
+}
+
+// The window goes on answering while a file is read, its progress moving.
+TEST_F(CardImportFormTest, TheWindowTurnsWhileAFileIsImported)
+{
+    write(QStringLiteral("many.txt"), manyLines(1, 400));
+    QList<int> storedAtTurns;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] { storedAtTurns << int(s.db().UserTable.recordCount()); });
+    turn.start(0);
+    import(QStringLiteral("many.txt"));
+    turn.stop();
+    EXPECT_TRUE(std::any_of(storedAtTurns.begin(), storedAtTurns.end(), [](int n) { return n > 0 && n < 400; }))
+        << "no turn of the event loop while the lines were stored";
+}
+
+// A failure part way is told once, with its reason.
+TEST_F(CardImportFormTest, AFailurePartWayIsToldWithItsReasonAlone)
+{
+    write(QStringLiteral("cards.txt"), manyLines(1, 3));
+    s.db().FingerIDTable.close();
+    QFile damaged(s.db().SysDataPath() + QStringLiteral("/Kx7FINGER.DBF"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not a table");
+    damaged.close();
+    import(QStringLiteral("cards.txt"));
+    const QStringList errors = s.messages().errors();
+    ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+    EXPECT_NE(errors.front(), QStringLiteral("No record found!"));
+    EXPECT_FALSE(errors.front().isEmpty());
 }
 
 TEST_F(CardImportFormTest, TheHelpWindowExplainsTheFileWithAnExampleThatFitsItsWidths)

@@ -294,6 +294,17 @@ TEST_F(CardUpdateFormTest, FingerprintCommandLines)
     EXPECT_TRUE(s.boxTexts().isEmpty());
 }
 
+// The user ID a controller reports is what it takes back: four digits stay four.
+TEST_F(CardUpdateFormTest, FingerprintUserIdIsRestoredAsItWasReadBack)
+{
+    s.addUser(QStringLiteral("0000000011"), { { "T_CARDTYPE", "1" } });
+    s.sender.replies = { { "00000000011", "00000000110012" } }; // the card echoed, then the ID
+    auto f = form({ "FP-1" });
+    f->commandButton(Cmd::GetFPUID)->click();
+    f->commandButton(Cmd::SetFPUID)->click();
+    EXPECT_EQ(s.sent(), (QStringList { "1/2 CR:00000000011", "1/2 CQ:000000000110012" }));
+}
+
 TEST_F(CardUpdateFormTest, TemplateIdPressThatFailsShowsTheSupportBox)
 {
     s.addUser(QStringLiteral("0000000011"), { { "T_CARDTYPE", "1" } });

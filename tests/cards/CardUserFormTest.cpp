@@ -22,7 +22,9 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +94,25 @@ TEST_F(CardUserFormTest, AddPadsTheCardAndASecondAddIsRefusedAndDropped)
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(form.edtStaffN()->text(), u"Ann Lee");
     EXPECT_EQ(form.bbnAdd()->text(), u"&Add");
+}
+
+TEST_F(CardUserFormTest, ABlankInsideATypedCardNumberIsRefusedAndNothingStored)
+{
+    TfrmCardUser form;
+    form.show();
+    const int before = rows();
+    for (const char *typed : { "12 34", " 9 9", "1234567 0" }) {
+        SCOPED_TRACE(typed);
+        s.messages().clear();
+        addCard(form, QLatin1String(typed), [&] { form.edtStaffN()->setText(QStringLiteral("Blank")); });
+        EXPECT_EQ(s.messages().errors(), QStringList { "Invalid data entry!" });
+        EXPECT_EQ(rows(), before);
+    }
+    // Blanks around the number are no part of it.
+    s.messages().clear();
+    addCard(form, QStringLiteral(" 77 "));
+    EXPECT_EQ(s.messages().errors(), QStringList());
+    EXPECT_EQ(rows(), before + 1);
 }
 
 TEST_F(CardUserFormTest, ANewCardGetsItsDefaultsAndAllItsFingerprintCells)
@@ -751,6 +772,23 @@ TEST_F(CardUserFormTest, JpegBitmapAndGifPhotosAreSavedAsBitmapsOfTheirSize)
             }
         EXPECT_LE(worst, f.tolerance) << f.name;
     }
+
+    // A photo folder that cannot be written: the card is saved, and the box says the photo was not.
+    const QString folder = QFileInfo(CardPhotoPath(s.station(), QStringLiteral("0000000998"))).absolutePath();
+    const QString aside = folder + QStringLiteral(".aside");
+    ASSERT_TRUE(QDir().rename(folder, aside));
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    s.messages().clear();
+    addCard(form, QStringLiteral("998"), [&] { form.LoadPhotoFile(bmp); });
+    EXPECT_EQ(stored(QStringLiteral("0000000998"), "T_CARDNO"), u"0000000998");
+    ASSERT_EQ(s.messages().boxes().size(), 1u);
+    EXPECT_EQ(s.messages().boxes()[0].lines.Line2,
+        QStringLiteral("Unable to save image! (%1)").arg(CardPhotoPath(s.station(), QStringLiteral("0000000998"))));
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().rename(aside, folder));
 
     // A damaged JPEG: the box, no photo, and the form goes on to save the card without one.
     const QString broken = dir.filePath(QStringLiteral("bad.jpg"));

@@ -170,7 +170,8 @@ TEST_F(CardPhotoEditTest, SaveWritesALoadedPictureAndRemovesTheFileOnlyAfterARes
             else
                 photo.clear();
         }
-        photo.saved(s.station(), QStringLiteral("0000000009"));
+        QString path;
+        EXPECT_TRUE(photo.saved(s.station(), QStringLiteral("0000000009"), path));
         EXPECT_EQ(storedSize(), c.after);
     }
 }
@@ -185,8 +186,26 @@ TEST_F(CardPhotoEditTest, AShownPhotoIsNotWrittenOverAFileStoredMeanwhile)
     EXPECT_EQ(photo.photo().size(), QSize(6, 4));
     QFile::remove(photoPath());
     ASSERT_TRUE(QFile::copy(file("large.bmp"), photoPath()));
-    photo.saved(s.station(), QStringLiteral("0000000009"));
+    EXPECT_TRUE(photo.saved(s.station(), QStringLiteral("0000000009"), path));
     EXPECT_EQ(storedSize(), QSize(24, 16));
+}
+
+TEST_F(CardPhotoEditTest, APhotoThatCannotBeWrittenIsToldWithItsPath)
+{
+    // A file where the photo folder should be: nothing can be written there.
+    const QString folder = QFileInfo(photoPath()).absolutePath();
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    CardPhotoEdit photo;
+    photo.setKept(true);
+    QString text;
+    ASSERT_TRUE(photo.load(file("large.bmp"), text)) << text.toStdString();
+    QString path;
+    EXPECT_FALSE(photo.saved(s.station(), QStringLiteral("0000000009"), path));
+    EXPECT_EQ(path, photoPath());
 }
 
 TEST_F(CardPhotoEditTest, StoredPhotosShownAndFilesThatCannotBeRead)

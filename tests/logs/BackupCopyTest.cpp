@@ -207,6 +207,31 @@ TEST_F(BackupCopyTest, ADamagedTableNeverReplacesAGoodOne)
     EXPECT_EQ(t.recordCount(), 7);
 }
 
+// A table whose name differs only in case is the same table to the station:
+// it is the target that is asked about and replaced, never a second file.
+TEST_F(BackupCopyTest, AnExistingTargetIsFoundInAnyCase)
+{
+    makeTable(src("KX7DEPART.DBF"), 5);
+    const QString question = "Target file already existed! (" + src("KX7DEPART.DBF") + ")";
+    for (const int answer : { mrNo, mrYes }) {
+        SCOPED_TRACE(answer == mrYes ? "Yes" : "No");
+        makeTable(dst("Kx7DEPART.DBF"), 2);
+        boxes.clear();
+        boxes.answer(answer);
+        bool stop = false;
+        BackupCopier copier;
+        EXPECT_EQ(copier.Copy2File(src("KX7DEPART.DBF"), dst("KX7DEPART.DBF"), stop), answer == mrYes);
+        EXPECT_EQ(stop, answer == mrNo);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_TRUE(boxes.boxes().front().question);
+        EXPECT_EQ(boxes.boxes().front().lines.Line1, question);
+        EXPECT_EQ(targetFiles(), QStringList { "Kx7DEPART.DBF" });
+        DbfTable t;
+        t.open(to(), QStringLiteral("kx7depart.dbf"), {}, DbfTable::ReadOnly);
+        EXPECT_EQ(t.recordCount(), answer == mrYes ? 5 : 2);
+    }
+}
+
 // A deleted row stays in the file until a pack, and the header counts it:
 // a table holding one is whole and goes over byte for byte.
 TEST_F(BackupCopyTest, ATableWithDeletedRowsIsCopiedByteForByte)

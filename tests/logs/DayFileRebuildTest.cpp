@@ -93,6 +93,27 @@ TEST_F(DayFileRebuildTest, NamesThatAreNotPastDayFilesFail)
         EXPECT_EQ(rebuild.rebuild(c.name), c.ok) << c.name.toStdString();
 }
 
+TEST_F(DayFileRebuildTest, AFileWithoutAFieldItCopiesIsRefusedWithTheFieldNamedAndNothingChanges)
+{
+    const QString oldCopy = writeDayFile(old(), QStringLiteral("TR20050915.DBF"), { sampleRecord("07:00:00") });
+    const QByteArray oldBefore = fileHash(oldCopy);
+    for (const QByteArray &field : { QByteArray("TRANS_CODE"), QByteArray("IFIELD"), QByteArray("CARDNO"),
+             QByteArray("SITENM"), QByteArray("DRNAME") }) {
+        SCOPED_TRACE(field.toStdString());
+        const QString path = writeDayFileWithout(
+            day(), QStringLiteral("TR20050915.DBF"), { sampleRecord(), sampleRecord("09:00:00") }, field);
+        const QByteArray before = fileHash(path);
+        DayFileRebuild rebuild(day(), old());
+        EXPECT_FALSE(rebuild.rebuild(QStringLiteral("TR20050915.DBF")));
+        EXPECT_TRUE(rebuild.error().contains(QStringLiteral("no field ") + QLatin1String(field)))
+            << rebuild.error().toStdString();
+        EXPECT_EQ(fileHash(path), before);
+        EXPECT_EQ(fileHash(oldCopy), oldBefore);
+        EXPECT_EQ(QDir(day()).entryList(QDir::Files), QStringList({ "TR20050915.DBF" }));
+        EXPECT_EQ(QDir(old()).entryList(QDir::Files), QStringList({ "TR20050915.DBF" }));
+    }
+}
+
 TEST_F(DayFileRebuildTest, EmptyFileAndTwoRebuildsKeepTheSecondOldCopy)
 {
     const QString path = writeDayFile(day(), QStringLiteral("TR20050915.DBF"), {});

@@ -63,6 +63,16 @@ inline bool storeFieldName(const QString &path, const QByteArray &stored, const 
     return at > 0 && f.seek(at) && f.write(nameBytes.leftJustified(11, '\0')) == 11;
 }
 
+// A day file as another program may have left it: field stored under
+// another name, so that the file has no field of that name.
+inline QString writeDayFileWithout(
+    const QString &folder, const QString &name, const QList<TransLogRecord> &records, const QByteArray &field)
+{
+    const QString path = writeDayFile(folder, name, records);
+    storeFieldName(path, field, QByteArray("X_") + field.left(9));
+    return path;
+}
+
 inline QList<TransLogRecord> readDayFile(const QString &path)
 {
     const QFileInfo info(path);

@@ -348,6 +348,24 @@ TEST_F(LogForms, PreviewKeepsExportOffForAnEmptyFileAndExportsText)
     EXPECT_EQ(m_messages.errors(), QStringList({ "Invalid file extension!?" }));
 }
 
+TEST_F(LogForms, PreviewRefusesADayFileWithoutAFieldItShows)
+{
+    for (const char *field : { "TRANS_CODE", "CARDNO", "DRNAME" }) {
+        SCOPED_TRACE(field);
+        m_messages.clear();
+        writeDayFileWithout(logData(), QStringLiteral("TR20050915.DBF"), { sampleRecord() }, field);
+        TLogViewerForm form;
+        form.show();
+        form.FileListBox1()->setCurrentRow(0);
+        form.bbnRebuildClick();
+        ASSERT_EQ(m_messages.errors().size(), 1);
+        EXPECT_TRUE(m_messages.errors()[0].contains(QStringLiteral("no field ") + QLatin1String(field)))
+            << m_messages.errors()[0].toStdString();
+        EXPECT_TRUE(form.records().isEmpty());
+        EXPECT_FALSE(form.findChild<QPushButton *>(QStringLiteral("bbnExport"))->isEnabled());
+    }
+}
+
 // Uncovered by the window system: the files the operator picked stay
 // picked, and the next run finds them.
 TEST_F(LogForms, FileSelectionSurvivesTheFormBeingUncovered)

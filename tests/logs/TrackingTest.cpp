@@ -233,6 +233,21 @@ TEST_F(TrackingRebuildTest, WriteFailureLeavesTheFilesAsTheyWere)
     EXPECT_EQ(after.readAll(), earlierOld);
 }
 
+TEST_F(TrackingRebuildTest, ADayFileWithoutAFieldTheReplayReadsIsRefusedWithTheFieldNamed)
+{
+    const QString tracking = QDir(logData()).filePath(QStringLiteral("TK20050915.DBF"));
+    for (const QString &field : TrackingRebuild::ReplayFields()) {
+        SCOPED_TRACE(field.toStdString());
+        QFile::remove(tracking);
+        writeDayFileWithout(logData(), QStringLiteral("TR20050915.DBF"), { sampleRecord() }, field.toLatin1());
+        TrackingRebuild r = rebuilder();
+        EXPECT_FALSE(r.rebuild(QDate(2005, 9, 15)));
+        EXPECT_TRUE(r.error().contains(QStringLiteral("no field ") + field)) << r.error().toStdString();
+        m_comm->ReleaseDayFiles();
+        EXPECT_FALSE(QFileInfo::exists(tracking));
+    }
+}
+
 TEST_F(TrackingRebuildTest, TodayIsRefused)
 {
     TrackingRebuild r = rebuilder();

@@ -198,6 +198,41 @@ TEST_F(DoorCommandsSimTest, AModeTheDoorsRowRefusesIsToldWithTheDoorsName)
     EXPECT_EQ(whole.messages().boxes().size(), 1u);
 }
 
+TEST_F(DoorCommandsSimTest, ACommandGoesToTheDoorTheMenuWasOpenedOnWhateverTheListDidMeanwhile)
+{
+    const struct
+    {
+        const char *item;
+        const char *command;
+        Sent sent;
+        const char *field;
+    } cases[] = {
+        { "PulseDoorOpen1", "70", { 2, "03" }, nullptr },
+        { "SecOn1", "60", { 2, "031" }, "T_SEC" },
+        { "FireArmOn2", "62", { 2, "031" }, "T_FIREALM" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        selectDoor("C-DOOR3");
+        commands().ppmDoorPopup();
+        QAction *action = commands().action(QLatin1String(c.item));
+        ASSERT_TRUE(action && action->isEnabled());
+        // A door alarm arrives while the menu is open: the list is shown
+        // again and its first row selected.
+        window().ShowDoorList();
+        ASSERT_EQ(window().doorLists().DoorListGrid()->currentRow(), 0);
+        action->trigger();
+        ASSERT_FALSE(sent(c.command).isEmpty());
+        EXPECT_EQ(sent(c.command).back(), c.sent);
+        EXPECT_EQ(sent(c.command).size(), 1);
+        if (c.field) {
+            EXPECT_EQ(doorField("C-DOOR3", c.field), QStringLiteral("Y"));
+            EXPECT_EQ(doorField("A-LIFT0", c.field), QStringLiteral("N"));
+        }
+    }
+    EXPECT_EQ(whole.messages().errors(), QStringList());
+}
+
 // The reply text is shown either way: the version alone, or why the query
 // failed, after the download dialog's own failure box.
 TEST_F(DoorCommandsSimTest, ControllerVersionShowsTheReplyTextWhetherItIsAVersionOrNot)

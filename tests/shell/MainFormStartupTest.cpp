@@ -11,6 +11,8 @@
 #include "dbase/DbfTable.h"
 #include "platform/Clock.h"
 #include "platform/TerminationSignals.h"
+#include "shell/MainMenu.h"
+#include "shell/MainMenuData.h"
 #include "shell/TLoginForm.h"
 #include "shell/TPortalisProMainForm.h"
 #include "shell/TfrmStartupOp.h"
@@ -34,6 +36,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 #include <csignal>
 #include <memory>
@@ -42,7 +45,51 @@
 namespace {
 
 class MainFormStartupTest : public ::testing::Test, protected StartupStation
-{ };
+{
+protected:
+    // The rights-controlled items (every menu before Help) and buttons that are enabled.
+    std::set<QString> commandsOpen()
+    {
+        MainMenu &menu = window().mainMenu();
+        std::set<QString> names;
+        for (const mainmenu::MenuItem &item : mainmenu::menuItems())
+            if (item.menu < mainmenu::HelpMenu && menu.action(QLatin1String(item.name))->isEnabled())
+                names.insert(QLatin1String(item.name));
+        for (const mainmenu::ToolButton &button : mainmenu::toolButtons())
+            if (button.gate != mainmenu::ButtonGate::TransactionServer
+                && menu.button(QLatin1String(button.name))->isEnabled())
+                names.insert(QLatin1String(button.name));
+        return names;
+    }
+};
+
+TEST_F(MainFormStartupTest, ATableThatCannotBeValidatedEndsTheStartUpAfterItsMessage)
+{
+    // Nobody has logged in: nothing is open from the moment the window is made.
+    EXPECT_EQ(commandsOpen(), std::set<QString>());
+
+    // A user table whose header is not a table's.
+    QDir().mkpath(db().SysDataPath());
+    QFile damaged(db().SysDataPath() + QStringLiteral("/Kx7USER.DBF"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(64, '\x7f'));
+    damaged.close();
+
+    whole.messages().clear();
+    scriptOptions({ 0 });
+    // No login is asked for.
+    startUp();
+
+    EXPECT_TRUE(window().Terminated());
+    EXPECT_FALSE(window().MonitorRunning());
+    EXPECT_FALSE(comm().PollingEnabled);
+    ASSERT_FALSE(whole.messages().boxes().empty());
+    const auto &last = whole.messages().boxes().back();
+    EXPECT_EQ(last.lines.Line2, "Report to System Support!");
+    EXPECT_TRUE(last.lines.Line1.startsWith("Error :")) << last.lines.Line1.toStdString();
+    EXPECT_EQ(window().UserPanel()->text(), "");
+    EXPECT_EQ(commandsOpen(), std::set<QString>());
+}
 
 TEST_F(MainFormStartupTest, FirstRunOnAnEmptyStation)
 {

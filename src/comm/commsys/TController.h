@@ -7,6 +7,7 @@
 // the poll threads keep the pointer and counters. They are handed out as
 // copies under the communication object's lock, never shared.
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -31,6 +32,10 @@ struct TController
     int TransPointerMax = 999999;
     int FailCount = 0; // failed polls in a row; 20 or more is offline
     int SkipCount = 0; // polling passes still to skip
+    // The last poll reply refused for a record that cannot be read, and how
+    // many times in a row the controller has sent it exactly so.
+    QByteArray RefusedReply;
+    int RefusedCount = 0;
     int SocketIndex = -1; // the unit's TCP socket, -1 for none
     int TcpPort = 7257;
 };

@@ -3,6 +3,8 @@
 
 #include "comm/download/SettingRecordWriter.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kZero = QStringLiteral("0");
@@ -171,8 +173,14 @@ RecordResult fpTemplateIdReadLine(const SettingRow &user, bool outReader)
 
 RecordResult fpUserIdRestoreLine(const SettingRow &user)
 {
+    // The id goes out with the digits it is stored with: a controller that
+    // answered four digits takes four back, and padding to five would shift
+    // its id. A blank id is "none".
     return afterCard(user, kZero, [&](RecordWriter &w) {
-        w.digits(QStringLiteral("T_RX7000_FPID"), user.text(QStringLiteral("T_RX7000_FPID")), 5);
+        const QString field = QStringLiteral("T_RX7000_FPID");
+        const QString stored = user.text(field).trimmed();
+        const int widest = 5;
+        w.digits(field, stored, stored.isEmpty() ? widest : std::min(int(stored.size()), widest));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "comm/forms/TTCPConnectionForm.h"
 
 #include "comm/forms/TTCPConnectionHelpForm.h"
+#include "comm/link/HostAddress.h"
 #include "platform/IniFile.h"
 #include "store/AppendLog.h"
 #include "store/Globals.h"
@@ -95,11 +96,7 @@ TTCPConnectionForm::TTCPConnectionForm(QWidget *owner)
 
     if (Station *station = Station::current()) {
         const IniFile &ini = station->settings();
-        const QString address
-            = ini.readString(QStringLiteral("TransactionServer"), QStringLiteral("Address")).trimmed();
-        QHostAddress parsed;
-        if (!address.isEmpty() && parsed.setAddress(address))
-            m_address = parsed;
+        ParseHostAddress(ini.readString(QStringLiteral("TransactionServer"), QStringLiteral("Address")), m_address);
         const int port = ini.readInteger(QStringLiteral("TransactionServer"), QStringLiteral("Port"), DefaultPort);
         if (port > 0 && port <= 9999)
             m_medPortNo->setText(QStringLiteral("%1").arg(port, 4, 10, QChar(u'0')));
@@ -235,13 +232,24 @@ void TTCPConnectionForm::ServerSocket1Accept(const QString &address)
 void TTCPConnectionForm::ServerSocket1ClientRead(const QString &request, const QString &reply)
 {
     ++m_requestCounter;
-    const int lines = m_memo1->toPlainText().isEmpty() ? 0 : m_memo1->blockCount();
-    if (lines > MaxLogLines) {
-        m_memo1->clear();
+    if (m_logLines.size() > MaxLogLines) {
+        m_logLines.clear();
         m_requestCounter = 0;
     }
-    m_memo1->appendPlainText(QStringLiteral("R <<") + request);
+    m_logLines << QStringLiteral("R <<") + request;
     if (!reply.isEmpty())
-        m_memo1->appendPlainText(QStringLiteral("T >>") + reply);
+        m_logLines << QStringLiteral("T >>") + reply;
+    // A client may send a thousand polls at once: the log is drawn once for
+    // all of them, with what the last of them left in it.
+    if (!m_logShowQueued) {
+        m_logShowQueued = true;
+        QMetaObject::invokeMethod(this, &TTCPConnectionForm::showLog, Qt::QueuedConnection);
+    }
+}
+
+void TTCPConnectionForm::showLog()
+{
+    m_logShowQueued = false;
+    m_memo1->setPlainText(m_logLines.join(u'\n'));
     m_pgbStatus->setValue(m_requestCounter);
 }

@@ -74,10 +74,16 @@ private:
     // The port text with blanks as "0", four digits.
     QString portText() const;
     void showListening(bool on);
+    // Shows the traffic log as it now stands.
+    void showLog();
 
     TransactionServer *m_server = nullptr;
     QHostAddress m_address;
     quint16 m_requestCounter = 0;
+    // The traffic log's lines; the memo shows them once per turn of the
+    // event loop, however many requests that turn served.
+    QStringList m_logLines;
+    bool m_logShowQueued = false;
     QString m_savedCaption;
     TMsgBoxRec m_msgRec;
 

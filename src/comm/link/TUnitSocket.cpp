@@ -1,8 +1,10 @@
 #include "comm/link/TUnitSocket.h"
 
 #include "comm/link/BusLink.h"
+#include "comm/link/HostAddress.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cerrno>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -98,7 +100,7 @@ bool TUnitSocket::Open()
     int port = 0;
     {
         std::lock_guard reserve(m_reserveLock);
-        address = m_address.trimmed();
+        address = NumericHostAddress(m_address);
         port = m_port;
     }
     if (address.isEmpty() || port <= 0 || port > 65535)
@@ -197,11 +199,12 @@ void TUnitSocket::refreshLocked()
         closeLocked();
 }
 
-void TUnitSocket::receiveLocked()
+void TUnitSocket::receiveLocked(qsizetype maxBytes)
 {
     char buffer[512];
-    while (m_fd >= 0) {
-        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+    while (m_fd >= 0 && m_inbox.size() < maxBytes) {
+        const ssize_t n
+            = ::recv(m_fd, buffer, size_t(std::min<qsizetype>(sizeof buffer, maxBytes - m_inbox.size())), 0);
         if (n > 0) {
             m_inbox.append(buffer, n);
             continue;
@@ -301,11 +304,18 @@ CommResult TUnitSocket::ReadReply(QByteArray &reply, quint8 replySeed, const QBy
     const bool scrambled = m_scrambler.TcpScrambleOn();
     const bool anyUnit = unit < 0 || unit > 15;
     QByteArray text;
-    qint64 lastByteMs = m_timer.elapsedMs();
+    const qint64 startMs = m_timer.elapsedMs();
+    qint64 lastByteMs = startMs;
+    qint64 received = 0;
     for (;;) {
+        if (m_timer.elapsedMs() - startMs > ReplyBoundMs(command) || received >= ReplyByteBudget) {
+            m_inbox.clear();
+            return CommTimeout;
+        }
         if (m_inbox.isEmpty())
-            receiveLocked();
+            receiveLocked(ReplyByteBudget - received);
         if (!m_inbox.isEmpty()) {
+            received += m_inbox.size();
             qsizetype used = 0;
             bool counted = false;
             while (used < m_inbox.size()) {

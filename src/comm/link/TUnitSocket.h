@@ -57,6 +57,13 @@ public:
     static constexpr int LongIdleMs = 6000;
     static constexpr int IdleMs = 3000;
     static constexpr int ReadPauseMs = 200;
+    // However a peer talks, a reply that has not come is given up (result
+    // 2) once reading it has taken three idle limits (a reply may pause just
+    // short of the limit twice) or brought ReplyByteBudget bytes: a peer that
+    // never stops sending holds the poll of the other units no longer than
+    // a silent one.
+    static constexpr int ReplyIdleLimits = 3;
+    static constexpr int ReplyByteBudget = 64 * 1024;
     static constexpr int ConnectLimitMs = 20000;
     // The clock frame is checksummed like every other frame the station sends.
     static constexpr quint8 ClockSeed = 0xAA;
@@ -91,7 +98,8 @@ public:
     // the connection is discarded, the frame sent and the reply of this unit
     // read. reply gets the reply text from STX up to the checksum, empty on
     // failure. Results: 4, 1 (checksum, or bytes that go on past the longest
-    // reply without ending it), 2 (silence), 5 (the connection was lost after
+    // reply without ending it), 2 (silence, or no reply within the reply's
+    // bound), 5 (the connection was lost after
     // the frame had gone out), 7 (the frame could not be sent).
     CommResult Transact(int unit, QByteArray &reply, const QByteArray &data, const QByteArray &command,
         quint8 replySeed, quint8 sendSeed, quint8 addressByte);
@@ -109,6 +117,7 @@ public:
         quint8 addressByte, int unit, const QByteArray &command, const QByteArray &data, quint8 sendSeed);
     static QByteArray RawFrame(const QByteArray &payload, quint8 seed);
     static int IdleLimitMs(const QByteArray &command);
+    static int ReplyBoundMs(const QByteArray &command) { return ReplyIdleLimits * IdleLimitMs(command); }
     // The port of a site: its T_PORTNO when that is a positive number, else
     // 7257.
     static int SitePort(const QString &portNo);
@@ -120,7 +129,8 @@ private:
     void refreshLocked();
     void closeLocked();
     bool sendLocked(const QByteArray &frame);
-    void receiveLocked();
+    // Takes in what has arrived, up to maxBytes.
+    void receiveLocked(qsizetype maxBytes);
     void discardWaitingLocked();
 
     CommTimer &m_timer;

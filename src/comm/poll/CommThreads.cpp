@@ -285,6 +285,60 @@ bool TPollThread::RunQueuedRequest(int unit)
     return true;
 }
 
+namespace {
+
+// Whether a reply may be stored: one without an unreadable record always;
+// one with, only when the unit has now sent it UnreadableRepeats times in a
+// row. Any other reply starts the count again.
+bool takeUnreadable(TCommSys &comm, int bus, int unit, const QByteArray &reply, bool hasUnreadable)
+{
+    bool take = true;
+    comm.EditController(bus, unit, [&](TController &s) {
+        if (!hasUnreadable) {
+            s.RefusedReply.clear();
+            s.RefusedCount = 0;
+            return;
+        }
+        if (s.RefusedReply == reply) {
+            ++s.RefusedCount;
+        } else {
+            s.RefusedReply = reply;
+            s.RefusedCount = 1;
+        }
+        take = s.RefusedCount >= TPollThread::UnreadableRepeats;
+        if (take) {
+            s.RefusedReply.clear();
+            s.RefusedCount = 0;
+        }
+    });
+    return take;
+}
+
+// The record as it came, every byte outside printable ASCII as <xx>.
+QString printable(const QByteArray &bytes)
+{
+    QString text;
+    for (const char c : bytes) {
+        const auto byte = quint8(c);
+        if (byte >= 0x20 && byte < 0x7f && byte != '<')
+            text += QLatin1Char(c);
+        else
+            text += QString::asprintf("<%02X>", byte);
+    }
+    return text;
+}
+
+void logUnreadableRecord(TCommSys &comm, int bus, int unit, const QByteArray &record)
+{
+    logThreadError(QStringLiteral("Poll bus %1 unit %2").arg(bus).arg(unit),
+        QStringLiteral("record not readable, not stored [%1]").arg(printable(record)));
+    // The error event names the unit as the download errors do.
+    comm.LogReplyTransaction(QStringLiteral("x18"), QString(), QString(), QString(), QString(), QString(),
+        QStringLiteral("B%1 U%2").arg(bus).arg(unit, 2, 10, QLatin1Char('0')), QString());
+}
+
+} // namespace
+
 bool TPollThread::DecodePollReply(TCommSys &comm, int bus, int unit, const QByteArray &reply)
 {
     if (reply.size() < 7 || quint8(reply.at(2)) != BusLink::UnitByte(unit) || reply.mid(3, 2) != "A0")
@@ -297,14 +351,19 @@ bool TPollThread::DecodePollReply(TCommSys &comm, int bus, int unit, const QByte
     // Nothing is stored from a reply that does not hold all it announces.
     if (reply.size() < pointerAt + 6)
         return false;
-    for (int k = 0; k < records; ++k) {
-        if (!IsAllDigits(QString::fromLatin1(reply.mid(6 + RecordLength * k, 14))))
-            return false;
-    }
+    QList<bool> unreadable;
+    for (int k = 0; k < records; ++k)
+        unreadable << !IsAllDigits(QString::fromLatin1(reply.mid(6 + RecordLength * k, 14)));
+    if (!takeUnreadable(comm, bus, unit, reply, unreadable.contains(true)))
+        return false;
 
     const QString busText = twoDigits(bus);
     const QString unitText = twoDigits(unit);
     for (int k = 0; k < records; ++k) {
+        if (unreadable[k]) {
+            logUnreadableRecord(comm, bus, unit, reply.mid(6 + RecordLength * k, RecordLength));
+            continue;
+        }
         const QString record = QString::fromLatin1(reply.mid(6 + RecordLength * k, RecordLength));
         const QString date = record.mid(0, 4) + u'/' + record.mid(4, 2) + u'/' + record.mid(6, 2);
         const QString time = record.mid(8, 2) + u':' + record.mid(10, 2) + u':' + record.mid(12, 2);

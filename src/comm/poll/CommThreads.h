@@ -114,9 +114,17 @@ public:
     // leaves the pointer where it was, so that the controller hands the
     // records over again). False (nothing stored) when it is not a whole
     // poll reply of that unit: too short, another unit or command, a count
-    // that is not a digit, fewer characters than its records and pointer
-    // need, or a record whose date and time are not all digits.
+    // that is not a digit, or fewer characters than its records and pointer
+    // need.
+    // A record whose date and time are not all digits may be line noise
+    // that the checksum let through, so the reply is refused and asked
+    // again; when the controller sends the very same reply
+    // UnreadableRepeats times in a row, the record is what the controller
+    // holds: it goes to the text log and, as "x18", to the day file, the
+    // other records are stored and the pointer moves past it, so that one
+    // bad record does not hold back the unit's backlog for ever.
     static bool DecodePollReply(TCommSys &comm, int bus, int unit, const QByteArray &reply);
+    static constexpr int UnreadableRepeats = 3;
 
 protected:
     void run() override;

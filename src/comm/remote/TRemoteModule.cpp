@@ -2,6 +2,7 @@
 
 #include "comm/commsys/TCommSys.h"
 #include "comm/link/FrameScrambler.h"
+#include "comm/link/HostAddress.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "store/CodeTables.h"
@@ -12,6 +13,7 @@
 
 #include <QNetworkDatagram>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -45,12 +47,7 @@ int twoDigits(const QString &text)
 RemoteTerminalSettings RemoteTerminalSettings::fromSettings(const IniFile &ini)
 {
     RemoteTerminalSettings s;
-    const QString address = ini.readString(Section, QStringLiteral("Address")).trimmed();
-    if (!address.isEmpty()) {
-        QHostAddress parsed;
-        if (parsed.setAddress(address))
-            s.address = parsed;
-    }
+    ParseHostAddress(ini.readString(Section, QStringLiteral("Address")), s.address);
     s.mainPort = readPort(ini, QStringLiteral("MainPort"), s.mainPort);
     s.transPort = readPort(ini, QStringLiteral("TransPort"), s.transPort);
     s.cmdPort = readPort(ini, QStringLiteral("CmdPort"), s.cmdPort);
@@ -73,7 +70,10 @@ TRemoteModule::TRemoteModule(const RemoteTerminalSettings &settings, TCommSys *c
     , m_transUDP(new QUdpSocket(this))
     , m_cmdUDP(new QUdpSocket(this))
     , m_timer1(new QTimer(this))
+    , m_checks(new QThreadPool(this))
 {
+    m_checks->setMaxThreadCount(1);
+    m_clock.start();
     m_mainUDP->setObjectName(QStringLiteral("MainUDP"));
     m_transUDP->setObjectName(QStringLiteral("TransUDP"));
     m_cmdUDP->setObjectName(QStringLiteral("CmdUDP"));
@@ -98,7 +98,11 @@ TRemoteModule::TRemoteModule(const RemoteTerminalSettings &settings, TCommSys *c
     m_timer1->start();
 }
 
-TRemoteModule::~TRemoteModule() = default;
+TRemoteModule::~TRemoteModule()
+{
+    // A check that ends now posts its answer to this object, which drops it.
+    m_checks->waitForDone();
+}
 
 std::atomic<bool> &TRemoteModule::commandActive()
 {
@@ -156,10 +160,13 @@ QString TRemoteModule::WireLine(const QString &line)
 
 void TRemoteModule::readPending(QUdpSocket *socket, SocketKind kind)
 {
+    // Taken off the socket at once, served one per turn of the event loop:
+    // a burst waits its turn behind the station's other work. What comes
+    // while the waiting list is full is dropped, as the network may.
     while (socket->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = socket->receiveDatagram(MaxDatagram + 1);
         const QByteArray data = datagram.data();
-        if (data.isEmpty() || data.size() > MaxDatagram)
+        if (data.isEmpty() || data.size() > MaxDatagram || m_waiting.size() >= MaxDatagramsWaiting)
             continue;
         QHostAddress from = datagram.senderAddress();
         // Peers are compared as addresses, whichever family the socket reports them in.
@@ -167,18 +174,35 @@ void TRemoteModule::readPending(QUdpSocket *socket, SocketKind kind)
         const quint32 v4 = from.toIPv4Address(&isV4);
         if (isV4)
             from = QHostAddress(v4);
-        const quint16 port = quint16(datagram.senderPort());
-        switch (kind) {
-        case MainKind:
-            HandleMainRequest(from, port, data);
-            break;
-        case TransKind:
-            HandleTransRequest(from, port, data);
-            break;
-        case CmdKind:
-            HandleCommand(from, port, data);
-            break;
-        }
+        m_waiting.push_back({ kind, from, quint16(datagram.senderPort()), data });
+    }
+    if (!m_waiting.empty() && !m_serveQueued) {
+        m_serveQueued = true;
+        QMetaObject::invokeMethod(this, &TRemoteModule::serveWaiting, Qt::QueuedConnection);
+    }
+}
+
+void TRemoteModule::serveWaiting()
+{
+    m_serveQueued = false;
+    if (m_waiting.empty())
+        return;
+    const Waiting next = m_waiting.front();
+    m_waiting.pop_front();
+    if (!m_waiting.empty()) {
+        m_serveQueued = true;
+        QMetaObject::invokeMethod(this, &TRemoteModule::serveWaiting, Qt::QueuedConnection);
+    }
+    switch (next.kind) {
+    case MainKind:
+        HandleMainRequest(next.from, next.port, next.data);
+        break;
+    case TransKind:
+        HandleTransRequest(next.from, next.port, next.data);
+        break;
+    case CmdKind:
+        HandleCommand(next.from, next.port, next.data);
+        break;
     }
 }
 
@@ -189,7 +213,20 @@ void TRemoteModule::HandleMainRequest(const QHostAddress &from, quint16, const Q
     const QString request = CodePage::decode(ScrambleText(datagram, m_settings.scrambleKey));
     if (!request.startsWith(u'X'))
         return;
-    SendReply(MainKind, from, RemoteLogin(from, request));
+    const QString reply = RemoteLogin(from, request);
+    if (!reply.isEmpty())
+        SendReply(MainKind, from, reply);
+}
+
+QString TRemoteModule::slotRefusal(const QString &user) const
+{
+    for (const Slot &s : m_slots)
+        if (s.SlotUser == user)
+            return QStringLiteral("EX");
+    for (const Slot &s : m_slots)
+        if (s.SlotUser.isEmpty())
+            return QString();
+    return QStringLiteral("FL");
 }
 
 QString TRemoteModule::RemoteLogin(const QHostAddress &from, const QString &request)
@@ -198,33 +235,62 @@ QString TRemoteModule::RemoteLogin(const QHostAddress &from, const QString &requ
     const QString password = request.mid(13, 12).trimmed();
     QString reply = QStringLiteral("KO");
 
-    for (const Slot &s : m_slots)
-        if (s.SlotUser == user)
-            return QStringLiteral("EX");
-    int free = -1;
-    for (int i = 0; i < SlotCount && free < 0; ++i)
-        if (m_slots[size_t(i)].SlotUser.isEmpty())
-            free = i;
-    if (free < 0)
-        return QStringLiteral("FL");
+    const QString refusal = slotRefusal(user);
+    if (!refusal.isEmpty())
+        return refusal;
 
     TPortalisDB &db = PortalisDB();
     if (!db.SysUserTable.isOpen())
         db.OpenSysUserTable();
-    // The software user form may be open on this table: it is left where it stood.
-    const TablePlace keep(db.SysUserTable);
-    db.SysUserTable.setIndexName(QStringLiteral("I_USERID"));
-    if (user.isEmpty() || !db.SysUserTable.findKey(user)
-        || db.SysUserTable.fieldByName(QStringLiteral("T_REMOTE")).asString() != QStringLiteral("Y"))
-        return reply;
-    if (!VerifyPassword(password, db.SysUserTable.fieldByName(QStringLiteral("T_PASS")).asString()).ok)
-        return QStringLiteral("WP");
+    QString stored;
+    {
+        // The software user form may be open on this table: it is left where it stood.
+        const TablePlace keep(db.SysUserTable);
+        db.SysUserTable.setIndexName(QStringLiteral("I_USERID"));
+        if (user.isEmpty() || !db.SysUserTable.findKey(user)
+            || db.SysUserTable.fieldByName(QStringLiteral("T_REMOTE")).asString() != QStringLiteral("Y"))
+            return reply;
+        stored = db.SysUserTable.fieldByName(QStringLiteral("T_PASS")).asString();
+    }
 
+    const auto wrong = m_lastWrong.constFind(from);
+    if (m_checking.contains(from) || (wrong != m_lastWrong.cend() && m_clock.elapsed() - *wrong < m_wrongLoginDelay))
+        return QStringLiteral("WP");
+    if (m_checking.size() >= MaxChecksWaiting)
+        return QString();
+    m_checking.insert(from);
+    m_checks->start([this, from, user, password, stored] {
+        const bool ok = VerifyPassword(password, stored).ok;
+        QMetaObject::invokeMethod(
+            this, [this, from, user, ok] { finishLogin(from, user, ok); }, Qt::QueuedConnection);
+    });
+    return QString();
+}
+
+void TRemoteModule::finishLogin(const QHostAddress &from, const QString &user, bool passwordOk)
+{
+    m_checking.remove(from);
+    if (!passwordOk) {
+        const qint64 now = m_clock.elapsed();
+        m_lastWrong.removeIf([&](const auto &entry) { return now - entry.value() >= m_wrongLoginDelay; });
+        m_lastWrong.insert(from, now);
+        SendReply(MainKind, from, QStringLiteral("WP"));
+        return;
+    }
+    // The slots may have changed while the password was checked.
+    const QString refusal = slotRefusal(user);
+    if (!refusal.isEmpty()) {
+        SendReply(MainKind, from, refusal);
+        return;
+    }
+    int free = 0;
+    while (!m_slots[size_t(free)].SlotUser.isEmpty())
+        ++free;
     Slot &s = m_slots[size_t(free)];
     s.SlotUser = user;
     s.peer = from;
     s.peerPort = 0;
-    return QStringLiteral("OK") + QString::number(free);
+    SendReply(MainKind, from, QStringLiteral("OK") + QString::number(free));
 }
 
 bool TRemoteModule::servedSlot(int slot, const QHostAddress &from, quint16 port) const

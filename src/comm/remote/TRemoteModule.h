@@ -17,6 +17,14 @@
 // not-logged-in answer "KO" and changes nothing; a command from an address
 // that holds no logged-in slot is refused the same way.
 //
+// A password is checked against its hash on a thread of its own, one check
+// at a time, so that no sender holds up the main thread: the reply goes when
+// the check is done. A sender whose password was wrong is answered "WP" at
+// once, without a check, for WrongLoginDelayMs after; so is one whose check
+// is still running. A log-in that finds MaxChecksWaiting checks waiting gets
+// no answer (the terminal asks again). Datagrams are served one per turn of
+// the event loop; at most MaxDatagramsWaiting wait, more are dropped.
+//
 // The main window appends every live transaction, as a 119-character remote
 // transaction line, to the three slot queues (QueueTransaction). The queues
 // hold whole lines; a poll takes the oldest and sends it in the 114-character
@@ -37,15 +45,20 @@
 #include "comm/commsys/OnlineTransaction.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <functional>
 
 class IniFile;
+class QThreadPool;
 class QTimer;
 class TCommSys;
 class QUdpSocket;
@@ -78,6 +91,9 @@ public:
     static constexpr int WireLength = 114; // as sent
     // As many whole lines as a 20480-byte queue holds.
     static constexpr int QueueLines = 20480 / LineLength;
+    static constexpr int WrongLoginDelayMs = 1000;
+    static constexpr int MaxChecksWaiting = 4;
+    static constexpr int MaxDatagramsWaiting = 256;
 
     // Runs the reload settings form for one controller, modally; true when
     // the reload was done.
@@ -132,6 +148,8 @@ public:
     void setLogoutPause(int ms) { m_logoutPause = ms; }
     // The slot timer's interval (1000 ms); tests drive Timer1Timer directly.
     void setTimerInterval(int ms);
+    // How long a sender's log-ins are refused after a wrong password.
+    void setWrongLoginDelay(int ms) { m_wrongLoginDelay = ms; }
 
     // The datagram handlers; the sockets call them with the sender.
     void HandleMainRequest(const QHostAddress &from, quint16 port, const QByteArray &datagram);
@@ -152,7 +170,12 @@ private:
     enum SocketKind { TransKind = 1, CmdKind = 2, MainKind = 3 };
 
     void readPending(QUdpSocket *socket, SocketKind kind);
+    void serveWaiting();
+    // The reply to a log-in, or empty when it comes once its password is checked.
     QString RemoteLogin(const QHostAddress &from, const QString &request);
+    // "EX" when the user holds a slot, "FL" when none is free, else empty.
+    QString slotRefusal(const QString &user) const;
+    void finishLogin(const QHostAddress &from, const QString &user, bool passwordOk);
     void SlotLogIn(int slot, const QString &text1, const QString &text2);
     void SlotLogOut(int slot, const QString &text1, const QString &text2);
     QString Poll(int slot);
@@ -176,6 +199,22 @@ private:
     QTimer *m_timer1 = nullptr;
     std::array<Slot, SlotCount> m_slots;
     int m_logoutPause = 100;
+
+    struct Waiting
+    {
+        SocketKind kind;
+        QHostAddress from;
+        quint16 port;
+        QByteArray data;
+    };
+    std::deque<Waiting> m_waiting; // datagrams received, not yet served
+    bool m_serveQueued = false;
+
+    QThreadPool *m_checks = nullptr;
+    QElapsedTimer m_clock;
+    int m_wrongLoginDelay = WrongLoginDelayMs;
+    QHash<QHostAddress, qint64> m_lastWrong; // sender, when its password was last wrong
+    QSet<QHostAddress> m_checking; // senders whose password is being checked
 
     ReloadHandler m_reload;
     std::function<bool()> m_downloadRunning;

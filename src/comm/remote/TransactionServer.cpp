@@ -4,6 +4,14 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QVariant>
+
+namespace {
+
+// Set on a client while the reading of what it sent goes on at the next turn.
+const char *const kReadQueued = "readQueued";
+
+} // namespace
 
 TransactionServer::TransactionServer(QObject *parent)
     : QObject(parent)
@@ -70,7 +78,12 @@ void TransactionServer::acceptClients()
 {
     while (QTcpSocket *client = m_server->nextPendingConnection()) {
         client->setParent(this);
+        // Qt reads no more from the system than this ahead of the server, so
+        // that a client sending faster than it is served waits in its own
+        // send buffer, not in the station's memory.
+        client->setReadBufferSize(ReadBufferLimit);
         connect(client, &QTcpSocket::readyRead, this, [this, client] { readClient(client); });
+        connect(client, &QTcpSocket::bytesWritten, this, [this, client] { readClient(client); });
         connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
         QHostAddress address = client->peerAddress();
         bool isV4 = false;
@@ -97,10 +110,28 @@ QStringList TransactionServer::Requests(const QString &received)
 
 void TransactionServer::readClient(QTcpSocket *client)
 {
-    for (const QString &request : Requests(CodePage::decode(client->readAll()))) {
+    // A bounded piece of what came per turn of the event loop, and nothing
+    // while the client leaves its replies untaken: however much a client
+    // sends at once, the main thread's other work waits for one piece only,
+    // and the station holds at most HeldPerClient for it. Each piece is a
+    // read as TCP might have delivered it, so every poll is still answered
+    // once.
+    if (client->bytesToWrite() >= ReplyBacklogLimit || client->bytesAvailable() == 0)
+        return;
+    for (const QString &request : Requests(CodePage::decode(client->read(ReadChunk)))) {
         const QString reply = Serve(request);
         if (!reply.isEmpty())
             client->write(CodePage::encode(reply));
         emit requestServed(request, reply);
+    }
+    if (client->bytesAvailable() > 0 && !client->property(kReadQueued).toBool()) {
+        client->setProperty(kReadQueued, true);
+        QMetaObject::invokeMethod(
+            client,
+            [this, client] {
+                client->setProperty(kReadQueued, false);
+                readClient(client);
+            },
+            Qt::QueuedConnection);
     }
 }

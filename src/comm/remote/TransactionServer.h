@@ -11,6 +11,9 @@
 // answered as soon as it has come; text before the first "P" of a read
 // (the rest of an earlier request, or anything else) is a request that gets
 // no answer. Each poll is thus answered once, however the bytes arrive.
+// What a client sent is taken ReadChunk bytes per turn of the event loop,
+// and not at all while ReplyBacklogLimit of its replies wait to be taken, so
+// that no client holds up the main thread or fills the station's memory.
 //
 // The main window queues one 74-character transaction text per live
 // transaction (QueueTransaction): code 3, date yyyymmdd, time hhmmss, card 10,
@@ -39,6 +42,13 @@ public:
     static constexpr int WireLength = 69; // as sent
     // As many whole texts as an 8000-byte queue holds.
     static constexpr int QueueLines = 8000 / LineLength;
+    // What the station holds for one client at most: its replies not yet
+    // taken and its requests not yet read. A client that does not take its
+    // replies is not read from until it does.
+    static constexpr qint64 ReadChunk = 64;
+    static constexpr qint64 ReadBufferLimit = 4096;
+    static constexpr qint64 ReplyBacklogLimit = 16 * 1024;
+    static constexpr qint64 HeldPerClient = ReadBufferLimit + ReplyBacklogLimit + ReadChunk * WireLength;
 
     explicit TransactionServer(QObject *parent = nullptr);
     ~TransactionServer() override;

@@ -261,11 +261,16 @@ TEST(CardUpdateRecordsTest, IdentifiersAreFilledOnTheLeftAndPinsByPosition)
         const char *expected; // the line, or the field its refusal names
         bool refused = false;
     } cases[] = {
-        { "user ID 7", restoreUserId("7"), "0001234567800007" },
-        { "user ID 123", restoreUserId("123"), "0001234567800123" },
+        // The user ID goes out as stored: a controller that read back four
+        // digits gets four again, a five-digit ID stays five.
+        { "user ID 0012 as read back", restoreUserId("0012"), "000123456780012" },
+        { "user ID 0007 as read back", restoreUserId("0007"), "000123456780007" },
+        { "user ID 7 as typed", restoreUserId("7"),
+            "00012345678"
+            "7" },
         { "user ID 59999", restoreUserId("59999"), "0001234567859999" },
-        { "user ID with blanks round it", restoreUserId(" 42 "), "0001234567800042" },
-        { "user ID empty", restoreUserId(""), "0001234567800000" },
+        { "user ID with blanks round it", restoreUserId(" 42 "), "0001234567842" },
+        { "user ID empty is none", restoreUserId(""), "0001234567800000" },
         { "user ID of six digits", restoreUserId("123456"), "T_RX7000_FPID", true },
         { "user ID not a number", restoreUserId("1A"), "T_RX7000_FPID", true },
         { "installed user ID 7", installedUserId("7"), "00007" },

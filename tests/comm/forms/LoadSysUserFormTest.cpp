@@ -3,6 +3,7 @@
 // logging in once the station has loaded them.
 
 #include "HangBound.h"
+#include "LoopbackTerminalSettings.h"
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
 
@@ -119,14 +120,11 @@ TEST_F(LoadSysUserFormTest, ARemoteTerminalLogsInWithTheLoadedUsersPassword)
 
     QUdpSocket terminal;
     ASSERT_TRUE(terminal.bind(QHostAddress::LocalHost, 0));
-    RemoteTerminalSettings settings;
-    settings.address = QHostAddress::LocalHost;
-    settings.mainPort = settings.transPort = settings.cmdPort = 0;
-    settings.mainReplyPort = settings.transReplyPort = settings.cmdReplyPort = terminal.localPort();
-    settings.scrambleKey = key;
+    const RemoteTerminalSettings settings = loopbackTerminalSettings(terminal.localPort(), key);
     Globals().TransactionServerEnabled = true;
     TRemoteModule module(settings);
     ASSERT_TRUE(module.listening());
+    module.setWrongLoginDelay(0); // the right password at once after a wrong one
 
     const auto login = [&](const char *password) {
         const QString request = u'X' + field(QStringLiteral("ALICE"), 12) + field(QLatin1String(password), 12);

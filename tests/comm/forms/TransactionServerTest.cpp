@@ -5,6 +5,7 @@
 
 #include "FreePort.h"
 #include "HangBound.h"
+#include "HostilePeers.h"
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
 #include "comm/forms/TTCPConnectionForm.h"
@@ -147,6 +148,46 @@ TEST_F(TransactionServerTest, EveryPollOfTheStreamIsAnsweredOnce)
     // to the poll before would have come first.
     EXPECT_EQ(client.ask(QStringLiteral("QP"), 2), QStringLiteral("XX"));
     EXPECT_EQ(form->Memo1()->toPlainText().count(QStringLiteral("T >>")), 4);
+}
+
+// What the station holds for the clients: replies not yet taken, requests
+// not yet read.
+qint64 heldForClients(TTCPConnectionForm &form)
+{
+    qint64 held = 0;
+    for (const QTcpSocket *client : form.server().findChildren<QTcpSocket *>())
+        held += client->bytesToWrite() + client->bytesAvailable();
+    return held;
+}
+
+TEST_F(TransactionServerTest, AClientThatPollsAndNeverReadsIsHeldToABoundedBacklog)
+{
+    makeForm(mrYes);
+    RawTcpClient client(port, "P", 2 << 20);
+    ASSERT_TRUE(client.connected());
+    MainThreadGapWatch watch;
+    qint64 held = 0;
+    for (int i = 0; i < 30; ++i) {
+        watch.run(100);
+        held = std::max(held, heldForClients(*form));
+    }
+    EXPECT_GT(client.sent(), 0);
+    EXPECT_LE(held, TransactionServer::HeldPerClient);
+    EXPECT_LT(watch.longestMs(), 100);
+}
+
+TEST_F(TransactionServerTest, AMegabyteOfPollsAtOnceKeepsTheMainThreadTurning)
+{
+    makeForm(mrYes);
+    RawTcpClient client(port, QByteArray(1 << 20, 'P'), 1 << 20, true);
+    ASSERT_TRUE(client.connected());
+    MainThreadGapWatch watch;
+    QElapsedTimer running;
+    running.start();
+    while (client.received() < 2 * (1 << 20) && running.elapsed() < 30000)
+        watch.run(50);
+    EXPECT_LT(watch.longestMs(), 100);
+    EXPECT_EQ(client.received(), 2 * (1 << 20)) << "every poll answered \"XX\" in the end";
 }
 
 TEST_F(TransactionServerTest, TwoClientsInTurnDrainTheQueueInTheWireLayout)

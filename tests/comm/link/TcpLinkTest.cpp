@@ -7,6 +7,7 @@
 #include "TcpHarness.h"
 #include "comm/link/BusLink.h"
 #include "comm/link/FrameScrambler.h"
+#include "comm/link/HostAddress.h"
 #include "platform/IniFile.h"
 
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -301,6 +303,39 @@ TEST_F(TcpLinkTest, ReplyThatNeverEndsIsCutAsABadReply)
     EXPECT_LT(wire.timer.elapsedMs() - start, TUnitSocket::PollIdleMs);
 }
 
+TEST_F(TcpLinkTest, ReplyThatNeverComesWhileThePeerTalksOnIsGivenUpInItsBound)
+{
+    // A peer that answers the poll with a minute of talk, never quiet for
+    // the idle limit: restarted frames ("STX X"), or whole frames of another
+    // command. The reply gets a bound of its own, and then the next unit.
+    QByteArray restarts;
+    QByteArray otherFrames;
+    for (int i = 0; i < 600; ++i) {
+        restarts += "\x02X";
+        otherFrames += sim::replyFrame(QByteArray("\x88\x83", 2) + "B01");
+    }
+    const struct
+    {
+        const char *name;
+        QByteArray talk;
+    } cases[] = { { "frames restarted", restarts }, { "frames of another command", otherFrames } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::Reply talking;
+        talking.garbage = c.talk;
+        talking.pieces = 600;
+        talking.gapMs = 100;
+        unit().queueReply("A0", talking);
+        const qint64 start = wire.timer.elapsedMs();
+        EXPECT_EQ(int(send("A0", "000000")), int(CommTimeout));
+        EXPECT_TRUE(reply.isEmpty());
+        EXPECT_LE(wire.timer.elapsedMs() - start, TUnitSocket::ReplyBoundMs("A0") + TUnitSocket::ReadPauseMs);
+        wire.timer.sleep(70000);
+        socket().Close();
+        wire.sockets.ReconnectSockets();
+    }
+}
+
 TEST(TcpLink, ScrambledAndPlainTraffic)
 {
     struct Case
@@ -492,6 +527,60 @@ TEST(TcpLink, ConnectionAttemptThatHangsIsGivenUp)
     pending.Pump();
     EXPECT_FALSE(pending.Active());
     ::close(listener);
+}
+
+TEST(TcpLink, AZeroFilledAddressIsReadGroupByGroupAsDecimal)
+{
+    struct Case
+    {
+        const char *stored;
+        const char *numeric; // empty: no address
+    } cases[] = {
+        { "127.000.000.010", "127.0.0.10" },
+        { "192.168.001.010", "192.168.1.10" },
+        { "010.000.000.001", "10.0.0.1" },
+        { "127.000.000.009", "127.0.0.9" },
+        { " 127.0.0.1 ", "127.0.0.1" },
+        { "255.255.255.255", "255.255.255.255" },
+        { "::1", "::1" },
+        { "256.000.000.001", "" },
+        { "127.0.1", "" },
+        { "127.0.0.0.1", "" },
+        { "0x7f.0.0.1", "" },
+        { "127.0.0.0010", "" },
+        { "127..0.1", "" },
+        { "", "" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NumericHostAddress(QString::fromLatin1(c.stored)), QString::fromLatin1(c.numeric)) << c.stored;
+
+    // A listener on 127.0.0.10 alone: the socket of the stored form reaches it.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    struct sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    ASSERT_EQ(::inet_pton(AF_INET, "127.0.0.10", &address.sin_addr), 1);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+
+    SteppedSocketTimer timer;
+    UnitSockets sockets(timer);
+    TUnitSocket &socket = sockets.socket(0);
+    socket.Reserve(QStringLiteral("127.000.000.010"), ntohs(address.sin_port));
+    ASSERT_TRUE(socket.Open());
+    struct pollfd ready = { listener, POLLIN, 0 };
+    const bool reached = ::poll(&ready, 1, 5000) == 1;
+    if (reached) {
+        const int accepted = ::accept(listener, nullptr, nullptr);
+        EXPECT_GE(accepted, 0);
+        if (accepted >= 0)
+            ::close(accepted);
+    }
+    socket.Close();
+    ::close(listener);
+    EXPECT_TRUE(reached) << "nothing reached 127.0.0.10";
 }
 
 TEST(TcpLink, BusLinkRoutesTcpUnitsThroughTheirSocket)

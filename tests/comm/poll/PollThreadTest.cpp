@@ -509,11 +509,30 @@ protected:
         makeCommSys();
         comm->LoadControllers();
     }
+
+    // The rows of the day file that came from poll records.
+    QList<Row> swipes() const
+    {
+        QList<Row> all = rows(QStringLiteral("TR"));
+        all.removeIf([](const Row &r) { return r["TRANS_CODE"] == "x18" || r["TRANS_CODE"] == "Sc"; });
+        return all;
+    }
+    qsizetype errorEvents() const
+    {
+        const QList<Row> all = rows(QStringLiteral("TR"));
+        return std::count_if(all.begin(), all.end(), [](const Row &r) { return r["TRANS_CODE"] == "x18"; });
+    }
+
+    QString textLog() const
+    {
+        QFile file(m_station.path(QStringLiteral("Portalisv5.Log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    }
 };
 
-QByteArray record(const char *stamp, const char *card = "0000012345", const char *code = "4361")
+QByteArray record(const QByteArray &stamp, const char *card = "0000012345", const char *code = "4361")
 {
-    return QByteArray(stamp) + card + "0001" + "02" + code;
+    return stamp + card + "0001" + "02" + code;
 }
 
 TEST_F(PollReplyTest, RepliesAsATable)
@@ -533,6 +552,7 @@ TEST_F(PollReplyTest, RepliesAsATable)
         bool accepted;
         int stored;
         int pointer;
+        int times = 1; // the same reply sent so many times in a row; the last one counts
     };
     const Case cases[] = {
         { "none", head + "0" + "000123", true, 0, 123 },
@@ -544,16 +564,103 @@ TEST_F(PollReplyTest, RepliesAsATable)
         { "no room for the pointer", head + "1" + good + "0001", false, 0, 999999 },
         { "count not a digit", head + "x" + good + "000124", false, 0, 999999 },
         { "pointer not digits", head + "1" + good2 + "00A124", true, 1, 999999 },
-        { "a record with a bad date", head + "2" + good + record("2024O305080000") + "000124", false, 0, 999999 },
+        { "a record with a bad date, once", head + "2" + good + record("2024O305080000") + "000124", false, 0, 999999 },
+        { "a record with a bad date, sent again and again",
+            head + "2" + record("20240305080200") + record("2024O305080000") + "000124", true, 1, 124,
+            TPollThread::UnreadableRepeats },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         comm->EditController(0, 3, [](TController &s) { s.TransPointer = 999999; });
-        const qsizetype before = rows(QStringLiteral("TR")).size();
+        const qsizetype before = swipes().size();
+        for (int i = 1; i < c.times; ++i)
+            EXPECT_FALSE(TPollThread::DecodePollReply(*comm, 0, 3, c.reply));
         EXPECT_EQ(TPollThread::DecodePollReply(*comm, 0, 3, c.reply), c.accepted);
-        EXPECT_EQ(rows(QStringLiteral("TR")).size() - before, c.stored);
+        EXPECT_EQ(swipes().size() - before, c.stored);
         EXPECT_EQ(comm->Controller(0, 3).TransPointer, c.pointer);
     }
+}
+
+TEST_F(PollReplyTest, AnUnreadableRecordAtAnyPlaceHoldsBackNoOtherRecord)
+{
+    const QByteArray head = QByteArray("\x02\x88") + char(0x83) + "A0";
+    const QByteArray unreadable[] = { "20240305O80000",
+        QByteArray("2024\0"
+                   "305080000",
+            14),
+        "2024 305080000", "\xff\xfe\xfd\xfc\xfb\xfa\xf9\xf8\xf7\xf6\xf5\xf4\xf3\xf2" };
+    int pointer = 200;
+    for (const int count : { 1, 3, 9 }) {
+        for (int bad = 0; bad < count; ++bad) {
+            for (const QByteArray &stamp : unreadable) {
+                SCOPED_TRACE(QStringLiteral("%1 records, unreadable at %2, stamp %3")
+                                 .arg(count)
+                                 .arg(bad)
+                                 .arg(QString::fromLatin1(stamp.toHex()))
+                                 .toStdString());
+                // Every record of the table a second of its own, so that
+                // each stored row is told apart from the others.
+                QByteArray records;
+                QStringList expected;
+                for (int k = 0; k < count; ++k) {
+                    const QTime time = QTime(8, 0).addSecs(pointer * 10 + k);
+                    if (k == bad) {
+                        records += record(stamp);
+                    } else {
+                        records += record("20240305" + time.toString(QStringLiteral("HHmmss")).toLatin1());
+                        expected << time.toString(QStringLiteral("HH:mm:ss"));
+                    }
+                }
+                const QByteArray reply
+                    = head + char('0' + count) + records + QByteArray::number(pointer + count).rightJustified(6, '0');
+                comm->EditController(0, 3, [&](TController &s) { s.TransPointer = pointer; });
+                // Each error event at a second of its own, as the day file keeps one of each.
+                m_clock.advanceMs(1000);
+                const QList<Row> before = swipes();
+                const qsizetype errorsBefore = errorEvents();
+
+                // Noise is asked again: refused, nothing stored, the pointer stays.
+                for (int i = 1; i < TPollThread::UnreadableRepeats; ++i) {
+                    EXPECT_FALSE(TPollThread::DecodePollReply(*comm, 0, 3, reply));
+                    EXPECT_EQ(swipes().size(), before.size());
+                    EXPECT_EQ(comm->Controller(0, 3).TransPointer, pointer);
+                }
+                // The same record again and again is what the controller holds.
+                ASSERT_TRUE(TPollThread::DecodePollReply(*comm, 0, 3, reply));
+                QStringList stored;
+                for (const Row &r : swipes().mid(before.size()))
+                    stored << r["TIME"];
+                EXPECT_EQ(stored, expected);
+                EXPECT_EQ(errorEvents() - errorsBefore, 1);
+                EXPECT_EQ(comm->Controller(0, 3).TransPointer, pointer + count);
+                pointer += count;
+            }
+        }
+    }
+    EXPECT_TRUE(textLog().contains("record not readable, not stored [20240305O80000"));
+    EXPECT_TRUE(textLog().contains("record not readable, not stored [2024<00>305080000"));
+    const QList<Row> all = rows(QStringLiteral("TR"));
+    const auto error = std::find_if(all.begin(), all.end(), [](const Row &r) { return r["TRANS_CODE"] == "x18"; });
+    ASSERT_NE(error, all.end());
+    EXPECT_TRUE((*error)["CARDNO"].endsWith("B0 U03"));
+}
+
+TEST_F(PollReplyTest, AnUnreadableRecordThatIsNotSentAgainWasNoise)
+{
+    const QByteArray head = QByteArray("\x02\x88") + char(0x83) + "A0";
+    const QByteArray clean = head + "2" + record("20240305080000") + record("20240305080001") + "000002";
+    const QByteArray noisy = head + "2" + record("20240305080000") + record("2024030508O001") + "000002";
+    comm->EditController(0, 3, [](TController &s) { s.TransPointer = 0; });
+    // Refusals of a reply that changes in between are not counted together.
+    for (int i = 0; i < TPollThread::UnreadableRepeats; ++i) {
+        EXPECT_FALSE(TPollThread::DecodePollReply(*comm, 0, 3, noisy));
+        EXPECT_TRUE(TPollThread::DecodePollReply(*comm, 0, 3, QByteArray(head + "0" + "000000")));
+    }
+    EXPECT_TRUE(swipes().isEmpty());
+    ASSERT_TRUE(TPollThread::DecodePollReply(*comm, 0, 3, clean));
+    EXPECT_EQ(swipes().size(), 2);
+    EXPECT_EQ(errorEvents(), 0);
+    EXPECT_EQ(comm->Controller(0, 3).TransPointer, 2);
 }
 
 TEST_F(PollReplyTest, ARecordBecomesOneTransaction)

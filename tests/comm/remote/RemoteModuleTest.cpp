@@ -2,6 +2,7 @@
 // lists and send commands through real datagram sockets, scrambled as the
 // terminals scramble them.
 
+#include "HostilePeers.h"
 #include "TempStation.h"
 #include "WaitUntil.h"
 #include "comm/remote/TRemoteModule.h"
@@ -166,12 +167,37 @@ TEST_F(RemoteModuleTest, LoginAnswersEachCaseAndReservesSlotsInOrder)
         { "ERIN", "pw5", "FL" },
         { "NOBODY", "x", "FL" },
     };
+    // The right password at once after a wrong one, from the same terminal.
+    module->setWrongLoginDelay(0);
     for (const Case &c : cases)
         EXPECT_EQ(login(QString::fromLatin1(c.user), QString::fromLatin1(c.password)), QString::fromLatin1(c.reply))
             << c.user << " / " << c.password;
     EXPECT_EQ(module->slot(1).SlotUser, QStringLiteral("CAROL"));
     EXPECT_FALSE(module->slot(1).SlotLoggedIn); // reserved until "I"
     EXPECT_TRUE(events.empty());
+}
+
+// A burst of wrong passwords from one sender: each is answered "WP", the
+// main thread goes on turning, and the password is checked again once the
+// sender has kept quiet for the delay.
+TEST_F(RemoteModuleTest, WrongLogInsInABurstAreAnsweredWithoutHoldingUpTheStation)
+{
+    module->setWrongLoginDelay(300);
+    MainThreadGapWatch watch;
+    constexpr int Burst = 100;
+    for (int i = 0; i < Burst; ++i)
+        main.send(module->mainPort(), loginRequest(QStringLiteral("ALICE"), QStringLiteral("wrong%1").arg(i)));
+    watch.run(1500);
+    EXPECT_LT(watch.longestMs(), 100);
+    // A password check costs about 0.1 s: the main thread made none of them.
+    EXPECT_LT(watch.totalMs(), 1000);
+    QStringList replies;
+    for (QString reply; replies.size() < Burst && !(reply = main.receive(10000)).isEmpty();)
+        replies << reply;
+    EXPECT_EQ(replies, QStringList(Burst, QStringLiteral("WP")));
+    EXPECT_EQ(module->slot(0).SlotUser, QString());
+
+    EXPECT_EQ(login(QStringLiteral("ALICE"), QStringLiteral("secret")), QStringLiteral("OK0"));
 }
 
 TEST_F(RemoteModuleTest, TrafficIsScrambledBothWaysWithTheKey)
@@ -364,6 +390,10 @@ TEST(RemoteTerminalSettingsTest, ReadsPortsAddressAndKeyWithDefaults)
     ini.setText(QStringLiteral("[RemoteTerminal]\nScrambleKey=XYZ\n"));
     EXPECT_EQ(RemoteTerminalSettings::fromSettings(ini).scrambleKey, RemoteTerminalSettings::DefaultScrambleKey);
     EXPECT_EQ(RemoteTerminalSettings::fromSettings(ini).address, QHostAddress(QHostAddress::Any));
+
+    // A zero-filled address is read as decimal, not octal.
+    ini.setText(QStringLiteral("[RemoteTerminal]\nAddress=127.000.000.010\n"));
+    EXPECT_EQ(RemoteTerminalSettings::fromSettings(ini).address, QHostAddress(QStringLiteral("127.0.0.10")));
 }
 
 } // namespace
