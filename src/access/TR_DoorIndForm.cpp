@@ -9,12 +9,18 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace {
 
 // Millimetres.
 constexpr double kRow = 5.5;
 constexpr int kSlots = 4;
 constexpr double kLabelShare = 0.66;
+constexpr double kGap = 1; // after a label and after a value
+constexpr double kRoom = 0.5; // beyond a label's text, for rounding
+constexpr double kLeastValue = 10; // what a label leaves its value at least
+constexpr double kSmallestPoints = 6;
 // Points: the block is set a little smaller than the listing's rows, so
 // that the longest labels and decoded values stay inside their places.
 constexpr double kBlockFont = 8;
@@ -166,13 +172,23 @@ TR_DoorIndForm::TR_DoorIndForm(DbfQuery &qryWork, QObject *owner)
         }
         double x = 0;
         for (const Pair &pair : line.pairs) {
+            // A label wider than its share takes what its value can spare;
+            // a gap keeps each text off the next.
+            const double span = slot * pair.span;
+            QString caption = pair.label + QStringLiteral(" :");
+            labelText(nullptr, caption);
+            const double labelRoom
+                = std::clamp(ReportTextItem::textWidth(font, caption) + kGap + kRoom, labelWidth, span - kLeastValue);
             auto *label = new ReportLabel(band, QString(), pair.label + QStringLiteral(" :"));
-            label->setGeometry(x, top, labelWidth, kRow);
+            label->setGeometry(x, top, labelRoom - kGap, kRow);
             label->setFont(font);
             label->setOnPrint(labelText);
+            label->setFitToBox(true, kSmallestPoints);
             auto *value = new ReportDBText(band, pair.field, pair.field);
-            value->setGeometry(x + labelWidth, top, slot * pair.span - labelWidth, kRow);
+            value->setGeometry(x + labelRoom, top, span - labelRoom - kGap, kRow);
             value->setFont(font);
+            value->setFitToBox(true, kSmallestPoints);
+            m_values << value;
             switch (pair.shown) {
             case Shown::OnOff:
                 value->setOnPrint(onOff);
@@ -193,5 +209,7 @@ TR_DoorIndForm::TR_DoorIndForm(DbfQuery &qryWork, QObject *owner)
     auto *rule = new ReportShape(band, QStringLiteral("DoorRule"));
     rule->setGeometry(0, top + 1, width, 1);
     band->setHeight(top + 3);
+    // The values of the block print the doors of a run at one size.
+    connect(QuickReport1(), &Report::preparing, this, [this] { QuickReport1()->fitToTheRun(m_values, true); });
     QuickReport1()->setDataSet(&m_rows);
 }

@@ -25,4 +25,5 @@ public:
 
 private:
     TableDataSource m_rows;
+    QList<ReportTextItem *> m_values;
 };

@@ -128,6 +128,7 @@ QWidget *TfrmDrGloSet::buildSetupPage()
     m_edtFacCode = new QLineEdit(QStringLiteral("0000"), page);
     m_edtFacCode->setObjectName(QStringLiteral("edtFacCode"));
     m_edtFacCode->setMaxLength(4);
+    KeepDigitsOnly(m_edtFacCode);
     m_edtFacCode->installEventFilter(this);
     flags->addWidget(makeLabel(page, "Facility Code"), row, 0);
     flags->addWidget(m_edtFacCode, row++, 1);

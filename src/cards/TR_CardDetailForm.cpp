@@ -148,8 +148,15 @@ TR_CardDetailForm::TR_CardDetailForm(DbfQuery &qryWork, const TUserDefRec &userD
     }
     band->setHeight(kFirstLine + rows * kRow + 3);
     layoutSections();
-    // Laid out again for the labels as this run prints them.
-    connect(QuickReport1(), &Report::preparing, this, &TR_CardDetailForm::layoutSections);
+    // Laid out again for the labels as this run prints them; the values of
+    // the sections then print the card users of the run at one size.
+    connect(QuickReport1(), &Report::preparing, this, [this] {
+        layoutSections();
+        QList<ReportTextItem *> values;
+        for (const Line &line : std::as_const(m_lines))
+            values << line.field;
+        QuickReport1()->fitToTheRun(values, true);
+    });
     QuickReport1()->setDataSet(&m_rows);
 }
 

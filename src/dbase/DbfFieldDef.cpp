@@ -84,6 +84,25 @@ bool DbfFieldDef::isDbaseName(const QString &name)
     return std::all_of(name.cbegin(), name.cend(), [&](QChar c) { return ascii(c, false); });
 }
 
+QString DbfFieldDef::wholeTextFault(const QString &value) const
+{
+    if (type != Character)
+        return {};
+    qsizetype length = value.size();
+    while (length > 0 && value.at(length - 1) == u' ')
+        --length;
+    const QStringView kept = QStringView(value).left(length);
+    if (!CodePage::holds(kept))
+        return QStringLiteral("field %1: \"%2\" holds a character that the station's code page cannot store")
+            .arg(name, value);
+    if (length > width)
+        return QStringLiteral("field %1: the text of %2 characters is longer than its %3")
+            .arg(name)
+            .arg(length)
+            .arg(width);
+    return {};
+}
+
 bool DbfFieldDef::matches(const QString &other) const
 {
     if (other.compare(name, Qt::CaseInsensitive) == 0)

@@ -83,6 +83,10 @@ struct DbfFieldDef
     static bool isDbaseName(const QString &name);
     // True when the name matches this field as DbfTable::fieldByName matches it.
     bool matches(const QString &name) const;
+    // Why a text field cannot hold value whole (a character outside the code
+    // page, or more than its width once trailing blanks are dropped), naming
+    // the field; empty when it can, and for fields of other kinds.
+    QString wholeTextFault(const QString &value) const;
 
     bool operator==(const DbfFieldDef &other) const = default;
 };

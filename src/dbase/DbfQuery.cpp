@@ -236,6 +236,53 @@ struct Row
     std::vector<Key> sortKeys;
 };
 
+[[noreturn]] void refuseCopy(const QString &path, const DbfFieldDef &def, const QString &value, const QString &why)
+{
+    throw DbfError(DbfError::ValueOutOfRange, path,
+        QStringLiteral("field %1: %2 cannot be copied as stored (%3)")
+            .arg(def.name, value.isEmpty() ? QStringLiteral("its values") : QStringLiteral("the value ") + value, why));
+}
+
+// The work field for the values of a field the engine reads but does not
+// write, as they are stored: an 8-byte double as a number as wide and with
+// as many decimals as its values need, a text as wide as the format allows.
+// A value no such field holds is refused, naming the field, rather than
+// copied changed or blank.
+DbfFieldDef workFieldFor(const QString &path, const DbfFieldDef &def, const std::vector<Row> &rows, int i)
+{
+    if (def.type == DbfFieldDef::Character && def.width > 255) {
+        for (const Row &row : rows)
+            if (row.values.at(i).size() > 255)
+                refuseCopy(path, def, row.values.at(i).left(20) + QStringLiteral("..."),
+                    QStringLiteral("%1 characters, a text field holds 255").arg(row.values.at(i).size()));
+        return DbfFieldDef::text(def.name, 255);
+    }
+    if (def.type != DbfFieldDef::Double)
+        return workField(def);
+    constexpr int kMostDecimals = 15;
+    constexpr int kWidest = 20;
+    int whole = 1, decimals = 0;
+    for (const Row &row : rows) {
+        const QString &value = row.values.at(i);
+        if (value.isEmpty())
+            continue;
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        int places = 0;
+        while (ok && places <= kMostDecimals && QString::number(number, 'f', places).toDouble() != number)
+            ++places;
+        if (!ok || !std::isfinite(number) || places > kMostDecimals)
+            refuseCopy(path, def, value, QStringLiteral("more than %1 decimals").arg(kMostDecimals));
+        decimals = std::max(decimals, places);
+        whole = std::max(whole, int(QString::number(number, 'f', 0).size()));
+    }
+    const int width = whole + (decimals > 0 ? decimals + 1 : 0);
+    if (width > kWidest)
+        refuseCopy(path, def, QString(),
+            QStringLiteral("its values need %1 digits, a number field holds %2").arg(width).arg(kWidest));
+    return DbfFieldDef::numeric(def.name, width, decimals);
+}
+
 } // namespace
 
 DbfQuery::DbfQuery() = default;
@@ -335,8 +382,8 @@ void DbfQuery::select(
     }
 
     DbfFieldDefs work;
-    for (const DbfFieldDef &def : fields)
-        work.append(workField(def));
+    for (int i = 0; i < fields.size(); ++i)
+        work.append(workFieldFor(sourcePath, fields.at(i), rows, i));
 
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/portalis-select-XXXXXX.DBF"));
     file.setAutoRemove(false);
@@ -354,10 +401,16 @@ void DbfQuery::select(
             for (const Row &row : rows) {
                 result.append();
                 for (int i = 0; i < row.values.size(); ++i) {
-                    // A value the field cannot hold stays blank rather than losing the row.
+                    const QString &value = row.values.at(i);
+                    const DbfFieldDef &def = work.at(i);
                     try {
-                        result.field(i).setAsString(row.values.at(i));
-                    } catch (const DbfError &) { }
+                        if (fields.at(i).type == DbfFieldDef::Double && !value.isEmpty())
+                            result.field(i).setAsString(QString::number(value.toDouble(), 'f', def.decimals));
+                        else
+                            result.field(i).setAsString(value);
+                    } catch (const DbfError &error) {
+                        refuseCopy(sourcePath, fields.at(i), value, error.detail());
+                    }
                 }
                 result.post();
             }

@@ -67,6 +67,7 @@ struct DbfTable::Private
     bool bof = true;
     bool eof = true;
 
+    bool wholeTextOnly = false;
     bool ranged = false;
     std::vector<char> low;
     std::vector<char> high;
@@ -480,6 +481,11 @@ void DbfField::setAsString(const QString &value)
     p.checkOpen();
     if (m_index >= p.storedCount())
         return p.setCalc(m_index, value);
+    if (p.wholeTextOnly) {
+        const QString fault = p.def(m_index).wholeTextFault(value);
+        if (!fault.isEmpty())
+            p.fail(DbfError::ValueOutOfRange, fault);
+    }
     const DbfValue::Status status = DbfValue::fromText(p.def(m_index), value, p.writableField(m_index));
     if (status != DbfValue::Ok)
         p.failValue(status, m_index, value);
@@ -1106,6 +1112,16 @@ void DbfTable::clearFilter()
     d->filter = nullptr;
     if (d->file && d->recno < 0)
         first();
+}
+
+void DbfTable::setWholeTextOnly(bool on)
+{
+    d->wholeTextOnly = on;
+}
+
+bool DbfTable::wholeTextOnly() const
+{
+    return d->wholeTextOnly;
 }
 
 bool DbfTable::isFiltered() const

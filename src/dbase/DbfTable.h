@@ -437,6 +437,14 @@ public:
     void clearFilter(); // keeps the current row
     bool isFiltered() const;
 
+    // On: a text that a text field cannot hold whole (DbfFieldDef::
+    // wholeTextFault) is refused by setAsString with ValueOutOfRange naming
+    // the field, instead of being cut or stored with '?'; the row is left as
+    // it was. For what an operator typed, which must be stored as shown or
+    // not at all. Off (the default) for a table's other writers.
+    void setWholeTextOnly(bool on);
+    bool wholeTextOnly() const;
+
     // Calculated fields (replaces an earlier set).
     void setCalcFields(const QStringList &names, CalcFields fill);
 
@@ -444,4 +452,24 @@ private:
     friend class DbfField;
     struct Private;
     std::unique_ptr<Private> d;
+};
+
+// A table whole-text-only (setWholeTextOnly) while the object lives, then as
+// it was: around the writes of what an operator entered.
+class DbfWholeTextOnly
+{
+public:
+    explicit DbfWholeTextOnly(DbfTable &table)
+        : m_table(table)
+        , m_was(table.wholeTextOnly())
+    {
+        table.setWholeTextOnly(true);
+    }
+    ~DbfWholeTextOnly() { m_table.setWholeTextOnly(m_was); }
+    DbfWholeTextOnly(const DbfWholeTextOnly &) = delete;
+    DbfWholeTextOnly &operator=(const DbfWholeTextOnly &) = delete;
+
+private:
+    DbfTable &m_table;
+    bool m_was;
 };

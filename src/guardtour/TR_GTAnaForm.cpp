@@ -5,12 +5,14 @@
 #include "report/ReportBand.h"
 #include "report/ReportDBText.h"
 #include "report/ReportLabel.h"
+#include "report/ReportPrintable.h"
 #include "report/ReportServices.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
 
 #include <algorithm>
+#include <numeric>
 
 using namespace GuardTourLogListing;
 
@@ -56,28 +58,79 @@ TR_GTAnaForm::TR_GTAnaForm(QObject *owner)
     // would), then its checkpoints.
     ReportBand *detail = detailBand();
     const double headingTop = detail->height() + 1;
-    const double width = QuickReport1()->printableRect().width();
-    double total = 0;
-    for (const LogColumn &c : CheckpointColumns())
-        total += c.width;
-    const double rest = std::max(20.0, width - total);
     ReportSubDetail *checkpoints = QuickReport1()->addSubDetail(
         &m_logRows, QStringLiteral("T_FIELD1"), QStringLiteral("T_FIELD1"), kLine, QStringLiteral("SubDetail1"));
-    double x = 0;
     for (const LogColumn &c : CheckpointColumns()) {
-        const double w = c.width > 0 ? c.width : rest;
         auto *heading = new ReportLabel(detail, QString(), QLatin1String(c.title));
-        heading->setGeometry(x + 0.5, headingTop, w - 1, kLine);
+        heading->setGeometry(0, headingTop, 0, kLine);
         heading->setOnPrint(
             [](ReportTextItem *, QString &value) { value = ReportServices::current().translate(value.trimmed()); });
         auto *field = new ReportDBText(checkpoints, QString(), QLatin1String(c.field));
-        field->setGeometry(x + 0.5, 0, w - 1, kLine);
+        field->setGeometry(0, 0, 0, kLine);
         printAs(field, QLatin1String(c.field) == u"T_DCOUNT" ? LogColumn::Bracketed : c.text);
-        x += w;
+        m_checkpoints.append({ heading, field });
     }
     detail->setHeight(headingTop + kLine + 1);
+    connect(QuickReport1(), &Report::preparing, this, &TR_GTAnaForm::layoutCheckpoints);
     addLegend(QuickReport1());
     QuickReport1()->setDataSet(&m_summaryRows);
+}
+
+void TR_GTAnaForm::layoutCheckpoints()
+{
+    constexpr double kGap = 0.8; // between a text and its neighbours
+    constexpr double kRoom = 2 * kGap + 0.5;
+    constexpr double kSmallest = 6;
+    const QFont body = QuickReport1()->font();
+    const double width = QuickReport1()->printableRect().width();
+    // The widest value of each column in this run.
+    QStringList widest(m_checkpoints.size());
+    QList<double> widestMm(m_checkpoints.size(), 0);
+    QuickReport1()->forEachRow(&m_logRows, [&] {
+        for (qsizetype c = 0; c < m_checkpoints.size(); ++c) {
+            const QString value = m_checkpoints.at(c).field->printedText();
+            if (ReportTextItem::textWidthBound(body, value) <= widestMm.at(c))
+                continue;
+            if (const double w = ReportTextItem::textWidth(body, value); w > widestMm.at(c)) {
+                widestMm[c] = w;
+                widest[c] = value;
+            }
+        }
+    });
+    QFont font = body;
+    QList<double> needs;
+    double needed = 0;
+    for (double points = body.pointSizeF();; points -= 0.5) {
+        font.setPointSizeF(points);
+        needs.clear();
+        for (qsizetype c = 0; c < m_checkpoints.size(); ++c) {
+            const QString title = ReportServices::current().translate(m_checkpoints.at(c).heading->text().trimmed());
+            needs << std::max(ReportTextItem::textWidth(font, title), ReportTextItem::textWidth(font, widest.at(c)))
+                    + kRoom;
+        }
+        needed = std::accumulate(needs.cbegin(), needs.cend(), 0.0);
+        if (needed <= width || points - 0.5 < kSmallest)
+            break;
+    }
+    // What is left goes to the remarks (the one column of no set width);
+    // too little room narrows every column alike, and its values wrap.
+    const QList<LogColumn> &columns = CheckpointColumns();
+    double x = 0;
+    for (qsizetype c = 0; c < m_checkpoints.size(); ++c) {
+        double w = needs.at(c) * std::min(1.0, width / needed);
+        if (needed < width && columns.at(c).width <= 0)
+            w += width - needed;
+        for (ReportTextItem *item : { static_cast<ReportTextItem *>(m_checkpoints.at(c).heading),
+                 static_cast<ReportTextItem *>(m_checkpoints.at(c).field) }) {
+            QRectF at = item->geometry();
+            at.setLeft(x + kGap);
+            at.setWidth(w - 2 * kGap);
+            item->setGeometry(at);
+            item->setFont(font);
+            item->setFitToBox(true, font.pointSizeF());
+        }
+        x += w;
+    }
 }
 
 TR_GTAnaForm::~TR_GTAnaForm()

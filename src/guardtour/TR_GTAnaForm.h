@@ -16,6 +16,16 @@ public:
     ~TR_GTAnaForm() override;
 
 private:
+    // The checkpoint headings and fields placed for the values of the run:
+    // as wide as their texts at the largest size at which all fit.
+    void layoutCheckpoints();
+
+    struct Checkpoint
+    {
+        ReportLabel *heading;
+        ReportDBText *field;
+    };
+    QList<Checkpoint> m_checkpoints;
     DbfTable m_summary;
     DbfTable m_log;
     TableDataSource m_summaryRows;

@@ -190,9 +190,12 @@ void TfrmGtLogRpt::bbnRebuildClick()
     }
     setEnabled(true);
     m_pnlStatus->hide();
-    if (!m_outcome.badFiles.isEmpty())
-        ShowMessageBox(
-            ProductName(), { QStringLiteral("Error :"), m_outcome.badFiles.join(QStringLiteral(", ")) }, 1, this);
+    // Each day file left out, on a line of its own with the reason.
+    QStringList bad;
+    for (qsizetype i = 0; i < m_outcome.badFiles.size(); ++i)
+        bad << m_outcome.badFiles.at(i) + QStringLiteral(" : ") + m_outcome.reasons.value(i);
+    if (!bad.isEmpty())
+        ShowMessageBox(ProductName(), { QStringLiteral("Error :"), bad.join(u'\n') }, 1, this);
 }
 
 void TfrmGtLogRpt::bbnPreviewClick()

@@ -198,6 +198,7 @@ OneRowDialog::Saved OneRowDialog::SaveRow()
         return Saved::No;
     StationTable &t = rowTable();
     try {
+        const DbfWholeTextOnly whole(t);
         t.edit();
         WriteRow(t);
         t.post();

@@ -462,6 +462,12 @@ void SetupForm::bbnAddClick()
             }
             if (!SaveChecks(true))
                 return false;
+            // A key the field cannot hold whole would be looked up, and
+            // stored, as another.
+            if (const QString fault = keyFault(key); !fault.isEmpty()) {
+                ShowError(fault, this);
+                return false;
+            }
             if (keyExists(key)) {
                 ShowMessageBox(ProductName(), { QStringLiteral("Record already existed!"), recordLine(key) }, 1, this);
                 return false;
@@ -539,6 +545,14 @@ bool SetupForm::KeyStored(const QString &key) const
     return table().openOwnHandle(m_descriptor.keyIndex)->findKey(key);
 }
 
+QString SetupForm::keyFault(const QString &key) const
+{
+    StationTable &t = table();
+    if (m_keyField.isEmpty() || !t.active())
+        return {};
+    return t.fieldByName(m_keyField).def().wholeTextFault(key);
+}
+
 bool SetupForm::keyExists(const QString &key)
 {
     try {
@@ -554,6 +568,8 @@ bool SetupForm::SaveRecord(bool adding, const QString &key)
     StationTable &t = table();
     m_writingKey.clear();
     try {
+        // What the operator entered is stored as shown or not at all.
+        const DbfWholeTextOnly whole(t);
         if (adding) {
             t.append();
             t.fieldByName(m_keyField).setAsString(key);

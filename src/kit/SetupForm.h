@@ -221,6 +221,8 @@ private:
     bool tableEmpty() const;
     bool refuseEmpty();
     bool keyExists(const QString &key);
+    // Why the key field cannot hold key whole; empty when it can.
+    QString keyFault(const QString &key) const;
     bool SaveRecord(bool adding, const QString &key);
     // The upload question after Save (or, deleting, before a row is deleted);
     // false when the row held had gone by the answer (told).

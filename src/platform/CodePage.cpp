@@ -38,6 +38,18 @@ QByteArray encode(QStringView text)
     return out;
 }
 
+bool holds(QStringView text)
+{
+    for (const QChar c : text) {
+        const char b = encodeChar(c.unicode());
+        const unsigned char u = static_cast<unsigned char>(b);
+        const QChar back = (u >= 0x80 && u < 0xA0) ? QChar(kHigh[u - 0x80]) : QChar(u);
+        if (back != c)
+            return false;
+    }
+    return true;
+}
+
 void encodeInto(QStringView text, char *out, qsizetype size, char pad)
 {
     const qsizetype n = qMin(size, text.size());

@@ -15,6 +15,8 @@ inline QString decode(const QByteArray &bytes)
     return decode(bytes.constData(), bytes.size());
 }
 QByteArray encode(QStringView text);
+// Every character of text is one the code page holds (none would become '?').
+bool holds(QStringView text);
 // Appends the encoded text to out, without allocating a temporary.
 void encodeInto(QStringView text, char *out, qsizetype size, char pad);
 

@@ -34,6 +34,30 @@ QFont sizedFont(const QFont &base, double points, bool bold = false)
     return f;
 }
 
+// A text broken into lines takes more than its width divided by the
+// column's: lines end at spaces.
+constexpr double kWrapSlack = 1.5;
+
+// Where even the columns' titles and longest words do not fit the page:
+// each column keeps what it needs while that is no more than an equal share
+// of what the narrower ones leave, and the wider ones share the rest alike.
+// Only a word wider than its share breaks; no column is narrower than the
+// page divided among them all.
+QList<double> sharedFairly(const QList<double> &least, double available)
+{
+    QList<int> order(least.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return least.at(a) < least.at(b); });
+    QList<double> widths(least.size());
+    double left = available;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const double share = left / double(order.size() - i);
+        widths[order.at(i)] = std::min(least.at(order.at(i)), share);
+        left -= widths.at(order.at(i));
+    }
+    return widths;
+}
+
 void translateOnPrint(ReportTextItem *, QString &value)
 {
     value = ReportServices::current().translate(value);
@@ -143,15 +167,20 @@ void ListingReport::measureValues()
     const QFont body = report()->font();
     m_widest = QList<Widest>(m_columns.size());
     QList<double> widest(m_columns.size(), -1), longestWord(m_columns.size(), -1);
-    QList<QSet<QString>> measured(m_columns.size());
     const auto measure = [&](int c, const QString &value) {
-        if (measured[c].contains(value))
+        // Most values are narrower than the widest so far, and than its
+        // longest word, by their letters alone.
+        const double bound = ReportTextItem::textWidthBound(body, value);
+        if (bound <= widest.at(c) && bound <= longestWord.at(c))
             return;
-        measured[c].insert(value);
-        if (const double w = textWidth(body, value); w > widest.at(c)) {
+        const double w = textWidth(body, value);
+        if (w > widest.at(c)) {
             widest[c] = w;
             m_widest[c].text = value;
         }
+        // No word of a value is wider than the value.
+        if (w <= longestWord.at(c))
+            return;
         for (const QString &word : value.split(u' ', Qt::SkipEmptyParts))
             if (const double w = textWidth(body, word); w > longestWord.at(c)) {
                 longestWord[c] = w;
@@ -195,6 +224,14 @@ void ListingReport::widenForGroups(QList<double> &widths, const QFont &bold) con
     }
 }
 
+int ListingReport::maxLines(const QFont &font) const
+{
+    // The first page's body, below the title band and the column titles
+    // and above the foot.
+    const double body = report()->printableRect().height() - kTitleHeight - m_columnHeader->height() - kFooterHeight;
+    return 1 + int((body - kDetailHeight) / ReportTextItem::lineSpacing(font));
+}
+
 QList<double> ListingReport::fittedWidths(double &points) const
 {
     const double available = report()->printableRect().width() - (m_rowNumber->isVisible() ? kRowNumberWidth : 0);
@@ -216,8 +253,15 @@ QList<double> ListingReport::fittedWidths(double &points) const
             const Column &column = m_columns.at(c);
             const Widest widest = m_widest.value(c);
             const double title = textWidth(bold, translated(column.title)) + kRoom;
-            needs << std::max({ title, textWidth(text, widest.text) + kRoom, column.width > 0 ? 0 : kMinSharedWidth });
-            least << std::max(title, textWidth(text, widest.word) + kRoom);
+            const double value = textWidth(text, widest.text);
+            // A sharing column keeps some room for its values; one that
+            // prints none needs only its title.
+            const bool sharing = column.width <= 0 && !widest.text.isEmpty();
+            needs << std::max({ title, value + kRoom, sharing ? kMinSharedWidth : 0 });
+            // Narrow enough to wrap onto more lines than a page's body holds
+            // is too narrow: the row would run over the page's foot.
+            least << std::max({ title, textWidth(text, widest.word) + kRoom,
+                value * kWrapSlack / std::max(1, maxLines(text)) + kRoom });
         }
         // A caption placed under a column as wide as it needs it as wide as
         // a title, at its own size.
@@ -246,10 +290,14 @@ QList<double> ListingReport::fittedWidths(double &points) const
         shared += set > 0 ? 0 : 1;
     }
     if (wanted <= available) {
-        // The sharing columns split what the others leave.
+        // The sharing columns that print something split what the others
+        // leave; an empty one keeps its title's width.
+        int printing = 0;
         for (int c = 0; c < m_columns.size(); ++c)
-            if (m_columns.at(c).width <= 0)
-                widths[c] += (available - wanted) / shared;
+            printing += m_columns.at(c).width <= 0 && !m_widest.value(c).text.isEmpty() ? 1 : 0;
+        for (int c = 0; c < m_columns.size(); ++c)
+            if (m_columns.at(c).width <= 0 && (printing == 0 || !m_widest.value(c).text.isEmpty()))
+                widths[c] += (available - wanted) / (printing > 0 ? printing : shared);
     } else if (needed <= available) {
         // The set columns give up part of what their texts do not need.
         const double keep = (available - needed) / (wanted - needed);
@@ -258,14 +306,13 @@ QList<double> ListingReport::fittedWidths(double &points) const
     } else {
         // Even the smallest texts are too wide: every column keeps its title
         // and longest word, and those of longer values share what is left by
-        // what they lack. Where even the words do not fit, all give up alike
-        // and a word breaks where it reaches its column's edge.
+        // what they lack.
         const double minimum = std::accumulate(least.cbegin(), least.cend(), 0.0);
         const double lacking = needed - minimum;
+        if (minimum >= available || lacking <= 0)
+            return sharedFairly(least, available);
         for (int c = 0; c < m_columns.size(); ++c)
-            widths[c] = minimum >= available || lacking <= 0
-                ? least.at(c) * available / minimum
-                : least.at(c) + (needs.at(c) - least.at(c)) * (available - minimum) / lacking;
+            widths[c] = least.at(c) + (needs.at(c) - least.at(c)) * (available - minimum) / lacking;
     }
     return widths;
 }
@@ -285,7 +332,13 @@ void ListingReport::layoutColumns()
         }
         for (const ColumnGroup &g : std::as_const(m_groups))
             g.heading->setFont(sizedFont(body, points, true));
+        m_rowNumberTitle->setFont(sizedFont(body, points, true));
+        m_rowNumber->setFont(sizedFont(body, points));
     }
+    // One size down a column: a value wider than its column wraps at that
+    // size rather than getting smaller than the values beside it.
+    for (const Column &c : std::as_const(m_columns))
+        c.field->setFitToBox(true, points);
 
     const double width = report()->printableRect().width();
     const double numberWidth = m_rowNumber->isVisible() ? kRowNumberWidth : 0;
@@ -302,8 +355,12 @@ void ListingReport::layoutColumns()
         const Column &c = m_columns.at(i);
         const double w = widths.at(i);
         lefts << x;
-        c.title->setGeometry(x + kGap, titleTop, w - 2 * kGap, kHeadingRow);
-        c.field->setGeometry(x + kGap, 0, w - 2 * kGap, kDetailHeight);
+        // Both gaps, or as much of them as a column narrower than its gaps
+        // can give: its box keeps most of its width.
+        const double gap = std::min(kGap, w / 4);
+        c.title->setGeometry(x + gap, titleTop, w - 2 * gap, kHeadingRow);
+        c.field->setGeometry(x + gap, 0, w - 2 * gap, kDetailHeight);
+        c.field->setWidestValue(i < m_widest.size() ? textWidth(c.field->font(), m_widest.at(i).text) : -1);
         x += w;
     }
     lefts << x;

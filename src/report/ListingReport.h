@@ -49,10 +49,14 @@ public:
     // it while the page has room, and gives up what its texts do not need
     // when it has not; a sharing column takes what the others leave. When
     // the texts do not fit at the body size they get smaller, half a point
-    // at a time down to MinFitPoints; when even that is too wide, each
-    // column keeps its title and its longest word, the columns of longer
-    // values share what is left, and a value too wide for its column wraps,
-    // its row as tall as its lines.
+    // at a time down to MinFitPoints, all of them alike (the row numbers
+    // too); when even that is too wide, each column keeps its title and its
+    // longest word, the columns of longer values share what is left, and a
+    // value too wide for its column wraps at that size, its row as tall as
+    // its lines (never taller than a page's body). A sharing column that
+    // prints nothing keeps only its title's width. Where even the titles and
+    // longest words do not fit, a column keeps them while they are no wider
+    // than an equal share of the page, and only a wider word breaks.
     static constexpr double MinFitPoints = 6;
     // The width of a text in millimetres as it prints.
     static double textWidth(const QFont &font, const QString &text) { return ReportTextItem::textWidth(font, text); }
@@ -105,6 +109,9 @@ private:
         QString word;
     };
 
+    // How many lines of `font` a row holds without growing taller than a
+    // page's body.
+    int maxLines(const QFont &font) const;
     // The width of each column and the text size in points at which the
     // titles, group headings and values fit.
     QList<double> fittedWidths(double &points) const;

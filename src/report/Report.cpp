@@ -1,5 +1,7 @@
 #include "report/Report.h"
 
+#include "report/ReportPrintable.h"
+
 #include "platform/Clock.h"
 #include "report/ReportAggregate.h"
 #include "report/ReportDataSource.h"
@@ -267,11 +269,62 @@ void Report::forEachRow(ReportDataSource *rows, const std::function<void()> &vis
 {
     const ReportRecord *printing = m_record;
     for (rows->first(); !rows->eof(); rows->next()) {
-        const ReportRecord row(*rows);
+        const ReportRecord row = ReportRecord::current(*rows);
         m_record = &row;
         visit();
     }
     m_record = printing;
+}
+
+void Report::fitToTheRun(const QList<ReportTextItem *> &items, bool together)
+{
+    // The longest word each item prints, at its own size, over the rows of
+    // the data its band prints.
+    QHash<ReportDataSource *, QList<ReportTextItem *>> printing;
+    QHash<ReportTextItem *, std::pair<QString, double>> longest;
+    for (ReportTextItem *item : items) {
+        item->setRunPoints(0);
+        const auto *child = qobject_cast<const ReportSubDetail *>(item->band());
+        if (ReportDataSource *rows = child ? child->dataSet() : m_dataSet; rows && item->isVisible())
+            printing[rows] << item;
+    }
+    for (auto it = printing.cbegin(); it != printing.cend(); ++it)
+        forEachRow(it.key(), [&] {
+            for (ReportTextItem *item : it.value()) {
+                const QString value = item->printedText();
+                const QFont font = item->font();
+                auto &[word, width] = longest[item];
+                // No word of a value is wider than the value.
+                if (ReportTextItem::textWidthBound(font, value) <= width)
+                    continue;
+                for (const QString &w : value.split(u' ', Qt::SkipEmptyParts))
+                    if (const double ww = ReportTextItem::textWidth(font, w); ww > width) {
+                        word = w;
+                        width = ww;
+                    }
+            }
+        });
+    for (auto it = longest.cbegin(); it != longest.cend(); ++it) {
+        ReportTextItem *item = it.key();
+        // A word is set smaller than the item's smallest size rather than
+        // broken, down to what still reads on paper.
+        constexpr double kSmallestWordPoints = 4;
+        QFont font = item->font();
+        double points = font.pointSizeF();
+        while (points - 0.5 >= std::min(item->minFitPoints(), kSmallestWordPoints)
+            && ReportTextItem::textWidth(font, it.value().first) > item->geometry().width()) {
+            points -= 0.5;
+            font.setPointSizeF(points);
+        }
+        item->setRunPoints(points);
+    }
+    if (together && !longest.isEmpty()) {
+        double smallest = longest.cbegin().key()->runPoints();
+        for (auto it = longest.cbegin(); it != longest.cend(); ++it)
+            smallest = std::min(smallest, it.key()->runPoints());
+        for (ReportTextItem *item : items)
+            item->setRunPoints(smallest);
+    }
 }
 
 void Report::Preview(QWidget *owner)

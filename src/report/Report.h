@@ -19,6 +19,7 @@
 class QWidget;
 class ReportDataSource;
 class ReportRecord;
+class ReportTextItem;
 
 class Report : public QObject
 {
@@ -75,6 +76,14 @@ public:
     // print handlers read it: a report form measures what a run will print
     // before it lays its bands out (on preparing).
     void forEachRow(ReportDataSource *rows, const std::function<void()> &visit);
+    // Gives each of items (texts that fit to their boxes) one size for the
+    // run: the largest from its own size down to its smallest at which the
+    // longest word it prints over the rows of its band fits its box (below
+    // its smallest size for a word that fits at none, down to 4 points), so
+    // that a column of values prints at one size and breaks no word.
+    // Together: all items at the smallest of their sizes (the places of a
+    // block that stand in columns). Called on preparing.
+    void fitToTheRun(const QList<ReportTextItem *> &items, bool together = false);
     // Prepares the report and shows it in the preview window; returns when
     // the window is closed. Without a preview window installed the report is
     // prepared and nothing is shown.

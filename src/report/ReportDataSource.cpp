@@ -9,8 +9,18 @@ ReportRecord::ReportRecord(const ReportDataSource &source)
         m_values.insert(name.toUpper(), source.value(name));
 }
 
+ReportRecord ReportRecord::current(const ReportDataSource &source)
+{
+    ReportRecord record;
+    record.m_source = &source;
+    record.m_current = true;
+    return record;
+}
+
 QString ReportRecord::value(const QString &fieldName) const
 {
+    if (m_current)
+        return m_source->value(fieldName);
     const auto found = m_values.constFind(fieldName.toUpper());
     if (found != m_values.constEnd())
         return found.value();

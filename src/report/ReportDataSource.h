@@ -39,11 +39,16 @@ public:
     // Reads every field of the source's current row.
     explicit ReportRecord(const ReportDataSource &source);
 
+    // The source's current row as it is read, field by field, kept for no
+    // later band: a walk that only measures what the rows print.
+    static ReportRecord current(const ReportDataSource &source);
+
     // Kept rows are read while the report runs, so their source is still there.
     QString value(const QString &fieldName) const;
-    bool isEmpty() const { return m_values.isEmpty(); }
+    bool isEmpty() const { return m_values.isEmpty() && !m_current; }
 
 private:
     QHash<QString, QString> m_values;
     const ReportDataSource *m_source = nullptr;
+    bool m_current = false;
 };

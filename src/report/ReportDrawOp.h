@@ -34,6 +34,10 @@ struct ReportDrawOp
 
     QImage image;
     bool stretch = true;
+    // A text known to fit its box as a saved PDF draws it: a device of that
+    // resolution draws it without measuring it again. (Beside the flag
+    // above, so that it takes no room of its own in a page of many texts.)
+    bool fits = false;
 
     ShapeType shape = HorLine;
     double penWidth = 0.25; // mm

@@ -1,5 +1,7 @@
 #include "report/ReportPages.h"
 
+#include "report/ReportPrintable.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -30,19 +32,41 @@ void drawImage(QPainter &painter, const ReportDrawOp &op, const QRectF &target, 
     painter.restore();
 }
 
+// How far a line may be condensed into its box: what two devices' fonts
+// differ by. A line that needs more is set smaller.
+constexpr double kMostCondensed = 0.96;
+
 // One line of text in its box, measured with the device's own fonts.
-void drawTextLine(QPainter &painter, const QRectF &box, int alignment, const QString &text)
+void drawTextLine(QPainter &painter, const QRectF &box, int alignment, const QString &text, bool fits = false)
 {
     const int flags = alignment | Qt::TextSingleLine | Qt::TextDontClip;
-    const double width = QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(text);
-    if (width <= box.width()) {
+    const QPaintDevice *device = painter.device();
+    if (fits && device->logicalDpiX() == ReportPages::PdfResolution
+        && device->logicalDpiY() == ReportPages::PdfResolution) {
+        painter.drawText(box, flags, text);
+        return;
+    }
+    double width = ReportTextItem::deviceTextWidth(painter.font(), text, device->logicalDpiX(), device->logicalDpiY());
+    // A box without width has nothing to fit into: the text is drawn from
+    // where it stands, never mirrored.
+    if (width <= box.width() || box.width() <= 0) {
         painter.drawText(box, flags, text);
         return;
     }
     painter.save();
-    painter.translate(box.left(), 0);
-    painter.scale(box.width() / width, 1);
-    painter.drawText(QRectF(0, box.top(), width, box.height()), flags, text);
+    if (width * kMostCondensed > box.width()) {
+        QFont smaller = painter.font();
+        smaller.setPointSizeF(smaller.pointSizeF() * box.width() / width);
+        painter.setFont(smaller);
+        width = ReportTextItem::deviceTextWidth(smaller, text, device->logicalDpiX(), device->logicalDpiY());
+    }
+    if (width > box.width()) {
+        painter.translate(box.left(), 0);
+        painter.scale(box.width() / width, 1);
+        painter.drawText(QRectF(0, box.top(), width, box.height()), flags, text);
+    } else {
+        painter.drawText(box, flags, text);
+    }
     painter.restore();
 }
 
@@ -52,7 +76,7 @@ void drawText(QPainter &painter, const ReportDrawOp &op, const QRectF &r, double
     painter.setFont(op.font);
     painter.setPen(op.color);
     if (op.lines.isEmpty()) {
-        drawTextLine(painter, r, op.alignment, op.text);
+        drawTextLine(painter, r, op.alignment, op.text, op.fits);
         return;
     }
     // Each line where the one before would stand on one line, a line lower.

@@ -77,11 +77,27 @@ public:
         m_minFitPoints = minPoints;
     }
     static constexpr double MinFitPoints = 7;
+    // A report form that measured what the item prints in this run tells
+    // the widest (mm, at the item's font): while that fits the box, no
+    // value is measured again as it prints. Negative: not known.
+    void setWidestValue(double mm) { m_widestValue = mm; }
+    // One size for every value of this run (Report::fitToTheRun): the
+    // values print at it, and one wider than the box wraps at it instead
+    // of getting smaller than the others. 0: each value fits on its own.
+    void setRunPoints(double points) { m_runPoints = points; }
+    double runPoints() const { return m_runPoints; }
+    double minFitPoints() const { return m_minFitPoints; }
     // The width of a text in millimetres as a saved PDF draws it. A device
     // whose fonts come out wider (a printer or screen of another resolution
     // rounds their pixel sizes otherwise) draws it condensed into its box
     // (ReportPages::paintPage).
     static double textWidth(const QFont &font, const QString &text);
+    // A width no less than textWidth(font, text), found without shaping
+    // the text: what a walk that looks for the widest text compares first.
+    static double textWidthBound(const QFont &font, const QString &text);
+    // The width of a text in dots of a device of that resolution, as the
+    // device's fonts draw it.
+    static double deviceTextWidth(const QFont &font, const QString &text, int dpiX, int dpiY);
     // The distance between two lines of a text, in millimetres.
     static double lineSpacing(const QFont &font);
     // A text broken into lines no wider than `width` millimetres: at spaces,
@@ -107,4 +123,6 @@ private:
     PrintHandler m_onPrint;
     bool m_fitToBox = false;
     double m_minFitPoints = MinFitPoints;
+    double m_widestValue = -1;
+    double m_runPoints = 0;
 };

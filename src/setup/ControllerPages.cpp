@@ -183,6 +183,7 @@ void ControllerPages::buildControllerPages(QWidget *owner, QTabWidget *pages, QW
         auto *phone = new QLineEdit(m_grbGSM);
         phone->setObjectName(QStringLiteral("medEPhone%1").arg(n));
         phone->setMaxLength(10);
+        KeepDigitsOnly(phone);
         phone->setText(kZeroPhone);
         phone->installEventFilter(owner);
         phones->addRow(new QLabel(QStringLiteral("Phone Set #%1").arg(n), m_grbGSM), phone);

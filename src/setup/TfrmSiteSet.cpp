@@ -71,6 +71,7 @@ TfrmSiteSet::TfrmSiteSet(QWidget *owner)
     m_medPhoneNo = new QLineEdit(m_grbModem);
     m_medPhoneNo->setObjectName(QStringLiteral("medPhoneNo"));
     m_medPhoneNo->setMaxLength(35);
+    KeepDigitsOnly(m_medPhoneNo);
     m_medPhoneNo->installEventFilter(this);
     m_chbPrefix = new QCheckBox(QStringLiteral("Require Prefix Dialing"), m_grbModem);
     m_chbPrefix->setObjectName(QStringLiteral("chbPrefix"));

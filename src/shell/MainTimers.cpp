@@ -90,7 +90,8 @@ void MainTimers::HDDTimerTimer()
 
 void MainTimers::DataTimerTimer()
 {
-    const QString now = Clock::current().now().toString(QStringLiteral("HH:mm"));
+    // One reading for the whole tick: a task's form may run for minutes.
+    const QDateTime now = Clock::current().now();
     m_tasks->RunScheduledExport(now);
     m_tasks->RunScheduledCardExpiry(now);
     m_tasks->RunScheduledCardImport(now);

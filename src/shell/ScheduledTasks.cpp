@@ -2,7 +2,6 @@
 
 #include "comm/commsys/CardHolderLoader.h"
 #include "comm/commsys/TCommSys.h"
-#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "store/AppendLog.h"
 #include "store/Globals.h"
@@ -15,6 +14,7 @@
 #include "ui/OpenerRegistry.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
@@ -26,9 +26,14 @@ namespace {
 const QString kExportClass = QStringLiteral("TExportForm");
 const QString kCardUpdateClass = QStringLiteral("TfrmUpdCard");
 
-QString today()
+QString dayOf(const QDateTime &at)
 {
-    return Clock::current().today().toString(QStringLiteral("yyyyMMdd"));
+    return at.date().toString(QStringLiteral("yyyyMMdd"));
+}
+
+QString timeOf(const QDateTime &at)
+{
+    return at.toString(QStringLiteral("HH:mm"));
 }
 
 } // namespace
@@ -56,7 +61,7 @@ bool ScheduledTasks::FormOpen(const char *className, const QString &objectName)
     return false;
 }
 
-bool ScheduledTasks::due(const char *flagField, const char *dateField, const char *timeField, const QString &now)
+bool ScheduledTasks::due(const char *flagField, const char *dateField, const char *timeField, const QDateTime &at)
 {
     StationTable &param = m_station.portalisDB().ParamTable;
     if (!param.active())
@@ -67,13 +72,14 @@ bool ScheduledTasks::due(const char *flagField, const char *dateField, const cha
         return false;
     const auto field = [&param](const char *name) { return param.fieldByName(QLatin1String(name)).asString(); };
     // A run whose date could not be stored is not run again for the date it ran on.
+    const QString day = dayOf(at);
     const auto ran = m_unstored.find(QLatin1String(dateField));
-    if (ran != m_unstored.end() && ran->second == std::pair(field(dateField), today()))
+    if (ran != m_unstored.end() && ran->second == std::pair(field(dateField), day))
         return false;
-    return TaskDue(true, field(flagField), field(dateField), field(timeField), today(), now);
+    return TaskDue(true, field(flagField), field(dateField), field(timeField), day, timeOf(at));
 }
 
-void ScheduledTasks::writeDate(const char *dateField)
+void ScheduledTasks::writeDate(const char *dateField, const QString &day)
 {
     StationTable &param = m_station.portalisDB().ParamTable;
     if (!param.active())
@@ -87,11 +93,11 @@ void ScheduledTasks::writeDate(const char *dateField)
     m_unstored.erase(QLatin1String(dateField));
     const bool written = WriteOrLog(param, QStringLiteral("Scheduled task date %1").arg(QLatin1String(dateField)), [&] {
         param.edit();
-        date.setAsString(today());
+        date.setAsString(day);
         param.post();
     });
     if (!written)
-        m_unstored[QLatin1String(dateField)] = { stored, today() };
+        m_unstored[QLatin1String(dateField)] = { stored, day };
 }
 
 void ScheduledTasks::record(const char *code)
@@ -100,26 +106,26 @@ void ScheduledTasks::record(const char *code)
     m_station.comm().LogStationEvent(QLatin1String(code), m_station.rights().userId);
 }
 
-void ScheduledTasks::RunScheduledExport(const QString &now)
+void ScheduledTasks::RunScheduledExport(const QDateTime &at)
 {
     // The shared flag is left alone by a tick that arrives inside a running
     // export's modal loop: only the run that opened the form reads it.
     if (FormOpen("TExportForm", QStringLiteral("ExportForm")) || !OpenerRegistered(AutoExportKey))
         return;
-    if (!due("T_ATREXFLAG", "T_ATREXDATE", "T_ATREXTIME", now))
+    if (!due("T_ATREXFLAG", "T_ATREXDATE", "T_ATREXTIME", at))
         return;
     GlobalSettings &g = m_station.globals();
     g.AutoExportOk = true;
     OpenRegistered(AutoExportKey, m_owner);
     record(g.AutoExportOk ? "Sm" : "x60");
-    writeDate("T_ATREXDATE");
+    writeDate("T_ATREXDATE", dayOf(at));
 }
 
-void ScheduledTasks::RunScheduledCardExpiry(const QString &now)
+void ScheduledTasks::RunScheduledCardExpiry(const QDateTime &at)
 {
     if (FormOpen("TfrmUpdCard", QStringLiteral("frmUpdCard")) || !OpenerRegistered(AutoCardUpdateKey))
         return;
-    if (!due("T_ACDEXFLAG", "T_ACDEXDATE", "T_ACDEXTIME", now))
+    if (!due("T_ACDEXFLAG", "T_ACDEXDATE", "T_ACDEXTIME", at))
         return;
     // With no card user there is nothing to send; the task stays due and
     // is tried again at the next tick.
@@ -128,12 +134,12 @@ void ScheduledTasks::RunScheduledCardExpiry(const QString &now)
         return;
     OpenRegistered(AutoCardUpdateKey, m_owner);
     record("Sn");
-    writeDate("T_ACDEXDATE");
+    writeDate("T_ACDEXDATE", dayOf(at));
 }
 
-void ScheduledTasks::RunScheduledCardImport(const QString &now)
+void ScheduledTasks::RunScheduledCardImport(const QDateTime &at)
 {
-    if (!due("T_ACDIMFLAG", "T_ACDIMDATE", "T_ACDIMTIME", now))
+    if (!due("T_ACDIMFLAG", "T_ACDIMDATE", "T_ACDIMTIME", at))
         return;
     if (!m_station.portalisDB().UserTable.active())
         return;
@@ -148,7 +154,7 @@ void ScheduledTasks::RunScheduledCardImport(const QString &now)
         LogLine(QStringLiteral("Card import of %1 failed: %2").arg(path, QString::fromLocal8Bit(e.what())));
     }
     record(imported ? "So" : "x74");
-    writeDate("T_ACDIMDATE");
+    writeDate("T_ACDIMDATE", dayOf(at));
 }
 
 bool ScheduledTasks::ImportCardFile(const QString &path)

@@ -19,6 +19,7 @@
 #include <map>
 #include <utility>
 
+class QDateTime;
 class QWidget;
 class Station;
 
@@ -43,10 +44,12 @@ public:
     // form's instance name) is shown.
     static bool FormOpen(const char *className, const QString &objectName);
 
-    // Each given the current time as "HH:mm"; today is the clock's.
-    void RunScheduledExport(const QString &now);
-    void RunScheduledCardExpiry(const QString &now);
-    void RunScheduledCardImport(const QString &now);
+    // Each given the tick's one reading of the clock: the task is judged on
+    // its day and time, and its day is the one stored, however long the
+    // task's form takes.
+    void RunScheduledExport(const QDateTime &at);
+    void RunScheduledCardExpiry(const QDateTime &at);
+    void RunScheduledCardImport(const QDateTime &at);
 
     // Imports the card users of a text file whose extension is ".TXT" in
     // any case: each line cut by the widths of [CardImport] and added or
@@ -54,8 +57,8 @@ public:
     bool ImportCardFile(const QString &path);
 
 private:
-    bool due(const char *flagField, const char *dateField, const char *timeField, const QString &now);
-    void writeDate(const char *dateField);
+    bool due(const char *flagField, const char *dateField, const char *timeField, const QDateTime &at);
+    void writeDate(const char *dateField, const QString &day);
     void record(const char *code);
 
     Station &m_station;

@@ -329,6 +329,7 @@ OneRowDialog::Saved TfrmQInfoCard::SaveRow()
     try {
         if (!findRowAgain())
             return Saved::RowGone;
+        const DbfWholeTextOnly whole(t);
         SaveCardRow(m_station, t, m_fields.collect());
     } catch (const DbfError &error) {
         return saveFailed(t, error);

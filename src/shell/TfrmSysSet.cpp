@@ -237,7 +237,9 @@ QWidget *TfrmSysSet::buildSchedulePage()
 
     auto *source = new QGroupBox(QStringLiteral("Card User"), page);
     source->setObjectName(QStringLiteral("grbCardUser"));
-    m_edtCdImFile = makeEdit(source, "edtCdImFile", 255);
+    // Not cut by the edit: a path longer than its field is refused at Save
+    // with the field named, rather than stored cut and failing every day.
+    m_edtCdImFile = makeEdit(source, "edtCdImFile", 32767);
     m_bbnSrcFile = MakeTagButton(source, "bbnSrcFile", QStringLiteral("..."));
     m_bbnSrcFile->setToolTip(QStringLiteral("Select Source File"));
     m_bbnSrcFile->setEnabled(false);
@@ -399,6 +401,7 @@ void TfrmSysSet::SaveSettings()
         set(time, button->text());
     };
     try {
+        const DbfWholeTextOnly whole(param);
         param.edit();
         set("T_COMP", m_edtCompName->text());
         set("T_COMPLOGO", yesNo(m_cmbCompLogo->currentIndex() == 1));

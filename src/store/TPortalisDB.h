@@ -407,7 +407,13 @@ public:
 protected:
     // The check-or-create pattern, for the start-up validation too.
     using CreateRoutine = std::function<void(StationTable &Table, const QString &Name, bool WithIndexes)>;
-    bool CheckOrCreate(StationTable &Table, const QString &TableName, const char *Caption, const CreateRoutine &Create);
+    // Fill: writes the default rows into the table just made, before the box
+    // tells of it. The rows go only into a file this run made, so a start
+    // ended while the box is shown must not leave it empty; a fill that fails
+    // takes the file away again, to be made whole at the next start.
+    using FillRoutine = std::function<void()>;
+    bool CheckOrCreate(StationTable &Table, const QString &TableName, const char *Caption, const CreateRoutine &Create,
+        const FillRoutine &Fill = {});
 
 private:
     void openPattern(StationTable &table, const QString &fileName, const QString &indexName);
@@ -418,7 +424,8 @@ private:
     void installCalcFields();
     // CheckOrCreate for the validation; true when the file was made now.
     using CreateMember = void (TPortalisDB::*)(StationTable &, const QString &, bool);
-    bool createIfMissing(StationTable &table, const char *tableName, const char *caption, CreateMember create);
+    bool createIfMissing(StationTable &table, const char *tableName, const char *caption, CreateMember create,
+        const FillRoutine &fill = {});
 
     QString m_sysDataPath;
     std::unique_ptr<ProgressDisplay> m_progress;

@@ -4,12 +4,14 @@
 
 #include "store/TPortalisDB.h"
 
+#include "dbase/TableFileRoutines.h"
 #include "platform/FileLookup.h"
 #include "store/MessageService.h"
 #include "store/TableStructures.h"
 #include "store/Translate.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -132,14 +134,23 @@ void TPortalisDB::CreateTrackLogTable(StationTable &Table, const QString &Name, 
 
 // ---- check-or-create
 
-bool TPortalisDB::CheckOrCreate(
-    StationTable &Table, const QString &TableName, const char *Caption, const CreateRoutine &Create)
+bool TPortalisDB::CheckOrCreate(StationTable &Table, const QString &TableName, const char *Caption,
+    const CreateRoutine &Create, const FillRoutine &Fill)
 {
     SelectTableDatabase(Table);
     Table.setTableName(TableName + QStringLiteral(".DBF"));
     if (FileLookup::exists(m_sysDataPath, TableName + QStringLiteral(".DBF")))
         return true;
     Create(Table, TableName, true);
+    if (Fill) {
+        try {
+            Fill();
+        } catch (...) {
+            Table.close();
+            QFile::remove(ExistingFileName(QDir(m_sysDataPath).filePath(TableName + QStringLiteral(".DBF"))));
+            throw;
+        }
+    }
     ShowMessageBox(ProductName(),
         TMsgBoxRec { Translate(QLatin1String(Caption)) + u' ' + Translate(QStringLiteral("table not found!")),
             QStringLiteral("New table created.") },

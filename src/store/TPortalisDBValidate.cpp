@@ -145,12 +145,15 @@ void TPortalisDB::ValidateDataFiles()
     OpenCardDisplayTables();
 }
 
-bool TPortalisDB::createIfMissing(StationTable &table, const char *tableName, const char *caption, CreateMember create)
+bool TPortalisDB::createIfMissing(
+    StationTable &table, const char *tableName, const char *caption, CreateMember create, const FillRoutine &fill)
 {
     const QString name = QLatin1String(tableName);
     const bool existed = FileLookup::exists(m_sysDataPath, name + QStringLiteral(".DBF"));
-    CheckOrCreate(table, name, caption,
-        [this, create](StationTable &t, const QString &n, bool withIndexes) { (this->*create)(t, n, withIndexes); });
+    CheckOrCreate(
+        table, name, caption,
+        [this, create](StationTable &t, const QString &n, bool withIndexes) { (this->*create)(t, n, withIndexes); },
+        fill);
     return !existed;
 }
 
@@ -158,327 +161,328 @@ bool TPortalisDB::createIfMissing(StationTable &table, const char *tableName, co
 
 bool TPortalisDB::CheckParamTable()
 {
-    if (!createIfMissing(ParamTable, "Kx7PARAM", "System Setting", &TPortalisDB::CreateParamTable))
-        return true;
-    OpenParamTable();
-    if (ParamTable.recordCount() == 0) {
-        ParamTable.append();
-        const std::pair<const char *, const char *> values[] = { { "T_CompLogo", "N" }, { "T_Beep", "1" },
-            { "T_FlrPlan", "N" }, { "T_OnPrt", "N" }, { "T_Photo", "N" }, { "T_APhDisp", "N" }, { "T_FacCode", "0000" },
-            { "T_Port", "1" }, { "T_Baud", "0" }, { "T_Port1", "0" }, { "T_Baud1", "0" }, { "T_Modem", "X" },
-            { "T_LPDate", "YYMMDD" }, { "T_LPRecNo", "0000" }, { "T_LO", "N" }, { "T_ChkExpr", "N" },
-            { "T_AntiPB", "N" }, { "T_UserDef1", "" }, { "T_UserDef2", "" }, { "T_SiteNm", "Local" },
-            { "T_GTMode", "N" }, { "T_GTTZ", "000" }, { "T_ATrExFlag", "N" }, { "T_ACdExFlag", "N" },
-            { "T_ACdImFlag", "N" }, { "T_ATrExDate", "" }, { "T_ACdExDate", "" }, { "T_ACdImDate", "" },
-            { "T_ATrExTime", "23:59" }, { "T_ACdExTime", "23:59" }, { "T_ACdIMTime", "23:59" } };
-        for (const auto &[field, value] : values)
-            set(ParamTable, field, QLatin1String(value));
-        ParamTable.fieldByName(QStringLiteral("T_FPMstCnt")).setAsInteger(0);
-        ParamTable.fieldByName(QStringLiteral("T_SMSUsrCnt")).setAsInteger(0);
-        const QString pin = DefaultCardPin();
-        for (int n = 1; n <= 10; ++n) {
-            set(ParamTable, fieldName("T_Pin%d", n), pin);
-            set(ParamTable, fieldName("T_Pin%dTz", n), QStringLiteral("000"));
-            set(ParamTable, fieldName("T_FPUSER%d", n), QStringLiteral("0000000000"));
+    createIfMissing(ParamTable, "Kx7PARAM", "System Setting", &TPortalisDB::CreateParamTable, [&] {
+        OpenParamTable();
+        if (ParamTable.recordCount() == 0) {
+            ParamTable.append();
+            const std::pair<const char *, const char *> values[]
+                = { { "T_CompLogo", "N" }, { "T_Beep", "1" }, { "T_FlrPlan", "N" }, { "T_OnPrt", "N" },
+                      { "T_Photo", "N" }, { "T_APhDisp", "N" }, { "T_FacCode", "0000" }, { "T_Port", "1" },
+                      { "T_Baud", "0" }, { "T_Port1", "0" }, { "T_Baud1", "0" }, { "T_Modem", "X" },
+                      { "T_LPDate", "YYMMDD" }, { "T_LPRecNo", "0000" }, { "T_LO", "N" }, { "T_ChkExpr", "N" },
+                      { "T_AntiPB", "N" }, { "T_UserDef1", "" }, { "T_UserDef2", "" }, { "T_SiteNm", "Local" },
+                      { "T_GTMode", "N" }, { "T_GTTZ", "000" }, { "T_ATrExFlag", "N" }, { "T_ACdExFlag", "N" },
+                      { "T_ACdImFlag", "N" }, { "T_ATrExDate", "" }, { "T_ACdExDate", "" }, { "T_ACdImDate", "" },
+                      { "T_ATrExTime", "23:59" }, { "T_ACdExTime", "23:59" }, { "T_ACdIMTime", "23:59" } };
+            for (const auto &[field, value] : values)
+                set(ParamTable, field, QLatin1String(value));
+            ParamTable.fieldByName(QStringLiteral("T_FPMstCnt")).setAsInteger(0);
+            ParamTable.fieldByName(QStringLiteral("T_SMSUsrCnt")).setAsInteger(0);
+            const QString pin = DefaultCardPin();
+            for (int n = 1; n <= 10; ++n) {
+                set(ParamTable, fieldName("T_Pin%d", n), pin);
+                set(ParamTable, fieldName("T_Pin%dTz", n), QStringLiteral("000"));
+                set(ParamTable, fieldName("T_FPUSER%d", n), QStringLiteral("0000000000"));
+            }
+            ParamTable.post();
         }
-        ParamTable.post();
-    }
-    CloseParamTable();
+        CloseParamTable();
+    });
     return true;
 }
 
 bool TPortalisDB::CheckMenuTable()
 {
-    if (!createIfMissing(MenuTable, "Kx7MENU", "Command Accessibility", &TPortalisDB::CreateMenuTable))
-        return true;
-    OpenMenuTable();
-    putRow(MenuTable, QStringLiteral("SYSADM"), [](StationTable &t) {
-        set(t, "T_Name", QStringLiteral("SYSADM"));
-        set(t, "T_Desc", QStringLiteral("System Administrator Access"));
-        for (int n = 1; n <= 7; ++n)
-            set(t, fieldName("T_Menu%d", n), QString(20, u'F'));
+    createIfMissing(MenuTable, "Kx7MENU", "Command Accessibility", &TPortalisDB::CreateMenuTable, [&] {
+        OpenMenuTable();
+        putRow(MenuTable, QStringLiteral("SYSADM"), [](StationTable &t) {
+            set(t, "T_Name", QStringLiteral("SYSADM"));
+            set(t, "T_Desc", QStringLiteral("System Administrator Access"));
+            for (int n = 1; n <= 7; ++n)
+                set(t, fieldName("T_Menu%d", n), QString(20, u'F'));
+        });
+        CloseMenuTable();
     });
-    CloseMenuTable();
     return true;
 }
 
 bool TPortalisDB::CheckMenuItemTable()
 {
-    if (!createIfMissing(
-            MenuItemTable, "Kx7MENUITEM", "Command Accessibility Sub-Item Setting", &TPortalisDB::CreateMenuItemTable))
-        return true;
-    OpenMenuItemTable();
-    // Sub-items per main menu 1 to 6.
-    const int subItems[] = { 4, 3, 3, 5, 3, 2 };
-    for (int main = 1; main <= 6; ++main) {
-        for (int sub = 1; sub <= subItems[main - 1]; ++sub) {
-            const QString key = QString::asprintf("SYSADM%d%d", main, sub);
-            putRow(MenuItemTable, key, [&](StationTable &t) {
-                set(t, "T_NAME", QStringLiteral("SYSADM"));
-                set(t, "T_MAIN", QString::number(main));
-                set(t, "T_SUB", QString::number(sub));
-                set(t, "T_ITEMS", QString(50, u'F'));
-                set(t, "T_FIELD", key);
-            });
-        }
-    }
-    CloseMenuItemTable();
+    createIfMissing(
+        MenuItemTable, "Kx7MENUITEM", "Command Accessibility Sub-Item Setting", &TPortalisDB::CreateMenuItemTable, [&] {
+            OpenMenuItemTable();
+            // Sub-items per main menu 1 to 6.
+            const int subItems[] = { 4, 3, 3, 5, 3, 2 };
+            for (int main = 1; main <= 6; ++main) {
+                for (int sub = 1; sub <= subItems[main - 1]; ++sub) {
+                    const QString key = QString::asprintf("SYSADM%d%d", main, sub);
+                    putRow(MenuItemTable, key, [&](StationTable &t) {
+                        set(t, "T_NAME", QStringLiteral("SYSADM"));
+                        set(t, "T_MAIN", QString::number(main));
+                        set(t, "T_SUB", QString::number(sub));
+                        set(t, "T_ITEMS", QString(50, u'F'));
+                        set(t, "T_FIELD", key);
+                    });
+                }
+            }
+            CloseMenuItemTable();
+        });
     return true;
 }
 
 bool TPortalisDB::CheckSysUserTable()
 {
-    if (!createIfMissing(SysUserTable, "Kx7SYSUSER", "Software User Setting", &TPortalisDB::CreateSysUserTable))
-        return true;
-    OpenSysUserTable();
-    putRow(SysUserTable, QStringLiteral("Tarvin"), [](StationTable &t) {
-        set(t, "T_UserID", QStringLiteral("Tarvin"));
-        set(t, "T_UserN", QStringLiteral("Tarvin System User"));
-        // Only the one-way form of the installation's initial password is kept.
-        set(t, "T_Pass", HashPassword(InitialUserPassword()));
-        set(t, "T_Remote", QStringLiteral("Y"));
-        set(t, "T_Menu", QStringLiteral("SYSADM"));
-        set(t, "T_ChgPin", QStringLiteral("N"));
+    createIfMissing(SysUserTable, "Kx7SYSUSER", "Software User Setting", &TPortalisDB::CreateSysUserTable, [&] {
+        OpenSysUserTable();
+        putRow(SysUserTable, QStringLiteral("Tarvin"), [](StationTable &t) {
+            set(t, "T_UserID", QStringLiteral("Tarvin"));
+            set(t, "T_UserN", QStringLiteral("Tarvin System User"));
+            // Only the one-way form of the installation's initial password is kept.
+            set(t, "T_Pass", HashPassword(InitialUserPassword()));
+            set(t, "T_Remote", QStringLiteral("Y"));
+            set(t, "T_Menu", QStringLiteral("SYSADM"));
+            set(t, "T_ChgPin", QStringLiteral("N"));
+        });
+        CloseSysUserTable();
     });
-    CloseSysUserTable();
     return true;
 }
 
 bool TPortalisDB::CheckTimeSetTable()
 {
-    if (!createIfMissing(TimeSetTable, "Kx7TIMESET", "Time Set Setting", &TPortalisDB::CreateTimeSetTable))
-        return true;
-    OpenTimeSetTable();
-    putAccessPair(TimeSetTable, [](StationTable &t, bool full) {
-        for (int n = 1; n <= 3; ++n) {
-            set(t, fieldName("T_START%02d", n), QStringLiteral("0000"));
-            set(t, fieldName("T_END%02d", n), full ? QStringLiteral("2359") : QStringLiteral("0000"));
-        }
+    createIfMissing(TimeSetTable, "Kx7TIMESET", "Time Set Setting", &TPortalisDB::CreateTimeSetTable, [&] {
+        OpenTimeSetTable();
+        putAccessPair(TimeSetTable, [](StationTable &t, bool full) {
+            for (int n = 1; n <= 3; ++n) {
+                set(t, fieldName("T_START%02d", n), QStringLiteral("0000"));
+                set(t, fieldName("T_END%02d", n), full ? QStringLiteral("2359") : QStringLiteral("0000"));
+            }
+        });
+        CloseTimeSetTable();
     });
-    CloseTimeSetTable();
     return true;
 }
 
 bool TPortalisDB::CheckTimeZoneTable()
 {
-    if (!createIfMissing(TimeZoneTable, "Kx7TIMEZONE", "Time Zone Setting", &TPortalisDB::CreateTimeZoneTable))
-        return true;
-    OpenTimeZoneTable();
-    putAccessPair(TimeZoneTable, [](StationTable &t, bool full) {
-        for (const char *day : { "T_SUN", "T_MON", "T_TUE", "T_WED", "T_THU", "T_FRI", "T_SAT", "T_HL1", "T_HL2" })
-            set(t, day, full ? QStringLiteral("001") : QStringLiteral("000"));
+    createIfMissing(TimeZoneTable, "Kx7TIMEZONE", "Time Zone Setting", &TPortalisDB::CreateTimeZoneTable, [&] {
+        OpenTimeZoneTable();
+        putAccessPair(TimeZoneTable, [](StationTable &t, bool full) {
+            for (const char *day : { "T_SUN", "T_MON", "T_TUE", "T_WED", "T_THU", "T_FRI", "T_SAT", "T_HL1", "T_HL2" })
+                set(t, day, full ? QStringLiteral("001") : QStringLiteral("000"));
+        });
+        CloseTimeZoneTable();
     });
-    CloseTimeZoneTable();
     return true;
 }
 
 bool TPortalisDB::CheckSiteTable()
 {
-    if (!createIfMissing(SiteTable, "Kx7SITE", "Site Code Setting", &TPortalisDB::CreateSiteTable))
-        return true;
-    OpenSiteTable();
-    putRow(SiteTable, QStringLiteral("Local"), [](StationTable &t) {
-        set(t, "T_NAME", Translate(QStringLiteral("Local")));
-        set(t, "T_DESC", Translate(QStringLiteral("Local")));
-        set(t, "T_TYPE", QStringLiteral("L"));
-        set(t, "T_PHONE", QString());
-        set(t, "T_DIALMODE", QStringLiteral("N"));
-        set(t, "T_PREFIX", QStringLiteral("9"));
-        set(t, "T_REMOTE", QStringLiteral("A"));
-        set(t, "T_IPADDR", QStringLiteral("127.0.0.1"));
-        set(t, "T_PORTNO", QStringLiteral("7001"));
+    createIfMissing(SiteTable, "Kx7SITE", "Site Code Setting", &TPortalisDB::CreateSiteTable, [&] {
+        OpenSiteTable();
+        putRow(SiteTable, QStringLiteral("Local"), [](StationTable &t) {
+            set(t, "T_NAME", Translate(QStringLiteral("Local")));
+            set(t, "T_DESC", Translate(QStringLiteral("Local")));
+            set(t, "T_TYPE", QStringLiteral("L"));
+            set(t, "T_PHONE", QString());
+            set(t, "T_DIALMODE", QStringLiteral("N"));
+            set(t, "T_PREFIX", QStringLiteral("9"));
+            set(t, "T_REMOTE", QStringLiteral("A"));
+            set(t, "T_IPADDR", QStringLiteral("127.0.0.1"));
+            set(t, "T_PORTNO", QStringLiteral("7001"));
+        });
+        CloseSiteTable();
     });
-    CloseSiteTable();
     return true;
 }
 
 bool TPortalisDB::CheckEventRelayTable()
 {
-    if (!createIfMissing(EventRelayTable, "Kx7EVNRELAY", "Event Relay Setting", &TPortalisDB::CreateEventRelayTable))
-        return true;
-    OpenEventRelayTable();
-    EventRelayTable.append();
-    set(EventRelayTable, "T_NAME", QStringLiteral("000"));
-    set(EventRelayTable, "T_DESC", Translate(QStringLiteral("No Access")));
-    set(EventRelayTable, "T_DURA", QStringLiteral("0000"));
-    for (int n = 1; n <= 20; ++n) {
-        set(EventRelayTable, fieldName("T_TRCODE%d", n), QStringLiteral("00"));
-        set(EventRelayTable, fieldName("T_TRDESC%d", n), QStringLiteral("N/A"));
-    }
-    EventRelayTable.post();
-    CloseEventRelayTable();
+    createIfMissing(EventRelayTable, "Kx7EVNRELAY", "Event Relay Setting", &TPortalisDB::CreateEventRelayTable, [&] {
+        OpenEventRelayTable();
+        EventRelayTable.append();
+        set(EventRelayTable, "T_NAME", QStringLiteral("000"));
+        set(EventRelayTable, "T_DESC", Translate(QStringLiteral("No Access")));
+        set(EventRelayTable, "T_DURA", QStringLiteral("0000"));
+        for (int n = 1; n <= 20; ++n) {
+            set(EventRelayTable, fieldName("T_TRCODE%d", n), QStringLiteral("00"));
+            set(EventRelayTable, fieldName("T_TRDESC%d", n), QStringLiteral("N/A"));
+        }
+        EventRelayTable.post();
+        CloseEventRelayTable();
+    });
     return true;
 }
 
 bool TPortalisDB::CheckAccessTable()
 {
-    if (!createIfMissing(AccessTable, "Kx7DACC", "Door Accessibility Setting", &TPortalisDB::CreateAccessTable))
-        return true;
-    OpenAccessTable();
-    putAccessPair(AccessTable, [](StationTable &t, bool full) {
-        set(t, "T_SDate", QStringLiteral("2003/01/01"));
-        set(t, "T_EDate", kLevelEnd);
-        // One time zone per door, 32 doors.
-        setControllerColumns(t, (full ? QStringLiteral("001") : QStringLiteral("000")).repeated(32));
+    createIfMissing(AccessTable, "Kx7DACC", "Door Accessibility Setting", &TPortalisDB::CreateAccessTable, [&] {
+        OpenAccessTable();
+        putAccessPair(AccessTable, [](StationTable &t, bool full) {
+            set(t, "T_SDate", QStringLiteral("2003/01/01"));
+            set(t, "T_EDate", kLevelEnd);
+            // One time zone per door, 32 doors.
+            setControllerColumns(t, (full ? QStringLiteral("001") : QStringLiteral("000")).repeated(32));
+        });
+        CloseAccessTable();
     });
-    CloseAccessTable();
     return true;
 }
 
 bool TPortalisDB::CheckDepartTable()
 {
-    if (!createIfMissing(DepartTable, "Kx7DEPART", "Department Setting", &TPortalisDB::CreateDepartTable))
-        return true;
-    OpenDepartTable();
-    putRow(DepartTable, QStringLiteral("N/A"), [](StationTable &t) {
-        set(t, "T_Name", QStringLiteral("N/A"));
-        set(t, "T_Desc", QStringLiteral("Not Available"));
+    createIfMissing(DepartTable, "Kx7DEPART", "Department Setting", &TPortalisDB::CreateDepartTable, [&] {
+        OpenDepartTable();
+        putRow(DepartTable, QStringLiteral("N/A"), [](StationTable &t) {
+            set(t, "T_Name", QStringLiteral("N/A"));
+            set(t, "T_Desc", QStringLiteral("Not Available"));
+        });
+        CloseDepartTable();
     });
-    CloseDepartTable();
     return true;
 }
 
 bool TPortalisDB::CheckJobTable()
 {
-    if (!createIfMissing(JobTable, "Kx7JOB", "Job Title Setting", &TPortalisDB::CreateJobTable))
-        return true;
-    OpenJobTable();
-    putRow(JobTable, QStringLiteral("N/A"), [](StationTable &t) {
-        set(t, "T_Name", QStringLiteral("N/A"));
-        set(t, "T_Desc", QStringLiteral("Not Available"));
+    createIfMissing(JobTable, "Kx7JOB", "Job Title Setting", &TPortalisDB::CreateJobTable, [&] {
+        OpenJobTable();
+        putRow(JobTable, QStringLiteral("N/A"), [](StationTable &t) {
+            set(t, "T_Name", QStringLiteral("N/A"));
+            set(t, "T_Desc", QStringLiteral("Not Available"));
+        });
+        CloseJobTable();
     });
-    CloseJobTable();
     return true;
 }
 
 bool TPortalisDB::CheckFingerTable()
 {
-    if (!createIfMissing(FingerIDTable, "Kx7FINGER", "Finger Print User", &TPortalisDB::CreateFingerTable))
-        return true;
-    // Every card user starts with a row of zero cells.
-    const bool usersWereClosed = !UserTable.isOpen();
-    if (usersWereClosed)
-        OpenUserTable();
-    OpenFingerTable();
-    {
-        FingerCellTable cells(*this);
-        for (UserTable.first(); !UserTable.eof(); UserTable.next())
-            cells.setZero(UserTable.fieldByName(QStringLiteral("T_CARDNO")).asString());
-    }
-    CloseFingerTable();
-    if (usersWereClosed)
-        CloseUserTables();
+    createIfMissing(FingerIDTable, "Kx7FINGER", "Finger Print User", &TPortalisDB::CreateFingerTable, [&] {
+        // Every card user starts with a row of zero cells.
+        const bool usersWereClosed = !UserTable.isOpen();
+        if (usersWereClosed)
+            OpenUserTable();
+        OpenFingerTable();
+        {
+            FingerCellTable cells(*this);
+            for (UserTable.first(); !UserTable.eof(); UserTable.next())
+                cells.setZero(UserTable.fieldByName(QStringLiteral("T_CARDNO")).asString());
+        }
+        CloseFingerTable();
+        if (usersWereClosed)
+            CloseUserTables();
+    });
     return true;
 }
 
 bool TPortalisDB::CheckShiftTable()
 {
-    if (!createIfMissing(TimeAttSettingListTable, "Kx7SHIFT", "Working Shift Setting", &TPortalisDB::CreateShiftTable))
-        return true;
-    OpenShiftTable();
-    putRow(TimeAttSettingListTable, QStringLiteral("Default"), [](StationTable &t) {
-        set(t, "T_NAME", QStringLiteral("Default"));
-        set(t, "T_DESC", Translate(QStringLiteral("Default")));
-        set(t, "T_GRACE", QStringLiteral("15"));
-        // Day: start, end, minimum; its break: start, end, deduction.
-        struct Day
-        {
-            const char *name;
-            const char *start, *end, *breakStart, *breakEnd;
-        };
-        const Day days[] = { { "SUN", "00:00", "00:00", "00:00", "00:00" },
-            { "MON", "08:00", "18:00", "12:30", "13:30" }, { "TUE", "08:00", "18:00", "12:30", "13:30" },
-            { "WED", "08:00", "18:00", "12:30", "13:30" }, { "THU", "08:00", "18:00", "12:30", "13:30" },
-            { "FRI", "08:00", "18:00", "12:30", "13:30" }, { "SAT", "08:00", "13:00", "00:00", "00:00" },
-            { "HL1", "00:00", "00:00", "00:00", "00:00" }, { "HL2", "00:00", "00:00", "00:00", "00:00" } };
-        for (const Day &d : days) {
-            const QString day = QLatin1String(d.name);
-            set(t, QStringLiteral("T_%1S").arg(day), QLatin1String(d.start));
-            set(t, QStringLiteral("T_%1E").arg(day), QLatin1String(d.end));
-            set(t, QStringLiteral("T_%1MINT").arg(day), QStringLiteral("00:00"));
-            set(t, QStringLiteral("T_MB%1S").arg(day), QLatin1String(d.breakStart));
-            set(t, QStringLiteral("T_MB%1E").arg(day), QLatin1String(d.breakEnd));
-            set(t, QStringLiteral("T_MB%1DEDT").arg(day), QStringLiteral("00:00"));
-        }
+    createIfMissing(TimeAttSettingListTable, "Kx7SHIFT", "Working Shift Setting", &TPortalisDB::CreateShiftTable, [&] {
+        OpenShiftTable();
+        putRow(TimeAttSettingListTable, QStringLiteral("Default"), [](StationTable &t) {
+            set(t, "T_NAME", QStringLiteral("Default"));
+            set(t, "T_DESC", Translate(QStringLiteral("Default")));
+            set(t, "T_GRACE", QStringLiteral("15"));
+            // Day: start, end, minimum; its break: start, end, deduction.
+            struct Day
+            {
+                const char *name;
+                const char *start, *end, *breakStart, *breakEnd;
+            };
+            const Day days[] = { { "SUN", "00:00", "00:00", "00:00", "00:00" },
+                { "MON", "08:00", "18:00", "12:30", "13:30" }, { "TUE", "08:00", "18:00", "12:30", "13:30" },
+                { "WED", "08:00", "18:00", "12:30", "13:30" }, { "THU", "08:00", "18:00", "12:30", "13:30" },
+                { "FRI", "08:00", "18:00", "12:30", "13:30" }, { "SAT", "08:00", "13:00", "00:00", "00:00" },
+                { "HL1", "00:00", "00:00", "00:00", "00:00" }, { "HL2", "00:00", "00:00", "00:00", "00:00" } };
+            for (const Day &d : days) {
+                const QString day = QLatin1String(d.name);
+                set(t, QStringLiteral("T_%1S").arg(day), QLatin1String(d.start));
+                set(t, QStringLiteral("T_%1E").arg(day), QLatin1String(d.end));
+                set(t, QStringLiteral("T_%1MINT").arg(day), QStringLiteral("00:00"));
+                set(t, QStringLiteral("T_MB%1S").arg(day), QLatin1String(d.breakStart));
+                set(t, QStringLiteral("T_MB%1E").arg(day), QLatin1String(d.breakEnd));
+                set(t, QStringLiteral("T_MB%1DEDT").arg(day), QStringLiteral("00:00"));
+            }
+        });
+        CloseShiftTable();
     });
-    CloseShiftTable();
     return true;
 }
 
 bool TPortalisDB::CheckGTTimerTable()
 {
-    if (!createIfMissing(GTTimerTable, "Kx7GTTIMER", "Guard Tour Time Set Setting", &TPortalisDB::CreateGTTimerTable))
-        return true;
-    OpenGTTimerTable();
-    putRow(GTTimerTable, QStringLiteral("000"), [](StationTable &t) {
-        set(t, "T_NAME", QStringLiteral("000"));
-        set(t, "T_DESC", Translate(QStringLiteral("No Access")));
-        for (int n = 1; n <= 32; ++n) {
-            set(t, fieldName("T_START%02d", n), QStringLiteral("0000"));
-            set(t, fieldName("T_END%02d", n), QStringLiteral("0000"));
-        }
+    createIfMissing(GTTimerTable, "Kx7GTTIMER", "Guard Tour Time Set Setting", &TPortalisDB::CreateGTTimerTable, [&] {
+        OpenGTTimerTable();
+        putRow(GTTimerTable, QStringLiteral("000"), [](StationTable &t) {
+            set(t, "T_NAME", QStringLiteral("000"));
+            set(t, "T_DESC", Translate(QStringLiteral("No Access")));
+            for (int n = 1; n <= 32; ++n) {
+                set(t, fieldName("T_START%02d", n), QStringLiteral("0000"));
+                set(t, fieldName("T_END%02d", n), QStringLiteral("0000"));
+            }
+        });
+        CloseGTTimerTable();
     });
-    CloseGTTimerTable();
     return true;
 }
 
 bool TPortalisDB::CheckGTRouteTable()
 {
-    if (!createIfMissing(GTRouteTable, "Kx7GTROUTE", "Guard Tour Route Set Setting", &TPortalisDB::CreateGTRouteTable))
-        return true;
-    OpenGTRouteTable();
-    putRow(GTRouteTable, QStringLiteral("000"), [](StationTable &t) {
-        set(t, "T_NAME", QStringLiteral("000"));
-        set(t, "T_DESC", Translate(QStringLiteral("No Access")));
-        set(t, "T_CTLTAG", QString());
-        set(t, "T_BUSNO", QString());
-        set(t, "T_UNITNO", QString());
-        t.fieldByName(QStringLiteral("T_COUNT")).setAsInteger(0);
-        for (int n = 1; n <= 32; ++n) {
-            set(t, fieldName("T_DRNO%02d", n), QStringLiteral("00"));
-            set(t, fieldName("T_DRNAME%02d", n), QString());
-        }
-        set(t, "T_FIELD", QStringLiteral("0000000"));
+    createIfMissing(GTRouteTable, "Kx7GTROUTE", "Guard Tour Route Set Setting", &TPortalisDB::CreateGTRouteTable, [&] {
+        OpenGTRouteTable();
+        putRow(GTRouteTable, QStringLiteral("000"), [](StationTable &t) {
+            set(t, "T_NAME", QStringLiteral("000"));
+            set(t, "T_DESC", Translate(QStringLiteral("No Access")));
+            set(t, "T_CTLTAG", QString());
+            set(t, "T_BUSNO", QString());
+            set(t, "T_UNITNO", QString());
+            t.fieldByName(QStringLiteral("T_COUNT")).setAsInteger(0);
+            for (int n = 1; n <= 32; ++n) {
+                set(t, fieldName("T_DRNO%02d", n), QStringLiteral("00"));
+                set(t, fieldName("T_DRNAME%02d", n), QString());
+            }
+            set(t, "T_FIELD", QStringLiteral("0000000"));
+        });
+        CloseGTRouteTable();
     });
-    CloseGTRouteTable();
     return true;
 }
 
 bool TPortalisDB::CheckGTShiftTable()
 {
-    if (!createIfMissing(GTShiftTable, "Kx7GTSHIFT", "Guard Tour Shift Set Setting", &TPortalisDB::CreateGTShiftTable))
-        return true;
-    OpenGTShiftTable();
-    putRow(GTShiftTable, QStringLiteral("000"), [](StationTable &t) {
-        set(t, "T_NAME", QStringLiteral("000"));
-        set(t, "T_DESC", Translate(QStringLiteral("No Access")));
-        set(t, "T_TSNO", QStringLiteral("000"));
-        set(t, "T_RTNO", QStringLiteral("000"));
-        set(t, "T_MODE", QStringLiteral("0"));
+    createIfMissing(GTShiftTable, "Kx7GTSHIFT", "Guard Tour Shift Set Setting", &TPortalisDB::CreateGTShiftTable, [&] {
+        OpenGTShiftTable();
+        putRow(GTShiftTable, QStringLiteral("000"), [](StationTable &t) {
+            set(t, "T_NAME", QStringLiteral("000"));
+            set(t, "T_DESC", Translate(QStringLiteral("No Access")));
+            set(t, "T_TSNO", QStringLiteral("000"));
+            set(t, "T_RTNO", QStringLiteral("000"));
+            set(t, "T_MODE", QStringLiteral("0"));
+        });
+        CloseGTShiftTable();
     });
-    CloseGTShiftTable();
     return true;
 }
 
 bool TPortalisDB::CheckGTSchedTable()
 {
-    if (!createIfMissing(GTSchedTable, "Kx7GTSCHED", "Guard Tour Schedule Setting", &TPortalisDB::CreateGTSchedTable))
-        return true;
-    OpenGTSchedTable();
-    // Key "0" holidays, then Sunday to Saturday.
-    const char *const sets[] = { "Holiday Set", "Sunday Set", "Monday Set", "Tuesday Set", "Wednesday Set",
-        "Thursday Set", "Friday Set", "Saturday Set" };
-    for (int day = 0; day < 8; ++day) {
-        const QString key = QString::number(day);
-        putRow(GTSchedTable, key, [&](StationTable &t) {
-            set(t, "T_NAME", key);
-            set(t, "T_DESC", Translate(QLatin1String(sets[day])));
-            t.fieldByName(QStringLiteral("T_COUNT")).setAsInteger(0);
-            for (int n = 1; n <= 50; ++n)
-                set(t, fieldName("T_SHIFT%02d", n), QStringLiteral("000"));
-        });
-    }
-    CloseGTSchedTable();
+    createIfMissing(GTSchedTable, "Kx7GTSCHED", "Guard Tour Schedule Setting", &TPortalisDB::CreateGTSchedTable, [&] {
+        OpenGTSchedTable();
+        // Key "0" holidays, then Sunday to Saturday.
+        const char *const sets[] = { "Holiday Set", "Sunday Set", "Monday Set", "Tuesday Set", "Wednesday Set",
+            "Thursday Set", "Friday Set", "Saturday Set" };
+        for (int day = 0; day < 8; ++day) {
+            const QString key = QString::number(day);
+            putRow(GTSchedTable, key, [&](StationTable &t) {
+                set(t, "T_NAME", key);
+                set(t, "T_DESC", Translate(QLatin1String(sets[day])));
+                t.fieldByName(QStringLiteral("T_COUNT")).setAsInteger(0);
+                for (int n = 1; n <= 50; ++n)
+                    set(t, fieldName("T_SHIFT%02d", n), QStringLiteral("000"));
+            });
+        }
+        CloseGTSchedTable();
+    });
     return true;
 }
 

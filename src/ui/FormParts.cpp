@@ -4,6 +4,8 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
@@ -67,4 +69,9 @@ QTabWidget *MakeSetupPages(QWidget *parent, const QString &name, QWidget *&setup
     setupPage->setObjectName(QStringLiteral("tbsSetup"));
     pages->addTab(setupPage, QStringLiteral("S&etup"));
     return pages;
+}
+
+void KeepDigitsOnly(QLineEdit *edit)
+{
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
 }

@@ -2,6 +2,7 @@
 // Small pieces the station's windows share.
 
 class QLabel;
+class QLineEdit;
 class QString;
 class QTabWidget;
 class QWidget;
@@ -25,3 +26,8 @@ QWidget *ScrolledContent(QWidget *page);
 // The page control of a form over table rows: named name, bold tabs, and its
 // first page "S&etup" (tbsSetup), given back in setupPage.
 QTabWidget *MakeSetupPages(QWidget *parent, const QString &name, QWidget *&setupPage);
+
+// An entry that holds digits only however text comes in: typed, pasted with
+// the keys or through the context menu, or dropped. A text with anything else
+// is refused whole, never kept in part.
+void KeepDigitsOnly(QLineEdit *edit);

@@ -370,6 +370,22 @@ TEST_F(DoorReportTest, TheDetailPrintsABlockPerDoorWithoutMasterPinOrPassword)
     EXPECT_FALSE(m_text.contains(QStringLiteral("8642097531")));
 }
 
+// A door whose every text is as long as its field holds: each label and
+// value of the block whole inside its place, at one size, none condensed,
+// none touching the next.
+TEST_F(DoorReportTest, TheDetailPrintsTheLongestValuesWholeApartFromTheirNeighbours)
+{
+    s.addDoor({ { "T_NAME", "MAIN ENTRANC" }, { "T_DESC", FieldFilling(1, 30) }, { "T_CTRLTAG", "WAREHOUSEMGT" },
+        { "T_DUALPINFPTZ", "000" }, { "T_CARDPINFPTZ", "000" } });
+    DbfQuery query;
+    query.select(s.db().SysDataPath(), kDoorFile, {}, { QStringLiteral("T_NAME") });
+    std::unique_ptr<ReportForm> report(FindListingReport(kDoorFile, true).make(query, nullptr));
+    const ReportPages pages = report->report()->prepare();
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(LayoutFaults(pages.page(0), report->report()->printableRect()).join(u'\n').toStdString(), "");
+    EXPECT_EQ(PaperFaults(pages, m_out.filePath(QStringLiteral("detail.pdf"))).join(u'\n').toStdString(), "");
+}
+
 TEST_F(DoorReportTest, TheDoorFormsReportOffersListByAndPrintsTheChosenForm)
 {
     ModalSafetyNet net;

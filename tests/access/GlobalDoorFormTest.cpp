@@ -168,6 +168,9 @@ TEST_F(GlobalDoorFormTest, SaveWritesTheRowAsTheControlsShowIt)
     f.edtFacCode()->selectAll();
     QTest::keyClicks(f.edtFacCode(), QStringLiteral("1a2"));
     EXPECT_EQ(f.edtFacCode()->text(), "12") << "only digits are typed";
+    // Nor pasted, with the keys or through the context menu.
+    pasteBothWays(f.edtFacCode(), QStringLiteral("A1-2"));
+    EXPECT_EQ(f.edtFacCode()->text(), "12") << "a pasted text with a non-digit is refused";
     f.bbnMod()->click();
 
     EXPECT_EQ(f.bbnMod()->text(), "&Modify");

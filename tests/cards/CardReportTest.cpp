@@ -404,6 +404,33 @@ TEST_F(CardReportTest, SummaryAndDetailPrintDatesFlagsLabelsAndTemplateIds)
     }
 }
 
+// A card user whose every text is as long as its field holds, beside the
+// others: each layout keeps the layout rules on paper (boxes inside the
+// page, one size down a column, nothing condensed, no two texts touching,
+// no word broken) and prints every text whole.
+TEST_F(CardReportTest, EveryLayoutKeepsTheLayoutRulesWithTheLongestValues)
+{
+    Row longest = kCards.first();
+    longest["T_CARDNO"] = "0000000900";
+    int i = 0;
+    for (const char *field : { "T_STAFFN", "T_STAFFC", "T_DEPART", "T_TITLE", "T_SHIFT", "T_USER1", "T_USER2",
+             "T_STAFFADD", "T_VEH", "T_STAFFIC" })
+        longest[field] = FieldFilling(i++, FieldWidth(QStringLiteral("Kx7USER"), QLatin1String(field)));
+    s.addCard(longest);
+    DbfQuery query;
+    query.select(s.db().SysDataPath(), QStringLiteral("Kx7USER.DBF"), {}, { QStringLiteral("T_CARDNO") });
+    TUserDefRec userDef { true, true, QStringLiteral("Locker No"), QStringLiteral("Parking Lot") };
+    TR_CardSumForm summary(query);
+    TR_CardDetailForm detail(query, userDef);
+    for (ReportForm *form : std::initializer_list<ReportForm *> { &summary, &detail }) {
+        SCOPED_TRACE(form->report()->ReportTitle().toStdString());
+        const ReportPages pages = form->report()->prepare();
+        ASSERT_FALSE(pages.isEmpty());
+        EXPECT_EQ(LayoutFaults(pages.page(0), form->report()->printableRect()).join(u'\n').toStdString(), "");
+        EXPECT_EQ(PaperFaults(pages, m_out.filePath(QStringLiteral("longest.pdf"))).join(u'\n').toStdString(), "");
+    }
+}
+
 TEST_F(CardReportTest, FingerprintSummaryPrintsOneLinePerFingerprintController)
 {
     DbfTable controllers;

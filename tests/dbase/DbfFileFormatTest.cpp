@@ -219,6 +219,60 @@ TEST_F(DbfTest, ReadsBinaryNumbersMemoReferencesAndFoxProHeaders)
     EXPECT_DBF_ERROR(DbfTable().open(folder(), "W.DBF"), NotDbfFile); // record length disagrees with fields
 }
 
+// A day file written by another program, through the structured select:
+// binary integers, doubles and a text wider than 255 read as the table reads
+// them, or the select is refused naming the field whose value it cannot
+// copy; never a blank or a cut value.
+TEST_F(DbfTest, TheSelectCopiesForeignFieldsAsStoredOrRefusesNamingTheField)
+{
+    const QList<RawField> fields
+        = { { "ID", 'I', 4, 0 }, { "AMOUNT", 'O', 8, 0 }, { "SEQ", '+', 4, 0 }, { "NOTE", 'C', 44, 1 } };
+    const auto record = [](qint32 id, double amount, const QByteArray &note) {
+        return ' ' + le32(id) + le64(amount) + le32(id) + padded(note, 300);
+    };
+    const struct
+    {
+        const char *what;
+        QList<QByteArray> records;
+        const char *refused; // the field named, or nullptr: copied
+    } cases[] = {
+        { "values that fit",
+            { record(2147483647, 123456789.125, "x"), record(-2147483647, -0.000001, QByteArray(255, 'n')),
+                record(7, 1e12, "y") },
+            nullptr },
+        { "a double of more decimals than a number holds", { record(1, 1234.5, "x"), record(2, 1e-20, "y") },
+            "AMOUNT" },
+        { "a double wider than a number holds", { record(1, 1e300, "x") }, "AMOUNT" },
+        { "a text wider than 255", { record(1, 1, "x"), record(2, 2, QByteArray(256, 'w')) }, "NOTE" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes("TR20261219.DBF", rawTable(0x30, fields, c.records, 263));
+        DbfQuery query;
+        try {
+            query.select(folder(), "TR20261219.DBF", DbfCondition(), { "ID" });
+            EXPECT_EQ(c.refused, nullptr) << "copied";
+        } catch (const DbfError &e) {
+            ASSERT_NE(c.refused, nullptr) << e.what();
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("field ") + QLatin1String(c.refused)))
+                << e.what();
+            continue;
+        }
+        DbfTable table;
+        table.open(folder(), "TR20261219.DBF", { { "I_ID", "ID" } }, DbfTable::ReadOnly);
+        table.setIndex("I_ID");
+        table.first();
+        for (query.first(); !query.eof(); query.next(), table.next())
+            for (const char *name : { "ID", "AMOUNT", "SEQ", "NOTE" }) {
+                EXPECT_EQ(query.fieldByName(name).asString().toDouble(), table.fieldByName(name).asString().toDouble())
+                    << name;
+                EXPECT_EQ(query.fieldByName(name).asString().size() > 0, table.fieldByName(name).asString().size() > 0);
+                if (QLatin1String(name) == QLatin1String("NOTE"))
+                    EXPECT_EQ(query.fieldByName(name).asString(), table.fieldByName(name).asString());
+            }
+    }
+}
+
 TEST_F(DbfTest, AFieldWhoseWidthDoesNotSuitItsTypeIsRefusedAtOpen)
 {
     // A date field 2 wide, or a logical 3 wide, in a foreign or damaged table.

@@ -57,6 +57,52 @@ TEST_F(DbfTest, TextValuesAreCutToTheFieldAndReadWithoutTrailingBlanks)
     }
 }
 
+// What an operator entered is stored whole or refused: the row keeps its old
+// value and the refusal names the field.
+TEST_F(DbfTest, AWholeTextOnlyTableRefusesTextItsFieldCannotHold)
+{
+    makeTable("T.DBF", { DbfFieldDef::text("T_TEXT", 5), DbfFieldDef::text("T_MORE", 5) }, { { "old", "old" } });
+    DbfTable t;
+    t.open(folder(), "T.DBF");
+    t.setWholeTextOnly(true);
+    struct Case
+    {
+        QString written;
+        bool refused;
+    } cases[] = {
+        { QStringLiteral("ДВЕРЬ"), true },
+        { QStringLiteral("abcdef"), true },
+        { QStringLiteral("abcde   "), false }, // trailing blanks are no text
+        { QStringLiteral("Œuvé"), false },
+        { QStringLiteral("a日"), true },
+    };
+    QString stored = QStringLiteral("old");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.written.toStdString());
+        t.edit();
+        t.fieldByName("T_MORE").setAsString(QStringLiteral("new"));
+        try {
+            t.fieldByName("T_TEXT").setAsString(c.written);
+            EXPECT_FALSE(c.refused);
+            t.post();
+            stored = c.written.trimmed();
+            EXPECT_EQ(t.fieldByName("T_TEXT").asString(), stored);
+        } catch (const DbfError &e) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_EQ(e.code(), DbfError::ValueOutOfRange);
+            EXPECT_TRUE(e.detail().startsWith(QStringLiteral("field T_TEXT:"))) << e.detail().toStdString();
+            t.cancel();
+            EXPECT_EQ(t.fieldByName("T_TEXT").asString(), stored);
+        }
+    }
+    // Off, the text is cut as ever.
+    t.setWholeTextOnly(false);
+    t.edit();
+    t.fieldByName("T_TEXT").setAsString(QStringLiteral("abcdefgh"));
+    t.post();
+    EXPECT_EQ(t.fieldByName("T_TEXT").asString(), QStringLiteral("abcde"));
+}
+
 TEST_F(DbfTest, StationKindsOfNumberKeepTheirValues)
 {
     makeTable("T.DBF", kAllKinds);

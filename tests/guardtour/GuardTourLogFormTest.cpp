@@ -187,6 +187,33 @@ TEST_F(GTLogFormTest, AFullDiskUnderTheSelectStopsTheRebuildWithItsReason)
         << errors.first().toStdString();
 }
 
+// A damaged day file among those chosen is left out and told with its
+// reason; the other day is built.
+TEST_F(GTLogFormTest, ADamagedDayFileIsToldWithItsReason)
+{
+    {
+        QFile damaged(QDir(logData).filePath(QStringLiteral("TR20050916.DBF")));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(40, 'x'));
+    }
+    TfrmGtLogRpt form;
+    form.show();
+    form.setFolder(logData);
+    for (const char *name : { "TR20050915.DBF", "TR20050916.DBF" }) {
+        const auto found = form.flbSource()->findItems(QLatin1String(name), Qt::MatchFixedString);
+        ASSERT_EQ(found.size(), 1) << name;
+        found.first()->setSelected(true);
+    }
+    form.findChild<QPushButton *>(QStringLiteral("bbnRebuild"))->click();
+    const QStringList errors = s.boxes().errors();
+    ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+    const QStringList lines = errors.first().split(u'\n');
+    ASSERT_EQ(lines.size(), 1) << errors.first().toStdString();
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("TR20050916.DBF : ")) && lines.first().size() > 30)
+        << lines.first().toStdString();
+    EXPECT_EQ(rows(s.db().GTSumTable), 1) << "the other day is built";
+}
+
 // A second station shows the log while this one rebuilds: the rebuild says
 // why it cannot, and the last one stays, summary and log.
 TEST_F(GTLogFormTest, ALogOpenElsewhereLeavesTheLastRebuildAndSaysWhy)
@@ -287,10 +314,12 @@ TEST_F(GTLogFormTest, ReportsPrintTheCodesAsTexts)
     ScriptedReportServices services;
     QTemporaryDir out;
     QStringList saved;
+    QList<ReportPages> prepared;
     SetReportPreviewer([&](const ReportPages &pages, QWidget *) {
         const QString path = out.filePath(QStringLiteral("report%1.pdf").arg(saved.size()));
         ASSERT_TRUE(pages.savePdf(path));
         saved << pdfPages(path).join(u'\f');
+        prepared << pages;
     });
     TfrmGTMMenu menu;
     menu.show();
@@ -324,6 +353,13 @@ TEST_F(GTLogFormTest, ReportsPrintTheCodesAsTexts)
     EXPECT_LT(analysis.indexOf(QStringLiteral("Morning Patrol")), analysis.indexOf(QStringLiteral("LOBBY")));
     EXPECT_LT(analysis.indexOf(QStringLiteral("LOBBY")), analysis.indexOf(QStringLiteral("STORE")));
     EXPECT_LT(analysis.indexOf(QStringLiteral("STORE")), analysis.indexOf(QStringLiteral("ROOF")));
+    // Every heading and value whole in its place, none condensed, none
+    // touching the next.
+    for (const ReportPages &pages : std::as_const(prepared)) {
+        SCOPED_TRACE(pages.title().toStdString());
+        const QRectF printable = QRectF(QPointF(0, 0), pages.paperSize()).marginsRemoved(QMarginsF(10, 10, 10, 10));
+        EXPECT_EQ(LayoutFaults(pages.page(0), printable).join(u'\n').toStdString(), "");
+    }
 }
 
 } // namespace

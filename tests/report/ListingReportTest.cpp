@@ -283,4 +283,99 @@ TEST_F(ListingReportTest, AValueOfThreeLinesIsPrintedWholeAndItsRowGrows)
     EXPECT_GT(next->mm.top(), lastLine) << "the next row starts below the wrapped value";
 }
 
+// Columns of every shape the page may be asked to hold, laid out and read
+// back: each box inside the printable width with room of its own, one size
+// down each column and for the row numbers, lines not condensed, no two
+// texts touching, every row above the foot of its page; a word breaks only
+// where it is wider than its share of the page, and an empty sharing column
+// leaves its room to the columns that print something.
+TEST_F(ListingReportTest, ColumnsOfEveryShapeKeepTheLayoutRules)
+{
+    const auto word = [](int index, int letters) {
+        return (QChar(u'A' + index % 26) + QStringLiteral("BCDEFGHIJKLMNOPQRSTUVWXYZ").repeated(3)).left(letters);
+    };
+    struct Column
+    {
+        QString value;
+        double width;
+        QString second; // another row's value
+    };
+    const QString name = QStringLiteral("MAXIMILIAN ALEXANDER WOLFENSTEIN-MONTGOMERY");
+    const struct
+    {
+        const char *shape;
+        QList<Column> columns;
+        bool wordsMayBreak;
+    } cases[] = {
+        { "eleven columns of one 60-letter word beside a column i",
+            [&] {
+                QList<Column> c;
+                for (int i = 0; i < 11; ++i)
+                    c.append({ word(i, 60), 0, word(i, 3) });
+                c.append({ QStringLiteral("i"), 0, QStringLiteral("i") });
+                return c;
+            }(),
+            true },
+        { "nine columns of 18-letter words and a short last one",
+            [&] {
+                QList<Column> c;
+                for (int i = 0; i < 9; ++i)
+                    c.append({ word(i, 18) + u' ' + word(i + 1, 18), 20, word(i, 2) });
+                c.append({ QStringLiteral("Y"), 11, QStringLiteral("N") });
+                return c;
+            }(),
+            false },
+        { "an empty sharing column beside names that wrap",
+            { { QStringLiteral("0000000001"), 22, QStringLiteral("0000000002") }, { name, 0, QStringLiteral("LI") },
+                { name, 0, QStringLiteral("WU") }, { name, 0, QStringLiteral("NG") }, { name, 0, QStringLiteral("OH") },
+                { QString(), 0, QString() } },
+            false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shape);
+        QStringList names, first, second;
+        for (int i = 0; i < c.columns.size(); ++i) {
+            names << QStringLiteral("F%1").arg(i);
+            first << c.columns.at(i).value;
+            second << c.columns.at(i).second;
+        }
+        MemoryDataSource filled(names);
+        filled.addRow(first);
+        filled.addRow(second);
+        ListingReport listing(QStringLiteral("Card User Summary Report"));
+        for (int i = 0; i < c.columns.size(); ++i)
+            listing.addColumn(QStringLiteral("T%1").arg(i), names.at(i), c.columns.at(i).width);
+        listing.report()->setDataSet(&filled);
+        const ReportPages pages = listing.report()->prepare();
+        ASSERT_FALSE(pages.isEmpty());
+        const QList<ReportDrawOp> &page = pages.page(0);
+        const QRectF printable = listing.report()->printableRect();
+        EXPECT_EQ(LayoutFaults(page, printable, c.wordsMayBreak).join(u'\n').toStdString(), "");
+        // Broken words read back as pieces: only whole ones are read back.
+        if (!c.wordsMayBreak)
+            EXPECT_EQ(PaperFaults(pages, path("shapes.pdf")).join(u'\n').toStdString(), "");
+
+        const auto text = [&](const QString &t) {
+            return std::find_if(page.cbegin(), page.cend(),
+                [&](const ReportDrawOp &o) { return o.kind == ReportDrawOp::Text && o.text == t; });
+        };
+        const auto footer = text(QStringLiteral("Page #1"));
+        ASSERT_NE(footer, page.cend());
+        for (const ReportDrawOp &op : page)
+            if (op.kind == ReportDrawOp::Text && &op != &*footer)
+                EXPECT_LE(op.rect.bottom(), footer->rect.top()) << op.text.toStdString();
+        const auto number = text(QStringLiteral("1"));
+        const auto value = text(second.first());
+        ASSERT_NE(number, page.cend());
+        ASSERT_NE(value, page.cend());
+        EXPECT_EQ(number->font.pointSizeF(), value->font.pointSizeF()) << "the row numbers at the columns' size";
+        if (c.columns.last().value.isEmpty()) {
+            const auto title = text(QStringLiteral("T%1").arg(c.columns.size() - 1));
+            ASSERT_NE(title, page.cend());
+            EXPECT_LT(title->rect.width(), ListingReport::textWidth(title->font, title->text) + 3)
+                << "an empty column as wide as its title";
+        }
+    }
+}
+
 } // namespace

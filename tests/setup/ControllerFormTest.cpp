@@ -314,6 +314,11 @@ TEST_F(ControllerFormTest, APhoneEntryKeepsDigitsOnly)
     QTest::keyClicks(phone, QStringLiteral("3x"));
     EXPECT_EQ(s.messages().errors(), QStringList { "Invalid data entry!" });
     EXPECT_EQ(phone->text(), "") << "emptied, and the key kept out";
+    QTest::keyClicks(phone, QStringLiteral("65"));
+    pasteBothWays(phone, QStringLiteral("+65 12-34"));
+    EXPECT_EQ(phone->text(), "65") << "a pasted text with a non-digit is refused";
+    pasteBothWays(phone, QStringLiteral("1234"));
+    EXPECT_EQ(phone->text(), "6512341234");
     f.chbGSM()->setChecked(false);
     EXPECT_FALSE(f.grbGSM()->isEnabled());
 }

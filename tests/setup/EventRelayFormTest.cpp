@@ -209,10 +209,20 @@ TEST_F(EventRelayFormTest, TheRow000IsFixed)
     addRelay(QStringLiteral("3"), 1);
     f.grid()->selectRow(1);
     f.bbnMod()->click();
+    // Longer than its field: refused with the field named, never cut.
     f.edtDesc()->setText(QStringLiteral("  Changed and longer than thirty characters  "));
     f.bbnMod()->click();
+    ASSERT_EQ(boxes.errors().size(), 1);
+    EXPECT_TRUE(boxes.errors().front().contains(QStringLiteral("field T_DESC:")))
+        << boxes.errors().front().toStdString();
     ASSERT_TRUE(seek(QStringLiteral("003")));
-    EXPECT_EQ(field(QStringLiteral("T_DESC")), "Changed and longer than thirty");
+    EXPECT_EQ(field(QStringLiteral("T_DESC")), "Relay 3");
+    f.grid()->selectRow(1);
+    f.bbnMod()->click();
+    f.edtDesc()->setText(QStringLiteral("  Changed, thirty characters.  "));
+    f.bbnMod()->click();
+    ASSERT_TRUE(seek(QStringLiteral("003")));
+    EXPECT_EQ(field(QStringLiteral("T_DESC")), "Changed, thirty characters.");
     f.grid()->selectRow(1);
     boxes.answer(mrYes);
     f.bbnDel()->click();

@@ -275,6 +275,46 @@ TEST_P(NameDescFormTest, SaveChecksTheKeyThenStoresBothFieldsTrimmed)
     }
 }
 
+// The tables keep Windows-1252 text: a character outside it is refused with
+// the field named, never stored as "?", and a second such key is not taken
+// for the first.
+TEST_P(NameDescFormTest, TextOutsideTheCodePageIsRefusedWithTheFieldNamed)
+{
+    struct Case
+    {
+        const char *name;
+        QString key;
+        QString desc;
+        const char *field;
+    };
+    const Case cases[] = {
+        { "a key", QStringLiteral("ДВЕРЬ"), QStringLiteral("Door"), "field T_NAME:" },
+        { "a second key", QStringLiteral("ЗАМОК"), QStringLiteral("Lock"), "field T_NAME:" },
+        { "a description", QStringLiteral("GATE"), QStringLiteral("Ворота"), "field T_DESC:" },
+    };
+    NameDescSetupForm &f = open();
+    const QStringList rows = fileRows();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        f.bbnAdd()->click();
+        f.edtName()->setText(c.key); // QTest types ASCII only
+        f.edtDesc()->setText(c.desc);
+        f.bbnAdd()->click();
+        ASSERT_EQ(boxes.errors().size(), 1);
+        EXPECT_TRUE(boxes.errors().front().contains(QLatin1String(c.field))) << boxes.errors().front().toStdString();
+        EXPECT_EQ(fileRows(), rows) << "nothing stored";
+    }
+    // Modify keeps the old value.
+    f.bbnMod()->click();
+    f.edtDesc()->setText(QStringLiteral("Ворота"));
+    boxes.clear();
+    f.bbnMod()->click();
+    ASSERT_EQ(boxes.errors().size(), 1);
+    EXPECT_TRUE(boxes.errors().front().contains(QLatin1String("field T_DESC:")));
+    EXPECT_EQ(fileRows(), rows);
+}
+
 TEST_P(NameDescFormTest, AnEmptyTableRefusesEverythingButAdd)
 {
     DbfMaintenance::empty(station.path(QStringLiteral("SYSDATA")), QLatin1String(GetParam().fileName));

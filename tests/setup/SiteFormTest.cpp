@@ -235,6 +235,9 @@ TEST_F(SiteFormTest, ThePhoneEntryTakesDigitsOnly)
         EXPECT_EQ(boxes.errors(), QStringList { "Invalid data entry!" });
         EXPECT_EQ(f.medPhoneNo()->text(), "") << "emptied, and the key not entered";
     }
+    f.medPhoneNo()->setText(QStringLiteral("123"));
+    pasteBothWays(f.medPhoneNo(), QStringLiteral("+65 12-34"));
+    EXPECT_EQ(f.medPhoneNo()->text(), "123") << "a pasted text with a non-digit is refused";
 }
 
 TEST_F(SiteFormTest, TheGroupAndHeightFollowTheType)

@@ -167,7 +167,7 @@ protected:
         file.close();
         setParams(
             { { "T_ACDIMFLAG", "Y" }, { "T_ACDIMDATE", "" }, { "T_ACDIMTIME", "00:00" }, { "T_ACDIMPATH", path } });
-        window().scheduledTasks().RunScheduledCardImport(QStringLiteral("09:00"));
+        window().scheduledTasks().RunScheduledCardImport(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
     }
     // A door alarm of door AAA (on map ALPHA) as the live queue hands it over.
     void doorAlarm()

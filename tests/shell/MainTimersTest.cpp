@@ -327,6 +327,46 @@ TEST_F(MainTimersTest, EachTaskRunsOnceADayWithItsEventAndDate)
     EXPECT_EQ(datesOnDisk(), "||20240305");
 }
 
+// A task whose form takes minutes ends on another day than its tick began:
+// every task of the tick is judged on the one reading of the clock, and the
+// day of that reading is stored.
+TEST_F(MainTimersTest, ATickJudgesEveryTaskOnOneReadingOfTheClockAndStoresItsDay)
+{
+    start();
+    StationTable &users = db().UserTable;
+    users.append();
+    users.fieldByName("T_CARDNO").setAsString(QStringLiteral("0000000101"));
+    users.post();
+    const QString cards = writeFile(QStringLiteral("cards.txt"), importLine("102", "S102", "LIM BEE LENG").toLatin1());
+    // The card tasks ran at noon; the export's time is a minute before midnight.
+    writeRow({ { "T_ATREXFLAG", "Y" }, { "T_ATREXDATE", "20240304" }, { "T_ATREXTIME", "23:59" },
+        { "T_ACDEXFLAG", "Y" }, { "T_ACDEXDATE", "20240305" }, { "T_ACDEXTIME", "12:00" }, { "T_ACDIMFLAG", "Y" },
+        { "T_ACDIMDATE", "20240305" }, { "T_ACDIMTIME", "12:00" }, { "T_ACDIMPATH", cards } });
+    QStringList opened;
+    RegisterOpener(ScheduledTasks::AutoExportKey, [&](QWidget *) {
+        opened << clock.now().toString(QStringLiteral("yyyyMMdd HH:mm 'export'"));
+        clock.advanceMs(2 * 60 * 1000); // the export takes two minutes
+        return true;
+    });
+    RegisterOpener(ScheduledTasks::AutoCardUpdateKey, [&](QWidget *) {
+        opened << clock.now().toString(QStringLiteral("yyyyMMdd HH:mm 'card update'"));
+        return true;
+    });
+
+    clock.set(QDateTime(QDate(2024, 3, 5), QTime(23, 59)));
+    window().DataTimerTimer();
+    EXPECT_EQ(opened, QStringList { "20240305 23:59 export" });
+    EXPECT_EQ(datesOnDisk(), "20240305|20240305|20240305");
+
+    // The next day: the card tasks at noon, the export at 23:59.
+    for (const QTime at : { QTime(0, 2), QTime(12, 0), QTime(23, 59) }) {
+        clock.set(QDateTime(QDate(2024, 3, 6), at));
+        window().DataTimerTimer();
+    }
+    EXPECT_EQ(opened, QStringList({ "20240305 23:59 export", "20240306 12:00 card update", "20240306 23:59 export" }));
+    EXPECT_EQ(datesOnDisk(), "20240306|20240306|20240306");
+}
+
 TEST_F(MainTimersTest, ANestedTickLeavesTheExportAloneAndAFailedExportGivesx60)
 {
     start();
@@ -412,7 +452,7 @@ TEST_F(MainTimersTest, TheImportFileItsExtensionAndWhatFails)
             { { "T_ACDIMFLAG", "Y" }, { "T_ACDIMDATE", "" }, { "T_ACDIMTIME", "00:00" }, { "T_ACDIMPATH", path } });
         const qsizetype before = taskEvents().size();
         clock.advanceMs(1000); // the same event twice in a second is stored once
-        window().scheduledTasks().RunScheduledCardImport(QStringLiteral("09:00"));
+        window().scheduledTasks().RunScheduledCardImport(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
         EXPECT_EQ(taskEvents().mid(before), QStringList { QLatin1String(c.event) });
         EXPECT_EQ(datesOnDisk().section(u'|', 2, 2), "20240305") << "written after a failure too";
     }

@@ -436,6 +436,20 @@ TEST_F(QuickCardFormTest, SaveAsksTheUploadQuestionOnlyWhereTheUploadRightEnable
     }
 }
 
+TEST_F(QuickCardFormTest, ANameOutsideTheCodePageIsRefusedWithItsFieldAndTheStoredOneKept)
+{
+    addCardUser(station(), { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann" } });
+    auto form = open(QStringLiteral("0000000001"));
+    form->bbnMod()->click();
+    child<QLineEdit>(*form, "edtStaffN")->setText(QStringLiteral("Анна"));
+    whole.messages().clear();
+    form->bbnMod()->click();
+    ASSERT_EQ(whole.messages().errors().size(), 1);
+    EXPECT_TRUE(whole.messages().errors().front().contains(QStringLiteral("field T_STAFFN:")))
+        << whole.messages().errors().front().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("0000000001"))["T_STAFFN"], "Ann");
+}
+
 TEST_F(QuickCardFormTest, PickersFillTheirControlsAndThoseNotInTheProgramStayDisabled)
 {
     addCardUser(station(), { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann" }, { "T_ACCESS", "000" } });
@@ -458,9 +472,20 @@ TEST_F(QuickCardFormTest, PickersFillTheirControlsAndThoseNotInTheProgramStayDis
         return db().AccessTable.findKey(QStringLiteral("007"));
     });
     RegisterOpener(QStringLiteral("TfrmSltAccData"), [&](QWidget *) { return false; });
-    const auto unregister = qScopeGuard([] {
+    // The floor access and guard tour shift pickers are not in this program,
+    // whatever an earlier test of the run registered.
+    const QStringList absent { QStringLiteral("TfrmSltFaData"), QStringLiteral("TfrmSltGTShData") };
+    QList<FormOpener> earlier;
+    for (const QString &key : absent) {
+        earlier << FindOpener(key);
+        UnregisterOpener(key);
+    }
+    const auto unregister = qScopeGuard([&] {
         RegisterItemOpener(QStringLiteral("TfrmSltAccData"), {});
         UnregisterOpener(QStringLiteral("TfrmSltAccData"));
+        for (int i = 0; i < absent.size(); ++i)
+            if (earlier.at(i))
+                RegisterOpener(absent.at(i), earlier.at(i));
     });
 
     auto form = open(QStringLiteral("0000000001"));

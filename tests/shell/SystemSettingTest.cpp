@@ -257,6 +257,38 @@ TEST_F(SysSetFormTest, EveryFieldGoesThroughItsControlAndComesBack)
                 { "T_ACDIMTIME", "23:00" }, { "T_ACDIMPATH", cards } }));
 }
 
+// The import source chosen in a folder the code page cannot spell, or longer
+// than its field: refused with the field named, the stored settings kept,
+// never stored as "?" or cut (the daily import would fail every day).
+TEST_F(SysSetFormTest, AnImportSourceTheFieldCannotHoldIsRefusedWithItsField)
+{
+    const QString folder = station.path(QStringLiteral("EXPORT"));
+    const QString cyrillic = folder + QStringLiteral("/ДВЕРЬ");
+    const QString deep = folder + QStringLiteral("/%1/%1/%1").arg(QString(110, u'd'));
+    for (const QString &dir : { cyrillic, deep }) {
+        SCOPED_TRACE(dir.size());
+        ASSERT_TRUE(QDir().mkpath(dir));
+        const QString cards = dir + QStringLiteral("/CARDS.TXT");
+        QFile(cards).open(QIODevice::WriteOnly);
+        TfrmSysSet &f = open();
+        const Row before = params(kStored);
+        boxes.clear();
+        f.bbnMod()->click();
+        type(f.edtCompName(), QStringLiteral("Harbour Works"));
+        onNextModal<QFileDialog>([&](QFileDialog &dialog) {
+            dialog.selectFile(cards);
+            QMetaObject::invokeMethod(&dialog, "accept");
+        });
+        f.bbnSrcFile()->click();
+        EXPECT_EQ(f.edtCdImFile()->text(), cards) << "shown whole";
+        f.bbnMod()->click();
+        ASSERT_EQ(boxes.errors().size(), 1);
+        EXPECT_TRUE(boxes.errors().front().contains(QStringLiteral("field T_ACDIMPAT:")))
+            << boxes.errors().front().toStdString();
+        EXPECT_EQ(params(kStored), before) << "nothing stored";
+    }
+}
+
 TEST_F(SysSetFormTest, ASaveEmptiesTheDateOfATickedCardTaskWhoseTimeChanged)
 {
     const struct

@@ -527,3 +527,80 @@ TEST_F(ValidateDataFilesTest, TheOperatorsAnswersDecideThePackAndTheReindex)
         EXPECT_EQ(rowCount("Kx7DOOR"), c.doors);
     }
 }
+
+namespace {
+
+// The program ends (closed, session over, power gone) while a box of a first
+// start is on screen; the next start must leave every table with its default
+// rows. A card user is there from before, so that the fingerprint table made
+// at the start has a row to fill.
+TEST(ValidateDataFilesEnded, ATableTheStartMadeHasItsDefaultRowsWhicheverBoxTheStartEndedAt)
+{
+    struct Ended
+    { };
+    const int boxCount = int(std::size(kNewTables)) - 1; // the card user table is there
+    for (int endAt = 0; endAt < boxCount; ++endAt) {
+        SCOPED_TRACE(endAt);
+        TempStation station;
+        const QString sysData = station.path(QStringLiteral("SYSDATA"));
+        {
+            TPortalisDB db(sysData, station.folder());
+            db.CreateUserTable(db.UserTable, QStringLiteral("Kx7USER"), true);
+            db.UserTable.open();
+            db.UserTable.append();
+            db.UserTable.fieldByName("T_CARDNO").setAsString(QStringLiteral("0000000042"));
+            db.UserTable.post();
+            db.UserTable.close();
+        }
+        {
+            ScriptedMessageService boxes;
+            int shown = 0;
+            boxes.onBox = [&](const ScriptedMessageService::Box &) {
+                if (shown++ == endAt)
+                    throw Ended {};
+            };
+            TPortalisDB db(sysData, station.folder());
+            db.ReindexTickInterval = 0;
+            EXPECT_THROW(db.ValidateDataFiles(), Ended);
+        }
+        ScriptedMessageService boxes;
+        TPortalisDB db(sysData, station.folder());
+        db.ReindexTickInterval = 0;
+        db.ValidateDataFiles();
+        db.CloseDatabaseFiles(false);
+        for (const NewTable &t : kNewTables) {
+            DbfTable table;
+            table.open(sysData, QLatin1String(t.file) + QStringLiteral(".DBF"), {}, DbfTable::ReadOnly);
+            const int users = QLatin1String(t.file) == "Kx7USER" || QLatin1String(t.file) == "Kx7FINGER" ? 1 : 0;
+            EXPECT_EQ(table.recordCount(), t.rows + users) << t.file;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A table whose default rows cannot be written is taken away again, so that
+// the next start makes it whole instead of finding it empty for good.
+TEST(ValidateDataFilesEnded, ATableWhoseRowsCannotBeWrittenIsNotLeftEmpty)
+{
+    TempStation station;
+    const QString sysData = station.path(QStringLiteral("SYSDATA"));
+    ASSERT_TRUE(QDir().mkpath(sysData));
+    {
+        // The card users the fingerprint rows are made from cannot be read.
+        QFile users(sysData + QStringLiteral("/Kx7USER.DBF"));
+        ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+        users.write("not a table");
+    }
+    ScriptedMessageService boxes;
+    TPortalisDB db(sysData, station.folder());
+    db.ReindexTickInterval = 0;
+    EXPECT_THROW(db.ValidateDataFiles(), DbfError);
+    EXPECT_FALSE(QFile::exists(sysData + QStringLiteral("/Kx7FINGER.DBF")));
+    for (const ScriptedMessageService::Box &b : boxes.boxes())
+        EXPECT_FALSE(b.lines.Line1.startsWith(QStringLiteral("Finger Print User"))) << "not told as made";
+}
+
+} // namespace

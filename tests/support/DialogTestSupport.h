@@ -9,7 +9,9 @@
 #include "dbase/DbfTable.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -123,4 +125,15 @@ inline QStringList tagRows(DbfTable &table)
         rows << table.fieldByName(QStringLiteral("T_NAME")).asString() + u'/'
                 + table.fieldByName(QStringLiteral("T_DESC")).asString();
     return rows;
+}
+
+// Pastes text into an edit as the operator does: Ctrl+V as a keyboard sends
+// it (its text the control character, which key filters let through), then
+// the context menu's Paste.
+inline void pasteBothWays(QWidget *edit, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+    QApplication::sendEvent(edit, &press);
+    QMetaObject::invokeMethod(edit, "paste");
 }

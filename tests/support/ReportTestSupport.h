@@ -8,6 +8,7 @@
 #include "report/MemoryDataSource.h"
 #include "report/ReportDrawOp.h"
 #include "report/ReportPages.h"
+#include "report/ReportPrintable.h"
 #include "report/ReportServices.h"
 
 #include <QFontMetricsF>
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -244,6 +246,89 @@ inline QStringList PaperFaults(const ReportPages &pages, const QString &path)
     const QList<PdfWord> words = pdfWords(path);
     return TextFaults(pages.page(0), words)
         + ClippedWords(pages.page(0), words, pdfPageImage(path, 1, kPrinterDpi), kPrinterDpi);
+}
+
+// What breaks the rules a laid-out page keeps, from its prepared texts: a
+// text box of no width or outside the printable width; a line wider than
+// its box by more than two devices' fonts differ (it would be condensed or
+// set smaller on paper); a word broken across lines unless wordsMayBreak;
+// one column (texts of one place and width, title or value) printed at two
+// sizes; two texts on one line nearer than a gap. Each is named with its
+// text.
+inline QStringList LayoutFaults(const QList<ReportDrawOp> &page, const QRectF &printable, bool wordsMayBreak = false)
+{
+    constexpr double kCondensing = 1.04;
+    constexpr double kMinGap = 0.5; // mm between two texts' ink
+    constexpr double kRounding = 0.01;
+    struct Line
+    {
+        qsizetype op;
+        QString text;
+        QRectF ink; // where the line's letters stand
+    };
+    QStringList faults;
+    QList<Line> lines;
+    QHash<QString, QSet<double>> sizes;
+    QHash<QString, QString> columnText;
+    for (qsizetype i = 0; i < page.size(); ++i) {
+        const ReportDrawOp &op = page.at(i);
+        const QString text = op.text.simplified();
+        if (op.kind != ReportDrawOp::Text || text.isEmpty())
+            continue;
+        if (op.rect.width() <= 0)
+            faults << text + QStringLiteral(" (box %1 mm wide)").arg(op.rect.width());
+        if (op.rect.left() < printable.left() - kRounding || op.rect.right() > printable.right() + kRounding)
+            faults << text
+                    + QStringLiteral(" (box %1..%2 mm, outside the printable width)")
+                          .arg(op.rect.left())
+                          .arg(op.rect.right());
+        if (!wordsMayBreak && !op.lines.isEmpty() && op.lines.join(u' ').simplified() != text)
+            faults << text + QStringLiteral(" (a word broken: ") + op.lines.join(u'|') + u')';
+        const QString column = QStringLiteral("%1/%2/%3")
+                                   .arg(qRound(op.rect.left() * 10))
+                                   .arg(qRound(op.rect.width() * 10))
+                                   .arg(op.font.bold());
+        sizes[column].insert(op.font.pointSizeF());
+        columnText.insert(column, text);
+        const QStringList own = op.lines.isEmpty() ? QStringList { op.text } : op.lines;
+        QRectF box(
+            op.rect.left(), op.rect.top(), op.rect.width(), op.rect.height() - double(own.size() - 1) * op.lineSpacing);
+        for (const QString &line : own) {
+            const double width = ReportTextItem::textWidth(op.font, line);
+            if (width > op.rect.width() * kCondensing)
+                faults << line.simplified()
+                        + QStringLiteral(" (%1 % of its width in its box)").arg(qRound(100 * op.rect.width() / width));
+            const double drawn = std::min(width, std::max(0.0, box.width()));
+            const double left = op.alignment & Qt::AlignRight ? box.right() - drawn
+                : op.alignment & Qt::AlignHCenter             ? box.center().x() - drawn / 2
+                                                              : box.left();
+            if (!line.trimmed().isEmpty())
+                lines.append({ i, line.simplified(), QRectF(left, box.top(), drawn, box.height()) });
+            box.translate(0, op.lineSpacing);
+        }
+    }
+    for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+        if (it.value().size() > 1) {
+            QList<double> points(it.value().cbegin(), it.value().cend());
+            std::sort(points.begin(), points.end());
+            QStringList told;
+            for (double p : points)
+                told << QString::number(p);
+            faults << columnText.value(it.key()) + QStringLiteral(" (its column at ") + told.join(QStringLiteral(", "))
+                    + QStringLiteral(" pt)");
+        }
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        for (qsizetype j = i + 1; j < lines.size(); ++j) {
+            const Line &a = lines.at(i), &b = lines.at(j);
+            const double overlap = std::min(a.ink.bottom(), b.ink.bottom()) - std::max(a.ink.top(), b.ink.top());
+            if (a.op == b.op || overlap < 0.3 * std::min(a.ink.height(), b.ink.height()))
+                continue;
+            const double apart = std::max(b.ink.left() - a.ink.right(), a.ink.left() - b.ink.right());
+            if (apart < kMinGap)
+                faults << a.text + QStringLiteral(" touches ") + b.text
+                        + QStringLiteral(" (%1 mm apart)").arg(apart, 0, 'f', 2);
+        }
+    return faults;
 }
 
 // The size in points a word was printed at: the height of its box beside

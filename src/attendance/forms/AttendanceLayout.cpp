@@ -4,6 +4,7 @@
 #include "report/ReportDBText.h"
 #include "report/ReportImage.h"
 #include "report/ReportLabel.h"
+#include "report/ReportPrintable.h"
 #include "report/ReportSysData.h"
 #include "store/Translate.h"
 
@@ -49,6 +50,62 @@ AttendanceLayout::AttendanceLayout(const QString &title, QObject *parent)
         m_footer, QStringLiteral("QRSysData2"), ReportSysData::PageNumber, Translate(QStringLiteral("Page #")));
     page->setGeometry(220, 1, 39, 4);
     page->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Each field prints all its values at one size: the one its longest
+    // word of this run fits at.
+    connect(r, &Report::preparing, this, [this] {
+        fitColumns();
+        report()->fitToTheRun(m_fields);
+    });
+}
+
+void AttendanceLayout::fitColumns()
+{
+    if (m_columns.isEmpty())
+        return;
+    constexpr double kRoom = FieldGap + 0.3;
+    // What each column's texts take on one line, and what its headings and
+    // longest value word take at least, at their own sizes.
+    QList<double> wants(m_columns.size(), 0), needs(m_columns.size(), 0);
+    for (qsizetype c = 0; c < m_columns.size(); ++c)
+        for (ReportTextItem *heading : m_columns.at(c).headings)
+            needs[c]
+                = std::max(needs.at(c), ReportTextItem::textWidth(heading->font(), heading->printedText()) + kRoom);
+    wants = needs;
+    report()->forEachRow(report()->dataSet(), [&] {
+        for (qsizetype c = 0; c < m_columns.size(); ++c) {
+            ReportTextItem *field = m_columns.at(c).field;
+            const QString value = field->printedText();
+            const QFont font = field->font();
+            if (ReportTextItem::textWidthBound(font, value) + kRoom <= needs.at(c))
+                continue;
+            wants[c] = std::max(wants.at(c), ReportTextItem::textWidth(font, value) + kRoom);
+            for (const QString &word : value.split(u' ', Qt::SkipEmptyParts))
+                needs[c] = std::max(needs.at(c), ReportTextItem::textWidth(font, word) + kRoom);
+        }
+    });
+    double spare = 0, lacking = 0;
+    for (qsizetype c = 0; c < m_columns.size(); ++c) {
+        spare += std::max(0.0, m_columns.at(c).w - std::max(wants.at(c), needs.at(c)));
+        lacking += std::max(0.0, std::max(wants.at(c), needs.at(c)) - m_columns.at(c).w);
+    }
+    const double moved = std::min(spare, lacking);
+    double x = m_columns.first().x;
+    for (qsizetype c = 0; c < m_columns.size(); ++c) {
+        const TableColumn &column = m_columns.at(c);
+        const double want = std::max(wants.at(c), needs.at(c));
+        double w = column.w;
+        if (want > w && lacking > 0)
+            w += (want - w) * moved / lacking;
+        else if (want < w && spare > 0)
+            w -= (w - want) * moved / spare;
+        for (ReportTextItem *heading : column.headings) {
+            QRectF at = heading->geometry();
+            heading->setGeometry(x, at.top(), w, at.height());
+        }
+        const QRectF at = column.field->geometry();
+        column.field->setGeometry(x, at.top(), std::max(0.0, w - FieldGap), at.height());
+        x += w;
+    }
 }
 
 void AttendanceLayout::setTitle(const QString &title)
@@ -106,14 +163,12 @@ ReportLabel *AttendanceLayout::label(ReportBand *band, const QString &caption, d
 
 ReportDBText *AttendanceLayout::field(ReportBand *band, const QString &name, double x, double y, double w, double h)
 {
-    // The fields of a line abut: a little room at the right keeps a value
-    // that fills its box off the next one.
-    constexpr double kGap = 0.6;
     auto *item = new ReportDBText(band, QStringLiteral("QRDB") + name, name);
-    item->setGeometry(x, y, std::max(0.0, w - kGap), h);
-    // The layouts place their fields for usual values: a longer one gets
-    // smaller, then wraps, rather than running into its neighbour.
+    item->setGeometry(x, y, std::max(0.0, w - FieldGap), h);
+    // The layouts place their fields for usual values: longer ones get
+    // smaller, then wrap, rather than running into their neighbour.
     item->setFitToBox(true, MinFitPoints);
+    m_fields << item;
     return item;
 }
 

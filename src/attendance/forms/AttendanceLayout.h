@@ -12,6 +12,7 @@
 #include "report/ReportForm.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
 class ReportBand;
@@ -51,6 +52,22 @@ public:
     static constexpr double MinFitPoints = 5;
 
 protected:
+    // A row of fields side by side under their headings, placed for usual
+    // values: on preparing, a column whose headings or values need more
+    // than its width takes it from the columns that leave part of theirs
+    // unused (an empty one keeps its headings' width), in proportion; the
+    // columns keep their order and their whole span.
+    struct TableColumn
+    {
+        QList<ReportTextItem *> headings;
+        ReportTextItem *field;
+        double x, w;
+    };
+    void setTableColumns(const QList<TableColumn> &columns) { m_columns = columns; }
+    // The fields of a line abut: a little room at the right of each keeps a
+    // value that fills its box off the next one.
+    static constexpr double FieldGap = 0.6;
+
     ReportLabel *label(ReportBand *band, const QString &caption, double x, double y, double w, double h = 4);
     ReportDBText *field(ReportBand *band, const QString &name, double x, double y, double w, double h = 4);
     // Print handlers.
@@ -66,5 +83,9 @@ private:
     ReportBand *m_titleBand;
     ReportBand *m_footer;
     ReportLabel *m_title;
+    void fitColumns();
+
+    QList<ReportTextItem *> m_fields;
+    QList<TableColumn> m_columns;
     bool m_colourMode = false;
 };

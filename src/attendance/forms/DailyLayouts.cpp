@@ -165,15 +165,20 @@ void DailyLayout::buildDetail(bool staffCode, bool analysis)
         else
             columns += { { "Status", "STATSTR", 186, 40 }, { "Leave Status", "LEAVESTR", 226, 33 } };
     }
+    QList<TableColumn> table;
     for (const Column &c : columns) {
+        TableColumn placed { {}, nullptr, c.x, c.w };
         if (c.heading) {
             ReportLabel *heading = label(header, QLatin1String(c.heading), c.x, 0, c.w);
+            placed.headings << heading;
             if (QLatin1String(c.field) == QLatin1String("TATIME"))
                 m_misc = heading;
         }
         if (c.under)
-            label(header, QLatin1String(c.under), c.x, 4, c.w);
+            placed.headings << label(header, QLatin1String(c.under), c.x, 4, c.w);
         ReportDBText *item = field(detail, QLatin1String(c.field), c.x, 0, c.w);
+        placed.field = item;
+        table << placed;
         const QString name = QLatin1String(c.field);
         if (name == QLatin1String("DATEIN") || name == QLatin1String("DATEOUT")) {
             asDate(item);
@@ -193,6 +198,9 @@ void DailyLayout::buildDetail(bool staffCode, bool analysis)
             trimmedTranslated(item);
         }
     }
+    // The row of columns shares its width by what the run prints; the
+    // second line of the staff code layout keeps its places.
+    setTableColumns(table);
     if (staffCode) {
         secondLine(detail, 5);
         auto *rule = new ReportShape(detail, QStringLiteral("QRShape1"));

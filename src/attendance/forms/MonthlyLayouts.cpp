@@ -119,10 +119,20 @@ void MonthlyLayout::buildOneLine()
         { nullptr, 73, 14 }, { "E/I", 87, 18 }, { "E/O", 105, 18 }, { "L/I", 123, 18 }, { "L/O", 141, 18 },
         { "I/C", 159, 7 }, { "AB", 166, 7 }, { "LV", 173, 7 }, { "N/W", 180, 7 }, { "O/T", 187, 7 },
         { "W/K H", 194, 13 }, { "O/T H", 207, 13 }, { "ML/O", 220, 13 }, { "ML/I", 233, 13 }, { "L/T H", 246, 13 } };
+    QList<ReportLabel *> titles;
     for (const Column &c : headings) {
         QString caption = c.heading ? QLatin1String(c.heading) : c.x == 57 ? m_style.deptHeading : m_style.jobHeading;
-        label(header, caption, c.x, top, c.w);
+        titles << label(header, caption, c.x, top, c.w);
     }
+    // The columns share the row by what the run prints; a count and its
+    // time under one heading are two columns, the heading over the count.
+    QList<TableColumn> table;
+    const auto column = [&](ReportLabel *title, ReportDBText *item) {
+        const QRectF at = item->geometry();
+        table.append({ title ? QList<ReportTextItem *> { title } : QList<ReportTextItem *> {}, item, at.left(),
+            at.width() + FieldGap });
+        return item;
+    };
 
     ReportBand *detail = r->addBand(ReportBand::Detail, 4, QStringLiteral("DetailBand1"));
     const bool trim = m_style.detail;
@@ -132,27 +142,29 @@ void MonthlyLayout::buildOneLine()
             trimmedTranslated(item);
         return item;
     };
-    field(detail, QStringLiteral("CMONTH"), 0, 0, 13);
-    field(detail, QStringLiteral("CARDNO"), 13, 0, 18);
-    plain("NAME", 31, 26);
-    plain("DEPT", 57, 16);
-    plain("JOB", 73, 14);
+    int t = 0;
+    column(titles.at(t++), field(detail, QStringLiteral("CMONTH"), 0, 0, 13));
+    column(titles.at(t++), field(detail, QStringLiteral("CARDNO"), 13, 0, 18));
+    column(titles.at(t++), plain("NAME", 31, 26));
+    column(titles.at(t++), plain("DEPT", 57, 16));
+    column(titles.at(t++), plain("JOB", 73, 14));
     const char *pairs[][2]
         = { { "EICOUNT", "EITIME" }, { "EOCOUNT", "EOTIME" }, { "LICOUNT", "LITIME" }, { "LOCOUNT", "LOTIME" } };
     double x = 87;
     for (const auto &p : pairs) {
-        colourCount(field(detail, QLatin1String(p[0]), x, 0, 5), QLatin1String(p[0]));
-        bracket(field(detail, QLatin1String(p[1]), x + 5, 0, 13));
+        colourCount(column(titles.at(t++), field(detail, QLatin1String(p[0]), x, 0, 5)), QLatin1String(p[0]));
+        bracket(column(nullptr, field(detail, QLatin1String(p[1]), x + 5, 0, 13)));
         x += 18;
     }
     for (const char *count : { "ICCOUNT", "ABCOUNT", "LVCOUNT", "NWCOUNT", "OTCOUNT" }) {
-        colourCount(field(detail, QLatin1String(count), x, 0, 7), QLatin1String(count));
+        colourCount(column(titles.at(t++), field(detail, QLatin1String(count), x, 0, 7)), QLatin1String(count));
         x += 7;
     }
     for (const char *total : { "TOTALWH", "TOTALOT", "TOTALMLO", "TOTALMLI", "TOTALLIH" }) {
-        field(detail, QLatin1String(total), x, 0, 13);
+        column(titles.at(t++), field(detail, QLatin1String(total), x, 0, 13));
         x += 13;
     }
+    setTableColumns(table);
 }
 
 void MonthlyLayout::buildStaffCodeBlock()

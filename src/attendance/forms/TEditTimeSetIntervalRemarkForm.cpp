@@ -134,6 +134,8 @@ bool TEditTimeSetIntervalRemarkForm::eventFilter(QObject *watched, QEvent *event
 void TEditTimeSetIntervalRemarkForm::preset(const QString &dateIn, const QString &dateOut, const QString &timeIn,
     const QString &timeOut, const QString &breakOut, const QString &breakIn, const QString &remark)
 {
+    m_dateIn = dateIn;
+    m_dateOut = dateOut;
     m_sDate->setDate(dateOf(dateIn));
     m_eDate->setDate(dateOf(dateOut));
     presetTime(m_startHour, m_startMin, timeIn);
@@ -145,12 +147,14 @@ void TEditTimeSetIntervalRemarkForm::preset(const QString &dateIn, const QString
 
 QString TEditTimeSetIntervalRemarkForm::dateIn() const
 {
-    return m_sDate->date().toString(kDateFormat);
+    // The record's own text: a picker cannot show a missing or impossible
+    // date and would give its default instead.
+    return m_dateIn;
 }
 
 QString TEditTimeSetIntervalRemarkForm::dateOut() const
 {
-    return m_eDate->date().toString(kDateFormat);
+    return m_dateOut;
 }
 
 QString TEditTimeSetIntervalRemarkForm::timeIn() const

@@ -28,7 +28,7 @@ public:
     // out on one date is then the night's normal entry.
     void setShiftCrossesMidnight(bool crosses) { m_crossesMidnight = crosses; }
 
-    // The values as the recalculation takes them.
+    // The values as the recalculation takes them; the dates are the preset texts.
     QString dateIn() const;
     QString dateOut() const;
     QString timeIn() const;
@@ -78,6 +78,8 @@ private:
     QSpinBox *m_endLBMin;
     QLineEdit *m_remark;
     QPushButton *m_ok;
+    QString m_dateIn; // as preset: the dates travel back unchanged
+    QString m_dateOut;
     bool m_armed = false;
     bool m_crossesMidnight = false;
 };

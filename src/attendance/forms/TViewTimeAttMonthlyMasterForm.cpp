@@ -162,10 +162,13 @@ void TViewTimeAttMonthlyMasterForm::YYChange()
     const DbfTable::Filter filter = MonthlyAtt::HistoryFilter(
         !m_ignoreChecked->isChecked(), m_yy->value(), !m_cardChecked->isChecked(), m_cardNo->text());
     openView();
-    if (filter)
+    if (filter) {
         m_view.setFilter(filter);
-    else
+    } else {
+        // The view keeps its filter through a reopen: both boxes ticked, every row.
+        m_view.clearFilter();
         m_view.first();
+    }
     reloadGrid();
 }
 

@@ -83,9 +83,14 @@ void SendDataEngine::Run(QWidget *owner)
         panelsChanged();
     m_unitLabel = QStringLiteral("B%1 U%2").arg(BusNo).arg(UnitAddr, 2, 10, QLatin1Char('0'));
 
+    // The run reads its own copy: a caller that fills the fields for its next
+    // command while this one waits for a reply changes nothing under it.
+    m_lines = ControllerLines;
+    m_singleData = SingleData;
     const bool ok = RunOperation(OperationCode);
     SendFailed = !ok;
     ControllerLines.clear();
+    m_lines.clear();
     if (SendFailed) {
         ShowMessageBox(
             ProductName(), { QStringLiteral("Error :"), QStringLiteral("Unable to send command!") }, 1, owner);
@@ -249,7 +254,7 @@ bool SendDataEngine::SingleSend(
 bool SendDataEngine::UnitLines(const Prepare &prepare, const LineRules &rules)
 {
     bool failed = false;
-    for (const QString &line : ControllerLines) {
+    for (const QString &line : m_lines) {
         const Step step = prepare(line);
         m_command = step.command;
         if (step.skip)
@@ -293,7 +298,7 @@ bool SendDataEngine::UnitLines(const Prepare &prepare, const LineRules &rules)
 bool SendDataEngine::LinesTakenOnce(const Prepare &prepare, bool stopOnMiss, int pauseEach, int pauseAfter)
 {
     bool taken = false;
-    for (const QString &line : ControllerLines) {
+    for (const QString &line : m_lines) {
         const Step step = prepare(line);
         m_command = step.command;
         ShowBottom(step.item);
@@ -315,7 +320,7 @@ bool SendDataEngine::ControllerLineSend(
 {
     ResultLines.clear();
     const int head = typed ? 1 : 0;
-    for (const QString &line : ControllerLines) {
+    for (const QString &line : m_lines) {
         const QString name = line.mid(head, 12).leftJustified(12, u' ');
         BusNo = line.mid(head + 12, 2).toInt();
         UnitAddr = line.mid(head + 14, 2).toInt();
@@ -343,10 +348,10 @@ bool SendDataEngine::ControllerLineSend(
 bool SendDataEngine::SendDateTime(const DownloadOperation &op)
 {
     SetCaption(op);
-    const QString &d = SingleData;
+    const QString &d = m_singleData;
     ShowBottom(d.mid(0, 4) + u'/' + d.mid(4, 2) + u'/' + d.mid(6, 2) + u' ' + d.mid(8, 2) + u':' + d.mid(10, 2) + u':'
         + d.mid(12, 2));
-    return SingleSend(op.command, SingleData);
+    return SingleSend(op.command, m_singleData);
 }
 
 bool SendDataEngine::SendDoors(const DownloadOperation &op)
@@ -427,7 +432,7 @@ bool SendDataEngine::ClearAll(const DownloadOperation &op)
     default:
         break;
     }
-    return SingleSend(op.command, withData ? SingleData : QString(), true, pauseMs, pauseOnlyOnReply);
+    return SingleSend(op.command, withData ? m_singleData : QString(), true, pauseMs, pauseOnlyOnReply);
 }
 
 bool SendDataEngine::SendFirmwareVersion(const DownloadOperation &op)
@@ -467,7 +472,7 @@ bool SendDataEngine::SendGlobalDoor(const DownloadOperation &op)
 bool SendDataEngine::SendLcdHeader(const DownloadOperation &op)
 {
     SetCaption(op);
-    const QString header = SingleData.left(20);
+    const QString header = m_singleData.left(20);
     ShowBottom(header);
     return SingleSend(op.command, header);
 }
@@ -567,7 +572,7 @@ bool SendDataEngine::DeleteCardEverywhere(const DownloadOperation &op)
     const QByteArray deleteCard(op.command);
     const QByteArray deleteTemplates(DownloadOperationOf(DownloadOp::DeleteFPTemplates).command);
     ResultLines.clear();
-    for (const QString &line : ControllerLines) {
+    for (const QString &line : m_lines) {
         const QString name = line.left(12).leftJustified(12, u' ');
         BusNo = line.mid(12, 2).toInt();
         UnitAddr = line.mid(14, 2).toInt();
@@ -850,9 +855,9 @@ bool SendDataEngine::SendControllerBatch()
         ResultLines << Outcome(result, command, m_controllerLabel, {});
     };
     int i = 0;
-    const int count = int(ControllerLines.size());
+    const int count = int(m_lines.size());
     while (i < count) {
-        const QString first = ControllerLines.at(i);
+        const QString first = m_lines.at(i);
         BusNo = first.mid(12, 2).toInt();
         UnitAddr = first.mid(14, 2).toInt();
         m_controllerLabel = u'[' + first.left(12).leftJustified(12, u' ') + u']';
@@ -865,24 +870,24 @@ bool SendDataEngine::SendControllerBatch()
             continue;
         }
         if (i < count) {
-            const QString r = ControllerLines.at(i).trimmed();
+            const QString r = m_lines.at(i).trimmed();
             step(DownloadOp::SendGPRelayTimeZones, r, r);
         }
         ++i;
         if (i < count) {
-            const QString r = ControllerLines.at(i).trimmed();
+            const QString r = m_lines.at(i).trimmed();
             step(DownloadOp::SendEventRelays, r,
                 r.mid(0, 4) + u'-' + r.mid(4, 2) + u'-' + r.mid(6, 2) + QStringLiteral("..."));
         }
         ++i;
         if (i < count) {
-            const QString r = ControllerLines.at(i).trimmed();
+            const QString r = m_lines.at(i).trimmed();
             step(DownloadOp::SendGsmMode, r, r);
         }
         ++i;
         for (int phone = 0; phone < 3; ++phone, ++i) {
             if (i < count) {
-                const QString r = ControllerLines.at(i).trimmed();
+                const QString r = m_lines.at(i).trimmed();
                 step(DownloadOp::SendGsmPhoneBook, r, r);
             }
         }
@@ -928,7 +933,7 @@ bool SendDataEngine::SendFloor(const DownloadOperation &op)
         ShowBottom(QString());
         if (!m_sender.LiftController(BusNo, UnitAddr))
             return false;
-        return SingleSend(command, SingleData);
+        return SingleSend(command, m_singleData);
     }
     if (op.lines == DownloadLines::Unit) {
         // Only a lift controller takes floor settings; a set-all to any other
@@ -944,7 +949,7 @@ bool SendDataEngine::SendFloor(const DownloadOperation &op)
     }
     ResultLines.clear();
     const int shortest = zones ? 26 : 6;
-    for (const QString &line : ControllerLines) {
+    for (const QString &line : m_lines) {
         if (line.size() < shortest)
             continue;
         BusNo = line.mid(12, 2).toInt();
@@ -1021,13 +1026,13 @@ bool SendDataEngine::CountFingerprintUsers(const DownloadOperation &op)
     ShowBottom(Translate(QStringLiteral("Last")));
     const QByteArray command(op.command);
     m_command = command;
-    if (SingleData != u"3")
+    if (m_singleData != u"3")
         return false;
     // The caller reads the count from ReplyText; without a good reply there
     // is no count, and the run says so.
     if (!m_sender.IsUnitReady(BusNo, UnitAddr))
         return false;
-    const CommResult result = Send(command, SingleData.trimmed(), false);
+    const CommResult result = Send(command, m_singleData.trimmed(), false);
     const bool good = result == CommSuccess && ReplyTaken(command);
     if (good) {
         ReplyText = ReplyText.mid(6);

@@ -135,7 +135,7 @@ private:
     QString Outcome(CommResult result, const QByteArray &command, const QString &label,
         const std::function<QString(QChar status)> &extraWording) const;
     void Pause(int ms);
-    QString FirstLine() const { return ControllerLines.value(0); }
+    QString FirstLine() const { return m_lines.value(0); }
 
     // Operation families: each runs the operations of its rows.
     bool SendDateTime(const DownloadOperation &op);
@@ -174,4 +174,8 @@ private:
     QByteArray m_command;
     QString m_errorCode;
     QString m_record;
+    // What the running operation reads: ControllerLines and SingleData as
+    // they were when it started.
+    QStringList m_lines;
+    QString m_singleData;
 };

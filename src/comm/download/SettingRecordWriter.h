@@ -13,6 +13,8 @@ bool isDigitsOnly(const QString &text);
 qint64 digitValue(const QString &text);
 // A time zone taken from a text field: its value when it holds digits only, else 0.
 qint64 zoneValue(const QString &text);
+// hhmm a time of day: hours 0-23, minutes 0-59.
+bool isTimeOfDay(qint64 hhmm);
 // "1" when the text is exactly "Y", else "0".
 QString yesNo(const QString &text);
 
@@ -25,6 +27,8 @@ public:
     void numberOf(const QString &field, const QString &text, int width);
     // A number kept as text (a PIN): blank gives zeros, anything but digits does not fit.
     void digits(const QString &field, const QString &text, int width);
+    // A time of day "HHMM" (a controller takes no 2500 or 1275 for one).
+    void timeOfDay(const QString &field, qint64 hhmm);
     // A text to width, filled on the right with blanks.
     void text(const QString &field, const QString &text, int width);
     // Characters that are always right.

@@ -112,6 +112,19 @@ QString yesNo(const QString &text)
     return text == QLatin1String("Y") ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+bool isTimeOfDay(qint64 hhmm)
+{
+    return hhmm >= 0 && hhmm / 100 <= 23 && hhmm % 100 <= 59;
+}
+
+void RecordWriter::timeOfDay(const QString &field, qint64 hhmm)
+{
+    if (!isTimeOfDay(hhmm))
+        fail(field, QStringLiteral("%1").arg(hhmm, 4, 10, QLatin1Char('0')), QStringLiteral("not a time of day"));
+    else
+        number(field, hhmm, 4);
+}
+
 void RecordWriter::fail(const QString &field, const QString &value, const QString &why)
 {
     if (m_error.isEmpty())

@@ -2,6 +2,8 @@
 
 #include "comm/download/SettingRecordWriter.h"
 
+#include <QDate>
+
 #include <iterator>
 
 namespace {
@@ -13,7 +15,7 @@ const char *const kDays[] = { "T_SUN", "T_MON", "T_TUE", "T_WED", "T_THU", "T_FR
 void boundOrZero(RecordWriter &w, const SettingRow &row, const QString &field)
 {
     const QString text = row.text(field);
-    w.number(field, isDigitsOnly(text) ? digitValue(text) : 0, 4);
+    w.timeOfDay(field, isDigitsOnly(text) ? digitValue(text) : 0);
 }
 
 // The date "yyyy/mm/dd" as ddmmyyyy.
@@ -21,7 +23,8 @@ void dayMonthYear(RecordWriter &w, const SettingRow &row, const QString &field)
 {
     const QString date = row.text(field);
     const QString out = date.mid(8, 2) + date.mid(5, 2) + date.left(4);
-    if (out.size() != 8 || !isDigitsOnly(out))
+    if (out.size() != 8 || !isDigitsOnly(out)
+        || !QDate(date.left(4).toInt(), date.mid(5, 2).toInt(), date.mid(8, 2).toInt()).isValid())
         w.fail(field, date, QStringLiteral("not a date"));
     else
         w.raw(out);
@@ -117,7 +120,9 @@ RecordResult holidayRecord(const QList<SettingRow> &holidays)
         }
         const QString date = holidays.at(k).text(QStringLiteral("T_DATE"));
         const QString mmdd = date.left(2) + date.mid(3, 2);
-        if (mmdd.size() != 4 || !isDigitsOnly(mmdd))
+        // Any year: a leap year's, so that 02/29 is a day.
+        if (mmdd.size() != 4 || !isDigitsOnly(mmdd)
+            || !QDate(2000, date.left(2).toInt(), date.mid(3, 2).toInt()).isValid())
             w.fail(QStringLiteral("T_DATE"), date, QStringLiteral("not a month and day"));
         else
             w.raw(mmdd);

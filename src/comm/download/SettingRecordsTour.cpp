@@ -16,6 +16,8 @@ void windowBound(RecordWriter &w, const SettingRow &row, const QString &field)
     const QString text = row.text(field).trimmed();
     if (text.isEmpty())
         w.raw(QStringLiteral("0000"));
+    else if (isDigitsOnly(text) && text.size() <= 4)
+        w.timeOfDay(field, digitValue(text));
     else
         w.digits(field, text, 4);
 }

@@ -66,6 +66,7 @@ void TSendDataForm::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     FormShow();
+    m_running = true;
     QTimer::singleShot(0, this, &TSendDataForm::FormActivate);
 }
 
@@ -81,11 +82,28 @@ void TSendDataForm::FormActivate()
         return;
     m_timer->start();
     m_progressBar->setValue(0);
-    m_engine->Run(this);
+    {
+        struct Ended
+        {
+            bool &running;
+            ~Ended() { running = false; }
+        } ended { m_running };
+        m_running = true;
+        m_engine->Run(this);
+    }
     m_timer->stop();
     // Closed once the current message has been handled, so that the modal
     // call returns to the caller after the run.
     QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+}
+
+void TSendDataForm::reject()
+{
+    // Hidden in the middle of a run, the dialog would leave the run going on
+    // with no modal window, and the caller's form would take new commands.
+    if (m_running || m_engine->Busy())
+        return;
+    QDialog::reject();
 }
 
 void TSendDataForm::Timer1Timer()

@@ -41,6 +41,10 @@ public slots:
     void FormActivate();
     void Timer1Timer();
 
+    // Escape and the window's close request: ignored from the moment the
+    // dialog shows until its run has ended; it closes itself then.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -53,4 +57,5 @@ private:
     QLabel *m_bottomMsg = nullptr;
     QProgressBar *m_progressBar = nullptr;
     QTimer *m_timer = nullptr;
+    bool m_running = false;
 };

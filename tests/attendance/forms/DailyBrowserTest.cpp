@@ -661,6 +661,29 @@ TEST_F(DailyBrowser, AnAuthorisationAnotherProgramRefusesIsToldAndTheFormGoesOn)
     EXPECT_EQ(rows("Kx7DTIME.DBF").at(0).at("REMARKS"), QStringLiteral("forgot card"));
 }
 
+// Foreign or damaged data: a row without DATEOUT. The dates are shown, not
+// changed: what is stored goes back as it was, never the picker's default.
+TEST_F(DailyBrowser, AuthorisationOfARowWithoutDateOutKeepsItsDates)
+{
+    addShifts();
+    addRow("Kx7USER.DBF", { { "T_CARDNO", kCard1 }, { "T_SHIFT", "DAY" } });
+    addDay(kCard1, "2024/03/05", "000001000000000", { { "DATEOUT", "" } });
+    TViewTimeAttForm form;
+    form.show();
+    onNextModal<TEditTimeSetIntervalRemarkForm>([](TEditTimeSetIntervalRemarkForm &d) {
+        d.StartHour()->setValue(9);
+        d.EndHour()->setValue(17);
+        d.OKBtn()->click();
+        if (d.isVisible())
+            d.reject();
+    });
+    form.dbgDAttDblClick();
+    const auto r = rows("Kx7DTIME.DBF").at(0);
+    EXPECT_EQ(r.at("DATEIN"), QStringLiteral("2024/03/05"));
+    EXPECT_EQ(r.at("DATEOUT"), QString());
+    EXPECT_EQ(r.at("ATIMEIN"), QStringLiteral("09:00"));
+}
+
 TEST_F(DailyBrowser, NightShiftAcceptsInAfterOutOnOneDate)
 {
     addShifts();

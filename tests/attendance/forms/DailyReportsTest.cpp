@@ -214,6 +214,33 @@ TEST_F(DailyReports, ValuesAsLongAsTheirFieldsArePrintedWhole)
         }
 }
 
+// Rows of short and long values in turn: every field prints its values at
+// one size, the one its longest word fits at, and wraps a longer value at
+// spaces; no word that fits its box is broken.
+TEST_F(DailyReports, EachFieldPrintsAtOneSizeAndBreaksNoWord)
+{
+    const QStringList shifts = { QStringLiteral("NIGHTSHIFTWK"), QStringLiteral("DAY"), QStringLiteral("EVENINGSHFT") };
+    const QStringList names = { QStringLiteral("MAXIMILIAN ALEXANDER WOLFENSTEIN"), QStringLiteral("LI WU"),
+        QStringLiteral("BARTHOLOMEW VANDERBILT") };
+    for (int i = 0; i < 3; ++i)
+        addDay("Kx7DTIME.DBF", QStringLiteral("000000000%1").arg(i + 1), QStringLiteral("2024/03/04"),
+            QStringLiteral("0"),
+            { { QStringLiteral("SHIFT"), shifts.at(i) }, { QStringLiteral("NAME"), names.at(i) },
+                { QStringLiteral("DEPT"), QStringLiteral("WAREHOUSEMGT") } });
+    TTimeAttendanceForm detail;
+    print<TTimeAttendanceForm>(detail);
+    ASSERT_FALSE(m_pages.isEmpty());
+    QStringList faults;
+    for (const QString &fault : LayoutFaults(m_pages.page(0), QRectF(0, 0, 1e4, 1e4)))
+        if (fault.contains(QStringLiteral("pt)")) || fault.contains(QStringLiteral("broken")))
+            faults << fault;
+    EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+    for (const QString &shift : shifts)
+        EXPECT_TRUE(std::any_of(m_pages.page(0).cbegin(), m_pages.page(0).cend(),
+            [&](const ReportDrawOp &op) { return op.text == shift && op.lines.isEmpty(); }))
+            << shift.toStdString() << " on one line";
+}
+
 TEST_F(DailyReports, AnalysisPrintsTheTypeAndItsMinutes)
 {
     addDay("Kx7DTIME.DBF", QStringLiteral("0000000001"), QStringLiteral("2024/03/04"),

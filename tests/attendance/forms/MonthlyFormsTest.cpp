@@ -348,6 +348,15 @@ TEST_F(MonthlyForms, HistoryViewerSelectionsAndClear)
     form.bbnCardNo()->click();
     EXPECT_EQ(shown(), QStringList({ "2023/01 1", "2023/12 1" }));
 
+    // Ticked again, one box and then the other: the year alone, then every row.
+    form.CardChecked()->click();
+    EXPECT_EQ(shown(), QStringList({ "2023/01 1", "2023/05 2", "2023/12 1" }));
+    form.CardChecked()->click();
+    form.IgnoreChecked()->click();
+    EXPECT_EQ(shown().size(), 4);
+    form.CardChecked()->click();
+    EXPECT_EQ(shown().size(), 5);
+
     m_boxes.answer(mrYes);
     form.findChild<QPushButton *>(QStringLiteral("bbnClear"))->click();
     EXPECT_EQ(m_boxes.boxes().back().lines.Line1, QStringLiteral("Confirm to clear History Table?"));
@@ -391,6 +400,29 @@ TEST_F(MonthlyForms, SummaryReportSelectsByCardAndDepartment)
     EXPECT_EQ(form.FrCardNo()->text(), QStringLiteral("0000000001"));
     EXPECT_EQ(form.ToCardNo()->text(), QStringLiteral("0000000002"));
     EXPECT_TRUE(form.bbtnReport()->isEnabled());
+}
+
+// Long names, departments and job titles beside short ones: each column
+// prints at one size, no word broken, the counts and times keeping room
+// enough for theirs.
+TEST_F(MonthlyForms, TheSummaryBreaksNoWordAndPrintsEachColumnAtOneSize)
+{
+    addMonth("Kx7MTIME.DBF", "2024/03", "0000000001", "MAXIMILIAN ALEXANDER WOLFENSTEIN", "S9", "GUARDPATROLS",
+        { { "JOB", "SENIORMANAGR" } });
+    addMonth("Kx7MTIME.DBF", "2024/03", "0000000002", "LI WU", "S1", "OPS");
+    TTimeAttMonthlyReportForm form;
+    form.show();
+    form.bbtnReportClick();
+    ASSERT_FALSE(m_pages.isEmpty());
+    QStringList faults;
+    for (const QString &fault : LayoutFaults(m_pages.page(0), QRectF(0, 0, 1e4, 1e4)))
+        if (fault.contains(QStringLiteral("pt)")) || fault.contains(QStringLiteral("broken"))
+            || fault.contains(QStringLiteral("touches")))
+            faults << fault;
+    EXPECT_EQ(faults.join(u'\n').toStdString(), "");
+    const QString text = pdfText();
+    for (const char *whole : { "GUARDPATROLS", "SENIORMANAGR", "WOLFENSTEIN" })
+        EXPECT_TRUE(text.contains(QLatin1String(whole))) << whole << "\n" << text.toStdString();
 }
 
 TEST_F(MonthlyForms, FourSortOrders)

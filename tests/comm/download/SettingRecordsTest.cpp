@@ -468,6 +468,53 @@ TEST(SettingRecords, Holidays)
     expectAccepted(SendHolidays(target(), 1, sixty));
 }
 
+// From a restored or foreign table: a time that is no time of day and a date
+// that does not exist are refused with the field named, as letters are, and
+// never sent.
+TEST(SettingRecords, ImpossibleTimesAndDatesAreRefusedWithTheFieldNamed)
+{
+    const SettingRow timeSet = { { "T_NAME", "002" }, { "T_START01", "0800" }, { "T_END01", "1730" } };
+    const SettingRow level = { { "T_NAME", "002" }, { "T_SDATE", "2024/02/29" }, { "T_EDATE", "2026/12/31" } };
+    struct Case
+    {
+        const char *field;
+        const char *value;
+        bool ok;
+    };
+    const Case times[] = { { "T_END01", "2500", false }, { "T_END01", "1275", false }, { "T_END01", "2400", false },
+        { "T_END01", "2359", true }, { "T_START01", "0000", true }, { "T_START01", "960", false } };
+    for (const Case &c : times) {
+        const RecordResult r = timeSetRecord(with(timeSet, { { c.field, c.value } }), 2);
+        EXPECT_EQ(r.ok(), c.ok) << c.value;
+        if (!c.ok)
+            EXPECT_TRUE(r.error.startsWith(QLatin1String(c.field))) << r.error.toStdString();
+    }
+    const Case dates[] = { { "T_SDATE", "2026/02/30", false }, { "T_EDATE", "2026/13/01", false },
+        { "T_EDATE", "2026/04/31", false }, { "T_SDATE", "2026/00/10", false }, { "T_SDATE", "2024/02/29", true } };
+    for (const Case &c : dates) {
+        const RecordResult r = accessLevelRecord(with(level, { { c.field, c.value } }), 2, target());
+        EXPECT_EQ(r.ok(), c.ok) << c.value;
+        if (!c.ok)
+            EXPECT_TRUE(r.error.startsWith(QLatin1String(c.field))) << r.error.toStdString();
+    }
+    for (const char *day : { "02/30", "13/01", "04/31", "00/10", "12/00" }) {
+        const RecordResult r = holidayRecord({ { { "T_DATE", "01/01" } }, { { "T_DATE", QLatin1String(day) } } });
+        EXPECT_FALSE(r.ok()) << day;
+        EXPECT_TRUE(r.error.startsWith("T_DATE")) << r.error.toStdString();
+    }
+    EXPECT_TRUE(holidayRecord({ { { "T_DATE", "02/29" } } }).ok());
+    const QList<RecordResult> windows = gtTimeSetRecords({ { "T_NAME", "001" }, { "T_END05", "2460" } });
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows[0].error.startsWith("T_END05")) << windows[0].error.toStdString();
+
+    // The record is left out and named; the good ones still go.
+    const SettingDownload download
+        = SendTimeSets(target(), { timeSet, with(timeSet, { { "T_NAME", "003" }, { "T_END01", "2500" } }) });
+    ASSERT_EQ(download.steps.size(), 1);
+    EXPECT_EQ(download.steps[0].lines.size(), 1);
+    EXPECT_EQ(download.errors, QStringList { "T_END01 \"2500\": not a time of day" });
+}
+
 // ---------------------------------------------------------------- cards
 
 const SettingRow kUser = { { "T_CARDNO", "1234567" }, { "T_ACCESS", "002" }, { "T_ACTIVE", "Y" },

@@ -55,3 +55,58 @@ TEST_F(SendDataWireTest, DialogRunsItsOperationAndClosesItself)
 }
 
 } // namespace
+
+#include "ScriptedSender.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+
+// The station handles window messages while a queued command waits: Escape,
+// the window's close request and a caller filling lines for its next command
+// all come in the middle of a run.
+TEST(SendDataForm, ARunIsNeitherClosedNorFedNewLinesWhileItGoesOn)
+{
+    struct Interrupting : ScriptedSender
+    {
+        TSendDataForm *form = nullptr;
+        bool interrupted = false;
+        bool visibleAfterEscape = false;
+        bool visibleAfterClose = false;
+        bool stillModal = false;
+        CommResult SendCommand(int bus, int unit, const QByteArray &command, const QByteArray &data, bool retry,
+            QByteArray &reply) override
+        {
+            if (!interrupted) {
+                interrupted = true;
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(form, &escape);
+                visibleAfterEscape = form->isVisible();
+                form->close();
+                visibleAfterClose = form->isVisible();
+                stillModal = QApplication::activeModalWidget() == form;
+                form->engine().ControllerLines = QStringList { "0000999999XYZ", "0000888888XYZ", "0000777777XYZ" };
+            }
+            return ScriptedSender::SendCommand(bus, unit, command, data, retry, reply);
+        }
+    } sender;
+    ScriptedMessageService messages;
+    TSendDataForm form(&sender, [](int) {});
+    sender.form = &form;
+    SendDataEngine &e = form.engine();
+    e.OperationCode = DownloadOp::SendCards;
+    e.UnitAddr = 3;
+    e.ControllerLines = { "0000123456ABC", "0000654321DEF" };
+    QTimer::singleShot(kHangBoundMs, &form, &QDialog::accept); // a guard only
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_TRUE(sender.visibleAfterEscape);
+    EXPECT_TRUE(sender.visibleAfterClose);
+    EXPECT_TRUE(sender.stillModal);
+    EXPECT_EQ(sender.sent, (QStringList { "0/3 CB:123456ABC", "0/3 CB:654321DEF" }));
+    EXPECT_FALSE(e.SendFailed);
+    EXPECT_TRUE(e.ControllerLines.isEmpty());
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace
