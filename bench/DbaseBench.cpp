@@ -7,7 +7,10 @@
 // indexes on a table opened shared (a write per row), edits of every row on
 // a shared table (two fields; and with the five indexes, one of them a key),
 // open (which builds the indexes), a sequential read of every field of every
-// row, and key look-ups.
+// row, and key look-ups. Then the small shared tables of a setup form: one
+// field of one row edited over and over (106-byte rows, two tags), and a
+// shared open and close of tables of 57 and 129 fields (the shapes of the
+// working shift and fingerprint tables).
 // shapelib: the same append and sequential read through DBFCreate /
 // DBFWriteStringAttribute / DBFReadStringAttribute.
 
@@ -231,6 +234,25 @@ double shapelibAppend(const QString &path, const std::vector<Row> &rows)
     return seconds(start);
 }
 
+// A small table of fields of width bytes each (the first the key) and rows
+// rows, at folder/file.
+void makeSmallTable(const QString &folder, const QString &file, int fieldCount, int width, int rows)
+{
+    DbfFieldDefs fields;
+    for (int i = 0; i < fieldCount; ++i)
+        fields.append(DbfFieldDef::text(QStringLiteral("T_F%1").arg(i), width));
+    DbfTable::create(folder + u'/' + file, fields);
+    DbfTable table;
+    table.open(folder, file, {}, DbfTable::Exclusive);
+    for (int r = 0; r < rows; ++r) {
+        table.append();
+        for (int i = 0; i < fieldCount; ++i)
+            table.field(i).setAsString(QStringLiteral("R%1F%2").arg(r).arg(i));
+        table.post();
+    }
+    table.close();
+}
+
 } // namespace
 
 // The best of a few runs: the machine may be busy with other work.
@@ -320,6 +342,54 @@ int main(int argc, char **argv)
     if (found != count)
         std::printf("  (only %d of %d keys found)\n", found, count);
     table.close();
+
+    std::printf("Small shared tables\n");
+    // 106-byte rows (key, name, description), tagged on key and name: a setup
+    // form's Save, one field of its row, edit after edit.
+    {
+        const DbfFieldDefs small
+            = { DbfFieldDef::text("T_KEY", 10), DbfFieldDef::text("T_NAME", 40), DbfFieldDef::text("T_DESC", 55) };
+        DbfTable::create(folder + QStringLiteral("/DEPART.DBF"), small);
+        const DbfIndexDefs tags = { { "I_KEY", "T_KEY", true }, { "I_NAME", "T_NAME" } };
+        DbfTable depart;
+        depart.open(folder, "DEPART.DBF", tags, DbfTable::Shared);
+        for (int r = 0; r < 200; ++r) {
+            depart.append();
+            depart.field(0).setAsString(QStringLiteral("K%1").arg(r, 4, 10, QLatin1Char('0')));
+            depart.field(1).setAsString(QStringLiteral("Department %1").arg(r));
+            depart.post();
+        }
+        depart.setIndex("I_NAME");
+        depart.findKey(QStringLiteral("Department 100"));
+        DbfField desc = depart.field(2);
+        const QString texts[] = { QStringLiteral("First description"), QStringLiteral("Second description") };
+        report("edit shared, one field of one row, two tags", count, best(runs, [&] {
+            return timed([&] {
+                for (int i = 0; i < count; ++i) {
+                    depart.edit();
+                    desc.setAsString(texts[i % 2]);
+                    depart.post();
+                }
+            });
+        }));
+    }
+    for (const int fieldCount : { 57, 129 }) {
+        const QString file = QStringLiteral("WIDE%1.DBF").arg(fieldCount);
+        makeSmallTable(folder, file, fieldCount, 8, 20);
+        const int opens = qMax(1, count / 10);
+        const double secs = best(runs, [&] {
+            return timed([&] {
+                for (int i = 0; i < opens; ++i) {
+                    DbfTable wide;
+                    wide.open(folder, file, { { "I_KEY", "T_F0", true } }, DbfTable::Shared);
+                    wide.close();
+                }
+            });
+        });
+        const QByteArray what = QStringLiteral("open and close shared, %1 fields, 20 rows").arg(fieldCount).toLatin1();
+        std::printf(
+            "  %-46s %9.3f s %12.0f opens/s %6.1f us each\n", what.constData(), secs, opens / secs, secs * 1e6 / opens);
+    }
 
     std::printf("shapelib\n");
     const QString shpPath = folder + QStringLiteral("/SHP.DBF");

@@ -33,6 +33,9 @@ constexpr quint8 kVersionDbase3 = 0x03;
 constexpr quint8 kLanguageWindows1252 = 0x03;
 constexpr int kMaxFields = 255;
 constexpr int kStoredNameLength = 10;
+// The header's bytes 16 to 27 are kept for programs that share a table; the
+// first four hold the change counter (DbfFile.h).
+constexpr int kChangeCounterOffset = 16;
 
 std::mutex &registryMutex()
 {
@@ -66,6 +69,20 @@ int otherProgramWaitSeconds()
 std::chrono::steady_clock::time_point otherProgramDeadline()
 {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(otherProgramWaitMs.load());
+}
+
+// The end of every wait for another program, or another handle of this one,
+// that holds what a table needs past its bound: the holder is taken to be
+// stopped or stuck, and the table is in use (nothing was written).
+[[noreturn]] void waitedTooLong(const QString &path, const QString &holder)
+{
+    throw DbfError(
+        DbfError::FileInUse, path, QStringLiteral("%1 for %2 s; try again").arg(holder).arg(otherProgramWaitSeconds()));
+}
+
+bool pastDeadline(std::chrono::steady_clock::time_point deadline)
+{
+    return std::chrono::steady_clock::now() >= deadline;
 }
 
 bool ofdLock(int fd, short type, off_t byte)
@@ -103,53 +120,38 @@ bool namesFile(const QByteArray &native, int fd)
         && named.st_ino == held.st_ino && held.st_nlink > 0;
 }
 
+// Gives the file at fd the group and mode of the file at from, which it is to
+// replace: another station run by another user of the group writes it too,
+// and a table kept from other users stays so. A group the program may not
+// set is left as it is (the mode after the group, which may clear bits).
+void takeAccessOf(int fd, int from)
+{
+    struct stat old;
+    if (::fstat(from, &old) != 0)
+        return;
+    (void)::fchown(fd, uid_t(-1), old.st_gid);
+    (void)::fchmod(fd, old.st_mode & 07777);
+}
+
 // Takes the lock of one of the bytes above, trying until the deadline (a
 // wait without a bound would hang on a program that is stopped while it
-// holds the byte). True when held, or where the file system keeps no such
-// locks; false with errno (EAGAIN when the deadline passed).
-bool lockByteUntil(int fd, short type, off_t byte, std::chrono::steady_clock::time_point deadline)
+// holds the byte), where the file system keeps such locks. Past the deadline
+// the table is in use, held by holder; another failure raises failure.
+void lockByteUntil(int fd, short type, off_t byte, std::chrono::steady_clock::time_point deadline, const QString &path,
+    const QString &holder, DbfError::Code failure)
 {
     // The others hold a byte for a few writes: tried again soon at first,
     // then less often.
     auto pause = std::chrono::microseconds(20);
-    for (;;) {
-        if (ofdLock(fd, type, byte) || locksUnsupported(errno))
-            return true;
+    while (!ofdLock(fd, type, byte) && !locksUnsupported(errno)) {
         if (errno != EAGAIN && errno != EACCES)
-            return false;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            errno = EAGAIN;
-            return false;
-        }
+            throw DbfError(failure, path, systemError(errno));
+        if (pastDeadline(deadline))
+            waitedTooLong(path, holder);
         std::this_thread::sleep_for(pause);
         pause = qMin(pause * 2, std::chrono::microseconds(2000));
     }
 }
-
-// The lock of the open byte for one open, let go when it goes.
-class OpenByteLock
-{
-public:
-    explicit OpenByteLock(int fd)
-        : m_fd(fd)
-    { }
-    OpenByteLock(const OpenByteLock &) = delete;
-    OpenByteLock &operator=(const OpenByteLock &) = delete;
-    ~OpenByteLock()
-    {
-        if (m_held)
-            ofdLock(m_fd, F_UNLCK, kOpenLockByte);
-    }
-    bool waitUntil(short type, std::chrono::steady_clock::time_point deadline)
-    {
-        m_held = lockByteUntil(m_fd, type, kOpenLockByte, deadline);
-        return m_held;
-    }
-
-private:
-    int m_fd;
-    bool m_held = false;
-};
 
 quint32 readLe32(const char *p)
 {
@@ -197,33 +199,16 @@ bool readAll(int fd, char *data, size_t size, off_t offset)
     return true;
 }
 
-bool writeAll(int fd, const char *data, size_t size, off_t offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= size_t(n);
-        offset += n;
-    }
-    return true;
-}
-
 // Writes the pieces one after another from offset on, as one write where the
 // system takes them whole. The pieces are consumed.
-bool writeAllv(int fd, std::vector<iovec> &pieces, off_t offset)
+bool writeAllv(int fd, iovec *pieces, size_t count, off_t offset)
 {
     size_t first = 0;
-    while (first < pieces.size()) {
-        const int n = int(qMin<size_t>(pieces.size() - first, IOV_MAX));
-        const ssize_t written = ::pwritev(fd, pieces.data() + first, n, offset);
+    while (first < count && pieces[first].iov_len == 0)
+        ++first;
+    while (first < count) {
+        const int n = int(qMin<size_t>(count - first, IOV_MAX));
+        const ssize_t written = ::pwritev(fd, pieces + first, n, offset);
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
@@ -242,10 +227,16 @@ bool writeAllv(int fd, std::vector<iovec> &pieces, off_t offset)
             if (piece.iov_len == 0)
                 ++first;
         }
-        while (first < pieces.size() && pieces[first].iov_len == 0)
+        while (first < count && pieces[first].iov_len == 0)
             ++first;
     }
     return true;
+}
+
+bool writeAll(int fd, const char *data, size_t size, off_t offset)
+{
+    iovec piece { const_cast<char *>(data), size };
+    return writeAllv(fd, &piece, 1, offset);
 }
 
 // Versions whose header and records are laid out as dBase III/IV lays them out:
@@ -399,9 +390,9 @@ DbfFile *DbfFile::acquire(const QString &path, bool exclusive, bool writing)
             if (!namesFile(native, fd)) {
                 ::close(fd);
                 fd = -1;
-                if (std::chrono::steady_clock::now() >= deadline)
-                    throw DbfError(
-                        DbfError::FileInUse, path, QStringLiteral("another program keeps replacing the table file"));
+                if (pastDeadline(deadline))
+                    waitedTooLong(
+                        path, QStringLiteral("another program holds the table and has kept replacing its file"));
                 continue;
             }
             file = new DbfFile(path, fd, writable, exclusive);
@@ -450,17 +441,16 @@ bool DbfFile::lockForOpen(
     // no other program has the file open (then no append is on its way). It
     // holds the file to itself only for the cut, and the open byte meanwhile,
     // so that other opens wait for it instead of finding the file taken.
-    const bool cut = writing && !exclusive && hasLooseTail(fd);
-    OpenByteLock openLock(fd);
-    if (!openLock.waitUntil(cut ? F_WRLCK : F_RDLCK, deadline)) {
-        const int error = errno;
-        if (error == EAGAIN)
-            throw DbfError(DbfError::FileInUse, path,
-                QStringLiteral("another program holds the table (it has been cutting its loose end for %1 s); try "
-                               "again")
-                    .arg(otherProgramWaitSeconds()));
-        throw DbfError(DbfError::ReadFailed, path, systemError(error));
-    }
+    const bool cut = writing && !exclusive && looseTail(fd) >= 0;
+    lockByteUntil(fd, cut ? F_WRLCK : F_RDLCK, kOpenLockByte, deadline, path,
+        QStringLiteral("another program holds the table while it cuts its loose end, and has not let go of it"),
+        DbfError::ReadFailed);
+    // Let go of once the open has its flock() lock, or has failed.
+    const struct OpenByte
+    {
+        int fd;
+        ~OpenByte() { ofdLock(fd, F_UNLCK, kOpenLockByte); }
+    } openByte { fd };
     if (cut && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         const bool didCut = cutLooseTail(fd);
         // Down to the lock of a shared open: no other open of this engine
@@ -512,6 +502,9 @@ void DbfFile::load()
     m_headerLength = readLe16(header + 8);
     m_recordLength = readLe16(header + 10);
     std::memcpy(m_headerDate, header + 1, 3);
+    // Read with the count, before any row: a change another program makes
+    // after this is told by the counter at this program's next write.
+    m_changes = readLe32(header + kChangeCounterOffset);
     if (m_headerLength < kHeaderSize + kDescriptorSize + 1 || m_headerLength > fileSize || m_recordLength < 2)
         notDbf(QStringLiteral("damaged header"));
 
@@ -578,36 +571,34 @@ void DbfFile::load()
     m_keptLimit = size_t(qMax<qint64>(1, kKeptBytes / (qint64(m_blockRows) * m_recordLength)));
     // Only the deleted flags are kept: the rows are read again as they are
     // asked for.
-    m_live.assign(m_count, false);
-    const quint32 scanRows = quint32(qMax(1, (1 << 20) / m_recordLength));
-    std::vector<char> scan(size_t(qMin(scanRows, m_count)) * m_recordLength);
-    for (quint32 first = 0; first < m_count; first += scanRows) {
-        const quint32 n = qMin(m_count - first, scanRows);
-        if (!readAll(m_fd, scan.data(), size_t(n) * m_recordLength, m_headerLength + off_t(first) * m_recordLength))
-            throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
-        for (quint32 i = 0; i < n; ++i)
-            if (scan[size_t(i) * m_recordLength] == ' ') {
-                m_live[first + i] = true;
-                ++m_liveCount;
-            }
-    }
+    const quint32 rows = m_count;
+    m_count = 0;
+    m_live.reserve(rows);
+    scanRows(0, rows, [this](quint32 recno, const char *row) { admitRow(recno, row); });
+    m_count = rows;
     m_written = m_count;
     // An exclusive file writes its appended rows in runs of about this size.
     constexpr int kRunBytes = 256 * 1024;
     m_runRows = m_exclusive && m_writable ? quint32(qMax(1, kRunBytes / m_recordLength)) : 1;
 }
 
-bool DbfFile::hasLooseTail(int fd)
+qint64 DbfFile::looseTail(int fd)
 {
     char header[12];
     struct stat st;
     if (!readAll(fd, header, sizeof header, 0) || ::fstat(fd, &st) != 0)
-        return false;
-    const qint64 end = qint64(readLe16(header + 8)) + qint64(readLe32(header + 4)) * readLe16(header + 10);
+        return -1;
+    const int headerLength = readLe16(header + 8);
+    const int recordLength = readLe16(header + 10);
+    if (headerLength < kHeaderSize + kDescriptorSize + 1 || recordLength < 2)
+        return -1;
+    const qint64 end = qint64(headerLength) + qint64(readLe32(header + 4)) * recordLength;
     if (st.st_size < end)
-        return false; // a counted row cut short: nothing is cut of it
+        return -1; // a counted row cut short: nothing is cut of it
     char marker = 0;
-    return st.st_size != end + 1 || !readAll(fd, &marker, 1, end) || marker != kEndMarker;
+    if (st.st_size == end + 1 && readAll(fd, &marker, 1, end) && marker == kEndMarker)
+        return -1;
+    return end;
 }
 
 bool DbfFile::cutLooseTail(int fd)
@@ -620,22 +611,9 @@ bool DbfFile::cutLooseTail(int fd)
     // out. A row the header counts is never cut, even one cut short. A file
     // that cannot take the marker keeps its tail: the engine reads by the
     // count all the same.
-    char header[12];
-    struct stat st;
-    if (!readAll(fd, header, sizeof header, 0) || ::fstat(fd, &st) != 0)
-        return false;
-    const int headerLength = readLe16(header + 8);
-    const int recordLength = readLe16(header + 10);
-    if (headerLength < kHeaderSize + kDescriptorSize + 1 || recordLength < 2)
-        return false;
-    const qint64 end = qint64(headerLength) + qint64(readLe32(header + 4)) * recordLength;
-    if (st.st_size < end)
-        return false;
-    char marker = 0;
-    if (st.st_size == end + 1 && readAll(fd, &marker, 1, end) && marker == kEndMarker)
-        return false;
-    marker = kEndMarker;
-    if (!writeAll(fd, &marker, 1, end))
+    const qint64 end = looseTail(fd);
+    const char marker = kEndMarker;
+    if (end < 0 || !writeAll(fd, &marker, 1, end))
         return false;
     (void)::ftruncate(fd, end + 1);
     return true;
@@ -683,26 +661,17 @@ DbfIndex *DbfFile::index(const DbfIndexDef &def)
     return m_indexes.back().get();
 }
 
-std::vector<char> DbfFile::keysOf(quint32 recno) const
+DbfFile::FoundBy DbfFile::foundBy(quint32 recno, const DbfIndex *index) const
 {
-    std::vector<char> keys;
-    for (const auto &index : m_indexes)
-        keys.insert(keys.end(), index->key(recno), index->key(recno) + index->keyWidth());
-    return keys;
+    FoundBy found { index, {} };
+    if (index)
+        found.key.assign(index->key(recno), index->key(recno) + index->keyWidth());
+    return found;
 }
 
-bool DbfFile::keysDiffer(const char *row, const std::vector<char> &keys) const
+bool DbfFile::stillFound(const char *row, const FoundBy &found) const
 {
-    // Tags declared since the keys were taken are not among them.
-    size_t at = 0;
-    for (const auto &index : m_indexes) {
-        if (at + size_t(index->keyWidth()) > keys.size())
-            break;
-        if (index->keyDiffers(keys.data() + at, row))
-            return true;
-        at += size_t(index->keyWidth());
-    }
-    return false;
+    return row[0] == ' ' && !(found.index && found.index->keyDiffers(found.key.data(), row));
 }
 
 const char *DbfFile::blockHolding(quint32 recno)
@@ -726,7 +695,7 @@ const char *DbfFile::blockHolding(quint32 recno)
             slot = m_oldest;
         }
         KeptBlock &kept = m_kept[size_t(slot)];
-        if (kept.rows > 0)
+        if (m_keptSlot[kept.block] == slot)
             m_keptSlot[kept.block] = -1;
         kept.rows = 0;
         const quint32 first = block * m_blockRows;
@@ -738,7 +707,6 @@ const char *DbfFile::blockHolding(quint32 recno)
                 errno != 0 ? systemError(errno) : QStringLiteral("the file ends before row %1").arg(first + rows));
         kept.block = block;
         kept.rows = rows;
-        kept.current = m_appendByteHeld ? m_appendByteTaken : 0;
         m_keptSlot[block] = slot;
         // Another program may have deleted these rows or changed their keys
         // since this one read them: what the program reads, its walks and
@@ -847,9 +815,7 @@ void DbfFile::beginWrite(std::unique_lock<std::mutex> &state, const void *owner)
     // is waited for as long as another program would be.
     const auto deadline = otherProgramDeadline();
     if (!m_writerGone.wait_until(state, deadline, [this] { return m_writer == nullptr; }))
-        throw DbfError(DbfError::FileInUse, m_path,
-            QStringLiteral("another window or task of this program has been writing the table for %1 s; try again")
-                .arg(otherProgramWaitSeconds()));
+        waitedTooLong(m_path, QStringLiteral("another window or task of this program has been writing the table"));
     m_writer = owner;
     m_writeDepth = 1;
     if (m_exclusive)
@@ -857,32 +823,31 @@ void DbfFile::beginWrite(std::unique_lock<std::mutex> &state, const void *owner)
     // The other program is waited for without the mutex: the readers of the
     // file in this program go on meanwhile, and its other writers wait above.
     state.unlock();
-    const bool held = lockByteUntil(m_fd, F_WRLCK, kAppendLockByte, deadline);
-    const int error = errno;
-    state.lock();
-    if (!held) {
+    try {
+        lockByteUntil(m_fd, F_WRLCK, kAppendLockByte, deadline, m_path,
+            QStringLiteral("another program holds the table and has not let go of it"), DbfError::WriteFailed);
+    } catch (...) {
+        state.lock();
         m_writer = nullptr;
         m_writeDepth = 0;
         m_writerGone.notify_all();
-        if (error == EAGAIN)
-            throw DbfError(DbfError::FileInUse, m_path,
-                QStringLiteral("another program holds the table and has not let go of it for %1 s; try again")
-                    .arg(otherProgramWaitSeconds()));
-        throw DbfError(DbfError::WriteFailed, m_path, systemError(error));
+        throw;
     }
-    m_othersTaken = false;
-    m_appendByteHeld = true;
-    ++m_appendByteTaken;
+    state.lock();
+    try {
+        takeInOthersWrites();
+    } catch (...) {
+        endWrite();
+        throw;
+    }
 }
 
 void DbfFile::endWrite()
 {
     if (--m_writeDepth > 0)
         return;
-    if (!m_exclusive) {
-        m_appendByteHeld = false;
+    if (!m_exclusive)
         ofdLock(m_fd, F_UNLCK, kAppendLockByte);
-    }
     m_writer = nullptr;
     m_writerGone.notify_all();
 }
@@ -890,14 +855,6 @@ void DbfFile::endWrite()
 quint32 DbfFile::append(const char *record)
 {
     checkWritable();
-    // Another program may append to a shared table too: the rows it added
-    // before this program took the lock of writes are taken in first, and
-    // the row goes after them, with the count of all. An exclusive table has
-    // no other writer.
-    if (!m_exclusive && !m_othersTaken) {
-        takeOthersRows();
-        m_othersTaken = true;
-    }
     // A shared file gets every row at once, where others may read it. An
     // exclusive one, which no one else reads until it is flushed or closed,
     // gathers its rows and writes them a run at a time.
@@ -914,7 +871,7 @@ quint32 DbfFile::append(const char *record)
         char marker = kEndMarker;
         pieces.push_back({ const_cast<char *>(record), size_t(m_recordLength) });
         pieces.push_back({ &marker, 1 });
-        if (!writeAllv(m_fd, pieces, offset))
+        if (!writeAllv(m_fd, pieces.data(), pieces.size(), offset))
             writeFailed(offset, errno);
         writeCount(offset, m_count + 1);
         keepPending(m_count + 1);
@@ -965,16 +922,29 @@ void DbfFile::takeIn(quint32 recno, const char *row)
         m_version.fetch_add(1, std::memory_order_release);
 }
 
-void DbfFile::takeOthersRows()
+void DbfFile::takeInOthersWrites()
 {
-    char header[8];
+    char header[kChangeCounterOffset + 4];
     if (!readAll(m_fd, header, sizeof header, 0))
         throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
     const quint32 headerCount = readLe32(header + 4);
+    const quint32 changes = readLe32(header + kChangeCounterOffset);
+    if (changes != m_changes) {
+        // Rows another program edited or deleted: every kept block is read
+        // again when asked, and the deleted flags and keys are taken in from
+        // the file as it is. The counter is taken only once that is done, so
+        // that a read that fails leaves it to the next write to do again.
+        for (KeptBlock &kept : m_kept)
+            kept.rows = 0;
+        m_lastBlock = kNoBlock;
+        m_lastRows = 0;
+        scanRows(0, m_count, [this](quint32 recno, const char *row) { takeIn(recno, row); });
+        m_changes = changes;
+    }
     if (headerCount <= m_count)
         return;
+    // The rows another program appended, as many as the file holds whole.
     m_headerCount = headerCount;
-    // Only the rows the file holds whole, as at open.
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
         throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
@@ -983,17 +953,33 @@ void DbfFile::takeOthersRows()
     if (rows <= m_count)
         return;
     const quint32 first = m_count;
-    m_count = m_written = rows;
     try {
-        for (quint32 recno = first; recno < rows; ++recno)
-            admitRow(recno, record(recno));
+        scanRows(first, rows, [this](quint32 recno, const char *row) {
+            admitRow(recno, row);
+            ++m_count;
+        });
     } catch (...) {
-        // A read that failed: the rows not taken in stay outside, for the
-        // next append to try again.
-        m_count = m_written = quint32(m_live.size());
+        // The rows not taken in stay outside, for the next write to try again.
+        m_written = m_count;
         throw;
     }
+    m_written = m_count;
     m_version.fetch_add(1, std::memory_order_release);
+}
+
+template<typename Take> void DbfFile::scanRows(quint32 from, quint32 to, Take take)
+{
+    // In pieces of about a megabyte: far fewer reads than a block at a time,
+    // and no copy of the table in memory.
+    const quint32 pieceRows = quint32(qMax(1, (1 << 20) / m_recordLength));
+    std::vector<char> piece(size_t(qMin(pieceRows, to - qMin(from, to))) * m_recordLength);
+    for (quint32 first = from; first < to; first += pieceRows) {
+        const quint32 n = qMin(to - first, pieceRows);
+        if (!readAll(m_fd, piece.data(), size_t(n) * m_recordLength, m_headerLength + off_t(first) * m_recordLength))
+            throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
+        for (quint32 i = 0; i < n; ++i)
+            take(first + i, piece.data() + size_t(i) * m_recordLength);
+    }
 }
 
 void DbfFile::writeCount(qint64 appendOffset, quint32 count)
@@ -1015,7 +1001,7 @@ void DbfFile::writePending()
     const qint64 offset = m_headerLength + qint64(m_written) * m_recordLength;
     char marker = kEndMarker;
     std::vector<iovec> pieces { { m_pending.data(), m_pending.size() }, { &marker, 1 } };
-    if (!writeAllv(m_fd, pieces, offset))
+    if (!writeAllv(m_fd, pieces.data(), pieces.size(), offset))
         writeFailed(offset, errno);
     writeCount(offset, m_count);
     keepPending(m_count);
@@ -1040,39 +1026,20 @@ void DbfFile::sync()
 
 std::vector<char> DbfFile::currentRow(quint32 recno)
 {
-    std::vector<char> row(static_cast<size_t>(m_recordLength));
-    // A kept block read while another program may have written since holds
-    // the row as this program last read it: such a block is read again. One
-    // read since this program took the append byte holds the file as it is,
-    // as no other program writes meanwhile (a run of edits reads each block
-    // once); no other program writes an exclusive file at all.
-    if (!m_exclusive) {
-        const quint32 block = recno / m_blockRows;
-        const int slot = block < m_keptSlot.size() ? m_keptSlot[block] : -1;
-        if (slot >= 0 && m_kept[size_t(slot)].current != m_appendByteTaken) {
-            // Read again into its place.
-            m_kept[size_t(slot)].rows = 0;
-            if (block == m_lastBlock) {
-                m_lastBlock = kNoBlock;
-                m_lastRows = 0;
-            }
-        }
-    }
-    std::memcpy(row.data(), record(recno), row.size());
-    return row;
+    // Under the lock of writes the kept rows are the file's, taken in as
+    // the file holds them (their deletions and keys too) when it was taken,
+    // and no other program writes meanwhile.
+    const char *row = record(recno);
+    return std::vector<char>(row, row + m_recordLength);
 }
 
-void DbfFile::update(
-    quint32 recno, const char *record, const std::vector<bool> &assigned, const std::vector<char> &keys)
+void DbfFile::update(quint32 recno, const char *record, const std::vector<bool> &assigned, const FoundBy &found)
 {
     checkWritable();
     writePending();
     std::vector<char> row = currentRow(recno);
-    if (row[0] != ' ' || keysDiffer(row.data(), keys)) {
-        keep(recno, row.data());
-        takeIn(recno, row.data());
+    if (!stillFound(row.data(), found))
         failGone(recno);
-    }
     // The fields the edit assigned go over the row as the file holds it, in
     // one write from the first of them to the last: the bytes of the fields
     // between are those just read, which no program changes while the lock
@@ -1091,42 +1058,54 @@ void DbfFile::update(
     }
     if (!writeAll(m_fd, row.data() + from, size_t(to - from), m_headerLength + qint64(recno) * m_recordLength + from))
         writeFailed(-1, errno);
-    char today[3];
-    todayBytes(today);
-    if (std::memcmp(today, m_headerDate, 3) != 0 && writeAll(m_fd, today, 3, 1))
-        std::memcpy(m_headerDate, today, 3);
-    m_unsynced.store(true, std::memory_order_release);
+    countChange();
 
     keep(recno, row.data());
     takeIn(recno, row.data());
     m_version.fetch_add(1, std::memory_order_release);
 }
 
-void DbfFile::markDeleted(quint32 recno)
+void DbfFile::markDeleted(quint32 recno, const FoundBy &found)
 {
     checkWritable();
     writePending();
-    const std::vector<char> keys = keysOf(recno);
     std::vector<char> row = currentRow(recno);
-    const bool gone = keysDiffer(row.data(), keys);
-    if (!gone && row[0] == ' ') {
-        const char flag = '*';
-        if (!writeAll(m_fd, &flag, 1, m_headerLength + qint64(recno) * m_recordLength))
-            writeFailed(-1, errno);
-        m_unsynced.store(true, std::memory_order_release);
-        row[0] = flag;
-    }
+    // A row another program deleted already is as this one would leave it.
+    if (row[0] != ' ')
+        return;
+    if (!stillFound(row.data(), found))
+        failGone(recno);
+    row[0] = '*';
+    if (!writeAll(m_fd, row.data(), 1, m_headerLength + qint64(recno) * m_recordLength))
+        writeFailed(-1, errno);
+    countChange();
     keep(recno, row.data());
     takeIn(recno, row.data());
     m_version.fetch_add(1, std::memory_order_release);
-    if (gone)
-        failGone(recno);
+}
+
+void DbfFile::countChange()
+{
+    m_unsynced.store(true, std::memory_order_release);
+    // After the row, so that a program that reads the counter and then the
+    // rows (an open) never holds an old row under the new counter. A table
+    // opened exclusively moves it too, so that its file is the one shared
+    // writes would have made. A counter that cannot be written leaves the
+    // change to be seen when the block is read again, as the date is left.
+    char today[3];
+    todayBytes(today);
+    if (std::memcmp(today, m_headerDate, 3) != 0 && writeAll(m_fd, today, 3, 1))
+        std::memcpy(m_headerDate, today, 3);
+    char counter[4];
+    writeLe32(counter, m_changes + 1);
+    if (writeAll(m_fd, counter, sizeof counter, kChangeCounterOffset))
+        ++m_changes;
 }
 
 void DbfFile::failGone(quint32 recno) const
 {
     throw DbfError(DbfError::RecordGone, m_path,
-        QStringLiteral("row %1 was deleted or given other keys by another program").arg(recno + 1));
+        QStringLiteral("row %1 was deleted or given another key by another program").arg(recno + 1));
 }
 
 const void *DbfFile::lockOwner(quint32 recno) const
@@ -1191,6 +1170,8 @@ bool DbfFile::create(const QString &path, const DbfFieldDefs &fields, bool repla
     const QByteArray temporary
         = native + ".new" + QByteArray::number(::getpid()) + '_' + QByteArray::number(creates.fetch_add(1));
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd >= 0 && existing >= 0)
+        takeAccessOf(fd, existing);
     bool ok = fd >= 0 && writeAll(fd, bytes.constData(), size_t(bytes.size()), 0) && ::fsync(fd) == 0;
     int error = errno;
     if (fd >= 0 && ::close(fd) != 0 && ok) {
@@ -1251,8 +1232,8 @@ int DbfFile::holdAlone(const QByteArray &native, const QString &path)
         if (namesFile(native, fd))
             return fd;
         ::close(fd);
-        if (std::chrono::steady_clock::now() >= deadline)
-            throw DbfError(DbfError::FileInUse, path, QStringLiteral("another program keeps replacing the table file"));
+        if (pastDeadline(deadline))
+            waitedTooLong(path, QStringLiteral("another program holds the table and has kept replacing its file"));
     }
 }
 
@@ -1266,12 +1247,11 @@ void DbfFile::replaceWith(const QString &newPath)
     if (!namesFile(native, m_fd))
         throw DbfError(DbfError::FileInUse, m_path,
             QStringLiteral("another program moved or replaced the table file; it is left as it is"));
-    // The new file reaches the disk, with the table's permissions, before it
-    // takes the table's name.
+    // The new file reaches the disk, with the table's group and mode, before
+    // it takes the table's name.
     const int fd = ::open(replacement.constData(), O_RDONLY | O_CLOEXEC);
-    struct stat held;
-    if (fd >= 0 && ::fstat(m_fd, &held) == 0)
-        (void)::fchmod(fd, held.st_mode & 07777);
+    if (fd >= 0)
+        takeAccessOf(fd, m_fd);
     bool ok = fd >= 0 && ::fsync(fd) == 0;
     int error = errno;
     if (fd >= 0)

@@ -21,6 +21,12 @@
 // not hold; with one exception: a file opened for exclusive use, which no
 // other handle or program can read meanwhile, gathers its appended rows in
 // memory and writes them to the file in runs (writePending()).
+//
+// What other programs wrote: the header's count says which rows they
+// appended, and a change counter (bytes 16-19 of the header) that every
+// edit and deletion moves after its row is written says whether they
+// changed any row in place. Both are read when the lock of writes is taken;
+// only a moved counter makes every row be read again (m_changes).
 
 #include "dbase/DbfFieldDef.h"
 
@@ -125,35 +131,43 @@ public:
     // Raises BadIndexDef when the field is missing or the tag name is already
     // declared differently.
     DbfIndex *index(const DbfIndexDef &def);
-    // The keys the tags hold for a row, one after another: what an edit
-    // found the row by.
-    std::vector<char> keysOf(quint32 recno) const;
+    // What a handle found a row by: the key the tag it stood on (none: file
+    // order) held for the row. Only a change of that key, or a deletion,
+    // makes the row one that went (RecordGone); other keys and fields may
+    // change as they will.
+    struct FoundBy
+    {
+        const DbfIndex *index = nullptr;
+        std::vector<char> key;
+    };
+    FoundBy foundBy(quint32 recno, const DbfIndex *index) const;
+    // A live row still holding that key.
+    bool stillFound(const char *row, const FoundBy &found) const;
 
     // The lock of writes: one handle of this program writes the file at a
     // time, and, on a shared file, no other program meanwhile (the append
     // byte). A handle that holds it takes it again at no cost (a run of
     // posts). beginWrite is called under the mutex, which it lets go of while
     // it waits (so that readers of the file go on) and holds again when it
-    // returns; it raises ReadOnly, or FileInUse when another handle or
-    // program held the lock for the whole wait, or WriteFailed.
+    // returns. Once it holds the lock, what other programs wrote since this
+    // one last held it is in the state (takeInOthersWrites()). It raises
+    // ReadOnly, FileInUse when another handle or program held the lock for
+    // the whole wait, WriteFailed, or ReadFailed; then it holds nothing.
     void beginWrite(std::unique_lock<std::mutex> &state, const void *owner);
     void endWrite();
-    bool writing(const void *owner) const { return m_writer == owner; }
 
     // Writes, under the lock of writes; they raise ReadOnly or WriteFailed
-    // and then change nothing. A shared file's first append under the lock
-    // takes in the rows other programs appended before (ReadFailed when they
-    // cannot be read), and returns the row's place after them.
+    // and then change nothing. append returns the row's place, after the
+    // rows other programs appended before this one took the lock.
     quint32 append(const char *record);
-    // Edits and deletions read the row as the file holds it under the lock. They raise RecordGone, write
-    // nothing and take the row in as read when its keys differ from keys
-    // (an edit's: those keysOf() gave when it began; a deletion's: those the
-    // tags hold now), or, for an edit, when another program deleted it.
-    // update writes the fields marked in assigned (per stored field) from
-    // record over the row as read, never its deleted flag.
-    void update(quint32 recno, const char *record, const std::vector<bool> &assigned, const std::vector<char> &keys);
+    // Edits and deletions of the row as the file holds it under the lock.
+    // They raise RecordGone and write nothing when the row no longer holds
+    // the key it was found by, or, for an edit, when another program
+    // deleted it. update writes the fields marked in assigned (per stored
+    // field) from record over the row as read, never its deleted flag.
+    void update(quint32 recno, const char *record, const std::vector<bool> &assigned, const FoundBy &found);
     // A row another program deleted already stays as it is.
-    void markDeleted(quint32 recno);
+    void markDeleted(quint32 recno, const FoundBy &found);
     // RecordGone for that row.
     [[noreturn]] void failGone(quint32 recno) const;
     // Writes the rows appended to an exclusive file since the last run, with
@@ -194,14 +208,22 @@ private:
     // there is no file to hold. Raises FileInUse.
     static int holdAlone(const QByteArray &native, const QString &path);
     void load();
-    // Bytes past the rows the header counts, or no end marker after them.
-    static bool hasLooseTail(int fd);
+    // Where the counted rows end when bytes are past them or no end marker
+    // follows them (what a killed append leaves); -1 when none.
+    static qint64 looseTail(int fd);
     // Leaves the file ending with the counted rows and the end marker; needs
     // the file to itself. True when it wrote to the file.
     static bool cutLooseTail(int fd);
-    // Under the lock of writes: the rows another program appended since this
-    // one last looked, into the state and the indexes.
-    void takeOthersRows();
+    // Under the lock of writes, just taken: what other programs wrote since
+    // this one last held it, into the state and the indexes (every row read
+    // again when the change counter moved; the rows past the known ones when
+    // the count grew). Raises ReadFailed; then the next write tries again.
+    void takeInOthersWrites();
+    // take(recno, bytes) for each row from..to-1 as the file holds it.
+    template<typename Take> void scanRows(quint32 from, quint32 to, Take take);
+    // After an edit or a deletion is written: the header's date, and on a
+    // shared file the change counter moved.
+    void countChange();
     // A row just past the known ones, recno, into the deleted flags, the
     // live count and the indexes.
     void admitRow(quint32 recno, const char *row);
@@ -210,7 +232,6 @@ private:
     void takeIn(quint32 recno, const char *row);
     // Under the lock of writes: the row as the file holds it.
     std::vector<char> currentRow(quint32 recno);
-    bool keysDiffer(const char *row, const std::vector<char> &keys) const;
     void checkWritable() const;
     // A written row from its kept block, the block read when it is not kept
     // (or kept with fewer rows).
@@ -261,10 +282,6 @@ private:
         quint32 rows = 0; // rows of the block read, from its first
         int newer = -1; // the order of use, as a list of places in m_kept
         int older = -1;
-        // Read while this program held the append byte the time it took it
-        // as m_appendByteTaken (0: not held): as the file holds it as long
-        // as that lasts.
-        quint64 current = 0;
         std::unique_ptr<char[]> data;
     };
     static constexpr int kBlockBytes = 8 * 1024;
@@ -300,14 +317,13 @@ private:
     std::vector<std::unique_ptr<DbfIndex>> m_indexes;
     std::unordered_map<quint32, const void *> m_locks;
 
-    // The lock of writes (beginWrite): its holder, how often it took it,
-    // whether the rows other programs appended have been taken in since the
-    // append byte was taken, and the wait of the other handles.
+    // The lock of writes (beginWrite): its holder, how often it took it and
+    // the wait of the other handles.
     const void *m_writer = nullptr;
     int m_writeDepth = 0;
-    bool m_othersTaken = false;
     std::condition_variable m_writerGone;
-    // Whether the append byte is held, and how often it was taken (from 1).
-    bool m_appendByteHeld = false;
-    quint64 m_appendByteTaken = 1;
+    // The change counter as the state holds the file: read at the load, and
+    // taken up under the lock of writes from the header or by a change of
+    // this program's own.
+    quint32 m_changes = 0;
 };

@@ -3,7 +3,6 @@
 #include "dbase/DbfError.h"
 #include "dbase/DbfTable.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QtEndian>
@@ -51,7 +50,12 @@ void rewrite(DbfTable &table, const std::vector<int> &keep, const Progress &prog
     header[kUpdateDateOffset + 1] = char(today.month());
     header[kUpdateDateOffset + 2] = char(today.day());
 
-    QFile out(path + QStringLiteral(".new") + QString::number(QCoreApplication::applicationPid()));
+    // One name per table, which only the program that has the table
+    // exclusively writes: what a rewrite killed midway left there is taken
+    // away by the next one (removed, not written over: another user of the
+    // station's group may have left it).
+    QFile out(path + QStringLiteral(".new"));
+    QFile::remove(out.fileName());
     // Unbuffered: every write is checked as it is made, none is left to a
     // last flush that could fail unnoticed.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))

@@ -76,7 +76,7 @@ struct DbfTable::Private
 
     std::vector<char> buffer; // the row being edited or appended
     std::vector<bool> assigned; // per stored field: set in this edit
-    std::vector<char> editKeys; // the tags' keys of the edited row as the edit began
+    DbfFile::FoundBy editFound; // what the edited row was found by as the edit began
     quint64 editVersion = 0;
     int runs = 0; // beginRun() not yet ended
 
@@ -308,6 +308,17 @@ struct DbfTable::Private
             row = stepLocked(row, forward);
         }
         return row;
+    }
+
+    // The next or prior row after `from` the filter lets through.
+    qint64 step(qint64 from, bool forward)
+    {
+        qint64 row;
+        {
+            Lock lock(file->mutex);
+            row = stepLocked(from, forward);
+        }
+        return filtered(row, forward);
     }
 
     void land(qint64 row, bool atBof, bool atEof)
@@ -863,12 +874,7 @@ void DbfTable::next()
         return;
     }
     d->bof = false;
-    qint64 row;
-    {
-        Lock lock(d->file->mutex);
-        row = d->stepLocked(d->recno, true);
-    }
-    row = d->filtered(row, true);
+    const qint64 row = d->step(d->recno, true);
     if (row >= 0)
         d->recno = row;
     d->eof = row < 0;
@@ -882,12 +888,7 @@ void DbfTable::prior()
         return;
     }
     d->eof = false;
-    qint64 row;
-    {
-        Lock lock(d->file->mutex);
-        row = d->stepLocked(d->recno, false);
-    }
-    row = d->filtered(row, false);
+    const qint64 row = d->step(d->recno, false);
     if (row >= 0)
         d->recno = row;
     d->bof = row < 0;
@@ -964,11 +965,11 @@ void DbfTable::edit()
     const void *owner = d->file->lockOwner(row);
     if (owner && owner != d.get())
         d->fail(DbfError::RecordLocked, QStringLiteral("row %1 is being edited by another handle").arg(d->recno + 1));
-    // The keys the row was found by; reading the row may take in a deletion
-    // or other keys another program gave it since this program read it.
-    d->editKeys = d->file->keysOf(row);
+    // The key the row was found by; reading the row may take in a deletion
+    // or another key another program gave it since this program read it.
+    d->editFound = d->file->foundBy(row, d->index);
     const char *record = d->file->record(row);
-    if (!d->file->isLive(row) || d->file->keysOf(row) != d->editKeys)
+    if (!d->file->stillFound(record, d->editFound))
         d->file->failGone(row);
     d->buffer.assign(record, record + d->file->recordLength());
     d->assigned.assign(size_t(d->storedCount()), false);
@@ -995,7 +996,7 @@ void DbfTable::post()
         try {
             if (std::find(d->assigned.begin(), d->assigned.end(), true) != d->assigned.end()) {
                 DbfRefusal::check(d->file->path(), row);
-                d->file->update(row, d->buffer.data(), d->assigned, d->editKeys);
+                d->file->update(row, d->buffer.data(), d->assigned, d->editFound);
             }
         } catch (const DbfError &e) {
             // A row that has gone never takes this edit.
@@ -1067,33 +1068,25 @@ void DbfTable::remove()
     const qint64 row = d->recno;
     {
         std::unique_lock lock(d->file->mutex);
-        const WriteLock writing(*d->file, lock, d.get());
         if (row < 0 || !d->file->isLive(quint32(row)))
             d->fail(DbfError::NoCurrentRecord, QStringLiteral("no current row to delete"));
+        // Taken before the lock of writes, which takes in what another
+        // program wrote meanwhile.
+        const DbfFile::FoundBy found = d->file->foundBy(quint32(row), d->index);
+        const WriteLock writing(*d->file, lock, d.get());
         const void *owner = d->file->lockOwner(quint32(row));
         if (owner && owner != d.get())
             d->fail(DbfError::RecordLocked, QStringLiteral("row %1 is being edited by another handle").arg(row + 1));
         DbfRefusal::check(d->file->path(), row);
-        d->file->markDeleted(quint32(row));
+        d->file->markDeleted(quint32(row), found);
     }
     // As the old engine: the next row becomes current, or the prior one
     // (with eof, so that a "delete or next" walk ends) when none follows.
-    qint64 to;
-    {
-        Lock lock(d->file->mutex);
-        to = d->stepLocked(row, true);
-    }
-    to = d->filtered(to, true);
-    if (to >= 0) {
+    const qint64 to = d->step(row, true);
+    if (to >= 0)
         d->land(to, false, false);
-        return;
-    }
-    {
-        Lock lock(d->file->mutex);
-        to = d->stepLocked(row, false);
-    }
-    to = d->filtered(to, false);
-    d->land(to, false, true);
+    else
+        d->land(d->step(row, false), false, true);
 }
 
 void DbfTable::setFilter(Filter filter)

@@ -74,28 +74,36 @@
 //   alone, and no edit writes that flag.
 //   A row a program found may have gone meanwhile: post() raises RecordGone
 //   and writes nothing when the row as the file holds it is deleted, or
-//   holds a key for one of this program's tags other than the key the
-//   program found it by (the keys its tags held for the row when edit()
-//   began); the edit is dropped and the table is in Browse on that row.
-//   edit() raises the same when its read of the row already shows it so.
-//   remove() raises RecordGone and deletes nothing when the row holds other
-//   keys than this program's tags hold for it; a row another program deleted
-//   already stays deleted. Row locks (RecordLocked) hold within one program
-//   only.
-//   What a program sees of another: the rows another program appended come
-//   into this program's table (its record count, walks and indexes) at its
-//   next append through any handle on the file, or at an open that is the
-//   first handle of this process on it; not before. Edits and deletions
-//   another program posts come in at such an open, and with each row this
-//   program reads from the file again: at its own post() or remove() of the
-//   row, and whenever a read (an edit() too) needs the block of rows
-//   (Memory) that holds it while that block is not kept or has grown since
-//   (the block's rows are then read from the file). A row read again goes
-//   into the walks and indexes as the file holds it: out of them when
-//   deleted, under its new key when another program changed its key. Until
-//   then reads may show the row as it was, and findKey() finds it under its
-//   old key; a post or a deletion of it is then refused as above, never
-//   written into a row that holds other keys.
+//   holds another key for the tag the handle stood on when edit() began
+//   (the key it found the row by; none in file order) than the tag held
+//   then; the edit is dropped and the table is in Browse on that row. A
+//   change of any other field, the keys of other tags too, is no reason to
+//   refuse. edit() raises the same when its read of the row already shows
+//   it so. remove() raises RecordGone and deletes nothing when the row holds
+//   another key for the handle's tag than the tag held for it; a row
+//   another program deleted already stays deleted. Row locks (RecordLocked)
+//   hold within one program only.
+//   What a program sees of another, and when: whenever it takes the lock
+//   of writes (a post(), a remove(), a beginRun()), before it writes or
+//   decides anything, the table is the file as it is: the rows another
+//   program appended are in its record count, walks and indexes, and the
+//   rows another program edited or deleted since this program last held
+//   the lock are read again, out of the walks and indexes when deleted,
+//   under their new keys when their keys changed. A run is so the unit of
+//   a decision: what a program reads in it (findKey(), the fields of a
+//   row) is what the file holds until endRun(), and what it posts goes over
+//   that. The header tells a program whether to read again: its record
+//   count for appends, and a change counter for edits and deletions, which
+//   each of them moves after its row is written (bytes 16 to 19 of the
+//   header, of the twelve dBase keeps for programs that share a table;
+//   other dBase readers pass over them). A program alone on its file, or
+//   one whose file no other program wrote since, reads nothing again. An
+//   open that is the first handle of this process on the file reads it as
+//   it is too. Between these points reads may show a row as it was, save
+//   where a read needs the block of rows (Memory) that holds it while that
+//   block is not kept or has grown since: the block's rows then come in as
+//   the file holds them. A post or a deletion of a row found by a key that
+//   no longer holds is refused as above, never written into that row.
 //   A program killed in the middle of an append leaves every row of the
 //   others whole. Exclusive keeps other programs out, and a table opened so
 //   appends without that lock. A program that writes the file without these
@@ -113,7 +121,12 @@
 //   rebuild says that the table is in use and changes nothing); an open
 //   the other makes meanwhile is refused as in use until the new file is in
 //   place, and an open that locked the old file opens the path again, so
-//   that no row goes into a file that is no longer the table.
+//   that no row goes into a file that is no longer the table. The new file
+//   takes the old one's group (where the program may set it) and mode: a
+//   table two users of one group write stays writable by both, one kept
+//   from other users stays so. The pack and the emptying write it under one
+//   name beside the table (T.DBF.new), which the next of them takes away
+//   first: one killed midway leaves that one file, never one per try.
 //   create() with ReplaceExisting replaces a table of that name the same
 //   way: holding it as an exclusive open does, refused (FileInUse) while
 //   any handle or program has it open. With KeepExisting the new file takes

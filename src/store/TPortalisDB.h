@@ -422,12 +422,17 @@ private:
     void createFromDef(const QString &defName, StationTable &table, const QString &name, bool withIndexes);
     void createDayFile(const TableDef &def, StationTable &table, const QString &name, const QString &folder);
     void installCalcFields();
-    // CheckOrCreate for the validation; true when the file was made now.
+    // CheckOrCreate for the validation; true when this program made the file
+    // now.
     using CreateMember = void (TPortalisDB::*)(StationTable &, const QString &, bool);
     bool createIfMissing(StationTable &table, const char *tableName, const char *caption, CreateMember create,
         const FillRoutine &fill = {});
 
     QString m_sysDataPath;
+    // While CheckOrCreate makes a missing table: the create routines keep a
+    // table another program made meanwhile, and say whether they made it.
+    bool m_keepExisting = false;
+    bool m_madeNow = false;
     std::unique_ptr<ProgressDisplay> m_progress;
     std::mutex m_fingerLock;
     friend class FingerCellTable;

@@ -37,7 +37,7 @@ void TPortalisDB::createTable(const TableDef &def, StationTable &table, const QS
         // A structure-only copy: the name is the whole path of the copy.
         table.setTableName(name);
     }
-    CreateStationTable(def, m_sysDataPath, name, withIndexes);
+    m_madeNow = CreateStationTable(def, m_sysDataPath, name, withIndexes, m_keepExisting);
 }
 
 void TPortalisDB::createFromDef(const QString &defName, StationTable &table, const QString &name, bool withIndexes)
@@ -139,9 +139,24 @@ bool TPortalisDB::CheckOrCreate(StationTable &Table, const QString &TableName, c
 {
     SelectTableDatabase(Table);
     Table.setTableName(TableName + QStringLiteral(".DBF"));
+    m_madeNow = false;
     if (FileLookup::exists(m_sysDataPath, TableName + QStringLiteral(".DBF")))
         return true;
-    Create(Table, TableName, true);
+    // Made because it was missing: two stations starting on one new folder
+    // both find it missing, and the one that comes second keeps the table
+    // the first made (with the rows the first put in it already).
+    m_keepExisting = true;
+    try {
+        Create(Table, TableName, true);
+    } catch (...) {
+        m_keepExisting = false;
+        throw;
+    }
+    m_keepExisting = false;
+    if (!m_madeNow)
+        return true;
+    // Only into the file this run made: its default rows go in before the
+    // box, and a fill that fails takes that file away again.
     if (Fill) {
         try {
             Fill();

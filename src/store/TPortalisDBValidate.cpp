@@ -148,13 +148,13 @@ void TPortalisDB::ValidateDataFiles()
 bool TPortalisDB::createIfMissing(
     StationTable &table, const char *tableName, const char *caption, CreateMember create, const FillRoutine &fill)
 {
-    const QString name = QLatin1String(tableName);
-    const bool existed = FileLookup::exists(m_sysDataPath, name + QStringLiteral(".DBF"));
     CheckOrCreate(
-        table, name, caption,
+        table, QLatin1String(tableName), caption,
         [this, create](StationTable &t, const QString &n, bool withIndexes) { (this->*create)(t, n, withIndexes); },
         fill);
-    return !existed;
+    // Its default rows went into a table this program made, not into one
+    // another program made meanwhile and fills itself.
+    return m_madeNow;
 }
 
 // ---- tables with default rows

@@ -865,15 +865,26 @@ const TableDef *FindTableDef(const QString &name)
     return nullptr;
 }
 
-void CreateStationTable(const TableDef &def, const QString &folder, const QString &name, bool withIndexes)
+bool CreateStationTable(
+    const TableDef &def, const QString &folder, const QString &name, bool withIndexes, bool keepExisting)
 {
     const QString fileName = withDbfExtension(name);
     const QString path = QDir::isAbsolutePath(fileName) ? fileName : joinPath(folder, fileName);
-    if (withIndexes && name != QLatin1String("_CTemp"))
+    const bool dropIndexFile = withIndexes && name != QLatin1String("_CTemp");
+    if (keepExisting) {
+        // Only where no file has the name yet: another station starting on
+        // the same folder may have made the table, and put rows in it.
+        const bool made = DbfMaintenance::createTable(
+            path, def.fields, withIndexes ? def.indexes : DbfIndexDefs(), DbfTable::KeepExisting);
+        if (made && dropIndexFile)
+            removeIndexFile(path);
+        return made;
+    }
+    if (dropIndexFile)
         removeIndexFile(path);
     // The engine replaces an existing table (in any spelling) only once the
     // new one is written whole, and refuses while someone has it open.
-    DbfMaintenance::createTable(path, def.fields, withIndexes ? def.indexes : DbfIndexDefs());
+    return DbfMaintenance::createTable(path, def.fields, withIndexes ? def.indexes : DbfIndexDefs());
 }
 
 bool CreateDayFile(const TableDef &def, const QString &folder, const QString &name)

@@ -79,7 +79,10 @@ TableDef CardDistTableDef();
 // spelling is replaced (its rows are gone). Engine errors (DbfError: the file
 // is open, the folder cannot be written) are raised unchanged; a table that
 // cannot be replaced stays as it was.
-void CreateStationTable(const TableDef &def, const QString &folder, const QString &name, bool withIndexes);
+// With keepExisting, a table that is there (another program made it since
+// the caller looked) is kept as it is instead; false then.
+bool CreateStationTable(
+    const TableDef &def, const QString &folder, const QString &name, bool withIndexes, bool keepExisting = false);
 
 // Makes the day file folder/name.DBF from def, only when it is missing (in
 // any spelling): an existing day file is never replaced nor compared with

@@ -1,16 +1,22 @@
 // Pack, empty, create and structure copy of whole table files.
 
 #include "DbfTestSupport.h"
+#include "HangBound.h"
 
 #include "dbase/DbfMaintenance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QtEndian>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -124,6 +130,81 @@ TEST_F(DbfMaintenanceTest, PackStoppedHalfwayLeavesTheOldTableAsItWas)
     // The table is free again: the next pack goes through.
     DbfMaintenance::pack(folder(), "Kx7ITEM.DBF");
     EXPECT_EQ(rowsBy("").size(), 8);
+}
+
+// A pack killed midway (a program ended from outside) leaves at most one
+// file beside the table, whatever number of them were killed, and the next
+// pack that goes through leaves none.
+TEST_F(DbfMaintenanceTest, KilledPacksLeaveNothingThatPilesUp)
+{
+    makeSample();
+    for (int kill = 1; kill <= 3; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            DbfMaintenance::pack(folder(), "Kx7ITEM.DBF", [](int done, int) {
+                if (done == 3)
+                    ::raise(SIGKILL);
+            });
+            ::_exit(0);
+        }
+        // A child stuck where it forked (a lock another thread held) is
+        // killed at the bound all the same, and fails the test.
+        int status = 0;
+        QElapsedTimer waited;
+        waited.start();
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (waited.elapsed() > kHangBoundMs)
+                ::kill(child, SIGKILL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL && waited.elapsed() <= kHangBoundMs);
+        EXPECT_LE(folderEntries().size(), 2) << folderEntries().join(u' ').toStdString();
+    }
+    DbfMaintenance::pack(folder(), "Kx7ITEM.DBF");
+    EXPECT_EQ(folderEntries(), QStringList { "Kx7ITEM.DBF" });
+    EXPECT_EQ(rowsBy("").size(), 8);
+}
+
+// A table another user of the station's group writes too (664, the group's),
+// or one kept from every other user (600), keeps its group and mode through
+// every replacement of its file.
+TEST_F(DbfMaintenanceTest, AReplacedTableKeepsItsGroupAndMode)
+{
+    // A group other than the program's own where it may set one.
+    gid_t group = ::getegid();
+    if (::geteuid() == 0) {
+        group = group + 1;
+    } else {
+        gid_t groups[64];
+        const int n = ::getgroups(64, groups);
+        for (int i = 0; i < n; ++i)
+            if (groups[i] != group)
+                group = groups[i];
+    }
+    const struct
+    {
+        const char *what;
+        std::function<void()> replace;
+    } replacements[] = {
+        { "pack", [&] { DbfMaintenance::pack(folder(), "Kx7ITEM.DBF"); } },
+        { "empty", [&] { DbfMaintenance::empty(folder(), "Kx7ITEM.DBF"); } },
+        { "create over it", [&] { DbfTable::create(path("Kx7ITEM.DBF"), kFields); } },
+    };
+    const QByteArray native = QFile::encodeName(path("Kx7ITEM.DBF"));
+    for (const mode_t mode : { mode_t(0664), mode_t(0600) }) {
+        for (const auto &r : replacements) {
+            SCOPED_TRACE(std::string(r.what) + " " + std::to_string(mode));
+            makeSample();
+            ASSERT_EQ(::chown(native.constData(), uid_t(-1), group), 0) << std::strerror(errno);
+            ASSERT_EQ(::chmod(native.constData(), mode), 0);
+            r.replace();
+            struct stat st;
+            ASSERT_EQ(::stat(native.constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode);
+            EXPECT_EQ(st.st_gid, group);
+        }
+    }
 }
 
 TEST_F(DbfMaintenanceTest, PackOnAFullDiskLeavesTheOldTableAsItWas)

@@ -16,6 +16,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <random>
 #include <thread>
 
 namespace {
@@ -24,6 +25,8 @@ const DbfFieldDefs kFields = { DbfFieldDef::text("T_WHO", 1), DbfFieldDef::numer
 // A row keyed by T_KEY, for the keys another program changes.
 const DbfFieldDefs kKeyFields = { DbfFieldDef::text("T_KEY", 4), DbfFieldDef::text("T_VAL", 8) };
 const DbfIndexDefs kKeyTags = { { "I_KEY", "T_KEY" } };
+// The same with a second tag, on the field another program changes freely.
+const DbfIndexDefs kTwoTags = { { "I_KEY", "T_KEY" }, { "I_VAL", "T_VAL" } };
 
 // The write helper (helper/DbfWriteHelper.cpp) running one command.
 class Writer : public WriterProcess
@@ -69,6 +72,8 @@ protected:
             t.post();
         }
     }
+    // One round of RandomOperationsOfThreeProgramsAreEachInTheTableOnce.
+    void randomRound(unsigned seed, int operations);
     static QStringList named(const QString &who, int from, int to)
     {
         QStringList list;
@@ -256,7 +261,8 @@ TEST_F(DbfTwoProgramsTest, DeletionsAndEditsOfAnotherProgramNeverUndoEachOther)
 // The other program deletes a row, or gives it another key, while this one
 // holds the row by its key: this one's post of an edit of it, or its
 // deletion of it, is refused and writes nothing, and this program's indexes
-// take in the row as the file holds it. A row both delete is deleted.
+// take in the row as the file holds it. A row both delete is deleted. A
+// change of another tag's key is no reason to refuse.
 TEST_F(DbfTwoProgramsTest, APostOrDeletionOfARowTheOtherDeletedOrRekeyedIsRefused)
 {
     enum Ours { Edit, Remove };
@@ -273,15 +279,18 @@ TEST_F(DbfTwoProgramsTest, APostOrDeletionOfARowTheOtherDeletedOrRekeyedIsRefuse
         { "an edit of a row rekeyed", { "edit", "2", "T_KEY=K2X" }, Edit, true, { "K1|a", "K2X|a", "K3|a" }, {} },
         { "a deletion of a row rekeyed", { "edit", "2", "T_KEY=K2X" }, Remove, true, { "K1|a", "K2X|a", "K3|a" }, {} },
         { "a deletion of a row deleted", { "remove", "2" }, Remove, false, { "K1|a", "K3|a" }, { "K2|a" } },
-        // Other fields change freely under an edit.
+        // Other fields, those of the other tag too, change freely under an
+        // edit and a deletion.
         { "an edit of a row whose other field changed", { "edit", "2", "T_VAL=b" }, Edit, false,
             { "K1|a", "K2|mine", "K3|a" }, {} },
+        { "a deletion of a row whose other field changed", { "edit", "2", "T_VAL=b" }, Remove, false,
+            { "K1|a", "K3|a" }, { "K2|b" } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         makeTable("R.DBF", kKeyFields, { { "K1", "a" }, { "K2", "a" }, { "K3", "a" } });
         DbfTable t;
-        t.open(folder(), "R.DBF", kKeyTags);
+        t.open(folder(), "R.DBF", kTwoTags);
         t.setIndex("I_KEY");
         ASSERT_TRUE(t.findKey("K2"));
         if (c.ours == Edit) {
@@ -338,6 +347,112 @@ TEST_F(DbfTwoProgramsTest, AProgramsIndexesTakeInTheKeysItReadsAgain)
     t.close();
     EXPECT_EQ(
         rows("K.DBF", { "T_KEY", "T_VAL" }), QStringList({ "K5X|a", "K6|a", "K7X|a", "K5|b", "K7|mine", "K8|c" }));
+}
+
+// The other program edits, deletes and appends rows this one has read and
+// keeps: once this one holds the lock of writes (a run, a post, a deletion)
+// its look-ups, walks and counts are those of the file as it is.
+TEST_F(DbfTwoProgramsTest, UnderTheLockOfWritesAProgramSeesTheFileAsItIs)
+{
+    makeTable("L.DBF", kKeyFields, { { "K1", "a" }, { "K2", "a" }, { "K3", "a" } });
+    DbfTable t;
+    t.open(folder(), "L.DBF", kKeyTags);
+    t.setIndex("I_KEY");
+    ASSERT_EQ(walk(t, "T_VAL"), QStringList({ "a", "a", "a" }));
+    for (const QStringList &theirs : { QStringList { "edit", "2", "T_KEY=K2X" }, QStringList { "remove", "3" },
+             QStringList { "edit", "1", "T_VAL=b" }, QStringList { "add", "T_KEY=K4", "T_VAL=c" } }) {
+        Writer other(QStringList { theirs[0], folder(), "L.DBF" } + theirs.mid(1));
+        ASSERT_EQ(other.line(), "done");
+    }
+    t.beginRun();
+    EXPECT_FALSE(t.findKey("K2"));
+    EXPECT_FALSE(t.findKey("K3"));
+    ASSERT_TRUE(t.findKey("K1"));
+    EXPECT_EQ(t.fieldByName("T_VAL").asString(), "b");
+    EXPECT_EQ(walk(t, "T_KEY"), QStringList({ "K1", "K2X", "K4" }));
+    EXPECT_EQ(t.recordCount(), 3);
+    t.endRun();
+}
+
+// Three programs run random sequences on one table at once: appends, edits
+// of key and other fields, deletions, runs, flushes, reopenings and packs,
+// a read-decide-write that keeps the latest time of a shared row, and a
+// count each program keeps in a shared row while the others change the
+// row's other tag. Every operation a program was told was done must be in
+// the table once, in its row: each program's rows as its acknowledgements
+// leave them, each shared row's time the latest acknowledged, its counts
+// those acknowledged; and nothing is refused, as no program deletes or
+// rekeys a row another found. The seed (PORTALIS_TEST_SEED, else a new one)
+// is printed with any failure.
+TEST_F(DbfTwoProgramsTest, RandomOperationsOfThreeProgramsAreEachInTheTableOnce)
+{
+    const QByteArray given = qgetenv("PORTALIS_TEST_SEED");
+    const unsigned first = given.isEmpty() ? std::random_device()() : given.toUInt();
+    // Rounds of a new table each, a few seconds in all.
+    constexpr int kRounds = 12;
+    constexpr int kOperations = 1000;
+    for (unsigned seed = first; seed != first + kRounds && !HasFailure(); ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " (PORTALIS_TEST_SEED reruns it)");
+        randomRound(seed, kOperations);
+    }
+}
+
+void DbfTwoProgramsTest::randomRound(unsigned seed, int operations)
+{
+    const QStringList programs = { "A", "B", "C" };
+    const QStringList fields = { "T_KEY", "T_VAL", "T_TIME", "T_CA", "T_CB", "T_CC" };
+    const QStringList shared = { "S0", "S1", "S2", "S3" };
+    QList<QStringList> start;
+    for (const QString &key : shared)
+        start << QStringList { key, "0", "000000", "0", "0", "0" };
+    makeTable("M.DBF",
+        { DbfFieldDef::text("T_KEY", 8), DbfFieldDef::numeric("T_VAL", 7, 0), DbfFieldDef::text("T_TIME", 6),
+            DbfFieldDef::numeric("T_CA", 7, 0), DbfFieldDef::numeric("T_CB", 7, 0),
+            DbfFieldDef::numeric("T_CC", 7, 0) },
+        start);
+    std::vector<std::unique_ptr<Writer>> writers;
+    for (int p = 0; p < programs.size(); ++p) {
+        writers.push_back(std::make_unique<Writer>(QStringList { "random", folder(), "M.DBF", programs[p],
+            QString::number(seed * 3 + unsigned(p)), QString::number(operations) }));
+        ASSERT_EQ(writers.back()->line(), "open");
+    }
+    for (const auto &writer : writers)
+        writer->say("go\n");
+
+    std::map<QString, QString> own; // key: T_VAL
+    std::map<QString, QString> latest; // shared key: time
+    std::map<QString, std::map<QString, int>> counts; // shared key: program: count
+    for (int p = 0; p < programs.size(); ++p) {
+        for (QString line = writers[p]->line(); line != "end"; line = writers[p]->line()) {
+            const QStringList word = line.split(u' ');
+            if (word[0] == "A") {
+                own[word[1]] = "0";
+            } else if (word[0] == "E") {
+                own[word[1]] = word[2];
+            } else if (word[0] == "R") {
+                own[word[2]] = own[word[1]];
+                own.erase(word[1]);
+            } else if (word[0] == "D") {
+                own.erase(word[1]);
+            } else if (word[0] == "T") {
+                latest[word[1]] = qMax(latest[word[1]], word[2]);
+            } else if (word[0] == "C") {
+                ++counts[word[1]][programs[p]];
+            } else {
+                ADD_FAILURE() << programs[p].toStdString() << ": " << line.toStdString();
+                if (line.startsWith("(no answer"))
+                    break;
+            }
+        }
+    }
+    QStringList expected;
+    for (const auto &[key, value] : own)
+        expected << QStringList { key, value, "", "", "", "" }.join(u'|');
+    for (const QString &key : shared)
+        expected << QStringList { key, "0", qMax(latest[key], QStringLiteral("000000")),
+            QString::number(counts[key]["A"]), QString::number(counts[key]["B"]), QString::number(counts[key]["C"]) }
+                        .join(u'|');
+    EXPECT_EQ(RowDifferences(rows("M.DBF", fields), expected), "");
 }
 
 // The other program opens the table, appends a row and closes it, over and

@@ -7,6 +7,7 @@
 #include "TableFileHeader.h"
 #include "TempStation.h"
 #include "store/ProgressDisplay.h"
+#include "store/TableStructures.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -56,6 +57,7 @@ public:
         });
     }
     ~RecordingDB() override { SetProgressDisplayMaker({}); }
+    using TPortalisDB::CheckOrCreate;
 
     struct Step
     {
@@ -384,6 +386,28 @@ TEST_F(PortalisDBTest, TheCheckRoutinesCreateAMissingTableAndSaySo)
     EXPECT_EQ(db.TimeAttMonthlyMasterTable.tableName(), "Kx7ZTIME.DBF");
     db.OpenMonthlyHistoryTable();
     EXPECT_EQ(db.TimeAttMonthlyMasterTable.recordCount(), 1);
+}
+
+// Two stations start on one new table folder: another program makes the
+// missing table, and puts a row in it, after this one found it missing and
+// before its create. The table made meanwhile is kept with its row, and no
+// box says that this one made it.
+TEST_F(PortalisDBTest, ATableAnotherProgramMadeMeanwhileIsKept)
+{
+    const QString name = QStringLiteral("Kx7CARPARK");
+    EXPECT_TRUE(db.CheckOrCreate(
+        db.CarParkTable, name, "Car Park Collection Setting", [&](StationTable &t, const QString &n, bool i) {
+            ASSERT_TRUE(CreateStationTable(*FindTableDef(name), station.path("SYSDATA"), name, true));
+            DbfTable other;
+            other.open(station.path("SYSDATA"), name + ".DBF");
+            other.append();
+            other.post();
+            other.close();
+            db.CreateCarParkTable(t, n, i);
+        }));
+    EXPECT_TRUE(boxes.boxes().empty());
+    db.CarParkTable.open();
+    EXPECT_EQ(db.CarParkTable.recordCount(), 1);
 }
 
 TEST_F(PortalisDBTest, ControllerAndDoorLookUps)

@@ -18,7 +18,9 @@
 #include <map>
 
 // The SHA-256 of a file; of a table (.DBF), the date of its last change
-// (header bytes 1 to 3) left out: that is the day the test runs.
+// (header bytes 1 to 3) left out, as that is the day the test runs, and so
+// is the change counter (bytes 16 to 19), which counts the edits and
+// deletions that made the rows, not the rows.
 inline QString fileDigest(const QString &path)
 {
     QFile file(path);
@@ -26,8 +28,9 @@ inline QString fileDigest(const QString &path)
         return QStringLiteral("(missing)");
     QByteArray bytes = file.readAll();
     if (QFileInfo(path).suffix().toUpper() == QLatin1String("DBF"))
-        for (int i = 1; i < 4 && i < bytes.size(); ++i)
-            bytes[i] = '\0';
+        for (const int i : { 1, 2, 3, 16, 17, 18, 19 })
+            if (i < bytes.size())
+                bytes[i] = '\0';
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 

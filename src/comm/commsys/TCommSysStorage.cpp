@@ -89,6 +89,26 @@ const char *const kTrackGroups[] = { "FV", "LV", "FA", "LA", "FI", "LO" };
 enum TrackGroup { FirstValid, LastValid, FirstAny, LastAny, FirstIn, LastOut };
 
 // The fields of a day file row, in the order storeDayRow sets them.
+// A decision on a day file's rows (whether the row is there, which groups a
+// swipe moves) is taken in a run of the engine: the lock of writes, taken
+// first, brings in what another station's program wrote since this one last
+// wrote the file, so that it decides on the file as it is.
+class DecisionRun
+{
+public:
+    explicit DecisionRun(StationTable &table)
+        : m_table(table)
+    {
+        table.beginRun();
+    }
+    DecisionRun(const DecisionRun &) = delete;
+    DecisionRun &operator=(const DecisionRun &) = delete;
+    ~DecisionRun() { m_table.endRun(); }
+
+private:
+    StationTable &m_table;
+};
+
 const QStringList &dayRowFields()
 {
     static const QStringList names = { QStringLiteral("DATE"), QStringLiteral("TIME"), QStringLiteral("TRANS_CODE"),
@@ -474,6 +494,7 @@ bool TCommSys::storeDayRow(const Transaction &t, StationTable &table)
     const QString key
         = t.date.left(10) + t.time.left(8) + t.code.left(3) + t.bus.left(2) + t.unit.left(2) + t.reader.left(2);
     // The key is unique to the day: a record delivered twice is stored once.
+    const DecisionRun decision(table);
     if (table.findKey(key))
         return false;
     // The handles are the open day file's: storeDayRow is given m_transLog's table.
@@ -497,6 +518,7 @@ bool TCommSys::updateDailyTracking(StationTable &table, const QString &time, con
 
     // The handles are the open tracking file's: this is given m_trackLog's table.
     std::vector<DbfField> &field = m_trackLog.fields(trackRowFields());
+    const DecisionRun decision(table);
     if (table.findKey(card)) {
         if (field[TrackName].asString() != asStored(holderName, 35)
             || field[TrackDept].asString() != asStored(department, 12)

@@ -6,6 +6,7 @@
 #include "HangBound.h"
 #include "SimController.h"
 #include "TextLog.h"
+#include "WriterProcess.h"
 
 #include "comm/link/BusLink.h"
 #include "comm/poll/CommThreads.h"
@@ -351,6 +352,74 @@ TEST_F(TransactionStorageTest, TrackingGroupsFollowFirstAndLastTimes)
         EXPECT_EQ(r[p + "DOOR"], g.door);
         EXPECT_EQ(r[p + "CONT"], "CTRL-A");
     }
+}
+
+// Another station's program writes the tracking file this one keeps open
+// between its swipes (the engine's write helper, posting what that station's
+// swipe would): each swipe of this one decides on the row as the file holds
+// it, as when the file is opened afresh for every swipe.
+TEST_F(TransactionStorageTest, TrackingDecidesOnTheRowAnotherStationLeft)
+{
+    const QString card = QStringLiteral("0000000777");
+    const struct
+    {
+        const char *what;
+        QStringList oursBefore; // "code time"
+        QStringList theirs; // the other's write helper command after the folder and file
+        QString oursAfter;
+        QStringList expected; // FIELD=value of the card's only row
+    } cases[] = {
+        { "the other made the card's row", {},
+            { "add", "CARDNO=" + card, "FVTIME=08:00:00", "LVTIME=08:00:00", "FATIME=08:00:00", "LATIME=08:00:00",
+                "FITIME=08:00:00", "LOTIME=" },
+            "Ca 17:00:00", { "FVTIME=08:00:00", "LVTIME=17:00:00", "LATIME=17:00:00" } },
+        { "the other's later valid out", { "Ca 08:00:00", "Ca 08:05:00" },
+            { "edit", "2", "LVTIME=17:00:00", "LATIME=17:00:00", "LOTIME=17:00:00" }, "Ca 12:00:00",
+            { "LVTIME=17:00:00", "LATIME=17:00:00", "LOTIME=17:00:00" } },
+        { "the other's earlier valid in", { "Ca 08:00:00", "Ca 08:10:00" },
+            { "edit", "2", "FVTIME=07:30:00", "FITIME=07:30:00", "FATIME=07:30:00" }, "Ca 07:45:00",
+            { "FVTIME=07:30:00", "FITIME=07:30:00", "FATIME=07:30:00" } },
+    };
+    int day = 10;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString date = QStringLiteral("2024/03/%1").arg(++day);
+        const QString dayName = QStringLiteral("202403%1").arg(day);
+        const auto ours = [&](const QString &swipe) {
+            ASSERT_TRUE(comm->LogTransaction(
+                swipe.section(u' ', 0, 0), date, swipe.section(u' ', 1), card, "0000", "00", "01", "01"));
+        };
+        // Alice's swipe first: the tracking file is open in this program
+        // before the other writes it.
+        ASSERT_TRUE(comm->LogTransaction("Aj", date, "06:00:00", kAlice, "0000", "00", "01", "01"));
+        for (const QString &swipe : c.oursBefore)
+            ours(swipe);
+        WriterProcess other(QStringLiteral(DBASE_WRITE_HELPER),
+            QStringList { c.theirs[0], m_station.path(QStringLiteral("LOGDATA")), "TK" + dayName + ".DBF" }
+                + c.theirs.mid(1));
+        ASSERT_EQ(other.line(), "done");
+        ours(c.oursAfter);
+        QList<Row> track = rows(QStringLiteral("TK"), dayName);
+        track.removeIf([&](const Row &r) { return r["CARDNO"] != card; });
+        EXPECT_EQ(track.size(), 1);
+        for (const QString &field : c.expected)
+            EXPECT_EQ(track.value(0)[field.section(u'=', 0, 0)].toStdString(), field.section(u'=', 1).toStdString());
+    }
+}
+
+// A record another station's program stored already (its row in the day
+// file this one keeps open) is not stored again.
+TEST_F(TransactionStorageTest, ARecordAnotherStationStoredIsStoredOnce)
+{
+    ASSERT_TRUE(store("Aj", "06:00:00", kAlice, "00", "01", "01"));
+    WriterProcess other(QStringLiteral(DBASE_WRITE_HELPER),
+        { "add", m_station.path(QStringLiteral("LOGDATA")), "TR20240305.DBF", "DATE=2024/03/05", "TIME=10:00:00",
+            "TRANS_CODE=Ca", "IFIELD=2024/03/0510:00:00Ca000101" });
+    ASSERT_EQ(other.line(), "done");
+    store("Ca", "10:00:00", kAlice, "00", "01", "01");
+    QList<Row> day = stored();
+    day.removeIf([](const Row &r) { return r["TIME"] != "10:00:00"; });
+    EXPECT_EQ(day.size(), 1);
 }
 
 TEST_F(TransactionStorageTest, ANewTrackingRowHasDashesUntilItsGroupsAreWritten)

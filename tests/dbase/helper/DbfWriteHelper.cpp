@@ -29,9 +29,29 @@
 //       rows of the table (append) or while it cuts a killed append's tail
 //       (open), prints "held" and keeps it until a line arrives on standard
 //       input: what another program holds when it is stopped there.
+//   dbase_write_helper random <folder> <file> <who> <seed> <operations>
+//       Opens the table (T_KEY, T_VAL, T_TIME and a count field T_C<who>;
+//       tags I_KEY on T_KEY and I_TIME on T_TIME) shared, prints "open",
+//       waits for a line on standard input, then runs that many operations
+//       picked by the seed, printing each one once the engine acknowledged
+//       it, then "end":
+//         "A <key>"        appended its own row (T_VAL 0)
+//         "E <key> <val>"  set T_VAL of its own row found by key
+//         "R <key> <new>"  gave its own row another key
+//         "D <key>"        deleted its own row
+//         "T <key> <time>" kept the latest time in T_TIME of a shared row
+//                          (keys S...): looked up, compared and written in
+//                          one run
+//         "C <key>"        counted one more in T_C<who> of a shared row,
+//                          edited outside a run
+//       besides runs of its own appends and edits, flushes, reopenings and
+//       packs (passed over while another program has the table open). A
+//       refusal prints "refused <code> <what>", its own row not found by
+//       its key "lost <key>".
 // Any other failure prints the error and exits 4.
 
 #include "dbase/DbfFile.h"
+#include "dbase/DbfMaintenance.h"
 #include "dbase/DbfTable.h"
 #include "platform/FileLookup.h"
 
@@ -41,7 +61,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -105,6 +127,166 @@ bool lineWaiting()
 {
     pollfd in { 0, POLLIN, 0 };
     return ::poll(&in, 1, 0) > 0;
+}
+
+void say(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// Opens the table shared, tried again while another program packs it.
+void openShared(DbfTable &table, const QString &folder, const QString &file)
+{
+    for (;;) {
+        try {
+            table.open(folder, file, { { "I_KEY", "T_KEY", true }, { "I_TIME", "T_TIME" } });
+            table.setIndex(QStringLiteral("I_KEY"));
+            return;
+        } catch (const DbfError &e) {
+            if (e.code() != DbfError::FileInUse)
+                throw;
+        }
+    }
+}
+
+// The random operations of one program (see the list above).
+void runRandom(const QString &folder, const QString &file, const QString &who, unsigned seed, int operations)
+{
+    std::mt19937 random(seed);
+    const auto below = [&](int n) { return int(random() % unsigned(n)); };
+    DbfTable table;
+    openShared(table, folder, file);
+    std::printf("open\n");
+    std::fflush(stdout);
+    std::string go;
+    std::getline(std::cin, go);
+    std::vector<QString> own; // its live rows' keys
+    int made = 0;
+    int value = 0;
+    const auto field = [&](const char *name) { return table.fieldByName(QLatin1String(name)); };
+    // Its own row by key, or "lost".
+    const auto findOwn = [&](const QString &key) {
+        if (table.findKey(key))
+            return true;
+        say(QStringLiteral("lost ") + key);
+        return false;
+    };
+    const auto refused = [&](const DbfError &e, const QString &what) {
+        if (e.code() != DbfError::RecordGone && e.code() != DbfError::RecordLocked)
+            throw e;
+        table.cancel();
+        say(QStringLiteral("refused %1 %2").arg(QLatin1String(DbfError::codeName(e.code())), what));
+    };
+    const auto appendOwn = [&] {
+        const QString key = who + QString::number(++made);
+        table.append();
+        field("T_KEY").setAsString(key);
+        field("T_VAL").setAsInteger(0);
+        table.post();
+        own.push_back(key);
+        say(QStringLiteral("A ") + key);
+    };
+    const auto editOwn = [&] {
+        if (own.empty())
+            return appendOwn();
+        const QString key = own[size_t(below(int(own.size())))];
+        if (!findOwn(key))
+            return;
+        try {
+            table.edit();
+            field("T_VAL").setAsInteger(++value);
+            table.post();
+            say(QStringLiteral("E %1 %2").arg(key).arg(value));
+        } catch (const DbfError &e) {
+            refused(e, key);
+        }
+    };
+    for (int done = 0; done < operations; ++done) {
+        const int pick = below(100);
+        const QString shared = QStringLiteral("S%1").arg(below(4));
+        if (pick < 25) {
+            appendOwn();
+        } else if (pick < 40) {
+            editOwn();
+        } else if (pick < 45 && !own.empty()) {
+            const size_t at = size_t(below(int(own.size())));
+            const QString renamed = who + QString::number(++made);
+            if (!findOwn(own[at]))
+                continue;
+            try {
+                table.edit();
+                field("T_KEY").setAsString(renamed);
+                table.post();
+                say(QStringLiteral("R %1 %2").arg(own[at], renamed));
+                own[at] = renamed;
+            } catch (const DbfError &e) {
+                refused(e, own[at]);
+            }
+        } else if (pick < 53 && !own.empty()) {
+            const size_t at = size_t(below(int(own.size())));
+            if (!findOwn(own[at]))
+                continue;
+            try {
+                table.remove();
+                say(QStringLiteral("D ") + own[at]);
+                own.erase(own.begin() + qsizetype(at));
+            } catch (const DbfError &e) {
+                refused(e, own[at]);
+            }
+        } else if (pick < 70) {
+            // Read, decide and write as the tracking file does.
+            const QString time = QStringLiteral("%1").arg(below(1000000), 6, 10, QLatin1Char('0'));
+            table.beginRun();
+            if (!table.findKey(shared)) {
+                table.endRun();
+                say(QStringLiteral("lost ") + shared);
+                continue;
+            }
+            if (field("T_TIME").asString() < time) {
+                table.edit();
+                field("T_TIME").setAsString(time);
+                table.post();
+            }
+            table.endRun();
+            say(QStringLiteral("T %1 %2").arg(shared, time));
+        } else if (pick < 82) {
+            if (!table.findKey(shared)) {
+                say(QStringLiteral("lost ") + shared);
+                continue;
+            }
+            try {
+                table.edit();
+                DbfField count = table.fieldByName(QStringLiteral("T_C") + who);
+                count.setAsInteger(count.asInteger() + 1);
+                table.post();
+                say(QStringLiteral("C ") + shared);
+            } catch (const DbfError &e) {
+                refused(e, shared);
+            }
+        } else if (pick < 90) {
+            table.beginRun();
+            for (int i = below(6); i >= 0; --i)
+                below(2) == 0 ? appendOwn() : editOwn();
+            table.endRun();
+        } else if (pick < 94) {
+            table.flush();
+        } else if (pick < 98) {
+            table.close();
+            openShared(table, folder, file);
+        } else {
+            table.close();
+            try {
+                DbfMaintenance::pack(folder, file);
+            } catch (const DbfError &e) {
+                if (e.code() != DbfError::FileInUse)
+                    throw;
+            }
+            openShared(table, folder, file);
+        }
+    }
+    table.close();
+    say(QStringLiteral("end"));
 }
 
 } // namespace
@@ -188,6 +370,9 @@ int main(int argc, char **argv)
                 }
             }
             std::printf("refused %d\n", refused);
+        } else if (command == "random" && argc == 7) {
+            runRandom(folder, file, QString::fromLocal8Bit(argv[4]), unsigned(std::strtoul(argv[5], nullptr, 10)),
+                std::atoi(argv[6]));
         } else if (command == "hold" && argc == 5) {
             const QByteArray native = QFile::encodeName(FileLookup::resolve(folder, file));
             const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
