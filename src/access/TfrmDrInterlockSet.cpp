@@ -9,6 +9,7 @@
 #include "kit/RowUndo.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
@@ -495,15 +496,20 @@ void TfrmDrInterlockSet::SaveInterlockGroup(StationTable &t, bool adding)
             const QString after = DoorSlots.at(i).name.trimmed();
             if (before == after)
                 continue;
-            if (!after.isEmpty())
+            if (!after.isEmpty()) {
+                WritingRow(after);
                 SetDoorInterlock(true, after, group, &undo);
-            if (!before.isEmpty())
+            }
+            if (!before.isEmpty()) {
+                WritingRow(before);
                 SetDoorInterlock(false, before, kNoGroup, &undo);
+            }
         }
     } catch (const DbfError &) {
         undo.undo();
         throw;
     }
+    WritingRow(QString());
     // The form pattern posts the group row after this: it is written already,
     // so that post finds nothing to change.
     t.edit();
@@ -515,8 +521,15 @@ void TfrmDrInterlockSet::AfterDelete(const QString &)
     // way marks the doors already cleared again before it is passed on.
     RowUndo undo;
     try {
-        for (const DoorSlot &door : std::as_const(DoorSlots))
-            SetDoorInterlock(false, door.name, kNoGroup, &undo);
+        for (const DoorSlot &door : std::as_const(DoorSlots)) {
+            // A door another station deleted meanwhile has no mark to clear.
+            const std::optional<DbfError> refused
+                = RefusalOf([&] { SetDoorInterlock(false, door.name, kNoGroup, &undo); });
+            if (refused && refused->code() != DbfError::RecordGone)
+                throw *refused;
+            if (refused)
+                undo.forgetLast();
+        }
     } catch (const DbfError &) {
         undo.undo();
         throw;

@@ -5,6 +5,7 @@
 #include "dbase/DbfTable.h"
 #include "platform/FileLookup.h"
 #include "platform/IniFile.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
@@ -618,8 +619,9 @@ void AttendanceEngine::CreateDailyRecords(
         const bool inRange = !(date < fromDate) && !(date > toDate) && !(card < firstCard) && !(card > lastCard);
         if (inRange && (!m_options.narrowed() || selectedCards.contains(card))) {
             progress(QStringLiteral("Deleting"), date, card);
-            t.remove();
-            continue;
+            // A row that stays (refused) is stepped over; a deletion moves on by itself.
+            if (writeDay(t, date, card, [&] { t.remove(); }))
+                continue;
         }
         t.next();
     }
@@ -654,10 +656,12 @@ void AttendanceEngine::CreateDailyRecords(
             SetNewDayKind(rec, kind);
             if (kind == NewDayKind::AbsentWorkingDay)
                 ApplyLeave(rec);
-            t.append();
-            rec.writeValues(dayFields());
-            rec.writeKeys(dayFields());
-            t.post();
+            writeDay(t, date, user.cardNo, [&] {
+                t.append();
+                rec.writeValues(dayFields());
+                rec.writeKeys(dayFields());
+                t.post();
+            });
         }
     }
     closeTables();
@@ -708,9 +712,11 @@ void AttendanceEngine::ProcessNormalRecords()
 
         if (!applyNormalSwipe(rec, shift, card, wInOut.asString(), wTime.asString()))
             continue;
-        t.edit();
-        rec.writeValues(dayFields());
-        t.post();
+        writeDay(t, date, card, [&] {
+            t.edit();
+            rec.writeValues(dayFields());
+            t.post();
+        });
     }
     closeTables();
 }
@@ -753,14 +759,22 @@ bool AttendanceEngine::applyNormalSwipe(
     return true;
 }
 
+bool AttendanceEngine::writeDay(
+    DbfTable &t, const QString &date, const QString &card, const std::function<void()> &write)
+{
+    return WriteOrLog(t, QStringLiteral("Daily attendance %1 card %2").arg(date, card), write);
+}
+
 void AttendanceEngine::resetRecord(DbfTable &t, DailyAttRecord &rec)
 {
     InitDailyRecordValues(rec, false, rec.DATEIN, nullptr);
     // The reset clears the leave text; the day's leave holds all the same.
     ApplyLeave(rec);
-    t.edit();
-    rec.writeValues(dayFields());
-    t.post();
+    writeDay(t, rec.DATEIN, rec.CARDNO, [&] {
+        t.edit();
+        rec.writeValues(dayFields());
+        t.post();
+    });
 }
 
 void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QString &toDate)
@@ -795,9 +809,11 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                 continue;
             applyNormalSwipe(rec, shift, rec.CARDNO, s.inOut, s.time);
         }
-        t.edit();
-        rec.writeValues(dayFields());
-        t.post();
+        writeDay(t, rec.DATEIN, rec.CARDNO, [&] {
+            t.edit();
+            rec.writeValues(dayFields());
+            t.post();
+        });
     };
 
     // The memories carry a card user's day d over to the record of d+1.
@@ -1018,9 +1034,11 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
             if (timesChanged || breakChanged)
                 DayEvaluation::sumLateness(rec);
             DayEvaluation::agreeOverTimeFlag(rec);
-            t.edit();
-            rec.writeValues(dayFields());
-            t.post();
+            writeDay(t, rec.DATEIN, rec.CARDNO, [&] {
+                t.edit();
+                rec.writeValues(dayFields());
+                t.post();
+            });
         }
 
         const LoadedShift &evaluated = nextDayTaken ? dayShift : shift;
@@ -1038,9 +1056,11 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
         eval.addMealBreakOverTime(rec);
         DayEvaluation::sumLateness(rec);
         DayEvaluation::agreeOverTimeFlag(rec);
-        t.edit();
-        rec.writeValues(dayFields());
-        t.post();
+        writeDay(t, rec.DATEIN, rec.CARDNO, [&] {
+            t.edit();
+            rec.writeValues(dayFields());
+            t.post();
+        });
     }
     closeTables();
 }
@@ -1058,9 +1078,11 @@ void AttendanceEngine::ProcessLeaveRecords()
         progress(step, rec.DATEIN, rec.CARDNO);
         if (!MarkLeaveValues(rec))
             continue;
-        t.edit();
-        rec.writeValues(dayFields());
-        t.post();
+        writeDay(t, rec.DATEIN, rec.CARDNO, [&] {
+            t.edit();
+            rec.writeValues(dayFields());
+            t.post();
+        });
     }
     closeTables();
 }

@@ -31,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -138,6 +139,10 @@ private:
     void readDayFile(
         DbfTable &work, const QString &fileName, bool keepDoor, const QString &firstCard, const QString &lastCard);
     void resetRecord(DbfTable &t, DailyAttRecord &rec);
+    // One daily record a pass writes: a record another program deleted
+    // meanwhile, or a table it holds, is told in the text log and the pass
+    // goes on with the rest; false then.
+    bool writeDay(DbfTable &t, const QString &date, const QString &card, const std::function<void()> &write);
     // One swipe applied to the record by the rules of the normal pass and the
     // record evaluated again: false when the swipe changes nothing.
     bool applyNormalSwipe(

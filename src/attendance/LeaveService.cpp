@@ -5,6 +5,7 @@
 #include "attendance/LeaveBalanceRecompute.h"
 #include "dbase/DbfTable.h"
 #include "platform/FileLookup.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
@@ -211,8 +212,14 @@ bool LeaveService::RebuildAttendanceDay(const QString &key)
         rec.read(days);
     }
     AttendanceEngine engine(m_station);
-    return engine.RecalculateRecord(
-        rec.CARDNO, rec.DATEIN, rec.DATEOUT, rec.ATIMEIN, rec.ATIMEOUT, rec.REMARKS, rec.BTIMEOUT, rec.BTIMEIN);
+    bool rebuilt = false;
+    const std::optional<DbfError> refused = RefusalOf([&] {
+        rebuilt = engine.RecalculateRecord(
+            rec.CARDNO, rec.DATEIN, rec.DATEOUT, rec.ATIMEIN, rec.ATIMEOUT, rec.REMARKS, rec.BTIMEOUT, rec.BTIMEIN);
+    });
+    if (refused)
+        LogLine(QStringLiteral("Daily attendance %1 not evaluated again: %2").arg(key, refused->message()));
+    return rebuilt;
 }
 
 QStringList LeaveService::BulkClear(const QString &cardNo, const QString &start, const QString &end)
@@ -230,16 +237,23 @@ QStringList LeaveService::BulkClear(const QString &cardNo, const QString &start,
             leave.next();
             continue;
         }
+        const double fee = leave.fieldByName(QStringLiteral("T_EXP")).asFloat();
+        // The row first, its fee after: a row another station deleted
+        // meanwhile took its fee with it, and one a held table keeps stays
+        // with its fee; either is told and passed over.
+        const QString key = text(leave, "T_INDEX");
+        if (!WriteOrLog(leave, QStringLiteral("Leave %1").arg(key), [&] { leave.remove(); })) {
+            leave.next();
+            continue;
+        }
+        // The walk goes on with the row that follows; past the last row eof() ends it.
+        cleared << date;
         if (LocateCardUser(cardNo)) {
-            const double fee = leave.fieldByName(QStringLiteral("T_EXP")).asFloat();
             const double total = users.fieldByName(QStringLiteral("T_LEXP")).asFloat();
             users.edit();
             users.fieldByName(QStringLiteral("T_LEXP")).setAsFloat(fee > total ? 0 : total - fee);
             users.post();
         }
-        cleared << date;
-        // The walk goes on with the row that follows; past the last row eof() ends it.
-        leave.remove();
     }
     db().PackLeaveTable();
     leave.setIndex(QStringLiteral("I_Date"));

@@ -70,7 +70,8 @@ public:
     void RecomputeFees();
     // Evaluates the daily record of key (date "yyyy/mm/dd" followed by the
     // ten-digit card number) again through the attendance engine; false, and
-    // nothing changed, when the day has no daily record.
+    // nothing changed, when the day has no daily record; also, told in the
+    // text log, when another program deleted it meanwhile or holds the table.
     bool RebuildAttendanceDay(const QString &key);
 
     // Deletes every leave row of the card from start to end ("yyyy/mm/dd",

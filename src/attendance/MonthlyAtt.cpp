@@ -1,7 +1,7 @@
 #include "attendance/MonthlyAtt.h"
 
 #include "dbase/DbfQuery.h"
-#include "store/AppendLog.h"
+#include "store/RefusedWrite.h"
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
 
@@ -115,22 +115,24 @@ void RebuildMonth(TPortalisDB &db, int month, int year, const Progress &progress
         int done = 0;
         for (users.first(); !users.eof() && users.hasRecord(); users.next(), ++done) {
             show(tr("Rebuilding") + QStringLiteral(":%1-").arg(done) + cmonth);
-            work.append();
-            const auto set = [&](const char *field, const QString &value) {
-                work.fieldByName(QLatin1String(field)).setAsString(value);
-            };
             const auto user = [&](const char *field) { return text(users, QLatin1String(field)); };
-            set("CMONTH", cmonth);
-            set("CARDNO", user("T_CARDNO"));
-            set("NAME", user("T_STAFFN"));
-            set("STAFF", user("T_STAFFC"));
-            set("SHIFT", user("T_SHIFT"));
-            set("DEPT", user("T_DEPART"));
-            set("JOB", user("T_TITLE"));
-            for (const Step &s : kSteps)
-                set(s.field, s.daily ? QStringLiteral("000:00") : QStringLiteral("00"));
-            setKeys(work);
-            work.post();
+            WriteOrLog(work, QStringLiteral("Monthly attendance %1 card %2").arg(cmonth, user("T_CARDNO")), [&] {
+                work.append();
+                const auto set = [&](const char *field, const QString &value) {
+                    work.fieldByName(QLatin1String(field)).setAsString(value);
+                };
+                set("CMONTH", cmonth);
+                set("CARDNO", user("T_CARDNO"));
+                set("NAME", user("T_STAFFN"));
+                set("STAFF", user("T_STAFFC"));
+                set("SHIFT", user("T_SHIFT"));
+                set("DEPT", user("T_DEPART"));
+                set("JOB", user("T_TITLE"));
+                for (const Step &s : kSteps)
+                    set(s.field, s.daily ? QStringLiteral("000:00") : QStringLiteral("00"));
+                setKeys(work);
+                work.post();
+            });
         }
     }
 
@@ -143,26 +145,23 @@ void RebuildMonth(TPortalisDB &db, int month, int year, const Progress &progress
         if (work.findKey(cmonth + card)) {
             // A STATUS shorter than nine characters counts "0" where it ends.
             const QString status = text(daily, QStringLiteral("STATUS")).leftJustified(9, QLatin1Char('0'));
-            work.edit();
-            for (const Step &s : kSteps) {
-                DbfField field = work.fieldByName(QLatin1String(s.field));
-                if (!s.daily) {
-                    field.setAsString(AddFlagCount(status.at(s.position - 1), field.asString()));
-                    continue;
-                }
-                bool capped = false;
-                field.setAsString(AddTimeTotal(field.asString(), text(daily, QLatin1String(s.daily)), &capped));
-                if (capped) {
-                    try {
-                        AppendLog(QStringLiteral("Portalisv5.Log"),
-                            QStringLiteral("Monthly attendance %1 card %2: %3 reached 1000 hours, kept as 999:59")
-                                .arg(cmonth, card, QLatin1String(s.field)));
-                    } catch (const AppendLogError &) {
-                        // The total is stored capped either way.
+            WriteOrLog(work, QStringLiteral("Monthly attendance %1 card %2").arg(cmonth, card), [&] {
+                work.edit();
+                for (const Step &s : kSteps) {
+                    DbfField field = work.fieldByName(QLatin1String(s.field));
+                    if (!s.daily) {
+                        field.setAsString(AddFlagCount(status.at(s.position - 1), field.asString()));
+                        continue;
                     }
+                    bool capped = false;
+                    field.setAsString(AddTimeTotal(field.asString(), text(daily, QLatin1String(s.daily)), &capped));
+                    // The total is stored capped either way.
+                    if (capped)
+                        LogLine(QStringLiteral("Monthly attendance %1 card %2: %3 reached 1000 hours, kept as 999:59")
+                                    .arg(cmonth, card, QLatin1String(s.field)));
                 }
-            }
-            work.post();
+                work.post();
+            });
         }
         show(tr("Updating") + QStringLiteral(":%1-").arg(done) + cmonth + QLatin1Char('[') + card + QLatin1Char(']'));
     }
@@ -174,14 +173,16 @@ void PostHistory(DbfTable &work, DbfTable &history, const Progress &progress)
     const DbfFieldDefs fields = work.fieldDefs();
     for (work.first(); !work.eof() && work.hasRecord(); work.next()) {
         const QString key = text(work, QStringLiteral("IDFIELD"));
-        if (history.findKey(key))
-            history.edit();
-        else
-            history.append();
-        for (const DbfFieldDef &def : fields)
-            if (history.hasField(def.name))
-                history.fieldByName(def.name).setAsString(work.fieldByName(def.name).asString());
-        history.post();
+        WriteOrLog(history, QStringLiteral("Monthly attendance history %1").arg(key), [&] {
+            if (history.findKey(key))
+                history.edit();
+            else
+                history.append();
+            for (const DbfFieldDef &def : fields)
+                if (history.hasField(def.name))
+                    history.fieldByName(def.name).setAsString(work.fieldByName(def.name).asString());
+            history.post();
+        });
         if (progress)
             progress(key.left(7) + QLatin1Char(' ') + key.mid(7, 6));
     }
@@ -194,9 +195,12 @@ void ClearByMonths(DbfTable &work, QString from, QString to)
     work.first();
     while (!work.eof() && work.hasRecord()) {
         const QString month = text(work, QStringLiteral("CMONTH"));
-        if (month >= from && month <= to)
-            work.remove();
-        else
+        // A deletion moves on by itself; a row that stays (refused) is stepped over.
+        const bool removed = month >= from && month <= to
+            && WriteOrLog(work,
+                QStringLiteral("Monthly attendance %1 card %2").arg(month, text(work, QStringLiteral("CARDNO"))),
+                [&] { work.remove(); });
+        if (!removed)
             work.next();
     }
 }

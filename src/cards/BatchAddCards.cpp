@@ -1,6 +1,7 @@
 #include "cards/BatchAddCards.h"
 
 #include "dbase/DbfTable.h"
+#include "store/RefusedWrite.h"
 #include "store/TextUtils.h"
 
 #include <utility>
@@ -48,7 +49,8 @@ qint64 BatchCardBound(const QString &text)
 }
 
 int GenerateBatchCards(const BatchAddRequest &request, DbfTable &users, DbfTable &departments, DbfTable &jobs,
-    const std::function<bool(const BatchAddStep &)> &reached, const std::function<void(const QString &key)> &added)
+    const std::function<bool(const BatchAddStep &)> &reached, const std::function<void(const QString &key)> &added,
+    const std::function<void(const QString &key, const DbfError &error)> &notAdded)
 {
     qint64 from = BatchCardBound(request.fromCard);
     qint64 to = BatchCardBound(request.toCard);
@@ -70,6 +72,7 @@ int GenerateBatchCards(const BatchAddRequest &request, DbfTable &users, DbfTable
         const QString job = firstName(jobs);
         if (!users.findKey(step.key)) {
             users.append();
+            bool posted = true;
             try {
                 const auto set = [&users](const char *field, const QString &value) {
                     users.fieldByName(QLatin1String(field)).setAsString(value);
@@ -101,13 +104,22 @@ int GenerateBatchCards(const BatchAddRequest &request, DbfTable &users, DbfTable
                 set("T_STAFFAGE", QStringLiteral("000"));
                 set("T_RX7000_FPID", QStringLiteral("00000"));
                 users.post();
+            } catch (const DbfError &error) {
+                users.cancel();
+                if (!IsRefusal(error) || !notAdded)
+                    throw;
+                // Another program holds the table: this card is told, the range goes on.
+                notAdded(step.key, error);
+                posted = false;
             } catch (...) {
                 users.cancel();
                 throw;
             }
-            ++count;
-            if (added)
-                added(step.key);
+            if (posted) {
+                ++count;
+                if (added)
+                    added(step.key);
+            }
         }
         counter = counter >= 100 ? 0 : counter + 1;
     }

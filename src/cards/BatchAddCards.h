@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class DbfError;
 class DbfTable;
 
 // What the batch dialog chose.
@@ -46,6 +47,9 @@ qint64 BatchCardBound(const QString &text);
 // for an empty table). reached runs before each number; false from it ends
 // the walk there. added runs after each new row is posted, users standing on
 // it. Returns how many cards were added; a bound that names no card adds
-// none. Engine errors are raised.
+// none. A card whose row another program refuses (RefusedWrite.h) goes to
+// notAdded and the walk goes on (without notAdded it is raised). Other
+// engine errors are raised.
 int GenerateBatchCards(const BatchAddRequest &request, DbfTable &users, DbfTable &departments, DbfTable &jobs,
-    const std::function<bool(const BatchAddStep &)> &reached, const std::function<void(const QString &key)> &added);
+    const std::function<bool(const BatchAddStep &)> &reached, const std::function<void(const QString &key)> &added,
+    const std::function<void(const QString &key, const DbfError &error)> &notAdded = {});

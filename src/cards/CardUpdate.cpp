@@ -7,6 +7,7 @@
 #include "dbase/DbfTable.h"
 #include "platform/Clock.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
 #include "store/TextUtils.h"
@@ -437,8 +438,12 @@ void CardUpdate::Synchronize(const Cards &cards)
     // The work table holds what the controller reports this time only.
     work.close();
     m_db.OpenFPWorkTable();
-    for (work.first(); work.hasRecord() && !work.eof();)
-        work.remove();
+    for (work.first(); work.hasRecord() && !work.eof();) {
+        // A deletion moves on by itself; a row that stays (refused) is stepped over.
+        const QString card = work.fieldByName(QStringLiteral("T_CARDNO")).asString();
+        if (!WriteOrLog(work, QStringLiteral("Fingerprint work row %1").arg(card), [&] { work.remove(); }))
+            work.next();
+    }
     work.close();
     if (m_wait)
         m_wait(100);
@@ -460,9 +465,11 @@ void CardUpdate::Synchronize(const Cards &cards)
     for (work.first(); !work.eof(); work.next()) {
         const QString card = work.fieldByName(QStringLiteral("T_CARDNO")).asString().trimmed();
         if (keep.contains(LongCardNumbers ? card : card.right(6))) {
-            work.edit();
-            work.fieldByName(QStringLiteral("T_STATUS")).setAsString(QStringLiteral("Y"));
-            work.post();
+            WriteOrLog(work, QStringLiteral("Fingerprint work row %1").arg(card), [&] {
+                work.edit();
+                work.fieldByName(QStringLiteral("T_STATUS")).setAsString(QStringLiteral("Y"));
+                work.post();
+            });
         } else {
             unknown << card;
         }

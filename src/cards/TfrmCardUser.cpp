@@ -372,6 +372,8 @@ void TfrmCardUser::bbnBatchClick()
     const auto pause = BatchPause ? BatchPause : BatchAddProgress::pause;
     CardUserSteps steps(station());
     TPortalisDB &db = station().portalisDB();
+    QStringList notAdded;
+    QString refusal;
     try {
         if (!db.DepartTable.isOpen())
             db.OpenDepartTable();
@@ -388,11 +390,20 @@ void TfrmCardUser::bbnBatchClick()
                 steps.passHolder(*users, key, true);
                 pause(100);
                 steps.initFingerCells(key);
+            },
+            [&](const QString &key, const DbfError &error) {
+                notAdded << key;
+                refusal = error.message();
             });
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
     }
     progress.hide();
+    if (!notAdded.isEmpty())
+        ShowMessageBox(ProductName(),
+            { refusal,
+                Translate(QStringLiteral("Not added :")) + QStringLiteral(" ") + notAdded.join(QStringLiteral(", ")) },
+            1, this);
     FormActivate();
     updateTotals();
 }

@@ -7,6 +7,7 @@
 #include "dbase/DbfError.h"
 #include "kit/SendToControllers.h"
 #include "store/Globals.h"
+#include "store/HeldRow.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
 #include "store/StationTable.h"
@@ -263,7 +264,7 @@ void TfrmSMSCardSet::AssignTag(const QString &cardNo)
     } catch (const DbfError &error) {
         if (view.active() && view.state() != DbfTable::Browse)
             view.cancel();
-        ShowError(error.message(), this);
+        TellWriteError(error, cardNo, this);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "dbase/DbfFile.h"
 #include "dbase/DbfIndex.h"
+#include "dbase/DbfRefusal.h"
 #include "dbase/DbfValue.h"
 #include "platform/FileLookup.h"
 
@@ -986,14 +987,17 @@ void DbfTable::post()
     const WriteLock writing(*d->file, lock, d.get());
     if (d->state == Insert) {
         d->buffer[0] = ' ';
+        DbfRefusal::check(d->file->path(), -1);
         const quint32 row = d->file->append(d->buffer.data());
         d->state = Browse;
         d->land(row, false, false);
     } else {
         const quint32 row = quint32(d->recno);
         try {
-            if (std::find(d->assigned.begin(), d->assigned.end(), true) != d->assigned.end())
+            if (std::find(d->assigned.begin(), d->assigned.end(), true) != d->assigned.end()) {
+                DbfRefusal::check(d->file->path(), row);
                 d->file->update(row, d->buffer.data(), d->assigned, d->editFound);
+            }
         } catch (const DbfError &e) {
             // A row that has gone never takes this edit.
             if (e.code() == DbfError::RecordGone) {
@@ -1073,6 +1077,7 @@ void DbfTable::remove()
         const void *owner = d->file->lockOwner(quint32(row));
         if (owner && owner != d.get())
             d->fail(DbfError::RecordLocked, QStringLiteral("row %1 is being edited by another handle").arg(row + 1));
+        DbfRefusal::check(d->file->path(), row);
         d->file->markDeleted(quint32(row), found);
     }
     // As the old engine: the next row becomes current, or the prior one

@@ -23,6 +23,8 @@ public:
     void added(StationTable &table, const QString &index, const QString &key);
     // The current row of table is about to be deleted.
     void removing(StationTable &table);
+    // The last change noted was not made (its write was refused): it is not put back.
+    void forgetLast() { m_changes.removeLast(); }
 
     bool empty() const { return m_changes.isEmpty(); }
     // Puts back every row noted, the last first, and forgets them. It goes

@@ -566,6 +566,7 @@ bool SetupForm::keyExists(const QString &key)
 bool SetupForm::SaveRecord(bool adding, const QString &key)
 {
     StationTable &t = table();
+    m_writingKey.clear();
     try {
         // What the operator entered is stored as shown or not at all.
         const DbfWholeTextOnly whole(t);
@@ -576,13 +577,14 @@ bool SetupForm::SaveRecord(bool adding, const QString &key)
             t.edit();
         }
         WriteRecord(t, adding);
+        m_writingKey.clear();
         t.post();
         HoldCurrentRow();
     } catch (const DbfError &error) {
         // Nothing half-written: the row being added or changed is dropped.
         if (t.active() && t.state() != DbfTable::Browse)
             t.cancel();
-        TellWriteError(error, key, this);
+        TellWriteError(error, m_writingKey.isEmpty() ? key : m_writingKey, this);
         return false;
     }
     try {

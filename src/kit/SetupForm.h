@@ -179,6 +179,10 @@ protected:
     virtual bool SaveChecks(bool adding);
     // Writes the detail fields into the row being added or edited.
     virtual void WriteRecord(StationTable &table, bool adding);
+    // A WriteRecord that writes rows of other tables names the row it is
+    // writing: a refusal of that write is told with this key instead of the
+    // form's own (cleared at each Save).
+    void WritingRow(const QString &key) { m_writingKey = key; }
     // The current row is a fixed default row that may not be modified or deleted.
     virtual bool IsFixedRow() const;
     // What follows a row written by Save (the table stands on it): the
@@ -245,6 +249,7 @@ private:
     QWidget *m_tbsSetup = nullptr;
     QLineEdit *m_keyEdit = nullptr;
     QString m_keyField;
+    QString m_writingKey;
     QList<std::pair<QLineEdit *, QString>> m_boundEdits;
     QList<QWidget *> m_detailControls;
     // The row held: its key and its place in the file (for equal keys).

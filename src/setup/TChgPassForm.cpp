@@ -2,6 +2,7 @@
 
 #include "dbase/DbfError.h"
 #include "store/Globals.h"
+#include "store/HeldRow.h"
 #include "store/MessageService.h"
 #include "store/PasswordHash.h"
 #include "store/StationTable.h"
@@ -124,7 +125,11 @@ void TChgPassForm::storeNewPassword()
     } catch (const DbfError &error) {
         if (users.isOpen() && users.state() != DbfTable::Browse)
             users.cancel();
-        ShowError(error.message(), this);
+        TellWriteError(error, m_userId, this);
+        // A user another station deleted meanwhile has no password to
+        // change; any other failure leaves the new one typed for a second Enter.
+        if (error.code() == DbfError::RecordGone)
+            reject();
         return;
     }
     ShowInfo(QStringLiteral("Password changed!"), QString(), this);

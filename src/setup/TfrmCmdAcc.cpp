@@ -6,6 +6,7 @@
 #include "setup/TfrmSltCmdAcc.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
@@ -573,7 +574,13 @@ void TfrmCmdAcc::AfterDelete(const QString &key)
         for (const RoleRow &row : RoleRows())
             if (items.findKey(rowKey(name, row.main, row.sub))) {
                 undo.removing(items);
-                items.remove();
+                // A row another station deleted meanwhile is gone already:
+                // nothing to delete, nor to put back.
+                const std::optional<DbfError> refused = RefusalOf([&] { items.remove(); });
+                if (refused && refused->code() != DbfError::RecordGone)
+                    throw *refused;
+                if (refused)
+                    undo.forgetLast();
             }
     } catch (const DbfError &) {
         undo.undo();

@@ -47,6 +47,5 @@ void CommSysLiveLink::ClearDoorAlarmFlags()
 
 void CommSysLiveLink::LogAcknowledgement(const QString &userId)
 {
-    comm().LogTransaction(
-        QStringLiteral("Sl"), QString(), QString(), userId, QString(), QString(), QString(), QString());
+    comm().LogStationEvent(QStringLiteral("Sl"), userId);
 }

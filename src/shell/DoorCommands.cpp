@@ -2,6 +2,8 @@
 
 #include "comm/commsys/TCommSys.h"
 #include "comm/forms/TSendDataForm.h"
+#include "dbase/DbfError.h"
+#include "store/HeldRow.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 
@@ -36,12 +38,22 @@ bool Send(Station &station, DownloadOp op, int bus, int unit, const QString &rec
     return !engine.SendFailed;
 }
 
-void WriteMode(TPortalisDB &db, const char *field, bool on)
+void WriteMode(TPortalisDB &db, const QString &doorName, const char *field, bool on, QWidget *owner)
 {
     StationTable &doors = db.DoorTable;
-    doors.edit();
-    doors.fieldByName(QLatin1String(field)).setAsString(on ? QStringLiteral("Y") : QStringLiteral("N"));
-    doors.post();
+    try {
+        if (!db.DoorNameExists(doorName)) {
+            TellRowGone(doorName, owner);
+            return;
+        }
+        doors.edit();
+        doors.fieldByName(QLatin1String(field)).setAsString(on ? QStringLiteral("Y") : QStringLiteral("N"));
+        doors.post();
+    } catch (const DbfError &error) {
+        if (doors.active() && doors.state() != DbfTable::Browse)
+            doors.cancel();
+        TellWriteError(error, doorName, owner);
+    }
 }
 
 } // namespace doorcommands

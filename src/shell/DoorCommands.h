@@ -11,6 +11,7 @@
 class Station;
 class TCommSys;
 class TPortalisDB;
+class QWidget;
 enum class DownloadOp : quint8;
 
 namespace doorcommands {
@@ -29,7 +30,9 @@ bool Send(Station &station, DownloadOp op, int bus, int unit, const QString &rec
 // The mode fields of a door row.
 inline constexpr const char *SecurityField = "T_SEC";
 inline constexpr const char *FireAlarmField = "T_FIREALM";
-// field := "Y" or "N" on the door table's current row.
-void WriteMode(TPortalisDB &db, const char *field, bool on);
+// field := "Y" or "N" on the door of that name, after a command sent to it:
+// a door that has gone, or a write another program refuses, is told to the
+// operator over owner (TellWriteError).
+void WriteMode(TPortalisDB &db, const QString &doorName, const char *field, bool on, QWidget *owner);
 
 } // namespace doorcommands

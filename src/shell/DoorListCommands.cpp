@@ -244,9 +244,8 @@ void DoorListCommands::sendMode(int tag, bool security)
     const DownloadOp op = security ? DownloadOp::SendDoorSecurityMode : DownloadOp::SendDoorFireAlarmMode;
     if (!doorcommands::Send(m_station, op, bus, unit, doorcommands::ModeRecord(door, on)))
         return;
-    TPortalisDB &db = m_station.portalisDB();
-    if (db.DoorNameExists(name))
-        doorcommands::WriteMode(db, security ? doorcommands::SecurityField : doorcommands::FireAlarmField, on);
+    doorcommands::WriteMode(m_station.portalisDB(), name,
+        security ? doorcommands::SecurityField : doorcommands::FireAlarmField, on, m_owner);
 }
 
 // ---- Controller commands.

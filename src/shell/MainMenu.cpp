@@ -10,6 +10,7 @@
 #include "shell/FloorPlanView.h"
 #include "shell/HelpViewer.h"
 #include "shell/KeyHandler.h"
+#include "shell/PortalisApplication.h"
 #include "shell/TAboutForm.h"
 #include "shell/TPortalisProMainForm.h"
 #include "store/Globals.h"
@@ -80,7 +81,8 @@ void MainMenu::build()
         action->setObjectName(QLatin1String(item.name));
         m_actions.insert(action->objectName(), action);
         const Command command { item.handler, item.openerKey, item.emptyTest, item.recheck, item.steps };
-        connect(action, &QAction::triggered, this, [this, command] { run(command); });
+        connect(action, &QAction::triggered, this,
+            [this, command] { PortalisApplication::RunCommand([&] { run(command); }); });
     }
 
     m_toolBar = m_window.addToolBar(QStringLiteral("Tool Bar"));
@@ -104,7 +106,8 @@ void MainMenu::build()
         m_toolBar->addWidget(button);
         m_buttons.insert(button->objectName(), button);
         const Command command { spec.handler, spec.openerKey, EmptyTest::None, {}, spec.steps };
-        connect(button, &QToolButton::clicked, this, [this, command] { run(command); });
+        connect(button, &QToolButton::clicked, this,
+            [this, command] { PortalisApplication::RunCommand([&] { run(command); }); });
     }
 
     // The company logo on the top panel's left.

@@ -180,8 +180,7 @@ QString MainStartup::readCaption()
 
 void MainStartup::recordLogin(const QString &userId)
 {
-    m_station.comm().LogTransaction(
-        QStringLiteral("Sa"), QString(), QString(), userId, QString(), QString(), QString(), QString());
+    m_station.comm().LogStationEvent(QStringLiteral("Sa"), userId);
 }
 
 QString MainStartup::userPanelText(const QString &userId)
@@ -264,6 +263,5 @@ bool MainStartup::CheckScreenResolution(const QSize &size, QWidget *owner)
 
 void MainStartup::recordClockChange()
 {
-    m_station.comm().LogTransaction(QStringLiteral("Sj"), QString(), QString(), m_station.rights().userId, QString(),
-        QString(), QString(), QString());
+    m_station.comm().LogStationEvent(QStringLiteral("Sj"), m_station.rights().userId);
 }

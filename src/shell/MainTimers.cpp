@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ClockStepWatcher.h"
+#include "shell/PortalisApplication.h"
 #include "shell/ScheduledTasks.h"
 #include "shell/StatusTexts.h"
 #include "store/Station.h"
@@ -47,7 +48,7 @@ MainTimers::MainTimers(Station &station, QWidget *window, QLabel *timePanel, QLa
         t.timer = new QTimer(this);
         t.timer->setObjectName(QLatin1String(t.name));
         t.timer->setInterval(t.interval);
-        connect(t.timer, &QTimer::timeout, this, t.handler);
+        connect(t.timer, &QTimer::timeout, this, [handler = t.handler] { PortalisApplication::RunCommand(handler); });
         t.timer->start();
     }
 

@@ -118,7 +118,7 @@ bool MapSetting::findHeldMap()
         ShowError(error.message(), m_owner);
         return false;
     }
-    ShowMessageBox(ProductName(), { QStringLiteral("No record found!"), recordLine(m_heldMapId) }, 1, m_owner);
+    tellRowGone(m_heldMapId);
     return false;
 }
 
@@ -188,6 +188,19 @@ QString MapSetting::recordLine(const QString &mapId)
     return Translate(QStringLiteral("Record :")) + u'(' + mapId + u')';
 }
 
+void MapSetting::tellRowGone(const QString &mapId) const
+{
+    ShowMessageBox(ProductName(), { QStringLiteral("No record found!"), recordLine(mapId) }, 1, m_owner);
+}
+
+void MapSetting::tellWriteError(const DbfError &error, const QString &mapId) const
+{
+    if (error.code() == DbfError::RecordGone)
+        tellRowGone(mapId);
+    else
+        ShowError(error.message(), m_owner);
+}
+
 // ---------------------------------------------------------------- maps
 
 MapSetting::Added MapSetting::addMap(const QString &mapId, const QString &description)
@@ -217,7 +230,7 @@ MapSetting::Added MapSetting::addMap(const QString &mapId, const QString &descri
         t.post();
     } catch (const DbfError &error) {
         cancelEdit(t);
-        ShowError(error.message(), m_owner);
+        tellWriteError(error, name);
         return Added::Failed;
     }
     return Added::Added;
@@ -247,7 +260,7 @@ bool MapSetting::describeHeldMap(const QString &description)
         t.post();
     } catch (const DbfError &error) {
         cancelEdit(t);
-        ShowError(error.message(), m_owner);
+        tellWriteError(error, m_heldMapId);
     }
     return true;
 }
@@ -265,7 +278,7 @@ bool MapSetting::deleteHeldMap()
     try {
         maps().remove();
     } catch (const DbfError &error) {
-        ShowError(error.message(), m_owner);
+        tellWriteError(error, mapId);
         return true;
     }
     m_station.portalisDB().PackMapTable();

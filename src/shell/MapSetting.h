@@ -20,6 +20,7 @@
 #include <QPoint>
 #include <QString>
 
+class DbfError;
 class DbfTable;
 class QWidget;
 class Station;
@@ -104,6 +105,12 @@ public:
     QString GetMapFileName(const QString &mapId) const;
     // "Record :" and the ID in brackets, as the map's questions show it.
     static QString recordLine(const QString &mapId);
+    // "No record found!" with the map's record line.
+    void tellRowGone(const QString &mapId) const;
+    // A table error of a write to the map of that ID: a row another program
+    // deleted, or gave another ID, meanwhile is told as one that has gone;
+    // any other error (another program holding the table) as it is.
+    void tellWriteError(const DbfError &error, const QString &mapId) const;
 
     // ---- The held map's record, picture and points.
     const MapRecord &record() const { return m_record; }

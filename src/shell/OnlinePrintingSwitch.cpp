@@ -32,11 +32,11 @@ void OnlinePrintingSwitch::SetOnlinePrinting()
     TCommSys &comm = m_station.comm();
     TPrinterDrv &printer = comm.PrinterDrv1;
     if (m_notOnPrint && !m_notOnPrint->isHidden()) {
-        comm.LogTransaction(QStringLiteral("Si"), {}, {}, user, {}, {}, {}, {});
+        comm.LogStationEvent(QStringLiteral("Si"), user);
         printer.setEnablePrinting(false);
     } else {
         printer.InitPrinter();
-        comm.LogTransaction(QStringLiteral("Sh"), {}, {}, user, {}, {}, {}, {});
+        comm.LogStationEvent(QStringLiteral("Sh"), user);
         printer.setEnablePrinting(true);
     }
 }

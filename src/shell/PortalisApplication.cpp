@@ -5,9 +5,24 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <exception>
 
 namespace {
+
+std::atomic<int> g_lastResortReports { 0 };
+
+// The text of the exception being handled.
+QString currentExceptionText()
+{
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown exception");
+    }
+}
 
 void report(const QString &message)
 {
@@ -31,12 +46,27 @@ bool PortalisApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception &e) {
-        report(QString::fromUtf8(e.what()));
     } catch (...) {
-        report(QStringLiteral("Unknown exception"));
+        ++g_lastResortReports;
+        report(currentExceptionText());
     }
     return false;
+}
+
+bool PortalisApplication::RunCommand(const std::function<void()> &command)
+{
+    try {
+        command();
+        return true;
+    } catch (...) {
+        report(currentExceptionText());
+        return false;
+    }
+}
+
+int PortalisApplication::LastResortReports()
+{
+    return g_lastResortReports.load();
 }
 
 void PortalisApplication::AppExceptionHandler(const QString &message)

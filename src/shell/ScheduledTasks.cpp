@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "store/AppendLog.h"
 #include "store/Globals.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
@@ -70,7 +71,12 @@ bool ScheduledTasks::due(const char *flagField, const char *dateField, const cha
     if (!param.hasRecord())
         return false;
     const auto field = [&param](const char *name) { return param.fieldByName(QLatin1String(name)).asString(); };
-    return TaskDue(true, field(flagField), field(dateField), field(timeField), dayOf(at), timeOf(at));
+    // A run whose date could not be stored is not run again for the date it ran on.
+    const QString day = dayOf(at);
+    const auto ran = m_unstored.find(QLatin1String(dateField));
+    if (ran != m_unstored.end() && ran->second == std::pair(field(dateField), day))
+        return false;
+    return TaskDue(true, field(flagField), field(dateField), field(timeField), day, timeOf(at));
 }
 
 void ScheduledTasks::writeDate(const char *dateField, const QString &day)
@@ -82,15 +88,22 @@ void ScheduledTasks::writeDate(const char *dateField, const QString &day)
     param.first();
     if (!param.hasRecord())
         return;
-    param.edit();
-    param.fieldByName(QLatin1String(dateField)).setAsString(day);
-    param.post();
+    DbfField date = param.fieldByName(QLatin1String(dateField));
+    const QString stored = date.asString();
+    m_unstored.erase(QLatin1String(dateField));
+    const bool written = WriteOrLog(param, QStringLiteral("Scheduled task date %1").arg(QLatin1String(dateField)), [&] {
+        param.edit();
+        date.setAsString(day);
+        param.post();
+    });
+    if (!written)
+        m_unstored[QLatin1String(dateField)] = { stored, day };
 }
 
 void ScheduledTasks::record(const char *code)
 {
-    m_station.comm().LogTransaction(QLatin1String(code), QString(), QString(), m_station.rights().userId, QString(),
-        QString(), QString(), QString());
+    // Unattended: a day file another program holds loses the event, never the task's date.
+    m_station.comm().LogStationEvent(QLatin1String(code), m_station.rights().userId);
 }
 
 void ScheduledTasks::RunScheduledExport(const QDateTime &at)
@@ -138,10 +151,7 @@ void ScheduledTasks::RunScheduledCardImport(const QDateTime &at)
     } catch (const std::exception &e) {
         // Unattended: the failure is recorded as any other, and the next
         // try is tomorrow's rather than a box every minute.
-        try {
-            AppendLog(QStringLiteral("Portalisv5.Log"),
-                QStringLiteral("Card import of %1 failed: %2").arg(path, QString::fromLocal8Bit(e.what())));
-        } catch (const AppendLogError &) { }
+        LogLine(QStringLiteral("Card import of %1 failed: %2").arg(path, QString::fromLocal8Bit(e.what())));
     }
     record(imported ? "So" : "x74");
     writeDate("T_ACDIMDATE", dayOf(at));

@@ -5,6 +5,8 @@
 // Each is due when the settings table is open, its flag is "Y", its last run
 // date (eight digits, empty for never) is before today and its time of day
 // ("HH:MM") is not later than now; after a run the date of today is stored.
+// A date another program keeps from being stored (the text log says so)
+// holds the task back for the rest of the day all the same.
 //
 // The export form and the card update form belong to other parts of the
 // program: they are opened through the opener registry, in their automatic
@@ -13,6 +15,9 @@
 // task's own during the nested loop of its modal run) holds the task back.
 
 #include <QString>
+
+#include <map>
+#include <utility>
 
 class QDateTime;
 class QWidget;
@@ -58,4 +63,7 @@ private:
 
     Station &m_station;
     QWidget *m_owner;
+    // Per date field whose run could not store its date: the date the field
+    // held then, and the day of the run.
+    std::map<QString, std::pair<QString, QString>> m_unstored;
 };

@@ -34,8 +34,7 @@ bool StationSession::AlarmRefuses()
 
 void StationSession::RecordEvent(const QString &code)
 {
-    m_station.comm().LogTransaction(
-        code, QString(), QString(), m_station.rights().userId, QString(), QString(), QString(), QString());
+    m_station.comm().LogStationEvent(code, m_station.rights().userId);
 }
 
 void StationSession::RecordLogOut()

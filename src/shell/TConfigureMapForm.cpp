@@ -259,7 +259,7 @@ void TConfigureMapForm::SaveMapPoint(const MapRecord &record, int slot)
     try {
         writer().SaveMapPoints(m_setting.maps(), record, slot);
     } catch (const DbfError &error) {
-        ShowError(error.message(), this);
+        m_setting.tellWriteError(error, record.id);
     }
     m_saving = false;
 }

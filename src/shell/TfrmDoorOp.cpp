@@ -187,9 +187,7 @@ void TfrmDoorOp::writeMode(const char *field, const QString &record)
 {
     // The door is looked up again: while the download dialog ran, the
     // window's own activation (its empty table test) moved the table's row.
-    TPortalisDB &db = m_station.portalisDB();
-    if (db.DoorNameExists(m_doorName))
-        doorcommands::WriteMode(db, field, record.at(2) == u'1');
+    doorcommands::WriteMode(m_station.portalisDB(), m_doorName, field, record.at(2) == u'1', this);
 }
 
 void TfrmDoorOp::spbPulseDoorClick()

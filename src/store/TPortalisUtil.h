@@ -62,6 +62,7 @@ enum class CardImportResult {
     Blank, // no card number: passed over, not counted
     BadCardNo, // a card number that is not up to ten digits: skipped and counted
     BadDate, // a day its month does not have: skipped and counted
+    Refused, // a card another program deleted meanwhile or holds: skipped, counted and told in the text log
 };
 
 class TPortalisUtil

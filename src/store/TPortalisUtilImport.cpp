@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "store/InstallationSettings.h"
+#include "store/RefusedWrite.h"
 #include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
 
@@ -128,50 +129,53 @@ CardImportResult TPortalisUtil::ImportCardRecord(const TFileStruRec &Rec)
         users.fieldByName(QLatin1String(field)).setAsString(value);
     };
     const bool found = users.findKey(card);
+    std::optional<DbfError> refused;
     try {
-        if (found) {
-            users.edit();
-        } else {
-            users.append();
-            set("T_CARDNO", card);
-        }
-        set("T_STAFFC", Rec.texts[ImpStaffCode]);
-        set("T_STAFFN", withoutFiller(Rec.texts[ImpStaffName]));
-        set("T_SDATE", storedDate(first));
-        set("T_EDATE", storedDate(last));
-        set("T_ACTIVE", Rec.texts[ImpActiveFlag] == u"1" ? QStringLiteral("Y") : QStringLiteral("N"));
-        set("T_VEH", withoutFiller(Rec.texts[ImpVehicleNo]));
-        set("T_STAFFIC", withoutFiller(Rec.texts[ImpICNo]));
-        set("T_STAFFTEL", withoutFiller(Rec.texts[ImpTelNo]));
-        set("T_STAFFADD", withoutFiller(Rec.texts[ImpAddr]));
-        if (!found) {
-            set("T_STAFFDOB", storedDate(Clock::current().today()));
-            set("T_STAFFAGE", QStringLiteral("0"));
-            set("T_ACCESS", QStringLiteral("001"));
-            set("T_FLRACC", QStringLiteral("001"));
-            set("T_SMSMODE", QStringLiteral("N"));
-            set("T_DCMATCHNO", QStringLiteral("000"));
-            set("T_GTMODE", QStringLiteral("N"));
-            set("T_GTSHIFTNO", QStringLiteral("000"));
-            set("T_PIN", DefaultCardPin(m_settings));
-            set("T_CARDTYPE", QStringLiteral("0"));
-            set("T_DEPART", QStringLiteral("N/A"));
-            set("T_TITLE", QStringLiteral("N/A"));
-            set("T_SHIFT", QStringLiteral("Default"));
-            set("T_OT", QStringLiteral("N"));
-            set("T_LEAVE", QStringLiteral("0.00"));
-            set("T_LFOR", QStringLiteral("0.00"));
-            set("T_LBAL", QStringLiteral("0.00"));
-            users.fieldByName(QStringLiteral("T_LEXP")).setAsFloat(0);
-            set("T_USER1", QString());
-            set("T_USER2", QString());
-            set("T_FPMAST", QStringLiteral("N"));
-            set("T_DUALFPMAST", QStringLiteral("N"));
-            set("T_FPUID", QStringLiteral("00000"));
-            set("T_FPTID", QStringLiteral("00000000"));
-            set("T_RX7000_FPID", QStringLiteral("00000"));
-        }
-        users.post();
+        refused = TryWrite(users, [&] {
+            if (found) {
+                users.edit();
+            } else {
+                users.append();
+                set("T_CARDNO", card);
+            }
+            set("T_STAFFC", Rec.texts[ImpStaffCode]);
+            set("T_STAFFN", withoutFiller(Rec.texts[ImpStaffName]));
+            set("T_SDATE", storedDate(first));
+            set("T_EDATE", storedDate(last));
+            set("T_ACTIVE", Rec.texts[ImpActiveFlag] == u"1" ? QStringLiteral("Y") : QStringLiteral("N"));
+            set("T_VEH", withoutFiller(Rec.texts[ImpVehicleNo]));
+            set("T_STAFFIC", withoutFiller(Rec.texts[ImpICNo]));
+            set("T_STAFFTEL", withoutFiller(Rec.texts[ImpTelNo]));
+            set("T_STAFFADD", withoutFiller(Rec.texts[ImpAddr]));
+            if (!found) {
+                set("T_STAFFDOB", storedDate(Clock::current().today()));
+                set("T_STAFFAGE", QStringLiteral("0"));
+                set("T_ACCESS", QStringLiteral("001"));
+                set("T_FLRACC", QStringLiteral("001"));
+                set("T_SMSMODE", QStringLiteral("N"));
+                set("T_DCMATCHNO", QStringLiteral("000"));
+                set("T_GTMODE", QStringLiteral("N"));
+                set("T_GTSHIFTNO", QStringLiteral("000"));
+                set("T_PIN", DefaultCardPin(m_settings));
+                set("T_CARDTYPE", QStringLiteral("0"));
+                set("T_DEPART", QStringLiteral("N/A"));
+                set("T_TITLE", QStringLiteral("N/A"));
+                set("T_SHIFT", QStringLiteral("Default"));
+                set("T_OT", QStringLiteral("N"));
+                set("T_LEAVE", QStringLiteral("0.00"));
+                set("T_LFOR", QStringLiteral("0.00"));
+                set("T_LBAL", QStringLiteral("0.00"));
+                users.fieldByName(QStringLiteral("T_LEXP")).setAsFloat(0);
+                set("T_USER1", QString());
+                set("T_USER2", QString());
+                set("T_FPMAST", QStringLiteral("N"));
+                set("T_DUALFPMAST", QStringLiteral("N"));
+                set("T_FPUID", QStringLiteral("00000"));
+                set("T_FPTID", QStringLiteral("00000000"));
+                set("T_RX7000_FPID", QStringLiteral("00000"));
+            }
+            users.post();
+        });
     } catch (...) {
         users.cancel();
         if (otherIndex)
@@ -180,11 +184,20 @@ CardImportResult TPortalisUtil::ImportCardRecord(const TFileStruRec &Rec)
     }
     if (otherIndex)
         users.setIndexName(viewIndex);
+    if (refused) {
+        ++m_importSkipped;
+        LogLine(QStringLiteral("Card import: card %1 not written: %2").arg(card, refused->message()));
+        return CardImportResult::Refused;
+    }
 
     // Only a card new to the station gets fresh fingerprint cells: an
     // existing card keeps the identifiers its card row still names.
-    if (!found)
-        InitCardFingerCells(card);
+    if (!found) {
+        // The card is stored; cells another program keeps from being written are told, and the import goes on.
+        if (const std::optional<DbfError> cells = RefusalOf([&] { InitCardFingerCells(card); }))
+            LogLine(
+                QStringLiteral("Card import: card %1 fingerprint cells not written: %2").arg(card, cells->message()));
+    }
     return found ? CardImportResult::Updated : CardImportResult::Inserted;
 }
 

@@ -13,6 +13,7 @@
 #include "access/TfrmDrInterlockSet.h"
 #include "access/TfrmSltDrData.h"
 #include "dbase/DbfQuery.h"
+#include "dbase/DbfRefusal.h"
 #include "kit/SendToControllers.h"
 #include "report/Report.h"
 #include "report/ReportForm.h"
@@ -342,6 +343,45 @@ TEST_F(InterlockFormTest, ADoorThatCannotBeMarkedLeavesGroupAndDoorsAsTheyWere)
     EXPECT_TRUE(st.boxes().errors().isEmpty());
     EXPECT_EQ(groups(), QStringList());
     EXPECT_EQ(marks(), QStringList({ "000/N", "000/N", "000/N" }));
+}
+
+TEST_F(InterlockFormTest, ADoorAnotherStationDeletedIsToldByTheDoorsKey)
+{
+    open();
+    addOn(QStringLiteral("LOBBY"));
+    form->medName()->setText(QStringLiteral("2"));
+    pickDoor(1, QStringLiteral("A"));
+    pickDoor(2, QStringLiteral("B"));
+    form->bbnAdd()->click();
+    ASSERT_TRUE(st.boxes().boxes().empty());
+    const auto marks = [&] { return QStringList { mark("A"), mark("B"), mark("C") }; };
+
+    // Slot 1 from A to C: C is the first door written.
+    showGroup(QStringLiteral("002"));
+    form->bbnMod()->click();
+    pickDoor(1, QStringLiteral("C"));
+    {
+        const DbfRefusal::Scoped gone(QStringLiteral("Kx7DOOR.DBF"), DbfError::RecordGone);
+        form->bbnMod()->click();
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    ASSERT_EQ(st.boxes().boxes().size(), 1u);
+    EXPECT_EQ(st.boxes().boxes().back().text(), "No record found!\nRecord : (C)");
+    EXPECT_EQ(marks(), QStringList({ "002/Y", "002/Y", "000/N" }));
+    EXPECT_EQ(st.rows(QStringLiteral("Kx7DRINTER.DBF")).value(QStringLiteral("002")).value("T_DOOR1"), "A");
+
+    // Delete: a door gone meanwhile has no mark to clear; the rest goes on.
+    st.boxes().clear();
+    showGroup(QStringLiteral("002"));
+    st.boxes().answer(mrYes);
+    {
+        const DbfRefusal::Scoped gone(QStringLiteral("Kx7DOOR.DBF"), DbfError::RecordGone);
+        form->bbnDel()->click();
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    EXPECT_TRUE(st.boxes().errors().isEmpty()) << st.boxes().errors().join(u'|').toStdString();
+    EXPECT_TRUE(st.rows(QStringLiteral("Kx7DRINTER.DBF")).isEmpty());
+    EXPECT_EQ(mark("B"), "000/N");
 }
 
 TEST_F(InterlockFormTest, CancelOfAddShowsTheCurrentGroupAgain)

@@ -3,9 +3,11 @@
 // day records read back from Kx7DTIME.
 
 #include "TempStation.h"
+#include "TextLog.h"
 #include "attendance/AttendanceEngine.h"
 #include "attendance/AttendanceTime.h"
 #include "attendance/MonthlyAtt.h"
+#include "dbase/DbfRefusal.h"
 #include "dbase/DbfTable.h"
 #include "platform/IniFile.h"
 #include "store/TPortalisDB.h"
@@ -612,6 +614,34 @@ TEST_F(AttendanceStation, AnAuthorisationRemarkTheDayCannotHoldIsRefusedAndTheDa
         EXPECT_EQ(after.REMARKS, before.REMARKS);
         EXPECT_EQ(after.ATIMEIN, before.ATIMEIN);
     }
+}
+
+TEST_F(AttendanceStation, ADayAnotherProgramClearedMidPassIsLoggedAndThePassGoesOn)
+{
+    setSwipes({ { kTue, "07:55", kDay, "I" }, { kTue, "21:55", kNight, "I" } });
+    {
+        AttendanceEngine engine(station());
+        AttendanceRunOptions options = inAndOut();
+        options.fromDate = options.toDate = kTue;
+        engine.setOptions(options);
+        engine.CreateDailyRecords(kTue, kTue, options.firstCard, options.lastCard);
+        // The day worker's day is the first the normal pass writes.
+        DbfRefusal::Scoped gone(QStringLiteral("Kx7DTIME.DBF"), DbfError::RecordGone);
+        engine.ProcessNormalRecords();
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+        engine.ProcessLeaveRecords();
+    }
+    EXPECT_NE(day(kDay, kTue).TIMEIN, QStringLiteral("07:55"));
+    EXPECT_EQ(day(kNight, kTue).TIMEIN, QStringLiteral("21:55"));
+    const QString logged = QStringLiteral("Daily attendance %1 card %2 not written").arg(kTue, kDay);
+    EXPECT_TRUE(ReadTextLog(station()).contains(logged));
+
+    // A refused deletion of the rebuild is stepped over, not tried for ever.
+    DbfRefusal::Scoped gone(QStringLiteral("Kx7DTIME.DBF"), DbfError::RecordGone);
+    rebuild(inAndOut(), kTue, kTue);
+    EXPECT_EQ(DbfRefusal::fired(), 1);
+    EXPECT_EQ(day(kNight, kTue).TIMEIN, QStringLiteral("21:55"));
+    EXPECT_EQ(ReadTextLog(station()).count(logged), 2);
 }
 
 TEST_F(AttendanceStation, ARunForOneShiftOrDepartmentLeavesTheDaysCreationKept)

@@ -6,9 +6,11 @@
 #include "attendance/LeaveService.h"
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
+#include "TextLog.h"
 #include "attendance/AttendanceEngine.h"
 #include "attendance/DailyAttRecord.h"
 #include "attendance/LeaveBalanceRecompute.h"
+#include "dbase/DbfRefusal.h"
 #include "dbase/DbfTable.h"
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
@@ -373,6 +375,15 @@ TEST_F(LeaveStation, TheAttendanceDayFollowsTheLeaveThroughTheEngine)
     save(s, true, entry(kWed, true), kAnn);
     EXPECT_FALSE(s.RebuildAttendanceDay(kWed + kAnn));
     EXPECT_FALSE(findDay(kAnn, kWed, rec));
+
+    // A day another station deleted meanwhile, or a table it holds: told in the text log, nothing changed.
+    for (const DbfError::Code code : { DbfError::RecordGone, DbfError::FileInUse }) {
+        SCOPED_TRACE(DbfError::codeName(code));
+        const DbfRefusal::Scoped refused(QStringLiteral("Kx7DTIME.DBF"), code);
+        EXPECT_FALSE(s.RebuildAttendanceDay(kTue + kAnn));
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    EXPECT_EQ(ReadTextLog(m_station.station()).count(QStringLiteral("%1%2 not evaluated again").arg(kTue, kAnn)), 2);
 }
 
 TEST_F(LeaveStation, BulkClearTakesOnlyTheCardsRowsAndGivesBack)
@@ -430,6 +441,16 @@ TEST_F(LeaveStation, BulkClearTakesOnlyTheCardsRowsAndGivesBack)
     // A range whose start is after its end clears nothing.
     EXPECT_TRUE(s.BulkClear(kAnn, kThu, kTue).isEmpty());
     EXPECT_EQ(leaveDays(kAnn), QStringList({ kThu }));
+
+    // A row another station deleted meanwhile keeps its fee out of this clear: told, passed over.
+    addLeave(kBob, kThu, "Y", "Y", "10");
+    {
+        const DbfRefusal::Scoped gone(QStringLiteral("Kx7LEAVE.DBF"), DbfError::RecordGone);
+        EXPECT_EQ(s.BulkClear(kBob, kWed, kThu), QStringList({ kThu }));
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    EXPECT_EQ(userField(kBob, "T_LEXP").toDouble(), 30.0);
+    EXPECT_TRUE(ReadTextLog(m_station.station()).contains(QStringLiteral("Leave %1%2 not written").arg(kBob, kWed)));
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include "attendance/MonthlyAtt.h"
 #include "TempStation.h"
+#include "TextLog.h"
 #include "dbase/DbfError.h"
+#include "dbase/DbfRefusal.h"
 #include "dbase/DbfTable.h"
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
@@ -270,6 +272,29 @@ TEST_F(MonthlyRollUp, ClearByMonthsSwapsReversedBounds)
     for (work.first(); !work.eof() && work.hasRecord(); work.next())
         left << work.fieldByName(QStringLiteral("CMONTH")).asString();
     EXPECT_EQ(left, QStringList({ "2024/02", "2024/07" }));
+}
+
+TEST_F(MonthlyRollUp, ARowAnotherProgramRefusesIsLoggedAndTheRestIsDone)
+{
+    addDay(QStringLiteral("0000000007"), "2024/03/04", "100000000000000", { { "WORKEDH", "08:00" } });
+    addDay(QStringLiteral("0000000008"), "2024/03/04", "100000000000000", { { "WORKEDH", "07:00" } });
+    {
+        DbfRefusal::Scoped gone(QStringLiteral("Kx7MTIME.DBF"), DbfError::RecordGone);
+        MonthlyAtt::RebuildMonth(db(), 3, 2024);
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    const auto stored = rows();
+    EXPECT_EQ(stored.at(QStringLiteral("2024/03 0000000007")).at("TOTALWH"), "000:00");
+    EXPECT_EQ(stored.at(QStringLiteral("2024/03 0000000008")).at("TOTALWH"), "007:00");
+    EXPECT_TRUE(ReadTextLog(m_station.station()).contains("Monthly attendance 2024/03 card 0000000007 not written"));
+
+    // A refused deletion is stepped over: the clearing ends and takes the rest.
+    DbfTable work;
+    work.open(db().SysDataPath(), QStringLiteral("Kx7MTIME.DBF"), FindTableDef(QStringLiteral("Kx7MTIME"))->indexes);
+    DbfRefusal::Scoped gone(QStringLiteral("Kx7MTIME.DBF"), DbfError::RecordGone);
+    MonthlyAtt::ClearByMonths(work, QStringLiteral("2024/03"), QStringLiteral("2024/03"));
+    EXPECT_EQ(DbfRefusal::fired(), 1);
+    EXPECT_EQ(rows().size(), 1u);
 }
 
 TEST(MonthlyAtt, ExportFieldsAndSorts)

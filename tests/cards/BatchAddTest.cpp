@@ -9,6 +9,7 @@
 #include "cards/TBatchAddCardForm.h"
 #include "cards/TfrmCardUser.h"
 #include "comm/commsys/TCommSys.h"
+#include "dbase/DbfRefusal.h"
 #include "dbase/DbfTable.h"
 #include "platform/IniFile.h"
 #include "ui/OpenerRegistry.h"
@@ -226,6 +227,31 @@ TEST_F(BatchAddTest, DoorAccessibilityIsChosenInTheListThatShowsTheDoors)
     EXPECT_EQ(asked, QStringList { "TSelectDoorAccessForm:000" });
     EXPECT_EQ(dialog.DoorAccButton()->text(), u"002");
     EXPECT_EQ(dialog.request().access, u"002");
+}
+
+TEST_F(BatchAddTest, ACardAnotherProgramKeepsOutIsToldAndTheRangeGoesOn)
+{
+    TfrmCardUser form;
+    form.show();
+    form.BatchPause = [](int) {};
+    auto dialog = whenModal<TBatchAddCardForm>([](TBatchAddCardForm &d) {
+        d.FromCardNo()->setText(QStringLiteral("0000000020"));
+        d.ToCardNo()->setText(QStringLiteral("0000000022"));
+        d.accept();
+    });
+    s.messages().clear();
+    {
+        const DbfRefusal::Scoped held(QStringLiteral("Kx7USER.DBF"), DbfError::FileInUse, 2);
+        form.bbnBatch()->click();
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    EXPECT_EQ(cards(), (QStringList { "0000000020", "0000000022" }));
+    ASSERT_EQ(s.messages().boxes().size(), 1u);
+    const QString told = s.messages().boxes().front().text();
+    EXPECT_TRUE(told.contains(QStringLiteral("another program holds the table")) && told.contains("0000000021"))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Report to System Support")));
+    EXPECT_EQ(form.edtTotal(0)->text(), u"2");
 }
 
 TEST_F(BatchAddTest, CancelStopsTheFormsLoopAfterTheCurrentCard)

@@ -4,6 +4,8 @@
 // commands and the synchronisation, and the unattended run.
 
 #include "CardUpdateStation.h"
+#include "TextLog.h"
+#include "dbase/DbfRefusal.h"
 
 #include "cards/TfrmCardUser.h"
 #include "cards/TfrmSltTIDType.h"
@@ -55,6 +57,19 @@ protected:
 
     CardUpdateStation s;
 };
+
+// The fingerprint work table's rows, "T_FIELD T_STATUS", sorted.
+QStringList workRows(CardUpdateStation &s)
+{
+    DbfTable work;
+    work.open(s.db().SysDataPath(), QStringLiteral("Kx7FPWORK.DBF"));
+    QStringList rows;
+    for (work.first(); !work.eof(); work.next())
+        rows << work.fieldByName(QStringLiteral("T_FIELD")).asString() + u' '
+                + work.fieldByName(QStringLiteral("T_STATUS")).asString();
+    rows.sort();
+    return rows;
+}
 
 TEST_F(CardUpdateFormTest, InstallAllCardsClearsEachControllerFirstAndLeavesOutMissingLevels)
 {
@@ -333,14 +348,27 @@ TEST_F(CardUpdateFormTest, SynchronizationDeletesWhatNoFingerprintCardUserHolds)
     EXPECT_EQ(
         s.boxTexts().at(0), QStringLiteral("Confirm to synchronize Finger Print User-Template records?|Continue?"));
 
-    DbfTable work;
-    work.open(s.db().SysDataPath(), QStringLiteral("Kx7FPWORK.DBF"));
-    QStringList rows;
-    for (work.first(); !work.eof(); work.next())
-        rows << work.fieldByName(QStringLiteral("T_FIELD")).asString() + u' '
-                + work.fieldByName(QStringLiteral("T_STATUS")).asString();
-    rows.sort();
-    EXPECT_EQ(rows, (QStringList { "00010000000011 Y", "00020000000012 N", "00030000000099 N" }));
+    EXPECT_EQ(workRows(s), (QStringList { "00010000000011 Y", "00020000000012 N", "00030000000099 N" }));
+}
+
+TEST_F(CardUpdateFormTest, AWorkRowAnotherProgramDeletedMeanwhileIsPassedOver)
+{
+    s.addUser(QStringLiteral("0000000011"), { { "T_CARDTYPE", "1" } });
+    s.addUser(QStringLiteral("0000000013"), { { "T_CARDTYPE", "1" } });
+    s.sender.replies = { { "3", "2" }, { "20001", "00010000000011" }, { "20002", "00020000000013" } };
+    s.messages().answer(mrYes);
+    auto f = form({ "FP-1" });
+    {
+        // The first card user's row is the first the synchronization marks.
+        const DbfRefusal::Scoped gone(QStringLiteral("Kx7FPWORK.DBF"), DbfError::RecordGone);
+        f->commandButton(Cmd::SynFPDB)->click();
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    EXPECT_EQ(s.sent(), (QStringList { "1/2 CR:3", "1/2 CR:20001", "1/2 CR:20002" }));
+    EXPECT_EQ(s.boxTexts().size(), 1) << s.boxTexts().join(u' ').toStdString();
+    EXPECT_TRUE(f->update().AllSucceeded);
+    EXPECT_TRUE(ReadTextLog(s.station()).contains(QStringLiteral("Fingerprint work row 0000000011 not written")));
+    EXPECT_EQ(workRows(s), (QStringList { "00010000000011 N", "00020000000013 Y" }));
 }
 
 TEST_F(CardUpdateFormTest, SynchronizationAnsweredNoEverywhereSendsNothing)

@@ -8,6 +8,7 @@
 #include "cards/SmsMessageLines.h"
 #include "cards/TfrmSMSCardSet.h"
 #include "comm/download/SendDataEngine.h"
+#include "dbase/DbfRefusal.h"
 #include "ui/RadioGroup.h"
 #include "ui/TViewResultStringForm.h"
 
@@ -150,6 +151,26 @@ TEST_F(SmsCardSetTest, GroupSendsOneRunPerCheckedUserAndTagsTheirRecords)
     EXPECT_EQ(form.groupLoads(), 1);
     EXPECT_EQ(form.clbSMSUser()->count(), 4);
     EXPECT_FALSE(s.db().UserTable.isFiltered());
+}
+
+TEST_F(SmsCardSetTest, ACardUserAnotherStationDeletedIsToldByItsKeyAndTheOthersAreTagged)
+{
+    s.addControllers();
+    TfrmSMSCardSet form;
+    openForm(form, QStringLiteral("Hello"));
+    chooseGroup(form);
+    for (int i : { 0, 1 })
+        form.clbSMSUser()->item(i)->setCheckState(Qt::Checked);
+    {
+        const DbfRefusal::Scoped gone(QStringLiteral("Kx7USER.DBF"), DbfError::RecordGone);
+        form.bbnSend()->click();
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    ASSERT_EQ(s.messages().boxes().size(), 1u);
+    EXPECT_EQ(s.messages().boxes().front().text(), "No record found!\nRecord : (0000000100)");
+    EXPECT_EQ(tagOf(QStringLiteral("0000000100")), u"");
+    EXPECT_EQ(tagOf(QStringLiteral("0000000123")), u"GREET");
+    EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(SmsCardSetTest, SelectAllChecksAndUnchecksEveryItem)

@@ -9,6 +9,7 @@
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
 
+#include "dbase/DbfRefusal.h"
 #include "dbase/DbfTable.h"
 #include "setup/CmdAccOptions.h"
 #include "setup/SetupForms.h"
@@ -491,6 +492,24 @@ public:
 private:
     DbfTable m_table;
 };
+
+TEST_F(CmdAccFormTest, ADeleteGoesOnPastARowAnotherStationDeletedMeanwhile)
+{
+    open();
+    addRole(QStringLiteral("OPS"));
+    ASSERT_EQ(rowsOf(QStringLiteral("OPS")).size(), 20);
+    select(QStringLiteral("OPS"));
+    boxes.answer(mrYes);
+    {
+        const DbfRefusal::Scoped gone(QStringLiteral("Kx7MENUITEM.DBF"), DbfError::RecordGone);
+        form->bbnDel()->click();
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    EXPECT_EQ(boxes.boxes().size(), 1u) << shownBoxes(); // the question
+    EXPECT_TRUE(menus(QStringLiteral("OPS")).isEmpty());
+    // The row the switch refused stays in the file; a row really gone is not there.
+    EXPECT_EQ(rowsOf(QStringLiteral("OPS")).size(), 1);
+}
 
 TEST_F(CmdAccFormTest, ARowThatCannotBeWrittenLeavesTheRoleAsItWas)
 {

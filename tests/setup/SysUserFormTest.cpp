@@ -11,6 +11,7 @@
 #include "TempStation.h"
 
 #include "dbase/DbfMaintenance.h"
+#include "dbase/DbfRefusal.h"
 #include "dbase/DbfTable.h"
 #include "setup/SetupForms.h"
 #include "setup/TChgPassForm.h"
@@ -442,6 +443,48 @@ TEST_F(ChgPassFormTest, AUserDeletedMeanwhileIsReportedAndNoRowIsWritten)
     EXPECT_EQ(boxes.errors(), QStringList { "No record found!" });
     EXPECT_EQ(fileRow(QStringLiteral("OTHER")).value(QStringLiteral("T_PASS")), other);
     EXPECT_EQ(rowsInFile(station.path(QStringLiteral("SYSDATA/Kx7SYSUSER.DBF"))), 1u);
+}
+
+TEST_F(ChgPassFormTest, AUserAnotherProgramRefusesIsToldWithItsKeyAndAHeldTableKeepsTheEntry)
+{
+    setStoredPassword(QStringLiteral("Tarvin"), HashPassword(QStringLiteral("old")));
+    const auto enter = [](TChgPassForm &dialog, std::initializer_list<const char *> typed) {
+        for (const char *t : typed) {
+            QTest::keyClicks(dialog.Password(), QLatin1String(t));
+            QTest::keyClick(dialog.Password(), Qt::Key_Return);
+        }
+    };
+    {
+        // Another program holds the table: its own text, the new password stays for a second Enter.
+        TChgPassForm dialog;
+        dialog.show();
+        enter(dialog, { "old", "new" });
+        boxes.clear();
+        {
+            const DbfRefusal::Scoped held(QStringLiteral("Kx7SYSUSER.DBF"), DbfError::FileInUse);
+            enter(dialog, { "new" });
+            EXPECT_EQ(DbfRefusal::fired(), 1);
+        }
+        ASSERT_EQ(boxes.errors().size(), 1);
+        EXPECT_TRUE(boxes.errors().front().contains("another program holds the table"));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(VerifyPassword(QStringLiteral("old"), storedPassword()).ok);
+        QTest::keyClick(dialog.Password(), Qt::Key_Return);
+        EXPECT_TRUE(VerifyPassword(QStringLiteral("new"), storedPassword()).ok);
+    }
+    // Another station deleted the user meanwhile: "No record found!" with the user's key.
+    TChgPassForm dialog;
+    dialog.show();
+    enter(dialog, { "new", "newer" });
+    boxes.clear();
+    {
+        const DbfRefusal::Scoped gone(QStringLiteral("Kx7SYSUSER.DBF"), DbfError::RecordGone);
+        enter(dialog, { "newer" });
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes().front().text(), "No record found!\nRecord : (Tarvin)");
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("new"), storedPassword()).ok);
 }
 
 // ---------------------------------------------------------------- software setting menu

@@ -1,12 +1,14 @@
-// An exception that leaves an event handler is shown in an error box and the
-// program goes on; one on another thread's object is shown from the
-// user-interface thread.
+// An exception a command throws is met by the command itself, shown in an
+// error box, and the program goes on; one that leaves an event handler all
+// the same (here on another thread's object) reaches the last resort and is
+// shown from the user-interface thread.
 
 #include "HangBound.h"
 #include "ScriptedMessageService.h"
 #include "ShellTestSupport.h"
 
 #include "dbase/DbfError.h"
+#include "shell/PortalisApplication.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -53,10 +55,14 @@ TEST(AppExceptionHandlerTest, ExceptionOfAnEventHandlerIsShownAndTheProgramGoesO
         QPushButton button;
         int clicks = 0;
         QObject::connect(&button, &QPushButton::clicked, [&] {
-            if (++clicks == 1)
-                c.fault();
+            PortalisApplication::RunCommand([&] {
+                if (++clicks == 1)
+                    c.fault();
+            });
         });
+        const int lastResort = PortalisApplication::LastResortReports();
         QTest::mouseClick(&button, Qt::LeftButton);
+        EXPECT_EQ(PortalisApplication::LastResortReports(), lastResort) << "nothing through the window system";
         ASSERT_EQ(boxes.boxes().size(), 1u);
         const ScriptedMessageService::Box &box = boxes.boxes().front();
         EXPECT_EQ(box.title, "Portalis");
@@ -79,8 +85,10 @@ TEST(AppExceptionHandlerTest, ExceptionOnAnotherThreadIsShownFromTheUserInterfac
     QObject onWorker;
     onWorker.moveToThread(&worker);
     worker.start();
+    const int lastResort = PortalisApplication::LastResortReports();
     QTimer::singleShot(0, &onWorker, [] { throw std::runtime_error("Port closed"); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes().empty(); }, kHangBoundMs));
+    EXPECT_EQ(PortalisApplication::LastResortReports(), lastResort + 1);
     worker.quit();
     worker.wait();
     ASSERT_EQ(boxes.boxes().size(), 1u);

@@ -6,6 +6,7 @@
 #include "StartupStation.h"
 
 #include "comm/forms/TSendDataForm.h"
+#include "dbase/DbfRefusal.h"
 #include "shell/DoorControllerLists.h"
 #include "shell/DoorListCommands.h"
 #include "shell/TfrmDoorOp.h"
@@ -177,6 +178,24 @@ TEST_F(DoorCommandsSimTest, PopupSendsTheDoorsRecordsAndWritesTheModeTakenOnly)
     EXPECT_EQ(sent("60").back(), (Sent { 1, "040" }));
     EXPECT_EQ(whole.messages().errors().size(), 1);
     EXPECT_EQ(doorField("B-LIFT2", "T_SEC"), QStringLiteral("Y"));
+}
+
+TEST_F(DoorCommandsSimTest, AModeTheDoorsRowRefusesIsToldWithTheDoorsName)
+{
+    selectDoor("B-LIFT2");
+    {
+        const DbfRefusal::Scoped gone(QStringLiteral("Kx7DOOR.DBF"), DbfError::RecordGone);
+        trigger("SecOn1");
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    EXPECT_EQ(sent("60"), (QList<Sent> { { 1, "041" } }));
+    ASSERT_EQ(whole.messages().boxes().size(), 1u);
+    EXPECT_EQ(whole.messages().boxes().back().text(), QStringLiteral("No record found!\nRecord : (B-LIFT2)"));
+    EXPECT_EQ(doorField("B-LIFT2", "T_SEC"), QStringLiteral("N"));
+    // The window goes on: the next command is sent and written.
+    trigger("FireArmOn2");
+    EXPECT_EQ(doorField("B-LIFT2", "T_FIREALM"), QStringLiteral("Y"));
+    EXPECT_EQ(whole.messages().boxes().size(), 1u);
 }
 
 TEST_F(DoorCommandsSimTest, ACommandGoesToTheDoorTheMenuWasOpenedOnWhateverTheListDidMeanwhile)

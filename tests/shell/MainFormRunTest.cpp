@@ -146,14 +146,6 @@ TEST_F(MainFormRunTest, TheReadmeFirstRunShowsTheSimulatorsSwipesLive)
     startUp();
     ASSERT_TRUE(window().MonitorRunning());
 
-    const auto addRow = [this](const char *file, const Row &fields) {
-        DbfTable table;
-        table.open(db().SysDataPath(), QLatin1String(file), FindTableDef(QLatin1String(file))->indexes);
-        table.append();
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            table.fieldByName(it.key()).setAsString(it.value());
-        table.post();
-    };
     for (const char *unit : { "0", "1" })
         addRow("Kx7CTRLER.DBF",
             { { "T_NAME", QStringLiteral("CTRL") + QLatin1String(unit) }, { "T_TYPE", "0" }, { "T_DMODE", "0" },

@@ -9,6 +9,7 @@
 #include "comm/forms/TTCPConnectionForm.h"
 #include "shell/HelpViewer.h"
 #include "shell/MainMenu.h"
+#include "shell/PortalisApplication.h"
 #include "shell/TAboutForm.h"
 #include "shell/TPassWordEntryForm.h"
 #include "store/Globals.h"
@@ -482,14 +483,18 @@ TEST_F(MainMenuPollTest, BackupHoldsThePollThreadsAndReopensTheTablesHoweverItEn
             throw std::runtime_error("restore failed");
         return true;
     });
+    const int lastResort = PortalisApplication::LastResortReports();
     for (const bool t : { false, true }) {
         SCOPED_TRACE(t ? "the form throws" : "the form closes");
         throwing = t;
+        whole.messages().clear();
         whole.messages().answer(mrYes);
+        menu().button(QStringLiteral("sbSave"))->click();
+        // The command meets what the form threw itself: the box, and nothing through the window system.
+        EXPECT_EQ(whole.messages().boxes().size(), t ? 2u : 1u);
         if (t)
-            EXPECT_THROW(menu().button(QStringLiteral("sbSave"))->click(), std::runtime_error);
-        else
-            menu().button(QStringLiteral("sbSave"))->click();
+            EXPECT_EQ(whole.messages().boxes().back().lines.Line1, "Error : restore failed");
+        EXPECT_EQ(PortalisApplication::LastResortReports(), lastResort);
         EXPECT_EQ(during, 0);
         EXPECT_TRUE(db().ControllerTable.isOpen());
         EXPECT_TRUE(db().CardDispTable.isOpen());

@@ -4,8 +4,10 @@
 // the card import file, and the record of a setting of the clock.
 
 #include "StartupStation.h"
+#include "TextLog.h"
 
 #include "comm/commsys/TCommSys.h"
+#include "dbase/DbfRefusal.h"
 #include "shell/DoorControllerLists.h"
 #include "shell/FloorPlanView.h"
 #include "shell/ScheduledTasks.h"
@@ -396,6 +398,34 @@ TEST_F(MainTimersTest, ANestedTickLeavesTheExportAloneAndAFailedExportGivesx60)
         EXPECT_EQ(taskEvents().mid(before), QStringList { fails ? "x60 0000000000" : "Sm 0000Tarvin" });
         EXPECT_EQ(datesOnDisk().section(u'|', 0, 0), "20240305");
     }
+}
+
+TEST_F(MainTimersTest, ADateAnotherProgramKeepsFromBeingStoredStillRunsTheTaskOnceADay)
+{
+    start();
+    writeRow({ { "T_ATREXFLAG", "Y" }, { "T_ATREXDATE", "20240304" }, { "T_ATREXTIME", "08:00" },
+        { "T_ACDEXFLAG", "N" }, { "T_ACDIMFLAG", "N" } });
+    int opened = 0;
+    RegisterOpener(ScheduledTasks::AutoExportKey, [&](QWidget *) {
+        ++opened;
+        return true;
+    });
+    {
+        DbfRefusal::Scoped held(QStringLiteral("Kx7PARAM.DBF"), DbfError::FileInUse);
+        window().DataTimerTimer();
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(datesOnDisk().section(u'|', 0, 0), "20240304");
+    EXPECT_TRUE(ReadTextLog(station()).contains(QStringLiteral("T_ATREXDATE not written")));
+    clock.set(QDateTime(QDate(2024, 3, 5), QTime(9, 1)));
+    window().DataTimerTimer();
+    EXPECT_EQ(opened, 1) << "once per due date";
+
+    clock.set(QDateTime(QDate(2024, 3, 6), QTime(9, 0)));
+    window().DataTimerTimer();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(datesOnDisk().section(u'|', 0, 0), "20240306");
 }
 
 TEST_F(MainTimersTest, TheImportFileItsExtensionAndWhatFails)

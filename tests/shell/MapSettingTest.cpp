@@ -6,6 +6,7 @@
 
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
+#include "dbase/DbfRefusal.h"
 
 #include "shell/MapSetting.h"
 #include "store/Globals.h"
@@ -173,6 +174,39 @@ TEST_F(MapSettingTest, EveryWriteFindsTheHeldMapAgainWhereverTheSharedTableWent)
     EXPECT_FALSE(setting.describeHeldMap(QStringLiteral("written to the wrong map")));
     EXPECT_EQ(said(), QStringList { "No record found!\nRecord :(ZED)" });
     EXPECT_EQ(field(QStringLiteral("ALPHA"), "T_DESC"), "Alpha");
+}
+
+TEST_F(MapSettingTest, AMapAnotherProgramRefusesIsToldByItsIdAndLeftAsItWas)
+{
+    addMap(QStringLiteral("ZED"), QStringLiteral("Zed"));
+    hold(QStringLiteral("ZED"));
+    const QString kMapFile = maps().fileName();
+    const struct
+    {
+        DbfError::Code code;
+        const char *told;
+    } cases[] = {
+        { DbfError::RecordGone, "No record found!\nRecord :(ZED)" },
+        { DbfError::FileInUse, "another program holds the table" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(DbfError::codeName(c.code));
+        boxes.clear();
+        {
+            const DbfRefusal::Scoped refused(kMapFile, c.code);
+            EXPECT_TRUE(setting.describeHeldMap(QStringLiteral("not written")));
+            DbfRefusal::arm(kMapFile, c.code);
+            boxes.answer(mrYes);
+            EXPECT_TRUE(setting.deleteHeldMap());
+            EXPECT_EQ(DbfRefusal::fired(), 1);
+        }
+        ASSERT_EQ(said().size(), 3) << said().join(u'|').toStdString();
+        EXPECT_TRUE(said().at(0).contains(QLatin1String(c.told))) << said().at(0).toStdString();
+        EXPECT_TRUE(said().at(2).contains(QLatin1String(c.told))) << said().at(2).toStdString();
+        EXPECT_EQ(ids(), QStringList { "ZED" });
+        EXPECT_EQ(field(QStringLiteral("ZED"), "T_DESC"), "Zed");
+        hold(QStringLiteral("ZED"));
+    }
 }
 
 TEST_F(MapSettingTest, APictureIsWrittenOnlyForAPlainIdAndOnlyWhenThereIsOne)

@@ -150,6 +150,17 @@ public:
         table.post();
     }
 
+    // A row appended to a SYSDATA table.
+    void addRow(const char *file, const Row &fields)
+    {
+        DbfTable table;
+        table.open(db().SysDataPath(), QLatin1String(file), FindTableDef(QLatin1String(file))->indexes);
+        table.append();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            table.fieldByName(it.key()).setAsString(it.value());
+        table.post();
+    }
+
     void setParams(const Row &fields)
     {
         db().CheckParamTable();

@@ -1,8 +1,10 @@
 // The card import line: the layout kept in TARVIN.INI, the cutting of a line
 // and the card user each line makes or changes.
 
+#include "TextLog.h"
 #include "UtilTestSupport.h"
 
+#include "dbase/DbfRefusal.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 
@@ -247,3 +249,26 @@ TEST_F(CardImportTest, ExistingCardTakesTheLineAndKeepsTheRest)
     EXPECT_EQ(cells.value("F0003"), "00042");
     EXPECT_EQ(cells.value("T0003"), "00420043");
 }
+
+namespace {
+
+TEST_F(CardImportTest, ALineAnotherProgramRefusesIsSkippedCountedAndLoggedAndTheNextIsImported)
+{
+    addRows("Kx7USER", { { { "T_CARDNO", "0000012345" }, { "T_STAFFN", "OLD NAME" } } });
+    util.LoadCardImportLayout(rec);
+    LineParts second;
+    second.card = "0000012346";
+    for (const DbfError::Code code : { DbfError::RecordGone, DbfError::FileInUse }) {
+        SCOPED_TRACE(DbfError::codeName(code));
+        const DbfRefusal::Scoped refused(QStringLiteral("Kx7USER.DBF"), code);
+        EXPECT_EQ(import(LineParts().line()), CardImportResult::Refused);
+        EXPECT_EQ(db.UserTable.state(), DbfTable::Browse);
+    }
+    EXPECT_EQ(util.ImportSkippedCount(), 2);
+    EXPECT_EQ(rowOf("Kx7USER", "0000012345").value("T_STAFFN"), "OLD NAME");
+    EXPECT_EQ(ReadTextLog(station.station()).count("card 0000012345 not written"), 2);
+    EXPECT_EQ(import(second.line()), CardImportResult::Inserted);
+    EXPECT_EQ(rowOf("Kx7USER", "0000012346").value("T_STAFFN"), "TAN AH KOW");
+}
+
+} // namespace

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "store/ExportText.h"
 #include "store/Globals.h"
+#include "store/HeldRow.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
@@ -532,14 +533,21 @@ void TViewTimeAttForm::dbgDAttDblClick()
         dialog.setShiftCrossesMidnight(crosses);
         // The engine evaluates the record again by itself: the rebuild
         // dialog is not made for it, so an authorisation writes no setting
-        // and shows no window of its own.
-        if (dialog.exec() == QDialog::Accepted) {
+        // and shows no window of its own. A table another program holds, or
+        // a remark the day cannot hold, shows the dialog again with what was
+        // entered, for a second OK.
+        const QString key = value("IFIELD");
+        while (dialog.exec() == QDialog::Accepted) {
             try {
-                AttendanceEngine(*Station::current())
-                    .RecalculateRecord(cardNo, dialog.dateIn(), dialog.dateOut(), dialog.timeIn(), dialog.timeOut(),
-                        dialog.remark(), dialog.breakOut(), dialog.breakIn());
+                if (!AttendanceEngine(*Station::current())
+                         .RecalculateRecord(cardNo, dialog.dateIn(), dialog.dateOut(), dialog.timeIn(),
+                             dialog.timeOut(), dialog.remark(), dialog.breakOut(), dialog.breakIn()))
+                    TellRowGone(key, this);
+                break;
             } catch (const DbfError &error) {
-                ShowError(error.message(), this);
+                TellWriteError(error, key, this);
+                if (error.code() != DbfError::FileInUse && error.code() != DbfError::ValueOutOfRange)
+                    break;
             }
         }
     }

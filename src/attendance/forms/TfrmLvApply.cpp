@@ -189,6 +189,22 @@ bool TfrmLvApply::guarded(const std::function<void()> &work)
     }
 }
 
+bool TfrmLvApply::written(const QString &key, const std::function<void()> &work, bool *inUse)
+{
+    try {
+        work();
+        return true;
+    } catch (const DbfError &error) {
+        for (StationTable *t : { &db().LeaveTable, &db().UserTable })
+            if (t->active() && t->state() != DbfTable::Browse)
+                t->cancel();
+        TellWriteError(error, key, this);
+        if (inUse)
+            *inUse = error.code() == DbfError::FileInUse;
+        return false;
+    }
+}
+
 // ---------------------------------------------------------------- showing
 
 void TfrmLvApply::FormShow()
@@ -403,13 +419,13 @@ bool TfrmLvApply::findHeldRows(bool leaveToo)
 void TfrmLvApply::spbReComputeClick()
 {
     if (findHeldRows(false))
-        guarded([this] { m_service.RecomputeFees(); });
+        written(m_heldCard, [this] { m_service.RecomputeFees(); });
 }
 
 void TfrmLvApply::recomputeCardTotals()
 {
     // A balance that is refused is told in a box: the fees find the card again.
-    if (findHeldRows(false) && guarded([this] { m_service.RecomputeBalance(); }))
+    if (findHeldRows(false) && written(m_heldCard, [this] { m_service.RecomputeBalance(); }))
         spbReComputeClick();
 }
 
@@ -458,8 +474,16 @@ void TfrmLvApply::bbnAddClick()
                 { QStringLiteral("Record already existed!"),
                     Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(key) },
                 1, this);
-        } else if (findHeldRows(false) && guarded([&] { m_service.SaveLeave(true, e); })) {
-            afterChange(e.date, card);
+        } else if (findHeldRows(false)) {
+            bool inUse = false;
+            if (written(
+                    key, [&] { m_service.SaveLeave(true, e); }, &inUse)) {
+                afterChange(e.date, card);
+            } else if (inUse) {
+                // The entry stays for a second Save.
+                setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Add")));
+                return;
+            }
         }
     }
     toBrowse();
@@ -491,8 +515,15 @@ void TfrmLvApply::bbnModClick()
     if (hasLeave() && findHeldRows(true)) {
         const QString card = m_edtCardNo->text().trimmed();
         const QString date = fieldText(db().LeaveTable, "T_DATE");
-        if (guarded([&] { m_service.SaveLeave(false, entry()); }))
+        bool inUse = false;
+        if (written(
+                m_heldLeave, [&] { m_service.SaveLeave(false, entry()); }, &inUse)) {
             afterChange(date, card);
+        } else if (inUse) {
+            // The entry stays for a second Save.
+            setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Modify")));
+            return;
+        }
     }
     toBrowse();
     toFirstRows();
@@ -517,7 +548,7 @@ void TfrmLvApply::bbnDelClick()
         != mrYes)
         return;
     m_decimalPoints = 0;
-    if (findHeldRows(true) && guarded([this] {
+    if (findHeldRows(true) && written(m_heldLeave, [this] {
             const QString deleted = m_service.DeleteCurrentLeave();
             m_service.FilterLeaveByCard(m_heldCard);
             m_dbgLvApply->reload();

@@ -84,6 +84,11 @@ private:
     bool hasCardUser() const;
     bool hasLeave() const;
     bool guarded(const std::function<void()> &work);
+    // A write of the rows held: an engine error is told as one of the row
+    // of key (TellWriteError) and the rows not posted are dropped; false
+    // then, and inUse (when given) says whether another program held the
+    // table, when the entry stays for a second Save.
+    bool written(const QString &key, const std::function<void()> &work, bool *inUse = nullptr);
     // The card user and the leave row shown are held by their keys: the
     // shared card and leave tables may be moved by the station's other work,
     // which goes on inside this form and its boxes. Each write first finds

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/TPortalisDB.h"
 #include "store/TablePlace.h"
 #include "store/TextUtils.h"
@@ -78,6 +79,7 @@ CardHolderLoader::Result CardHolderLoader::Load(DbfTable &users, TKitMemDB &hold
     holders.Execute(TKitMemDB::OpClear, clear);
 
     Result result;
+    bool repairing = true;
     DbfField cardNo = users.fieldByName(QStringLiteral("T_CARDNO"));
     DbfField floorAccess = users.fieldByName(QStringLiteral("T_FLRACC"));
     DbfField overtime = users.fieldByName(QStringLiteral("T_OT"));
@@ -102,25 +104,40 @@ CardHolderLoader::Result CardHolderLoader::Load(DbfTable &users, TKitMemDB &hold
             if (threeDigits != access.asString())
                 repairs.append({ &access, threeDigits });
         }
+        const bool isMaster = master.asString() == QLatin1String("Y");
         if (master.asString().trimmed().isEmpty())
             repairs.append({ &master, QStringLiteral("N") });
-        else if (master.asString() == QLatin1String("Y"))
-            ++result.masters;
         const QString years = StaffAge(users.fieldByName(QStringLiteral("T_STAFFDOB")).asString());
         if (!years.isEmpty() && years.left(3) != age.asString())
             repairs.append({ &age, years });
-        if (!repairs.isEmpty()) {
-            users.edit();
-            for (const auto &[field, value] : repairs)
-                field->setAsString(value);
-            users.post();
+        bool gone = false;
+        if (!repairs.isEmpty() && repairing) {
+            const std::optional<DbfError> refused = TryWrite(users, [&] {
+                users.edit();
+                for (const auto &[field, value] : repairs)
+                    field->setAsString(value);
+                users.post();
+            });
+            if (refused) {
+                LogLine(
+                    QStringLiteral("Card holder load: card user %1 not repaired: %2").arg(card, refused->message()));
+                // Another station deleted the card user meanwhile: no holder.
+                gone = refused->code() == DbfError::RecordGone;
+                // Another program holds the table: every other repair would
+                // wait as long, so the cards are loaded as they stand.
+                repairing = gone;
+            }
         }
 
-        TKitMemRecord holder(card,
-            HolderText(users.fieldByName(QStringLiteral("T_STAFFN")).asString(),
-                users.fieldByName(QStringLiteral("T_TITLE")).asString(),
-                users.fieldByName(QStringLiteral("T_DEPART")).asString()));
-        holders.Execute(TKitMemDB::OpInsert, holder);
+        if (!gone) {
+            if (isMaster)
+                ++result.masters;
+            TKitMemRecord holder(card,
+                HolderText(users.fieldByName(QStringLiteral("T_STAFFN")).asString(),
+                    users.fieldByName(QStringLiteral("T_TITLE")).asString(),
+                    users.fieldByName(QStringLiteral("T_DEPART")).asString()));
+            holders.Execute(TKitMemDB::OpInsert, holder);
+        }
         if (step)
             step(result.cardUsers, card);
     }

@@ -30,7 +30,10 @@ public:
 
     // Clears holders and walks users (open, in its index order) from its
     // first row. A card number that is already in the table (or a full
-    // table) adds nothing. Engine errors are raised.
+    // table) adds nothing. A card user whose repair is refused (see
+    // RefusedWrite.h) is told in the text log: one another program deleted
+    // meanwhile is no holder, and while another program holds the table the
+    // rest load without their repairs. Other engine errors are raised.
     static Result Load(DbfTable &users, TKitMemDB &holders, const Step &step = {});
     // The load after log-in: the data module's card user table (opened when
     // it is closed) into holders, and the fingerprint master count of the

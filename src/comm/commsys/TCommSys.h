@@ -181,6 +181,12 @@ public:
     // errors are raised, the lock released.
     bool LogTransaction(const QString &code, const QString &date, const QString &time, const QString &card,
         const QString &aux, const QString &bus, const QString &unit, const QString &reader);
+    // One of the station's own events (a log-in, a task's run, the printer
+    // switched) with the user ID as its card: stored as LogTransaction
+    // stores it, but a day file another program deleted a row of or holds
+    // (RefusedWrite.h) loses the event with a line in the text log, and what
+    // the operator or the task is doing goes on. False then.
+    bool LogStationEvent(const QString &code, const QString &userId);
     // One record of a poll reply: stored as LogTransaction stores it, under
     // the lock one record at a time, but put on the disk only by the
     // FlushTransactions that follows the reply's last record, so that a

@@ -9,6 +9,7 @@
 #include "store/AppendLog.h"
 #include "store/CodeTables.h"
 #include "store/Globals.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
@@ -211,6 +212,17 @@ bool TCommSys::logTransaction(bool flushNow, const QString &code, const QString 
     if (flushNow)
         flushDayFiles();
     return processed;
+}
+
+bool TCommSys::LogStationEvent(const QString &code, const QString &userId)
+{
+    bool stored = false;
+    const std::optional<DbfError> refused = RefusalOf([&] {
+        stored = LogTransaction(code, QString(), QString(), userId, QString(), QString(), QString(), QString());
+    });
+    if (refused)
+        LogLine(QStringLiteral("Event %1 not stored: %2").arg(code, refused->message()));
+    return stored;
 }
 
 bool TCommSys::FlushTransactions()

@@ -13,6 +13,7 @@
 #include "attendance/forms/TSelectTimeAttForm.h"
 #include "attendance/forms/TTAttClearForm.h"
 #include "attendance/forms/TViewTimeAttForm.h"
+#include "dbase/DbfRefusal.h"
 #include "dbase/DbfTable.h"
 #include "platform/Clock.h"
 #include "store/Globals.h"
@@ -610,6 +611,54 @@ TEST_F(DailyBrowser, AuthorisationRecalculatesThroughTheEngine)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(form.dbgDAtt(), &enter);
     EXPECT_TRUE(shown);
+}
+
+TEST_F(DailyBrowser, AnAuthorisationAnotherProgramRefusesIsToldAndTheFormGoesOn)
+{
+    addShifts();
+    addRow("Kx7USER.DBF", { { "T_CARDNO", kCard1 }, { "T_SHIFT", "DAY" }, { "T_OT", "Y" } });
+    addDay(kCard1, "2024/03/05", "000001000000000", { { "ATIMEIN", "" }, { "REMARKS", "" } });
+    TViewTimeAttForm form;
+    form.show();
+    const auto enter = [](TEditTimeSetIntervalRemarkForm &d) {
+        d.StartHour()->setValue(9);
+        d.StartMin()->setValue(10);
+        d.EndHour()->setValue(17);
+        d.ledRemark()->setText(QStringLiteral("forgot card"));
+        d.OKBtn()->click();
+    };
+
+    // Another station deleted the day: nothing written, the day's key told.
+    {
+        const DbfRefusal::Scoped gone(QStringLiteral("Kx7DTIME.DBF"), DbfError::RecordGone);
+        onNextModal<TEditTimeSetIntervalRemarkForm>(enter);
+        form.dbgDAttDblClick();
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.boxes().at(0).text(), QStringLiteral("No record found!\nRecord : (2024/03/05%1)").arg(kCard1));
+    EXPECT_EQ(rows("Kx7DTIME.DBF").at(0).at("REMARKS"), QString());
+    EXPECT_TRUE(form.view().active() && form.view().hasRecord());
+
+    // Another program holds the table: its own text, then the dialog again with what was entered.
+    m_boxes.clear();
+    QString shownAgain;
+    m_boxes.onBox = [&](const ScriptedMessageService::Box &) {
+        onNextModal<TEditTimeSetIntervalRemarkForm>([&](TEditTimeSetIntervalRemarkForm &d) {
+            shownAgain = d.ledRemark()->text();
+            d.OKBtn()->click();
+        });
+    };
+    {
+        const DbfRefusal::Scoped held(QStringLiteral("Kx7DTIME.DBF"), DbfError::FileInUse);
+        onNextModal<TEditTimeSetIntervalRemarkForm>(enter);
+        form.dbgDAttDblClick();
+    }
+    m_boxes.onBox = {};
+    ASSERT_EQ(m_boxes.boxes().size(), 1u);
+    EXPECT_TRUE(m_boxes.boxes().at(0).text().contains(QStringLiteral("another program holds the table")));
+    EXPECT_EQ(shownAgain, QStringLiteral("forgot card"));
+    EXPECT_EQ(rows("Kx7DTIME.DBF").at(0).at("REMARKS"), QStringLiteral("forgot card"));
 }
 
 // Foreign or damaged data: a row without DATEOUT. The dates are shown, not

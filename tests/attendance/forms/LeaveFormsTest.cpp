@@ -24,6 +24,7 @@
 #include "attendance/forms/TfrmSLMMenu.h"
 #include "attendance/forms/TfrmSltLvTypData.h"
 #include "dbase/DbfQuery.h"
+#include "dbase/DbfRefusal.h"
 #include "dbase/DbfTable.h"
 #include "platform/Clock.h"
 #include "report/Report.h"
@@ -387,6 +388,50 @@ TEST_F(LeaveForms, ApplicationAddModifyDeleteThroughTheButtons)
     form.reset();
     EXPECT_FALSE(db().LeaveTable.isFiltered());
     EXPECT_TRUE(db().LeaveTable.active());
+}
+
+TEST_F(LeaveForms, ApplicationSaveAnotherProgramRefusesIsToldAndAHeldTableKeepsTheEntry)
+{
+    addRow("Kx7LVTYPE.DBF", { { "T_NAME", "AL" }, { "T_DESC", "Annual" }, { "T_LTYPE", "Y" } });
+    addUser(kAnn, "Ann", "OPS", "  5.0", "");
+    openTables();
+    TfrmLvApply form;
+    form.show();
+    ModalSafetyNet net;
+
+    // Another program holds the leave table: its own text, the entry stays for a second Save.
+    form.bbnAdd()->click();
+    form.dtpLvDate()->setDate(QDate(2024, 3, 5));
+    form.medExpenses()->setText(QStringLiteral("12.5"));
+    {
+        const DbfRefusal::Scoped held(QStringLiteral("Kx7LEAVE.DBF"), DbfError::FileInUse);
+        form.bbnAdd()->click();
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_TRUE(boxes.boxes()[0].text().contains("another program holds the table"))
+        << boxes.boxes()[0].text().toStdString();
+    EXPECT_EQ(form.windowTitle(), "Leave Application Setting - Add");
+    EXPECT_EQ(form.medExpenses()->text(), "12.5");
+    EXPECT_EQ(db().LeaveTable.state(), DbfTable::Browse);
+    form.bbnAdd()->click();
+    EXPECT_EQ(row("Kx7LEAVE.DBF", "I_Name", kAnn + kTue)["T_EXP"].toDouble(), 12.5);
+    EXPECT_EQ(form.windowTitle(), "Leave Application Setting");
+
+    // Another station deleted the row meanwhile: "No record found!" with its key, nothing written.
+    boxes.clear();
+    form.dbgLvApply()->selectRow(0);
+    form.bbnMod()->click();
+    form.medExpenses()->setText(QStringLiteral("3"));
+    {
+        const DbfRefusal::Scoped gone(QStringLiteral("Kx7LEAVE.DBF"), DbfError::RecordGone);
+        form.bbnMod()->click();
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text(), "No record found!\nRecord : (" + kAnn + kTue + ")");
+    EXPECT_EQ(row("Kx7LEAVE.DBF", "I_Name", kAnn + kTue)["T_EXP"].toDouble(), 12.5);
+    EXPECT_EQ(form.windowTitle(), "Leave Application Setting");
 }
 
 TEST_F(LeaveForms, ApplicationWithoutTypeStoresUntranslatedNA)

@@ -6,7 +6,9 @@
 #include "CardHolderLoaderFixture.h"
 
 #include "ScriptedMessageService.h"
+#include "TextLog.h"
 #include "comm/commsys/CardHolderLoader.h"
+#include "dbase/DbfRefusal.h"
 #include "store/Globals.h"
 
 namespace {
@@ -47,6 +49,38 @@ TEST_F(CardHolderLoaderTest, LoadsOneHolderPerCardAndRepairsTheCardUsers)
         EXPECT_EQ(repaired[i]["T_FPMAST"], u.wantMaster);
         EXPECT_EQ(repaired[i]["T_STAFFAGE"], u.wantAge);
     }
+}
+
+TEST_F(CardHolderLoaderTest, ARefusedRepairIsLoggedAndTheLoadGoesOn)
+{
+    // Ann's row is the first repaired; Ben's the second.
+    PortalisDB().OpenUserTable();
+    {
+        // Another station deleted Ann meanwhile: she is no holder, every other card is.
+        DbfRefusal::Scoped gone(QStringLiteral("Kx7USER.DBF"), DbfError::RecordGone);
+        const CardHolderLoader::Result result = CardHolderLoader::Load(PortalisDB().UserTable, comm->CardHolderTable());
+        EXPECT_EQ(result.cardUsers, 4);
+        EXPECT_EQ(result.masters, 2);
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    EXPECT_TRUE(holderText(QStringLiteral("0000000001")).isEmpty());
+    for (const char *card : { "0000000002", "0000000003", "0000000004" })
+        EXPECT_FALSE(holderText(QLatin1String(card)).isEmpty()) << card;
+    EXPECT_EQ(users().at(1)["T_STAFFAGE"], "034") << "the load goes on repairing";
+    EXPECT_TRUE(ReadTextLog(m_station.station()).contains(QStringLiteral("card user 0000000001 not repaired")));
+
+    // Another program holds the table: every card loads, none waits for a repair.
+    PortalisDB().CloseUserTables();
+    addRow(QStringLiteral("Kx7USER.DBF"), { { "T_CARDNO", "0000000008" }, { "T_STAFFN", "Eve" } });
+    PortalisDB().OpenUserTable();
+    DbfRefusal::Scoped held(QStringLiteral("Kx7USER.DBF"), DbfError::FileInUse);
+    CardHolderLoader::Load(PortalisDB().UserTable, comm->CardHolderTable());
+    EXPECT_EQ(DbfRefusal::fired(), 1);
+    for (const char *card : { "0000000001", "0000000002", "0000000008" })
+        EXPECT_FALSE(holderText(QLatin1String(card)).isEmpty()) << card;
+    EXPECT_EQ(PortalisDB().UserTable.state(), DbfTable::Browse);
+    PortalisDB().CloseUserTables();
+    EXPECT_EQ(users().at(5)["T_OT"], "") << "no repair after the table was found held";
 }
 
 TEST_F(CardHolderLoaderTest, WithoutAWindowTheLoadRunsAtOnceWithThePollThreadsHeld)

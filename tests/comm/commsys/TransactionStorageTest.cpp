@@ -5,10 +5,12 @@
 #include "CommSysFixture.h"
 #include "HangBound.h"
 #include "SimController.h"
+#include "TextLog.h"
 #include "WriterProcess.h"
 
 #include "comm/link/BusLink.h"
 #include "comm/poll/CommThreads.h"
+#include "dbase/DbfRefusal.h"
 #include "dbase/DbfSync.h"
 #include "platform/FolderSync.h"
 #include "store/AppendLog.h"
@@ -147,6 +149,23 @@ TEST_F(TransactionStorageTest, ControllerDoorReaderAndHolderOfEachKindOfTransact
     EXPECT_EQ(all.last()["UNITNO"], "");
     EXPECT_EQ(all.last()["IFIELD"], "2024/03/0510:00:20x05");
     EXPECT_EQ(all[0]["IFIELD"], "2024/03/0510:00:00Ca00010A");
+}
+
+TEST_F(TransactionStorageTest, AStationEventADayFileHeldElsewhereKeepsOutIsLoggedAndTheNextIsStored)
+{
+    const qsizetype before = rows(QStringLiteral("TR")).size();
+    {
+        const DbfRefusal::Scoped held(QStringLiteral("TR20240305.DBF"), DbfError::FileInUse);
+        EXPECT_FALSE(comm->LogStationEvent(QStringLiteral("Sa"), QStringLiteral("Tarvin")));
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    EXPECT_TRUE(ReadTextLog(m_station.station()).contains(QStringLiteral("Event Sa not stored")));
+    EXPECT_EQ(rows(QStringLiteral("TR")).size(), before);
+    m_clock.advanceMs(1000); // the same event twice in a second is stored once
+    EXPECT_TRUE(comm->LogStationEvent(QStringLiteral("Sa"), QStringLiteral("Tarvin")));
+    const QList<Row> stored = rows(QStringLiteral("TR"));
+    ASSERT_EQ(stored.size(), before + 1);
+    EXPECT_EQ(stored.back().value("TRANS_CODE"), "Sa");
 }
 
 TEST_F(TransactionStorageTest, ADuplicateKeyIsStoredOnceAndStillShownLive)
