@@ -1,9 +1,12 @@
 #include "ui/FormParts.h"
 
+#include "store/MessageService.h"
 #include "ui/WindowsOnScreen.h"
 
+#include <QAbstractSpinBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -74,4 +77,65 @@ QTabWidget *MakeSetupPages(QWidget *parent, const QString &name, QWidget *&setup
 void KeepDigitsOnly(QLineEdit *edit)
 {
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+}
+
+namespace {
+
+QString captionText(const QLabel *label)
+{
+    QString text = label->text().remove(u'&').trimmed();
+    if (text.endsWith(u':'))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// The label before entry in layout or in a layout inside it; nullptr when
+// entry is not there or has no label before it.
+const QLabel *labelBefore(const QLayout *layout, const QWidget *entry, bool &found)
+{
+    const QLabel *last = nullptr;
+    for (int i = 0; i < layout->count() && !found; ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == entry) {
+            found = true;
+            return last;
+        }
+        if (const auto *label = qobject_cast<const QLabel *>(item->widget()))
+            last = label;
+        if (item->layout()) {
+            const QLabel *inner = labelBefore(item->layout(), entry, found);
+            if (found)
+                return inner ? inner : last;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString EntryCaption(const QWidget *entry)
+{
+    for (const QLabel *label : entry->window()->findChildren<QLabel *>())
+        if (label->buddy() == entry)
+            return captionText(label);
+    const QWidget *parent = entry->parentWidget();
+    bool found = false;
+    const QLabel *label = parent && parent->layout() ? labelBefore(parent->layout(), entry, found) : nullptr;
+    return label ? captionText(label) : QString();
+}
+
+bool EntriesHoldWhatTheyShow(QWidget *form)
+{
+    for (QAbstractSpinBox *box : form->findChildren<QAbstractSpinBox *>()) {
+        if (!box->isEnabled() || box->isReadOnly() || box->hasAcceptableInput())
+            continue;
+        const QString caption = EntryCaption(box);
+        ShowMessageBox(ProductName(),
+            { QStringLiteral("Invalid data entry!"),
+                (caption.isEmpty() ? QString() : caption + QStringLiteral(" : ")) + box->text() },
+            1, form);
+        box->setFocus();
+        return false;
+    }
+    return true;
 }

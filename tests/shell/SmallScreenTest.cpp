@@ -23,12 +23,15 @@
 #include "shell/TOnlinePhotoForm.h"
 #include "store/Globals.h"
 #include "store/StationTable.h"
+#include "ui/FormParts.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/TDBLabel3D.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -36,6 +39,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -115,6 +119,77 @@ bool windowManagerRuns()
     const bool runs = property && xcb_get_property_value_length(property) > 0;
     std::free(property);
     return runs;
+}
+
+// Whether a date, time or number box shows the value it holds: a text it
+// could not take (24:30, 02/30) leaves it holding the last value it took.
+bool showsItsValue(const QAbstractSpinBox *box)
+{
+    if (!box->hasAcceptableInput())
+        return false;
+    if (const auto *number = qobject_cast<const QSpinBox *>(box))
+    {
+        bool read = false;
+        return number->locale().toInt(number->cleanText(), &read) == number->value() && read;
+    }
+    if (const auto *date = qobject_cast<const QDateTimeEdit *>(box))
+        return box->text() == date->locale().toString(date->dateTime(), date->displayFormat());
+    return true;
+}
+
+// The pages an entry is on turned to, so that it is shown.
+void showPageOf(QWidget *entry)
+{
+    for (QWidget *child = entry; child && !child->isWindow(); child = child->parentWidget()) {
+        QWidget *stack = child->parentWidget();
+        if (auto *pages = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+            pages && pages->indexOf(child) >= 0)
+            pages->setCurrentWidget(child);
+    }
+}
+
+// Text put over what an entry holds, typed or pasted with the keys.
+void enter(QWidget *entry, QLineEdit *edit, const QString &text, bool paste)
+{
+    edit->selectAll();
+    if (paste) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(entry, text);
+    }
+}
+
+// "MM/DD" or "HH:MM" put into a date or time box as an operator puts it:
+// typed over its sections, the day (minute) first so that the month (hour)
+// lands on it, or pasted as its whole text with those parts in it. Other
+// texts, and boxes without those sections, take the text over their whole.
+void enterDateOrTime(QDateTimeEdit *box, const QString &text, bool paste)
+{
+    auto *edit = box->findChild<QLineEdit *>();
+    const bool isDate = text.contains(u'/');
+    const QStringList parts = text.split(isDate ? u'/' : u':');
+    const QDateTimeEdit::Section first = isDate ? QDateTimeEdit::MonthSection : QDateTimeEdit::HourSection;
+    const QDateTimeEdit::Section second = isDate ? QDateTimeEdit::DaySection : QDateTimeEdit::MinuteSection;
+    if (parts.size() != 2 || !(box->displayedSections() & first) || !(box->displayedSections() & second)) {
+        enter(box, edit, text, paste);
+        return;
+    }
+    if (!paste) {
+        for (const auto &[section, part] : { std::pair { second, parts[1] }, std::pair { first, parts[0] } }) {
+            box->setSelectedSection(section);
+            QTest::keyClicks(box, part);
+        }
+        return;
+    }
+    QString whole = box->displayFormat();
+    whole.replace(QStringLiteral("yyyy"), QString::number(box->date().year()));
+    for (const char *token : isDate ? std::initializer_list<const char *> { "MM", "dd" }
+                                    : std::initializer_list<const char *> { "HH", "hh", "mm" }) {
+        const bool minor = QLatin1String(token) == u"dd" || QLatin1String(token) == u"mm";
+        whole.replace(QLatin1String(token), minor ? parts[1] : parts[0]);
+    }
+    enter(box, edit, whole, true);
 }
 
 std::string describe(const QRect &r)
@@ -269,6 +344,20 @@ protected:
         ShowCardInfo(station(), &window(), QStringLiteral("0000000001"));
         poll.stop();
         return launched;
+    }
+
+    // A table's rows as they are on the file, each its fields joined.
+    static QStringList rowsOf(const StationTable &table)
+    {
+        QStringList rows;
+        const std::unique_ptr<StationTable> own = table.openOwnHandle(QString());
+        for (own->first(); !own->eof() && own->hasRecord(); own->next()) {
+            QStringList values;
+            for (int f = 0; f < own->fieldCount(); ++f)
+                values << own->field(f).asString();
+            rows << values.join(u'|');
+        }
+        return rows;
     }
 
     QRect area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
@@ -529,6 +618,145 @@ TEST_F(SmallScreen, NoEntryTakesByPasteWhatTypingKeepsOut)
     EXPECT_GT(entries, 50); // the sweep reached the forms
 }
 
+// Every date, time and number box, every masked entry and every list of
+// every form the commands open that saves, in the mode that writes (Modify
+// on a stored row, else Add): given by typing and by pasting a value outside
+// its rules (an impossible date or time, a number beyond its range, a
+// non-digit), Save either refuses with a box naming the entry, the row as it
+// was, or saves what the entry shows; a list saves the item it shows.
+TEST_F(SmallScreen, NoFormSavesADateTimeNumberOrListOtherThanItShows)
+{
+    prepareSweep();
+    station().globals().RequestUpload = false; // nothing to send: the question would be a box of its own
+    const QStringList bad { QStringLiteral("02/30"), QStringLiteral("13/01"), QStringLiteral("00/10"),
+        QStringLiteral("24:30"), QStringLiteral("12:75"), QStringLiteral("99999999"), QStringLiteral("7A") };
+    std::map<QString, QStringList> wrong; // title: what was saved other than shown
+    int saves = 0;
+    sweepEveryForm([&](QWidget *form) {
+        const QString title = form->windowTitle();
+        const auto button = [form](const char *name) {
+            auto *b = form->findChild<QAbstractButton *>(QLatin1String(name));
+            return b && b->isVisibleTo(form) && b->isEnabled() ? b : nullptr;
+        };
+        auto *setup = qobject_cast<SetupForm *>(form);
+        QString modeName;
+        // In the writing mode, fresh from the stored row: false when the form will not write.
+        const auto writing = [&] {
+            QAbstractButton *m = button(modeName.toLatin1().constData());
+            if (m && m->property("tag").toInt() == 0)
+                m->click();
+            m = button(modeName.toLatin1().constData());
+            return m && m->property("tag").toInt() == 1;
+        };
+        const auto browse = [&] {
+            if (QAbstractButton *m = button(modeName.toLatin1().constData()); m && m->property("tag").toInt() == 1)
+                if (QAbstractButton *close = button("bbnClose"))
+                    close->click();
+        };
+        const auto rows = [&] { return setup ? rowsOf(setup->table()) : QStringList(); };
+        // Modify where a stored row may be modified, else Add.
+        for (const char *name : { "bbnMod", "bbnAdd" }) {
+            modeName = QLatin1String(name);
+            if (writing())
+                break;
+            modeName.clear();
+        }
+        if (modeName.isEmpty())
+            return; // a form that saves nothing
+        // The entries of every page, each with its page turned to.
+        const auto reachable = [form](QWidget *entry) {
+            showPageOf(entry);
+            return entry->isVisibleTo(form) && entry->isEnabled() && !entry->objectName().isEmpty();
+        };
+        QStringList boxes, lists;
+        for (QAbstractSpinBox *box : form->findChildren<QAbstractSpinBox *>())
+            if (reachable(box) && !box->isReadOnly())
+                boxes << box->objectName();
+        for (QLineEdit *edit : form->findChildren<QLineEdit *>())
+            if (reachable(edit) && !edit->isReadOnly() && !edit->inputMask().isEmpty())
+                boxes << edit->objectName();
+        for (QComboBox *list : form->findChildren<QComboBox *>())
+            if (reachable(list))
+                lists << list->objectName();
+        browse();
+
+        for (const QString &name : std::as_const(boxes)) {
+            for (const QString &text : bad) {
+                for (const bool paste : { false, true }) {
+                    if (!writing())
+                        break;
+                    auto *entry = form->findChild<QWidget *>(name);
+                    if (entry)
+                        showPageOf(entry);
+                    auto *box = qobject_cast<QAbstractSpinBox *>(entry);
+                    auto *edit = box ? box->findChild<QLineEdit *>() : qobject_cast<QLineEdit *>(entry);
+                    if (!edit || !entry->isEnabled() || edit->isReadOnly())
+                        break;
+                    entry->setFocus();
+                    if (auto *date = qobject_cast<QDateTimeEdit *>(box))
+                        enterDateOrTime(date, text, paste);
+                    else
+                        enter(entry, edit, text, paste);
+                    const QString shown = edit->text();
+                    const bool holdsShown = !box || showsItsValue(box);
+                    const QStringList before = rows();
+                    whole.messages().clear();
+                    button(modeName.toLatin1().constData())->click();
+                    ++saves;
+                    const QString how = QStringLiteral("%1 %2 \"%3\" showing \"%4\"")
+                                            .arg(name, paste ? QStringLiteral("pasted") : QStringLiteral("typed"),
+                                                text, shown);
+                    const std::vector<ScriptedMessageService::Box> told = whole.messages().boxes();
+                    if (told.empty()) {
+                        if (!holdsShown)
+                            wrong[title] << how + QStringLiteral(" saved without a word");
+                        else if (setup && !box && rows() != before && !rows().join(u'|').contains(shown.trimmed()))
+                            wrong[title] << how + QStringLiteral(" saved changed");
+                    } else if (!holdsShown) {
+                        const QString caption = EntryCaption(entry);
+                        const bool named = std::any_of(told.begin(), told.end(),
+                            [&](const auto &b) { return !caption.isEmpty() && b.text().contains(caption); });
+                        if (!named)
+                            wrong[title] << how + QStringLiteral(" refused by \"%1\" not naming \"%2\"")
+                                                      .arg(told.front().text(), caption);
+                        if (rows() != before)
+                            wrong[title] << how + QStringLiteral(" refused but stored");
+                    }
+                    browse();
+                }
+            }
+        }
+
+        // A list saves the item it shows, and shows it again on the row saved.
+        if (modeName != u"bbnMod")
+            return;
+        for (const QString &name : std::as_const(lists)) {
+            for (int item = 0;; ++item) {
+                if (!writing())
+                    break;
+                auto *list = form->findChild<QComboBox *>(name);
+                if (list)
+                    showPageOf(list);
+                if (!list || !list->isEnabled() || item >= list->count())
+                    break;
+                list->setCurrentIndex(item);
+                const QString shown = list->currentText();
+                whole.messages().clear();
+                button("bbnMod")->click();
+                ++saves;
+                browse();
+                if (whole.messages().boxes().empty() && list->currentText() != shown)
+                    wrong[title] << QStringLiteral("%1 saved showing \"%2\", shows \"%3\" on the row saved")
+                                        .arg(name, shown, list->currentText());
+            }
+        }
+    });
+
+    for (const auto &[title, cases] : wrong)
+        ADD_FAILURE() << title.toStdString() << ":\n  " << cases.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_GT(saves, 200); // the sweep reached the forms
+}
+
 // Every entry of every setup form the commands open, in turn, given a text
 // that the tables cannot hold (a character outside their code page) and
 // saved: Save refuses it with a box, the table as it was; the text is never
@@ -537,17 +765,6 @@ TEST_F(SmallScreen, NoSetupFormSavesATextItsTableCannotHoldWithoutAWord)
 {
     prepareSweep();
     station().globals().RequestUpload = false; // nothing to send: the question would be a box of its own
-    const auto rowsOf = [](const StationTable &table) {
-        QStringList rows;
-        const std::unique_ptr<StationTable> own = table.openOwnHandle(QString());
-        for (own->first(); !own->eof() && own->hasRecord(); own->next()) {
-            QStringList values;
-            for (int f = 0; f < own->fieldCount(); ++f)
-                values << own->field(f).asString();
-            rows << values.join(u'|');
-        }
-        return rows;
-    };
     std::map<QString, QStringList> wrong; // title: the entries saved without a word
     int saves = 0;
     sweepEveryForm([&](QWidget *form) {

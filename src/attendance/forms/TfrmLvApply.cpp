@@ -15,6 +15,7 @@
 #include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
 #include "store/Translate.h"
+#include "ui/FormParts.h"
 #include "ui/RadioGroup.h"
 #include "ui/TFindCardForm.h"
 #include "ui/TableGrid.h"
@@ -462,7 +463,9 @@ void TfrmLvApply::bbnAddClick()
     }
     setWindowTitle(BaseCaption);
     const QString card = m_edtCardNo->text().trimmed();
-    if (card.isEmpty() || !hasCardUser()) {
+    if (!EntriesHoldWhatTheyShow(this)) {
+        // Refused with its box.
+    } else if (card.isEmpty() || !hasCardUser()) {
         ShowError(QStringLiteral("Invalid blank data entry!"), this);
     } else {
         const LeaveEntry e = entry();
@@ -512,7 +515,7 @@ void TfrmLvApply::bbnModClick()
         return;
     }
     setWindowTitle(BaseCaption);
-    if (hasLeave() && findHeldRows(true)) {
+    if (EntriesHoldWhatTheyShow(this) && hasLeave() && findHeldRows(true)) {
         const QString card = m_edtCardNo->text().trimmed();
         const QString date = fieldText(db().LeaveTable, "T_DATE");
         bool inUse = false;
