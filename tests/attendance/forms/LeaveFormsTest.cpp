@@ -434,6 +434,29 @@ TEST_F(LeaveForms, ApplicationSaveAnotherProgramRefusesIsToldAndAHeldTableKeepsT
     EXPECT_EQ(form.windowTitle(), "Leave Application Setting");
 }
 
+// A leave date left showing a month it could not take still holds the date
+// before it: Save refuses with a box naming the entry and adds no leave.
+TEST_F(LeaveForms, ApplicationDateLeftShowingWhatItCannotHoldIsRefusedNamingIt)
+{
+    addUser(kAnn, "Ann", "OPS");
+    openTables();
+    TfrmLvApply form;
+    form.show();
+    ModalSafetyNet net;
+    form.bbnAdd()->click();
+    form.dtpLvDate()->setDate(QDate(2024, 3, 5));
+    form.dtpLvDate()->setFocus();
+    form.dtpLvDate()->setSelectedSection(QDateTimeEdit::MonthSection);
+    QTest::keyClicks(form.dtpLvDate(), QStringLiteral("13"));
+    ASSERT_FALSE(form.dtpLvDate()->hasAcceptableInput());
+    const QString shown = form.dtpLvDate()->text();
+    boxes.clear();
+    form.bbnAdd()->click();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text(), QStringLiteral("Invalid data entry!\nLeave Aplication Date : ") + shown);
+    EXPECT_FALSE(db().LeaveTable.hasRecord());
+}
+
 TEST_F(LeaveForms, ApplicationWithoutTypeStoresUntranslatedNA)
 {
     addUser(kAnn, "Ann", "OPS");
