@@ -127,8 +127,7 @@ bool showsItsValue(const QAbstractSpinBox *box)
 {
     if (!box->hasAcceptableInput())
         return false;
-    if (const auto *number = qobject_cast<const QSpinBox *>(box))
-    {
+    if (const auto *number = qobject_cast<const QSpinBox *>(box)) {
         bool read = false;
         return number->locale().toInt(number->cleanText(), &read) == number->value() && read;
     }
@@ -703,9 +702,9 @@ TEST_F(SmallScreen, NoFormSavesADateTimeNumberOrListOtherThanItShows)
                     whole.messages().clear();
                     button(modeName.toLatin1().constData())->click();
                     ++saves;
-                    const QString how = QStringLiteral("%1 %2 \"%3\" showing \"%4\"")
-                                            .arg(name, paste ? QStringLiteral("pasted") : QStringLiteral("typed"),
-                                                text, shown);
+                    const QString how
+                        = QStringLiteral("%1 %2 \"%3\" showing \"%4\"")
+                              .arg(name, paste ? QStringLiteral("pasted") : QStringLiteral("typed"), text, shown);
                     const std::vector<ScriptedMessageService::Box> told = whole.messages().boxes();
                     if (told.empty()) {
                         if (!holdsShown)
@@ -717,8 +716,9 @@ TEST_F(SmallScreen, NoFormSavesADateTimeNumberOrListOtherThanItShows)
                         const bool named = std::any_of(told.begin(), told.end(),
                             [&](const auto &b) { return !caption.isEmpty() && b.text().contains(caption); });
                         if (!named)
-                            wrong[title] << how + QStringLiteral(" refused by \"%1\" not naming \"%2\"")
-                                                      .arg(told.front().text(), caption);
+                            wrong[title] << how
+                                    + QStringLiteral(" refused by \"%1\" not naming \"%2\"")
+                                          .arg(told.front().text(), caption);
                         if (rows() != before)
                             wrong[title] << how + QStringLiteral(" refused but stored");
                     }

@@ -444,7 +444,6 @@ TEST_F(LeaveForms, ApplicationDateLeftShowingWhatItCannotHoldIsRefusedNamingIt)
     form.show();
     ModalSafetyNet net;
     form.bbnAdd()->click();
-    form.dtpLvDate()->setDate(QDate(2024, 3, 5));
     form.dtpLvDate()->setFocus();
     form.dtpLvDate()->setSelectedSection(QDateTimeEdit::MonthSection);
     QTest::keyClicks(form.dtpLvDate(), QStringLiteral("13"));
