@@ -5,12 +5,14 @@
 
 #include <QAbstractSpinBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -111,23 +113,41 @@ const QLabel *labelBefore(const QLayout *layout, const QWidget *entry, bool &fou
     return nullptr;
 }
 
+// Whether entry is hidden from the operator in form, not only on a page
+// not turned to.
+bool hiddenIn(const QWidget *entry, const QWidget *form)
+{
+    for (const QWidget *w = entry; w && w != form; w = w->parentWidget())
+        if (w->isHidden() && !qobject_cast<const QStackedWidget *>(w->parentWidget()))
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString EntryCaption(const QWidget *entry)
 {
-    for (const QLabel *label : entry->window()->findChildren<QLabel *>())
-        if (label->buddy() == entry)
-            return captionText(label);
+    const QLabel *label = nullptr;
+    for (const QLabel *l : entry->window()->findChildren<QLabel *>())
+        if (l->buddy() == entry)
+            label = l;
     const QWidget *parent = entry->parentWidget();
     bool found = false;
-    const QLabel *label = parent && parent->layout() ? labelBefore(parent->layout(), entry, found) : nullptr;
-    return label ? captionText(label) : QString();
+    if (!label && parent && parent->layout())
+        label = labelBefore(parent->layout(), entry, found);
+    if (!label)
+        return {};
+    // A caption inside a titled group ("From" in "Validation Date") is named with it.
+    for (const QWidget *w = parent; w && !w->isWindow(); w = w->parentWidget())
+        if (const auto *group = qobject_cast<const QGroupBox *>(w); group && !group->title().isEmpty())
+            return group->title().remove(u'&').trimmed() + u' ' + captionText(label);
+    return captionText(label);
 }
 
 bool EntriesHoldWhatTheyShow(QWidget *form)
 {
     for (QAbstractSpinBox *box : form->findChildren<QAbstractSpinBox *>()) {
-        if (!box->isEnabled() || box->isReadOnly() || box->hasAcceptableInput())
+        if (!box->isEnabled() || box->isReadOnly() || box->hasAcceptableInput() || hiddenIn(box, form))
             continue;
         const QString caption = EntryCaption(box);
         ShowMessageBox(ProductName(),

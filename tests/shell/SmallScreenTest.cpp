@@ -147,11 +147,14 @@ void showPageOf(QWidget *entry)
     }
 }
 
-// Text put over what an entry holds, typed or pasted with the keys.
+// Text put over what an entry holds, typed or pasted with the keys; an
+// empty one clears it.
 void enter(QWidget *entry, QLineEdit *edit, const QString &text, bool paste)
 {
     edit->selectAll();
-    if (paste) {
+    if (text.isEmpty()) {
+        QTest::keyClick(entry, Qt::Key_Backspace);
+    } else if (paste) {
         QGuiApplication::clipboard()->setText(text);
         QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
     } else {
@@ -621,14 +624,14 @@ TEST_F(SmallScreen, NoEntryTakesByPasteWhatTypingKeepsOut)
 // every form the commands open that saves, in the mode that writes (Modify
 // on a stored row, else Add): given by typing and by pasting a value outside
 // its rules (an impossible date or time, a number beyond its range, a
-// non-digit), Save either refuses with a box naming the entry, the row as it
+// non-digit, nothing), Save either refuses with a box naming the entry, the row as it
 // was, or saves what the entry shows; a list saves the item it shows.
 TEST_F(SmallScreen, NoFormSavesADateTimeNumberOrListOtherThanItShows)
 {
     prepareSweep();
     station().globals().RequestUpload = false; // nothing to send: the question would be a box of its own
     const QStringList bad { QStringLiteral("02/30"), QStringLiteral("13/01"), QStringLiteral("00/10"),
-        QStringLiteral("24:30"), QStringLiteral("12:75"), QStringLiteral("99999999"), QStringLiteral("7A") };
+        QStringLiteral("24:30"), QStringLiteral("12:75"), QStringLiteral("99999999"), QStringLiteral("7A"), QString() };
     std::map<QString, QStringList> wrong; // title: what was saved other than shown
     int saves = 0;
     sweepEveryForm([&](QWidget *form) {
@@ -682,6 +685,8 @@ TEST_F(SmallScreen, NoFormSavesADateTimeNumberOrListOtherThanItShows)
         for (const QString &name : std::as_const(boxes)) {
             for (const QString &text : bad) {
                 for (const bool paste : { false, true }) {
+                    if (paste && text.isEmpty())
+                        continue; // nothing to paste
                     if (!writing())
                         break;
                     auto *entry = form->findChild<QWidget *>(name);
