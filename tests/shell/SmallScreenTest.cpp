@@ -732,7 +732,17 @@ TEST_F(SmallScreen, NoFormSavesADateTimeNumberOrListOtherThanItShows)
             }
         }
 
-        // A list saves the item it shows, and shows it again on the row saved.
+        // A list saves the item it shows, and shows it again on the row saved:
+        // a setup form with no row to modify adds one first, each entry "7".
+        if (modeName != u"bbnMod" && setup && !lists.isEmpty() && writing()) {
+            for (QLineEdit *edit : form->findChildren<QLineEdit *>())
+                if (edit->isVisibleTo(form) && edit->isEnabled() && !edit->isReadOnly()
+                    && !qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+                    edit->setText(QStringLiteral("7"));
+            button(modeName.toLatin1().constData())->click();
+            browse();
+            modeName = QStringLiteral("bbnMod");
+        }
         if (modeName != u"bbnMod")
             return;
         for (const QString &name : std::as_const(lists)) {
