@@ -40,8 +40,8 @@ QString EntryCaption(const QWidget *entry);
 
 // Whether every date, time and number box of form that the operator can
 // change holds what it shows (one on a page not turned to counts, one hidden
-// does not). A box left with a text it cannot take (a month
-// 13, a day 0, a half-typed year) keeps the last value it took, which a Save
-// would store unseen: the first such box is refused with a box naming it and
-// gets the focus, and this gives false. For the start of every Save.
+// does not). A box left with a text it cannot take (a month 13, a day 0, a
+// cleared number) keeps the last value it took, which a Save would store
+// unseen: the first such box is refused with a box naming it and gets the
+// focus, and this gives false. For the start of every Save.
 bool EntriesHoldWhatTheyShow(QWidget *form);
