@@ -127,21 +127,33 @@ bool hiddenIn(const QWidget *entry, const QWidget *form)
 
 QString EntryCaption(const QWidget *entry)
 {
-    const QLabel *label = nullptr;
-    for (const QLabel *l : entry->window()->findChildren<QLabel *>())
-        if (l->buddy() == entry)
-            label = l;
     const QWidget *parent = entry->parentWidget();
-    bool found = false;
-    if (!label && parent && parent->layout())
-        label = labelBefore(parent->layout(), entry, found);
-    if (!label)
-        return {};
+    // A box that shares its label with another (the hour and the minute of
+    // one time) is known by its own name.
+    QString caption = entry->accessibleName().trimmed();
+    if (caption.isEmpty()) {
+        const QLabel *label = nullptr;
+        for (const QLabel *l : entry->window()->findChildren<QLabel *>())
+            if (l->buddy() == entry)
+                label = l;
+        bool found = false;
+        if (!label && parent && parent->layout())
+            label = labelBefore(parent->layout(), entry, found);
+        if (!label)
+            return {};
+        caption = captionText(label);
+    }
     // A caption inside a titled group ("From" in "Validation Date") is named with it.
     for (const QWidget *w = parent; w && !w->isWindow(); w = w->parentWidget())
         if (const auto *group = qobject_cast<const QGroupBox *>(w); group && !group->title().isEmpty())
-            return group->title().remove(u'&').trimmed() + u' ' + captionText(label);
-    return captionText(label);
+            return group->title().remove(u'&').trimmed() + u' ' + caption;
+    return caption;
+}
+
+void NameTimeBoxes(const QString &caption, QWidget *hour, QWidget *minute)
+{
+    hour->setAccessibleName(caption + QStringLiteral(" hour"));
+    minute->setAccessibleName(caption + QStringLiteral(" minute"));
 }
 
 bool EntriesHoldWhatTheyShow(QWidget *form)

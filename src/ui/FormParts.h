@@ -32,11 +32,16 @@ QTabWidget *MakeSetupPages(QWidget *parent, const QString &name, QWidget *&setup
 // is refused whole, never kept in part.
 void KeepDigitsOnly(QLineEdit *edit);
 
-// The caption an operator knows an entry by: the text of the label that is
-// its buddy, else of the label before it in its layout, without '&' and a
-// closing ':', after the title of the group it is in; empty when it has no
-// label.
+// The caption an operator knows an entry by: its accessible name when it has
+// one, else the text of the label that is its buddy, else of the label before
+// it in its layout, without '&' and a closing ':'; after the title of the
+// group it is in; empty when it has none of these.
 QString EntryCaption(const QWidget *entry);
+
+// Gives the hour and the minute box of one time, which share the caption
+// before them, the names an operator tells them apart by (their accessible
+// names, which EntryCaption gives): "<caption> hour", "<caption> minute".
+void NameTimeBoxes(const QString &caption, QWidget *hour, QWidget *minute);
 
 // Whether every date, time and number box of form that the operator can
 // change holds what it shows (one on a page not turned to counts, one hidden
