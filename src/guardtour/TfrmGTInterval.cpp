@@ -2,6 +2,7 @@
 
 #include "guardtour/GuardTourPlan.h"
 #include "store/MessageService.h"
+#include "ui/FormParts.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -53,6 +54,7 @@ TfrmGTInterval::TfrmGTInterval(QWidget *owner)
     grid->addWidget(m_speMM, 0, 3);
     grid->addWidget(new QLabel(QStringLiteral("min"), this), 0, 4);
     grid->addWidget(clearButton("spbClrStartTime", 0), 0, 5);
+    NameTimeBoxes(QStringLiteral("Start From"), m_speHH, m_speMM);
     grid->addWidget(new QLabel(QStringLiteral("Total Travelling Time"), this), 1, 0);
     grid->addWidget(m_speGtInterval, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("min"), this), 1, 2);
@@ -70,7 +72,12 @@ TfrmGTInterval::TfrmGTInterval(QWidget *owner)
     ok->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("bbnCancel"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    // A box left showing what it cannot take (OK by its shortcut, the box
+    // not left) is named, not closed on with the box's last value.
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (EntriesHoldWhatTheyShow(this))
+            accept();
+    });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -5,7 +5,8 @@
 // time, the start or the station count give the point to point time (total
 // over stations); the point to point time gives the station count (total
 // over point to point). A box left empty gives "Invalid blank data entry!"
-// and takes its default first.
+// and takes its default first; one OK finds showing what it cannot take
+// (OK pressed by its shortcut, the box not left) is refused naming it.
 
 #include "ui/PromptDialog.h"
 

@@ -3,6 +3,7 @@
 #include "ui/FormRegistry.h"
 
 #include "store/MessageService.h"
+#include "ui/FormParts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,6 +48,7 @@ TEditTimeSetIntervalForm::TEditTimeSetIntervalForm(QWidget *owner)
         grid->addWidget(new QLabel(QStringLiteral("hour"), this), r, 2);
         grid->addWidget(rows[r].minute, r, 3);
         grid->addWidget(new QLabel(QStringLiteral("minute"), this), r, 4);
+        NameTimeBoxes(QLatin1String(rows[r].label), rows[r].hour, rows[r].minute);
     }
 
     m_bbnOK = makeOkButton();
@@ -80,6 +82,8 @@ void TEditTimeSetIntervalForm::FormShow()
 
 void TEditTimeSetIntervalForm::bbnOKClick()
 {
+    if (!EntriesHoldWhatTheyShow(this))
+        return;
     const int start = m_startHour->value() * 100 + m_startMin->value();
     const int end = m_endHour->value() * 100 + m_endMin->value();
     if (ValidateInterval && start > end) {

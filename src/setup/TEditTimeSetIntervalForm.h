@@ -7,8 +7,9 @@
 // With ValidateInterval on, OK puts a reversed interval (start after end,
 // compared as HHMM) in order: with tag 1 it asks first, and No gives
 // 00:00 - 00:00; with any other tag it exchanges start and end silently.
-// Start equal to end (an empty interval) is kept as it is. The dialog closes
-// with OK in every case.
+// Start equal to end (an empty interval) is kept as it is. A box left
+// showing what it cannot take (cleared, OK pressed by its shortcut) is
+// refused naming it, as a Save does; otherwise the dialog closes with OK.
 
 #include "ui/PromptDialog.h"
 

@@ -4,6 +4,7 @@
 // another dBase reader, the upload lines through a scripted sender, and the
 // listing printed to PDF.
 
+#include "EntrySweep.h"
 #include "GuardTourStation.h"
 #include "HangBound.h"
 #include "ReportTestSupport.h"
@@ -197,6 +198,33 @@ TEST_F(GTTimeSetFormTest, WindowsEditedOneByOneOrByTheQuickSetupAndSaved)
     EXPECT_EQ(form->pnlStart(5)->text(), "06:00");
     EXPECT_EQ(form->pnlEnd(2)->text(), "08:21");
     EXPECT_EQ(form->pnlEnd(32)->text(), "00:00");
+}
+
+// The quick setup and the interval editor as the form opens them, each box
+// given what it cannot take and OK pressed every way: refused naming the box,
+// or the values given back as the dialog shows them.
+TEST_F(GTTimeSetFormTest, TheTimeDialogsGiveBackWhatTheyShowOrNameTheBox)
+{
+    auto form = open();
+    form->bbnAdd()->click();
+    const struct
+    {
+        QPushButton *button;
+        std::vector<TimeBoxCaption> boxes;
+    } dialogs[] = {
+        { form->bbnASetup(),
+            { { "speHH", "Start From hour" }, { "speMM", "Start From minute" },
+                { "speGtInterval", "Total Travelling Time" }, { "speGtTimer", "Point To Point Travelling Time" },
+                { "speGtTotPnt", "Total Station" } } },
+        { form->bbnMod(1), kIntervalEditorBoxes },
+    };
+    for (const auto &d : dialogs) {
+        SCOPED_TRACE(d.button->objectName().toStdString());
+        QPushButton *button = d.button;
+        const QStringList wrong = sweepTimeBoxes(
+            s.boxes(), [button] { button->click(); }, "bbnOK", d.boxes);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(GTTimeSetFormTest, TheQuickSetupDialogRecalculates)

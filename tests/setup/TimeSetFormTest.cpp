@@ -5,6 +5,7 @@
 // both listing reports printed to PDF.
 
 #include "DialogTestSupport.h"
+#include "EntrySweep.h"
 #include "ReportTestSupport.h"
 #include "ScriptedSender.h"
 #include "TimeSettingStation.h"
@@ -277,6 +278,22 @@ TEST_F(TimeSetFormTest, IntervalsAreEditedInThePanelsAndStoredOnlyBySave)
     EXPECT_TRUE(form->btnModIS(3)->isEnabled());
     form->bbnClose()->click();
     EXPECT_FALSE(form->btnModIS(3)->isEnabled());
+}
+
+// The interval editor as the time set form opens it, each box given what it
+// cannot take and OK pressed every way: refused naming the box, or the
+// interval given back as the editor shows it.
+TEST_F(TimeSetFormTest, TheIntervalEditorGivesBackWhatItShowsOrNamesTheBox)
+{
+    fixture.putTimeSet({ { "T_NAME", "010" }, { "T_DESC", "Office" }, { "T_START01", "0830" }, { "T_END01", "1730" },
+        { "T_START02", "0000" }, { "T_END02", "0000" }, { "T_START03", "0000" }, { "T_END03", "0000" } });
+    auto form = open<TfrmTimeSet>();
+    ASSERT_TRUE(form->table().findKey(QStringLiteral("010")));
+    form->grid()->selectRow(2);
+    form->bbnMod()->click();
+    const QStringList wrong = sweepTimeBoxes(
+        fixture.boxes, [&] { form->btnModIS(1)->click(); }, "bbnOK", kIntervalEditorBoxes);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
 TEST_F(TimeSetFormTest, DownloadLinesOfTimeSetsAndTimeZones)

@@ -6,6 +6,7 @@
 // report printed to PDF.
 
 #include "DialogTestSupport.h"
+#include "EntrySweep.h"
 #include "ReportTestSupport.h"
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
@@ -237,6 +238,22 @@ TEST_F(WorkShiftFormTest, WorkingHoursAndMinimumTimeAreTakenAsEntered)
     EXPECT_EQ(row.value("T_MONMINT"), "07:30");
     EXPECT_EQ(row.value("T_GRACE"), "015");
     EXPECT_EQ(row.value("T_TUES"), "08:00");
+}
+
+// The interval editor as the working hours (no checks) and the meal break
+// (checks and the overnight question) open it, each box given what it cannot
+// take and OK pressed every way: refused naming the box, or the times given
+// back as the editor shows them.
+TEST_F(WorkShiftFormTest, TheTimeEditorsGiveBackWhatTheyShowOrNameTheBox)
+{
+    auto form = openOn(QStringLiteral("Default"));
+    form->bbnMod()->click();
+    for (QPushButton *button : { form->btnWH(kMon), form->btnMB(kMon) }) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QStringList wrong = sweepTimeBoxes(
+            boxes, [button] { button->click(); }, "bbnOK", kIntervalEditorBoxes);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(WorkShiftFormTest, TheTranslatedToIsShownButNeverStored)

@@ -7,6 +7,7 @@
 // with every column title and value whole.
 
 #include "CardFixtures.h"
+#include "EntrySweep.h"
 #include "GridTitles.h"
 #include "StartupStation.h"
 #include "TextsWhole.h"
@@ -121,21 +122,6 @@ bool windowManagerRuns()
     return runs;
 }
 
-// Whether a date, time or number box shows the value it holds: a text it
-// could not take (24:30, 02/30) leaves it holding the last value it took.
-bool showsItsValue(const QAbstractSpinBox *box)
-{
-    if (!box->hasAcceptableInput())
-        return false;
-    if (const auto *number = qobject_cast<const QSpinBox *>(box)) {
-        bool read = false;
-        return number->locale().toInt(number->cleanText(), &read) == number->value() && read;
-    }
-    if (const auto *date = qobject_cast<const QDateTimeEdit *>(box))
-        return box->text() == date->locale().toString(date->dateTime(), date->displayFormat());
-    return true;
-}
-
 // The pages an entry is on turned to, so that it is shown.
 void showPageOf(QWidget *entry)
 {
@@ -144,21 +130,6 @@ void showPageOf(QWidget *entry)
         if (auto *pages = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
             pages && pages->indexOf(child) >= 0)
             pages->setCurrentWidget(child);
-    }
-}
-
-// Text put over what an entry holds, typed or pasted with the keys; an
-// empty one clears it.
-void enter(QWidget *entry, QLineEdit *edit, const QString &text, bool paste)
-{
-    edit->selectAll();
-    if (text.isEmpty()) {
-        QTest::keyClick(entry, Qt::Key_Backspace);
-    } else if (paste) {
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
-    } else {
-        QTest::keyClicks(entry, text);
     }
 }
 

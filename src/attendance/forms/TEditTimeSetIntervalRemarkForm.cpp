@@ -2,6 +2,7 @@
 
 #include "store/MessageService.h"
 #include "ui/ApplyLanguage.h"
+#include "ui/FormParts.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -70,6 +71,8 @@ TEditTimeSetIntervalRemarkForm::TEditTimeSetIntervalRemarkForm(QWidget *owner)
     grid->addWidget(new QLabel(QStringLiteral("Time Out"), dates), 1, 2);
     grid->addWidget(m_endHour, 1, 3);
     grid->addWidget(m_endMin, 1, 4);
+    NameTimeBoxes(QStringLiteral("Time In"), m_startHour, m_startMin);
+    NameTimeBoxes(QStringLiteral("Time Out"), m_endHour, m_endMin);
     layout->addWidget(dates);
 
     auto *meal = new QGroupBox(QStringLiteral("Meal Break"), this);
@@ -84,6 +87,8 @@ TEditTimeSetIntervalRemarkForm::TEditTimeSetIntervalRemarkForm(QWidget *owner)
     mealGrid->addWidget(new QLabel(QStringLiteral("Time In"), meal), 1, 0);
     mealGrid->addWidget(m_endLBHour, 1, 1);
     mealGrid->addWidget(m_endLBMin, 1, 2);
+    NameTimeBoxes(QStringLiteral("Time Out"), m_startLBHour, m_startLBMin);
+    NameTimeBoxes(QStringLiteral("Time In"), m_endLBHour, m_endLBMin);
     layout->addWidget(meal);
 
     auto *remarkRow = new QHBoxLayout;
@@ -220,6 +225,8 @@ void TEditTimeSetIntervalRemarkForm::StartLBHourExit(QSpinBox *box)
 
 void TEditTimeSetIntervalRemarkForm::OKBtnClick()
 {
+    if (!EntriesHoldWhatTheyShow(this))
+        return;
     if (!DailyAtt::AuthTimesValid(dateIn(), dateOut(), times(), m_crossesMidnight)) {
         ShowError(QStringLiteral("Invalid time range!"), this);
         return;

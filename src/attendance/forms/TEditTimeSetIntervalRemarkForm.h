@@ -3,8 +3,9 @@
 // the meal break out and in and a remark of one daily attendance record. The
 // dates are shown, not changed. Leaving a time box keeps the later time of
 // its group from coming before the earlier one (from the second leave on,
-// and not for a shift that crosses midnight); OK checks the times against
-// each other on a single date.
+// and not for a shift that crosses midnight); OK refuses a box left showing
+// what it cannot take, naming it, then checks the times against each other
+// on a single date.
 
 #include "attendance/DailyAttView.h"
 

@@ -3,6 +3,7 @@
 // group, and the authorisation of a record through the real engine.
 
 #include "DialogTestSupport.h"
+#include "EntrySweep.h"
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
 #include "attendance/AttendanceEngine.h"
@@ -611,6 +612,24 @@ TEST_F(DailyBrowser, AuthorisationRecalculatesThroughTheEngine)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(form.dbgDAtt(), &enter);
     EXPECT_TRUE(shown);
+}
+
+// The authorisation as the browser opens it, each time box given what it
+// cannot take and OK pressed every way: refused naming the box, or the times
+// recalculated as the dialog shows them.
+TEST_F(DailyBrowser, TheAuthorisationTakesWhatItShowsOrNamesTheBox)
+{
+    addShifts();
+    addRow("Kx7USER.DBF", { { "T_CARDNO", kCard1 }, { "T_SHIFT", "DAY" } });
+    addDay(kCard1, "2024/03/05", "000000000000000");
+    TViewTimeAttForm form;
+    form.show();
+    const QStringList wrong = sweepTimeBoxes(m_boxes, [&form] { form.dbgDAttDblClick(); }, "OKBtn",
+        { { "StartHour", "Date Setting Time In hour" }, { "StartMin", "Date Setting Time In minute" },
+            { "EndHour", "Date Setting Time Out hour" }, { "EndMin", "Date Setting Time Out minute" },
+            { "StartLBHour", "Meal Break Time Out hour" }, { "StartLBMin", "Meal Break Time Out minute" },
+            { "EndLBHour", "Meal Break Time In hour" }, { "EndLBMin", "Meal Break Time In minute" } });
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
 TEST_F(DailyBrowser, AnAuthorisationAnotherProgramRefusesIsToldAndTheFormGoesOn)
