@@ -135,7 +135,7 @@ TfrmSelRepCarPark::TfrmSelRepCarPark(DbfQuery &qryWork, QWidget *owner)
     grid->addWidget(m_cmbListBy, 0, 0);
 
     QPushButton *ok = makeOkButton();
-    disconnect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    disconnect(ok, nullptr, this, nullptr);
     connect(ok, &QPushButton::clicked, this, &TfrmSelRepCarPark::bbnOKClick);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

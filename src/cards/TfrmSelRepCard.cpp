@@ -95,7 +95,7 @@ TfrmSelRepCard::TfrmSelRepCard(DbfQuery &qryWork, QWidget *owner)
     buildDetailPage(detail);
 
     QPushButton *ok = makeOkButton();
-    disconnect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    disconnect(ok, nullptr, this, nullptr);
     connect(ok, &QPushButton::clicked, this, &TfrmSelRepCard::bbnOKClick);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

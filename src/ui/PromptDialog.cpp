@@ -35,7 +35,12 @@ QPushButton *PromptDialog::makeOkButton()
     button->setObjectName(QStringLiteral("bbnOK"));
     button->setDefault(true);
     button->setAutoDefault(true);
-    connect(button, &QPushButton::clicked, this, &QDialog::accept);
+    // A box left showing what it cannot take (OK pressed by its shortcut,
+    // the box not left) is named, not closed on with the box's last value.
+    connect(button, &QPushButton::clicked, this, [this] {
+        if (EntriesHoldWhatTheyShow(this))
+            accept();
+    });
     return button;
 }
 

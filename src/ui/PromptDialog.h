@@ -21,7 +21,9 @@ public:
 protected:
     PromptDialog(QWidget *owner, Frame frame = FixedFrame, bool centred = true);
 
-    // "&OK" (default button, accepts) and "&Cancel" (rejects), named bbnOK and bbnCancel.
+    // "&OK" (default button, accepts once every box holds what it shows) and
+    // "&Cancel" (rejects), named bbnOK and bbnCancel. A dialog that handles
+    // OK itself disconnects the button from the dialog first.
     QPushButton *makeOkButton();
     QPushButton *makeCancelButton();
     // A date picker as the date prompts have it: the long date format, a

@@ -1,5 +1,7 @@
 #include "ui/TGetTimeForm.h"
 
+#include "ui/FormParts.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +35,7 @@ TGetTimeForm::TGetTimeForm(QWidget *owner)
     hour->setObjectName(QStringLiteral("Label1"));
     auto *minute = new QLabel(QStringLiteral("minute"), this);
     minute->setObjectName(QStringLiteral("Label2"));
+    NameTimeBoxes(panel->text(), m_hh, m_mm);
 
     auto *time = new QHBoxLayout;
     time->addWidget(panel);

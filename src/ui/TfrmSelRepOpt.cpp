@@ -130,7 +130,7 @@ TfrmSelRepOpt::TfrmSelRepOpt(DbfQuery &qryWork, QWidget *owner)
 
     // The OK button runs the report before the dialog closes.
     QPushButton *ok = makeOkButton();
-    disconnect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    disconnect(ok, nullptr, this, nullptr);
     connect(ok, &QPushButton::clicked, this, &TfrmSelRepOpt::bbnOKClick);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

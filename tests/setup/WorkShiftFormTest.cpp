@@ -241,17 +241,26 @@ TEST_F(WorkShiftFormTest, WorkingHoursAndMinimumTimeAreTakenAsEntered)
 }
 
 // The interval editor as the working hours (no checks) and the meal break
-// (checks and the overnight question) open it, each box given what it cannot
-// take and OK pressed every way: refused naming the box, or the times given
-// back as the editor shows them.
+// (checks and the overnight question) open it, and the time prompt of the
+// minimum time and the deduction, each box given what it cannot take and OK
+// pressed every way: refused naming the box, or the times given back as the
+// dialog shows them.
 TEST_F(WorkShiftFormTest, TheTimeEditorsGiveBackWhatTheyShowOrNameTheBox)
 {
     auto form = openOn(QStringLiteral("Default"));
     form->bbnMod()->click();
-    for (QPushButton *button : { form->btnWH(kMon), form->btnMB(kMon) }) {
-        SCOPED_TRACE(button->objectName().toStdString());
+    const std::vector<TimeBoxCaption> prompt { { "HH", "Time hour" }, { "MM", "Time minute" } };
+    const struct
+    {
+        QPushButton *button;
+        const std::vector<TimeBoxCaption> &boxes;
+    } dialogs[] = { { form->btnWH(kMon), kIntervalEditorBoxes }, { form->btnMB(kMon), kIntervalEditorBoxes },
+        { form->btnMWT(kMon), prompt }, { form->btnDT(kMon), prompt } };
+    for (const auto &d : dialogs) {
+        SCOPED_TRACE(d.button->objectName().toStdString());
+        QPushButton *button = d.button;
         const QStringList wrong = sweepTimeBoxes(
-            boxes, [button] { button->click(); }, "bbnOK", kIntervalEditorBoxes);
+            boxes, [button] { button->click(); }, "bbnOK", d.boxes);
         EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
     }
 }

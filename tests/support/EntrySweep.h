@@ -70,8 +70,8 @@ inline const std::vector<TimeBoxCaption> kIntervalEditorBoxes { { "StartHour", "
 // open opens the dialog from its form and comes back once it is closed; ok
 // names the dialog's OK button. Reversed intervals are answered Yes. Gives
 // what went wrong, a line each.
-inline QStringList sweepTimeBoxes(ScriptedMessageService &messages, const std::function<void()> &open,
-    const char *ok, const std::vector<TimeBoxCaption> &boxes)
+inline QStringList sweepTimeBoxes(ScriptedMessageService &messages, const std::function<void()> &open, const char *ok,
+    const std::vector<TimeBoxCaption> &boxes)
 {
     enum Press { Click, Enter, Shortcut };
     static const char *const pressNames[] = { "a click", "Enter", "its shortcut" };
@@ -103,10 +103,10 @@ inline QStringList sweepTimeBoxes(ScriptedMessageService &messages, const std::f
                         waitUntil([&dialog] { return dialog.isActiveWindow(); });
                         box->setFocus();
                         enter(box, box->findChild<QLineEdit *>(), text, paste);
-                        const QString how = QStringLiteral("%1 %2 \"%3\" showing \"%4\", OK by %5")
-                                                .arg(QLatin1String(named.box),
-                                                    QLatin1String(paste ? "pasted" : "typed"), text, box->text(),
-                                                    QLatin1String(pressNames[press]));
+                        const QString how
+                            = QStringLiteral("%1 %2 \"%3\" showing \"%4\", OK by %5")
+                                  .arg(QLatin1String(named.box), QLatin1String(paste ? "pasted" : "typed"), text,
+                                      box->text(), QLatin1String(pressNames[press]));
                         // What each box showed and held as OK went down: a click and Enter
                         // put a box's text right first, the box's leaving does it again as
                         // the dialog closes, too late for the operator to see it.
