@@ -603,7 +603,7 @@ TEST_F(SmallScreen, NoSetupFormSavesATextItsTableCannotHoldWithoutAWord)
     EXPECT_GT(saves, 20);
 }
 
-// ---- What an operator types into the forms outside the setup form kit
+// ---- What an operator types into a row of a form to modify it
 
 // An entry that saves a text as the operator wrote it: a line without a mask
 // or an edit of several lines. Passwords are kept as their hash, never as the
@@ -802,21 +802,30 @@ std::vector<StoredChange> storedChanges(const StoredFiles &before, const StoredF
     return changes;
 }
 
-QString trailingBlanksCut(QString text)
+// Whether a field holds what an entry showed: the text itself, trailing
+// blanks aside, or, for a number, its value in the field's own form ("12"
+// kept as "12.00" or "00012", an empty number as zero).
+bool holdsShown(QString stored, const QString &shown)
 {
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
+    while (stored.endsWith(u' '))
+        stored.chop(1);
+    if (stored == shown)
+        return true;
+    bool storedNumber = false;
+    bool shownNumber = false;
+    const double a = stored.trimmed().toDouble(&storedNumber);
+    const double b = shown.trimmed().isEmpty() ? 0 : shown.trimmed().toDouble(&shownNumber);
+    return storedNumber && (shownNumber || shown.trimmed().isEmpty()) && a == b;
 }
 
-// Every text entry of every form outside the setup form kit that the
-// commands open and that saves, in turn, given by the keyboard and by the
-// clipboard a text its table cannot hold whole (a character outside the code
-// page, one character more than its field) and a non-digit, and saved: Save
-// refuses it with a box naming the field and nothing stored changed, or the
-// field holds exactly what the entry showed. Never a changed value without a
-// word.
-TEST_F(SmallScreen, NoFormOutsideTheSetupKitSavesATextOtherThanShownWithoutAWord)
+// Every text entry of every form the commands open that modifies a row (the
+// quick-setting dialogs, the system and global door settings, the setup
+// forms), in turn, given by the keyboard and by the clipboard a text its
+// table cannot hold whole (a character outside the code page, one character
+// more than its field) and a non-digit, and saved: Save refuses it with a box
+// naming the field and nothing stored changed, or the field holds exactly
+// what the entry showed. Never a changed value without a word.
+TEST_F(SmallScreen, NoFormSavesATypedOrPastedTextOtherThanShownWithoutAWord)
 {
     prepareSweep();
     station().globals().RequestUpload = false; // nothing to send: the question would be a box of its own
@@ -824,8 +833,6 @@ TEST_F(SmallScreen, NoFormOutsideTheSetupKitSavesATextOtherThanShownWithoutAWord
     std::map<QString, QStringList> wrong; // form: what its entries did
     std::map<QString, int> saved; // form: the saves tried
     sweepEveryForm([&](QWidget *form) {
-        if (qobject_cast<SetupForm *>(form))
-            return; // the kit's own sweep
         const QString title = QLatin1String(form->metaObject()->className()) + u'|' + form->windowTitle();
         auto *mod = form->findChild<QAbstractButton *>(QStringLiteral("bbnMod"));
         auto *close = form->findChild<QAbstractButton *>(QStringLiteral("bbnClose"));
@@ -841,6 +848,16 @@ TEST_F(SmallScreen, NoFormOutsideTheSetupKitSavesATextOtherThanShownWithoutAWord
             if (mod->text() != modifyText)
                 close->click();
         };
+        // A form whose rows are all default ones (or that has none) is given
+        // one of its own to modify: every plain entry "7", the key as offered.
+        auto *add = form->findChild<QAbstractButton *>(QStringLiteral("bbnAdd"));
+        if (!modify() && qobject_cast<SetupForm *>(form) && add && add->isVisibleTo(form) && add->isEnabled()) {
+            add->click();
+            for (QLineEdit *e : form->findChildren<QLineEdit *>())
+                if (isTextEntry(e) && e->isVisibleTo(form) && writable(e) && !e->validator())
+                    e->setText(QStringLiteral("7"));
+            add->click();
+        }
         if (!modify())
             return;
         QStringList names;
@@ -890,13 +907,19 @@ TEST_F(SmallScreen, NoFormOutsideTheSetupKitSavesATextOtherThanShownWithoutAWord
                 QString shown, box;
                 bool boxed = false;
                 for (const StoredChange &c : save(name, marker, false, shown, boxed, box))
-                    if (!boxed && trailingBlanksCut(c.after) == shown && !shown.isEmpty())
+                    if (!home && !boxed && holdsShown(c.after, shown) && !shown.isEmpty())
                         home = c;
                 if (home)
                     break;
             }
             auto *w = form->findChild<QLineEdit *>(name);
-            const QString caption = entryCaption(form, form->findChild<QWidget *>(name));
+            // The words a refusal names the entry by: its caption, or where
+            // a message of its own names it otherwise, those.
+            QString caption = entryCaption(form, form->findChild<QWidget *>(name));
+            static const std::map<QString, QString> ownWords { { QStringLiteral("edtFPUID"),
+                QStringLiteral("Finger ID") } };
+            if (const auto own = ownWords.find(name); own != ownWords.end())
+                caption = own->second;
             const int width = home && home->width > 0 ? home->width : w && w->maxLength() < 32767 ? w->maxLength() : 0;
             QStringList bad { QStringLiteral("ДВЕРЬ"), QStringLiteral("A1-2") };
             if (width > 0)
@@ -921,7 +944,7 @@ TEST_F(SmallScreen, NoFormOutsideTheSetupKitSavesATextOtherThanShownWithoutAWord
                         continue;
                     }
                     for (const StoredChange &c : changes)
-                        if ((!home || c.field == home->field) && trailingBlanksCut(c.after) != shown)
+                        if ((!home || c.field == home->field) && !holdsShown(c.after, shown))
                             wrong[title] << how
                                     + QStringLiteral(": %1 became \"%2\" without a word")
                                           .arg(c.field, c.after.left(12));
@@ -930,7 +953,7 @@ TEST_F(SmallScreen, NoFormOutsideTheSetupKitSavesATextOtherThanShownWithoutAWord
                     for (const StoredChange &c : changes)
                         if (c.field == home->field)
                             home->after = c.after;
-                    if (trailingBlanksCut(home->after) != shown)
+                    if (!holdsShown(home->after, shown))
                         wrong[title] << how
                                 + QStringLiteral(": %1 kept \"%2\" without a word")
                                       .arg(home->field, home->after.left(12));
@@ -942,7 +965,9 @@ TEST_F(SmallScreen, NoFormOutsideTheSetupKitSavesATextOtherThanShownWithoutAWord
         ADD_FAILURE() << title.toStdString() << ": " << entries.join(QStringLiteral("; ")).toStdString();
     // The sweep reached the forms that save.
     for (const char *title : { "TfrmSysSet|System Setting", "TfrmDrGloSet|Global Door Setting",
-             "TfrmQInfoCtrl|Controller Setting", "TfrmQInfoDoor|Door Setting", "TfrmQInfoCard|Card User Setting" })
+             "TfrmQInfoCtrl|Controller Setting", "TfrmQInfoDoor|Door Setting", "TfrmQInfoCard|Card User Setting",
+             "TfrmCardUser|Card User Setting", "TfrmController|Controller Setting", "TfrmDoor|Door Setting",
+             "TfrmSMSSet|SMS Message Setting", "TfrmCarParkSet|Car Park Collection Setting" })
         EXPECT_GT(saved[QLatin1String(title)], 0) << title;
 }
 
