@@ -829,6 +829,19 @@ TEST_F(SmallScreen, NoFormSavesATypedOrPastedTextOtherThanShownWithoutAWord)
 {
     prepareSweep();
     station().globals().RequestUpload = false; // nothing to send: the question would be a box of its own
+    {
+        // A leave of the card user to modify.
+        DbfTable leave;
+        leave.open(
+            db().SysDataPath(), QStringLiteral("Kx7LEAVE.DBF"), FindTableDef(QStringLiteral("Kx7LEAVE.DBF"))->indexes);
+        leave.append();
+        for (const auto &[field, value] :
+            { std::pair { "T_DATE", "2026/12/21" }, { "T_TYPE", "AL" }, { "T_ISANN", "Y" }, { "T_FULL", "Y" },
+                { "T_PAID", "Y" }, { "T_CARDNO", "0000000001" }, { "T_NAME", "Ann Lee" },
+                { "T_INDEX", "00000000012026/12/21" }, { "T_INDEX2", "2026/12/210000000001" } })
+            leave.fieldByName(QLatin1String(field)).setAsString(QLatin1String(value));
+        leave.post();
+    }
     const QString stationFolder = station().folder();
     std::map<QString, QStringList> wrong; // form: what its entries did
     std::map<QString, int> saved; // form: the saves tried
@@ -964,10 +977,11 @@ TEST_F(SmallScreen, NoFormSavesATypedOrPastedTextOtherThanShownWithoutAWord)
     for (const auto &[title, entries] : wrong)
         ADD_FAILURE() << title.toStdString() << ": " << entries.join(QStringLiteral("; ")).toStdString();
     // The sweep reached the forms that save.
-    for (const char *title : { "TfrmSysSet|System Setting", "TfrmDrGloSet|Global Door Setting",
-             "TfrmQInfoCtrl|Controller Setting", "TfrmQInfoDoor|Door Setting", "TfrmQInfoCard|Card User Setting",
-             "TfrmCardUser|Card User Setting", "TfrmController|Controller Setting", "TfrmDoor|Door Setting",
-             "TfrmSMSSet|SMS Message Setting", "TfrmCarParkSet|Car Park Collection Setting" })
+    for (const char *title :
+        { "TfrmSysSet|System Setting", "TfrmDrGloSet|Global Door Setting", "TfrmQInfoCtrl|Controller Setting",
+            "TfrmQInfoDoor|Door Setting", "TfrmQInfoCard|Card User Setting", "TfrmCardUser|Card User Setting",
+            "TfrmController|Controller Setting", "TfrmDoor|Door Setting", "TfrmSMSSet|SMS Message Setting",
+            "TfrmCarParkSet|Car Park Collection Setting", "TfrmLvApply|Leave Application Setting" })
         EXPECT_GT(saved[QLatin1String(title)], 0) << title;
 }
 
