@@ -387,6 +387,19 @@ bool TfrmLvApply::medExpensesExit()
     return false;
 }
 
+bool TfrmLvApply::feeRefused()
+{
+    static const QRegularExpression number(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    const QString fee = ReplaceChar(m_medExpenses->text(), u' ', u'0').trimmed();
+    if (fee.isEmpty() || number.match(fee).hasMatch())
+        return false;
+    ShowError(Translate(QStringLiteral("Invalid data entry!"))
+            + QStringLiteral(" (%1)").arg(Translate(QStringLiteral("Medical Fee"))),
+        this);
+    m_medExpenses->setFocus();
+    return true;
+}
+
 bool TfrmLvApply::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_medExpenses && !m_medExpenses->isReadOnly()) {
@@ -460,6 +473,8 @@ void TfrmLvApply::bbnAddClick()
         m_decimalPoints = 0;
         return;
     }
+    if (feeRefused())
+        return;
     setWindowTitle(BaseCaption);
     const QString card = m_edtCardNo->text().trimmed();
     if (card.isEmpty() || !hasCardUser()) {
@@ -511,6 +526,8 @@ void TfrmLvApply::bbnModClick()
         m_decimalPoints = 0;
         return;
     }
+    if (feeRefused())
+        return;
     setWindowTitle(BaseCaption);
     if (hasLeave() && findHeldRows(true)) {
         const QString card = m_edtCardNo->text().trimmed();
