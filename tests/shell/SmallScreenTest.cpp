@@ -620,53 +620,30 @@ bool isTextEntry(QWidget *w)
 
 bool writable(QWidget *w)
 {
-    if (!w->isEnabled())
-        return false;
-    if (auto *line = qobject_cast<QLineEdit *>(w))
-        return !line->isReadOnly();
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
-        return !plain->isReadOnly();
-    return !static_cast<QTextEdit *>(w)->isReadOnly();
+    return w->isEnabled() && !w->property("readOnly").toBool();
 }
 
 QString shownText(QWidget *w)
 {
-    if (auto *line = qobject_cast<QLineEdit *>(w))
-        return line->text();
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
-        return plain->toPlainText();
-    return static_cast<QTextEdit *>(w)->toPlainText();
+    return qobject_cast<QLineEdit *>(w) ? w->property("text").toString() : w->property("plainText").toString();
 }
 
 // The entry emptied, then given text by the keyboard or from the clipboard.
 void enter(QWidget *w, const QString &text, bool paste)
 {
-    auto *line = qobject_cast<QLineEdit *>(w);
-    auto *plain = qobject_cast<QPlainTextEdit *>(w);
-    auto *rich = qobject_cast<QTextEdit *>(w);
-    if (line)
-        line->clear();
-    else if (plain)
-        plain->clear();
-    else
-        rich->clear();
-    if (!paste) {
-        // Key by key, as a keyboard of any layout sends them.
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(w, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(w, &release);
-        }
+    QMetaObject::invokeMethod(w, "clear");
+    if (paste) {
+        QGuiApplication::clipboard()->setText(text);
+        QMetaObject::invokeMethod(w, "paste");
         return;
     }
-    QGuiApplication::clipboard()->setText(text);
-    if (line)
-        line->paste();
-    else if (plain)
-        plain->paste();
-    else
-        rich->paste();
+    // Key by key, as a keyboard of any layout sends them.
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &release);
+    }
 }
 
 // The pages the entry is on turned to, so that it is shown.

@@ -514,16 +514,11 @@ TEST_F(LeaveForms, MedicalFeeInputRules)
 TEST_F(LeaveForms, AFeeThatIsNoNumberIsRefusedAtSaveWithTheFieldNamed)
 {
     addUser(kAnn, "Ann", "OPS");
+    addLeave(kAnn, "Ann", "OPS", kTue, "AL", "Y", "Y", "Y", "12.5");
     openTables();
     TfrmLvApply form;
     form.show();
     ModalSafetyNet net;
-    form.bbnAdd()->click();
-    form.dtpLvDate()->setDate(QDate(2024, 3, 5));
-    form.medExpenses()->setText(QStringLiteral("12.5"));
-    form.bbnAdd()->click();
-    ASSERT_EQ(row("Kx7LEAVE.DBF", "I_Name", kAnn + kTue)["T_EXP"].toDouble(), 12.5);
-
     for (const char *fee : { "1a", "1.2.3", "-3", ".", "\u0414\u0412" }) {
         SCOPED_TRACE(fee);
         for (QPushButton *save : { form.bbnAdd(), form.bbnMod() }) {
