@@ -10,6 +10,8 @@
 #include "store/TableStructures.h"
 #include "store/Translate.h"
 
+#include <span>
+
 using DailyReport::Kind;
 
 namespace {
@@ -35,6 +37,16 @@ struct Column
     double x, w;
     const char *under = nullptr; // a second heading line
 };
+
+// A heading stands over its column and the ones after it that have none
+// ("Meal Break" over Out and In).
+double headingSpan(std::span<const Column> columns, size_t at)
+{
+    double span = columns[at].w;
+    for (size_t next = at + 1; next < columns.size() && !columns[next].heading; ++next)
+        span += columns[next].w;
+    return span;
+}
 
 } // namespace
 
@@ -225,9 +237,10 @@ void DailyLayout::buildMealBreak(bool staffCode)
             { "Meal Break", "BTIMEOUT", 146, 12, "Out" }, { nullptr, "BTIMEIN", 158, 12, "In" },
             { "Late", "BLATEOUT", 170, 12, "Out" }, { nullptr, "BLATEIN", 182, 12, "In" },
             { "Status", "BSTATSTR", 194, 65 } };
-    for (const Column &c : columns) {
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Column &c = columns.at(i);
         if (c.heading)
-            label(header, QLatin1String(c.heading), c.x, 0, c.w);
+            label(header, QLatin1String(c.heading), c.x, 0, headingSpan(columns, size_t(i)));
         if (c.under)
             label(header, QLatin1String(c.under), c.x, 4, c.w);
         ReportDBText *item = field(detail, QLatin1String(c.field), c.x, 0, c.w);
@@ -279,9 +292,10 @@ void DailyLayout::buildSpecial(bool staffCode)
             { "Meal B. In", "BTIMEIN", 203, 9, "In" }, { nullptr, "BLATEIN", 212, 12, "Late By" },
             { "Total", "WORKEDH", 224, 11, "WH" }, { nullptr, "OTH", 235, 11, "OT" },
             { nullptr, "LIH", 246, 13, "Late" } };
-        for (const Column &c : columns) {
+        for (size_t i = 0; i < std::size(columns); ++i) {
+            const Column &c = columns[i];
             if (c.heading)
-                label(header, QLatin1String(c.heading), c.x, 0, c.heading[0] == 'M' ? 20 : c.w);
+                label(header, QLatin1String(c.heading), c.x, 0, headingSpan(columns, i));
             if (c.under)
                 label(header, QLatin1String(c.under), c.x, 4, c.w);
             rule(field(detail, QLatin1String(c.field), c.x, 0, c.w), QLatin1String(c.field));
