@@ -83,21 +83,51 @@ void AttendanceLayout::fitColumns()
                 needs[c] = std::max(needs.at(c), ReportTextItem::textWidth(font, word) + kRoom);
         }
     });
-    double spare = 0, lacking = 0;
+    // A group heading needs its columns' widths together.
     for (qsizetype c = 0; c < m_columns.size(); ++c) {
-        spare += std::max(0.0, m_columns.at(c).w - std::max(wants.at(c), needs.at(c)));
-        lacking += std::max(0.0, std::max(wants.at(c), needs.at(c)) - m_columns.at(c).w);
+        const TableColumn &column = m_columns.at(c);
+        if (!column.group)
+            continue;
+        double together = 0;
+        for (qsizetype k = c; k < std::min(m_columns.size(), c + column.groupColumns); ++k)
+            together += needs.at(k);
+        const double heading = ReportTextItem::textWidth(column.group->font(), column.group->printedText()) + kRoom;
+        needs[c] += std::max(0.0, heading - together);
     }
-    const double moved = std::min(spare, lacking);
+    QList<double> wanted(m_columns.size()), widths(m_columns.size());
+    double spare = 0, lackingNeed = 0;
+    for (qsizetype c = 0; c < m_columns.size(); ++c) {
+        const double w = m_columns.at(c).w;
+        wanted[c] = std::max(wants.at(c), needs.at(c));
+        widths[c] = w;
+        spare += std::max(0.0, w - wanted.at(c));
+        lackingNeed += std::max(0.0, needs.at(c) - w);
+    }
+    // What is unused goes to the headings and longest words first, so that
+    // they keep the size of the others, then to the values that would wrap.
+    const double forNeeds = std::min(spare, lackingNeed);
+    double lackingWant = 0;
+    for (qsizetype c = 0; c < m_columns.size(); ++c) {
+        const double w = m_columns.at(c).w;
+        if (needs.at(c) > w && lackingNeed > 0)
+            widths[c] += (needs.at(c) - w) * forNeeds / lackingNeed;
+        lackingWant += std::max(0.0, wanted.at(c) - widths.at(c));
+    }
+    const double forWants = std::min(spare - forNeeds, lackingWant);
+    const double given = forNeeds + forWants;
+    for (qsizetype c = 0; c < m_columns.size(); ++c) {
+        const double w = m_columns.at(c).w;
+        if (wanted.at(c) > widths.at(c) && lackingWant > 0)
+            widths[c] += (wanted.at(c) - widths.at(c)) * forWants / lackingWant;
+        else if (wanted.at(c) < w && spare > 0)
+            widths[c] -= (w - wanted.at(c)) * given / spare;
+    }
+    QList<double> lefts(m_columns.size());
     double x = m_columns.first().x;
     for (qsizetype c = 0; c < m_columns.size(); ++c) {
         const TableColumn &column = m_columns.at(c);
-        const double want = std::max(wants.at(c), needs.at(c));
-        double w = column.w;
-        if (want > w && lacking > 0)
-            w += (want - w) * moved / lacking;
-        else if (want < w && spare > 0)
-            w -= (w - want) * moved / spare;
+        const double w = widths.at(c);
+        lefts[c] = x;
         for (ReportTextItem *heading : column.headings) {
             QRectF at = heading->geometry();
             heading->setGeometry(x, at.top(), w, at.height());
@@ -106,6 +136,12 @@ void AttendanceLayout::fitColumns()
         column.field->setGeometry(x, at.top(), std::max(0.0, w - FieldGap), at.height());
         x += w;
     }
+    for (qsizetype c = 0; c < m_columns.size(); ++c)
+        if (ReportTextItem *group = m_columns.at(c).group) {
+            const qsizetype last = std::min(m_columns.size(), c + m_columns.at(c).groupColumns) - 1;
+            const QRectF at = group->geometry();
+            group->setGeometry(lefts.at(c), at.top(), lefts.at(last) + widths.at(last) - lefts.at(c), at.height());
+        }
 }
 
 void AttendanceLayout::setTitle(const QString &title)

@@ -53,15 +53,19 @@ public:
 
 protected:
     // A row of fields side by side under their headings, placed for usual
-    // values: on preparing, a column whose headings or values need more
-    // than its width takes it from the columns that leave part of theirs
-    // unused (an empty one keeps its headings' width), in proportion; the
-    // columns keep their order and their whole span.
+    // values: on preparing, the columns that leave part of their width
+    // unused (an empty one keeps its headings' width) give it, first to the
+    // columns whose headings or longest word need more than theirs, then to
+    // those whose values would wrap, in proportion; the columns keep their
+    // order and their whole span. A group heading stands over its column
+    // and the groupColumns - 1 after it, as wide as they are together.
     struct TableColumn
     {
         QList<ReportTextItem *> headings;
         ReportTextItem *field;
         double x, w;
+        ReportTextItem *group = nullptr;
+        int groupColumns = 1;
     };
     void setTableColumns(const QList<TableColumn> &columns) { m_columns = columns; }
     // The fields of a line abut: a little room at the right of each keeps a

@@ -10,8 +10,6 @@
 #include "store/TableStructures.h"
 #include "store/Translate.h"
 
-#include <span>
-
 using DailyReport::Kind;
 
 namespace {
@@ -28,24 +26,6 @@ bool one(const QString &status, std::initializer_list<int> positions)
         if (at(status, p) == QLatin1Char('1'))
             return true;
     return false;
-}
-
-struct Column
-{
-    const char *heading; // nullptr: none
-    const char *field; // nullptr: none
-    double x, w;
-    const char *under = nullptr; // a second heading line
-};
-
-// A heading stands over its column and the ones after it that have none
-// ("Meal Break" over Out and In).
-double headingSpan(std::span<const Column> columns, size_t at)
-{
-    double span = columns[at].w;
-    for (size_t next = at + 1; next < columns.size() && !columns[next].heading; ++next)
-        span += columns[next].w;
-    return span;
 }
 
 } // namespace
@@ -143,6 +123,37 @@ void DailyLayout::secondLine(ReportBand *band, double y)
     }
 }
 
+QList<DailyLayout::PlacedColumn> DailyLayout::tableRow(
+    ReportBand *header, ReportBand *detail, const QList<Column> &columns)
+{
+    QList<PlacedColumn> placed;
+    QList<TableColumn> table;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Column &c = columns.at(i);
+        TableColumn column { {}, nullptr, c.x, c.w };
+        ReportLabel *heading = nullptr;
+        if (c.heading) {
+            // Over its column and the ones after it that have none ("Meal
+            // Break" over Out and In).
+            double span = c.w;
+            for (qsizetype next = i + 1; next < columns.size() && !columns.at(next).heading; ++next) {
+                span += columns.at(next).w;
+                ++column.groupColumns;
+            }
+            heading = label(header, QLatin1String(c.heading), c.x, 0, span);
+            column.group = heading;
+        }
+        if (c.under)
+            column.headings << label(header, QLatin1String(c.under), c.x, 4, c.w);
+        ReportDBText *value = field(detail, QLatin1String(c.field), c.x, 0, c.w);
+        column.field = value;
+        table << column;
+        placed.append({ heading, value });
+    }
+    setTableColumns(table);
+    return placed;
+}
+
 void DailyLayout::buildDetail(bool staffCode, bool analysis)
 {
     Report *r = report();
@@ -177,20 +188,14 @@ void DailyLayout::buildDetail(bool staffCode, bool analysis)
         else
             columns += { { "Status", "STATSTR", 186, 40 }, { "Leave Status", "LEAVESTR", 226, 33 } };
     }
-    QList<TableColumn> table;
-    for (const Column &c : columns) {
-        TableColumn placed { {}, nullptr, c.x, c.w };
-        if (c.heading) {
-            ReportLabel *heading = label(header, QLatin1String(c.heading), c.x, 0, c.w);
-            placed.headings << heading;
-            if (QLatin1String(c.field) == QLatin1String("TATIME"))
-                m_misc = heading;
-        }
-        if (c.under)
-            placed.headings << label(header, QLatin1String(c.under), c.x, 4, c.w);
-        ReportDBText *item = field(detail, QLatin1String(c.field), c.x, 0, c.w);
-        placed.field = item;
-        table << placed;
+    // The row of columns shares its width by what the run prints; the
+    // second line of the staff code layout keeps its places.
+    const QList<PlacedColumn> placed = tableRow(header, detail, columns);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Column &c = columns.at(i);
+        ReportDBText *item = placed.at(i).field;
+        if (QLatin1String(c.field) == QLatin1String("TATIME"))
+            m_misc = placed.at(i).heading;
         const QString name = QLatin1String(c.field);
         if (name == QLatin1String("DATEIN") || name == QLatin1String("DATEOUT")) {
             asDate(item);
@@ -210,9 +215,6 @@ void DailyLayout::buildDetail(bool staffCode, bool analysis)
             trimmedTranslated(item);
         }
     }
-    // The row of columns shares its width by what the run prints; the
-    // second line of the staff code layout keeps its places.
-    setTableColumns(table);
     if (staffCode) {
         secondLine(detail, 5);
         auto *rule = new ReportShape(detail, QStringLiteral("QRShape1"));
@@ -237,13 +239,10 @@ void DailyLayout::buildMealBreak(bool staffCode)
             { "Meal Break", "BTIMEOUT", 146, 12, "Out" }, { nullptr, "BTIMEIN", 158, 12, "In" },
             { "Late", "BLATEOUT", 170, 12, "Out" }, { nullptr, "BLATEIN", 182, 12, "In" },
             { "Status", "BSTATSTR", 194, 65 } };
+    const QList<PlacedColumn> placed = tableRow(header, detail, columns);
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const Column &c = columns.at(i);
-        if (c.heading)
-            label(header, QLatin1String(c.heading), c.x, 0, headingSpan(columns, size_t(i)));
-        if (c.under)
-            label(header, QLatin1String(c.under), c.x, 4, c.w);
-        ReportDBText *item = field(detail, QLatin1String(c.field), c.x, 0, c.w);
+        ReportDBText *item = placed.at(i).field;
         if (QLatin1String(c.field) == QLatin1String("BSTATSTR"))
             item->setOnPrint([this](ReportTextItem *sender, QString &value) {
                 sender->setFontColor(Qt::black);
@@ -282,7 +281,7 @@ void DailyLayout::buildSpecial(bool staffCode)
     if (!staffCode) {
         ReportBand *header = r->addBand(ReportBand::ColumnHeader, 9, QStringLiteral("ColumnHeaderBand1"));
         ReportBand *detail = r->addBand(ReportBand::Detail, 4, QStringLiteral("DetailBand1"));
-        const Column columns[] = { { "Date In", "DATEIN", 0, 16 }, { "Date Out", "DATEOUT", 16, 16 },
+        const QList<Column> columns = { { "Date In", "DATEIN", 0, 16 }, { "Date Out", "DATEOUT", 16, 16 },
             { "Card No", "CARDNO", 32, 18 }, { "Name", "NAME", 50, 28 }, { "Department", "DEPT", 78, 18 },
             { "Shift", "SHIFT", 96, 14 }, { "Rec.", "TIMEIN", 110, 9, "In" }, { nullptr, "TIMEOUT", 119, 9, "Out" },
             { "Auth.", "ATIMEIN", 128, 9, "In" }, { nullptr, "ATIMEOUT", 137, 9, "Out" },
@@ -292,14 +291,9 @@ void DailyLayout::buildSpecial(bool staffCode)
             { "Meal B. In", "BTIMEIN", 203, 9, "In" }, { nullptr, "BLATEIN", 212, 12, "Late By" },
             { "Total", "WORKEDH", 224, 11, "WH" }, { nullptr, "OTH", 235, 11, "OT" },
             { nullptr, "LIH", 246, 13, "Late" } };
-        for (size_t i = 0; i < std::size(columns); ++i) {
-            const Column &c = columns[i];
-            if (c.heading)
-                label(header, QLatin1String(c.heading), c.x, 0, headingSpan(columns, i));
-            if (c.under)
-                label(header, QLatin1String(c.under), c.x, 4, c.w);
-            rule(field(detail, QLatin1String(c.field), c.x, 0, c.w), QLatin1String(c.field));
-        }
+        const QList<PlacedColumn> placed = tableRow(header, detail, columns);
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            rule(placed.at(i).field, QLatin1String(columns.at(i).field));
         return;
     }
     ReportBand *header = r->addBand(ReportBand::ColumnHeader, 5, QStringLiteral("ColumnHeaderBand1"));
