@@ -278,6 +278,12 @@ void DailyLayout::buildSpecial(bool staffCode)
         else if (name == QLatin1String("EARLYOUT") || name == QLatin1String("LATEIN") || name == QLatin1String("LIH"))
             notAvailable(item);
     };
+    // A row of columns that shares its width by what the run prints.
+    const auto table = [&](ReportBand *header, ReportBand *detail, const QList<Column> &columns) {
+        const QList<PlacedColumn> placed = tableRow(header, detail, columns);
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            rule(placed.at(i).field, QLatin1String(columns.at(i).field));
+    };
     if (!staffCode) {
         ReportBand *header = r->addBand(ReportBand::ColumnHeader, 9, QStringLiteral("ColumnHeaderBand1"));
         ReportBand *detail = r->addBand(ReportBand::Detail, 4, QStringLiteral("DetailBand1"));
@@ -291,20 +297,16 @@ void DailyLayout::buildSpecial(bool staffCode)
             { "Meal B. In", "BTIMEIN", 203, 9, "In" }, { nullptr, "BLATEIN", 212, 12, "Late By" },
             { "Total", "WORKEDH", 224, 11, "WH" }, { nullptr, "OTH", 235, 11, "OT" },
             { nullptr, "LIH", 246, 13, "Late" } };
-        const QList<PlacedColumn> placed = tableRow(header, detail, columns);
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            rule(placed.at(i).field, QLatin1String(columns.at(i).field));
+        table(header, detail, columns);
         return;
     }
     ReportBand *header = r->addBand(ReportBand::ColumnHeader, 5, QStringLiteral("ColumnHeaderBand1"));
     ReportBand *detail = r->addBand(ReportBand::Detail, 21, QStringLiteral("DetailBand1"));
-    const Column first[] = { { "Date In", "DATEIN", 0, 16 }, { "Date Out", "DATEOUT", 16, 16 },
+    // The lines of times under the first line keep their places.
+    const QList<Column> first = { { "Date In", "DATEIN", 0, 16 }, { "Date Out", "DATEOUT", 16, 16 },
         { "Card No", "CARDNO", 32, 18 }, { "Name", "NAME", 50, 45 }, { "Staff Code", "STAFFNO", 95, 25 },
         { "Department", "DEPT", 120, 25 }, { "Job Title", "JOB", 145, 25 }, { "Shift", "SHIFT", 170, 25 } };
-    for (const Column &c : first) {
-        label(header, QLatin1String(c.heading), c.x, 0, c.w);
-        rule(field(detail, QLatin1String(c.field), c.x, 0, c.w), QLatin1String(c.field));
-    }
+    table(header, detail, first);
     const Column captions[]
         = { { "Record", nullptr, 20, 20 }, { "Authorization", nullptr, 40, 22 }, { "Early", nullptr, 62, 18 },
               { "Late", nullptr, 80, 18 }, { "Meal Break", nullptr, 98, 30 }, { "Total Worked Hour", nullptr, 130, 30 },

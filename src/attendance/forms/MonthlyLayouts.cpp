@@ -180,15 +180,17 @@ void MonthlyLayout::buildStaffCodeBlock()
     const Identity identity[] = { { "Month", "CMONTH", 0, 14 }, { "Card No", "CARDNO", 14, 20 },
         { "Name", "NAME", 34, 50 }, { "Staff Code", "STAFF", 84, 25 }, { "Department", "DEPT", 109, 25 },
         { "Job Title", "JOB", 134, 25 }, { "Shift", "SHIFT", 159, 25 } };
-    for (const Identity &i : identity)
-        label(header, QLatin1String(i.heading), i.x, 0, i.w);
-
     ReportBand *detail = r->addBand(ReportBand::Detail, 26, QStringLiteral("DetailBand1"));
+    // The identity line shares its width by what the run prints; the lines
+    // of counts under it keep their places.
+    QList<TableColumn> table;
     for (const Identity &i : identity) {
         ReportDBText *item = field(detail, QLatin1String(i.field), i.x, 0, i.w);
         if (m_style.detail && i.x >= 34)
             trimmedTranslated(item);
+        table.append({ { label(header, QLatin1String(i.heading), i.x, 0, i.w) }, item, i.x, i.w });
     }
+    setTableColumns(table);
     const char *first[] = { "Early In", "Early Out", "Late In", "Late Out", "Meal Break" };
     for (int i = 0; i < 5; ++i)
         label(detail, QLatin1String(first[i]), 20 + i * 35, 5, 34);

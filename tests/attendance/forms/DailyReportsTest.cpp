@@ -249,7 +249,7 @@ TEST_F(DailyReports, ColumnsThatLeaveRoomGiveItToTheNamesBesideThem)
 {
     const QStringList twelve
         = { QStringLiteral("NIGHTSHIFTWK"), QStringLiteral("GUARDPATROLS"), QStringLiteral("SENIORMANAGR") };
-    const QString name = QStringLiteral("MAXIMILIAN ALEXANDER WOLFENSTEIN");
+    const QString name = QStringLiteral("MAXIMILIAN ALEXANDER WOLFENSTEINER");
     for (int i = 0; i < 3; ++i) {
         Row row = { { QStringLiteral("NAME"), name }, { QStringLiteral("DEPT"), twelve.at(i) },
             { QStringLiteral("JOB"), twelve.at((i + 1) % 3) }, { QStringLiteral("SHIFT"), twelve.at((i + 2) % 3) },
@@ -267,12 +267,13 @@ TEST_F(DailyReports, ColumnsThatLeaveRoomGiveItToTheNamesBesideThem)
     const struct
     {
         TTimeAttendanceForm *form;
+        bool staff;
         QStringList values; // those that print whole at the report's size
-    } cases[] = { { &detail, twelve }, { &mealBreak, twelve + QStringList { name } },
-        { &special, twelve + QStringList { name } } };
+    } cases[] = { { &detail, false, twelve }, { &mealBreak, false, twelve + QStringList { name } },
+        { &special, false, twelve + QStringList { name } }, { &special, true, twelve + QStringList { name } } };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.form->windowTitle().toStdString());
-        print<TTimeAttendanceForm>(*c.form);
+        SCOPED_TRACE(c.form->windowTitle().toStdString() + (c.staff ? " with staff code" : ""));
+        print<TTimeAttendanceForm>(*c.form, [&c](TTimeAttendanceForm &f) { f.chbStaffC()->setChecked(c.staff); });
         ASSERT_FALSE(m_pages.isEmpty());
         QStringList smaller;
         for (const ReportDrawOp &op : m_pages.page(0))

@@ -425,6 +425,25 @@ TEST_F(MonthlyForms, TheSummaryBreaksNoWordAndPrintsEachColumnAtOneSize)
         EXPECT_TRUE(text.contains(QLatin1String(whole))) << whole << "\n" << text.toStdString();
 }
 
+// The staff code block's first line, a name as long as its field beside
+// short codes: the room the codes leave goes to the name, which prints
+// whole on one line.
+TEST_F(MonthlyForms, TheStaffCodeBlockGivesItsNameTheRoomTheCodesLeave)
+{
+    const QString name = FieldFilling(1, 35);
+    addMonth("Kx7MTIME.DBF", "2024/03", "0000000001", name, "S9", "OPS");
+    TTimeAttMonthlyReportForm form;
+    form.show();
+    form.chbStaffC()->setChecked(true);
+    form.bbtnReportClick();
+    ASSERT_FALSE(m_pages.isEmpty());
+    const auto op = std::find_if(m_pages.page(0).cbegin(), m_pages.page(0).cend(),
+        [&](const ReportDrawOp &o) { return o.kind == ReportDrawOp::Text && o.text == name; });
+    ASSERT_NE(op, m_pages.page(0).cend());
+    EXPECT_EQ(op->font.pointSizeF(), 6.5);
+    EXPECT_LE(op->lines.size(), 1) << op->lines.join(u'|').toStdString();
+}
+
 TEST_F(MonthlyForms, FourSortOrders)
 {
     addFourCards();
