@@ -123,37 +123,6 @@ void DailyLayout::secondLine(ReportBand *band, double y)
     }
 }
 
-QList<DailyLayout::PlacedColumn> DailyLayout::tableRow(
-    ReportBand *header, ReportBand *detail, const QList<Column> &columns)
-{
-    QList<PlacedColumn> placed;
-    QList<TableColumn> table;
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        const Column &c = columns.at(i);
-        TableColumn column { {}, nullptr, c.x, c.w };
-        ReportLabel *heading = nullptr;
-        if (c.heading) {
-            // Over its column and the ones after it that have none ("Meal
-            // Break" over Out and In).
-            double span = c.w;
-            for (qsizetype next = i + 1; next < columns.size() && !columns.at(next).heading; ++next) {
-                span += columns.at(next).w;
-                ++column.groupColumns;
-            }
-            heading = label(header, QLatin1String(c.heading), c.x, 0, span);
-            column.group = heading;
-        }
-        if (c.under)
-            column.headings << label(header, QLatin1String(c.under), c.x, 4, c.w);
-        ReportDBText *value = field(detail, QLatin1String(c.field), c.x, 0, c.w);
-        column.field = value;
-        table << column;
-        placed.append({ heading, value });
-    }
-    setTableColumns(table);
-    return placed;
-}
-
 void DailyLayout::buildDetail(bool staffCode, bool analysis)
 {
     Report *r = report();

@@ -10,8 +10,6 @@
 #include "attendance/DailyReport.h"
 #include "attendance/forms/AttendanceLayout.h"
 
-#include <QList>
-
 #include <memory>
 
 class DbfTable;
@@ -37,24 +35,6 @@ public:
     static QColor SpecialTimeColour(const QString &status);
 
 private:
-    // A column of a layout: its heading (nullptr: none; a heading stands
-    // over the columns after it that have none), its field and its place.
-    struct Column
-    {
-        const char *heading;
-        const char *field; // nullptr: none
-        double x, w;
-        const char *under = nullptr; // a second heading line
-    };
-    // The headings and fields of a row of columns, which share its width by
-    // what the run prints; each column's heading (nullptr: none) and field.
-    struct PlacedColumn
-    {
-        ReportLabel *heading;
-        ReportDBText *field;
-    };
-    QList<PlacedColumn> tableRow(ReportBand *header, ReportBand *detail, const QList<Column> &columns);
-
     void buildDetail(bool staffCode, bool analysis);
     void buildMealBreak(bool staffCode);
     void buildSpecial(bool staffCode);
