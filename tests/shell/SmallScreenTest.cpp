@@ -33,17 +33,25 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDirIterator>
+#include <QFile>
+#include <QFormLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QToolButton>
 
@@ -52,6 +60,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -794,6 +803,365 @@ TEST_F(SmallScreen, NoSetupFormSavesATextItsTableCannotHoldWithoutAWord)
     for (const auto &[title, entries] : wrong)
         ADD_FAILURE() << title.toStdString() << ": " << entries.join(QStringLiteral(", ")).toStdString();
     EXPECT_GT(saves, 20);
+}
+
+// ---- What an operator types into a row of a form to modify it
+
+// An entry that saves a text as the operator wrote it: a line without a mask
+// or an edit of several lines. Passwords are kept as their hash, never as the
+// text typed, and combo boxes and spin boxes hold rules of their own.
+bool isTextEntry(QWidget *w)
+{
+    if (w->objectName().isEmpty() || qobject_cast<QAbstractSpinBox *>(w->parentWidget())
+        || qobject_cast<QComboBox *>(w->parentWidget()))
+        return false;
+    if (auto *line = qobject_cast<QLineEdit *>(w))
+        return line->echoMode() == QLineEdit::Normal && line->inputMask().isEmpty();
+    return qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w);
+}
+
+bool writable(QWidget *w)
+{
+    return w->isEnabled() && !w->property("readOnly").toBool();
+}
+
+QString shownText(QWidget *w)
+{
+    return qobject_cast<QLineEdit *>(w) ? w->property("text").toString() : w->property("plainText").toString();
+}
+
+// The entry emptied, then given text by the keyboard or from the clipboard.
+void enter(QWidget *w, const QString &text, bool paste)
+{
+    QMetaObject::invokeMethod(w, "clear");
+    if (paste) {
+        QGuiApplication::clipboard()->setText(text);
+        QMetaObject::invokeMethod(w, "paste");
+        return;
+    }
+    // Key by key, as a keyboard of any layout sends them.
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &release);
+    }
+}
+
+// The pages the entry is on turned to, so that it is shown.
+void turnTo(QWidget *w)
+{
+    for (QWidget *child = w; child && child->parentWidget(); child = child->parentWidget())
+        if (auto *stack = qobject_cast<QStackedWidget *>(child->parentWidget()))
+            stack->setCurrentWidget(child);
+}
+
+bool layoutHolds(QLayoutItem *item, QWidget *w)
+{
+    if (!item)
+        return false;
+    if (item->widget() == w)
+        return true;
+    if (QLayout *inner = item->layout())
+        for (int i = 0; i < inner->count(); ++i)
+            if (layoutHolds(inner->itemAt(i), w))
+                return true;
+    return false;
+}
+
+// The caption the operator reads beside the entry: its label's buddy, or its
+// row's label in a form layout.
+QString entryCaption(QWidget *form, QWidget *w)
+{
+    for (QLabel *label : form->findChildren<QLabel *>())
+        if (label->buddy() == w)
+            return label->text().remove(u'&');
+    for (QFormLayout *rows : form->findChildren<QFormLayout *>())
+        for (int r = 0; r < rows->rowCount(); ++r)
+            if (layoutHolds(rows->itemAt(r, QFormLayout::FieldRole), w))
+                if (auto *label = qobject_cast<QLabel *>(rows->itemAt(r, QFormLayout::LabelRole)
+                            ? rows->itemAt(r, QFormLayout::LabelRole)->widget()
+                            : nullptr))
+                    return label->text().remove(u'&');
+    return {};
+}
+
+// Every table file and settings file of the station folder, as it is on the
+// disk.
+using StoredFiles = std::map<QString, QByteArray>;
+
+StoredFiles storedFiles(const QString &folder)
+{
+    StoredFiles files;
+    QDirIterator it(
+        folder, { QStringLiteral("*.DBF"), QStringLiteral("*.INI") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            files[it.filePath()] = file.readAll();
+    }
+    return files;
+}
+
+// A value of a table's field or a settings key that a save changed.
+struct StoredChange
+{
+    QString field; // "Kx7CTRLER.DBF T_DESC", "TARVIN.INI Main/Key"
+    int width = 0; // a table field's
+    QString before;
+    QString after;
+};
+
+// Every row of a table file's bytes, field by field ({name, width} first).
+QList<QStringList> tableRows(const QByteArray &bytes, QList<std::pair<QString, int>> &fields)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("T.DBF")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    file.close();
+    QList<QStringList> rows;
+    DbfTable table;
+    table.open(dir.path(), QStringLiteral("T.DBF"), {}, DbfTable::ReadOnly);
+    fields.clear();
+    for (int f = 0; f < table.fieldCount(); ++f)
+        fields.append({ table.fieldDef(f).name, table.fieldDef(f).width });
+    for (table.first(); !table.eof() && table.hasRecord(); table.next()) {
+        QStringList values;
+        for (int f = 0; f < table.fieldCount(); ++f)
+            values << table.field(f).asString();
+        rows << values;
+    }
+    return rows;
+}
+
+std::map<QString, QString> iniValues(const QByteArray &bytes)
+{
+    std::map<QString, QString> values;
+    QString section;
+    for (const QString &line : QString::fromLatin1(bytes).split(u'\n')) {
+        const QString l = line.trimmed();
+        if (l.startsWith(u'['))
+            section = l.mid(1, l.indexOf(u']') - 1);
+        else if (const qsizetype eq = l.indexOf(u'='); eq > 0)
+            values[section + u'/' + l.left(eq)] = l.mid(eq + 1);
+    }
+    return values;
+}
+
+std::vector<StoredChange> storedChanges(const StoredFiles &before, const StoredFiles &after)
+{
+    std::vector<StoredChange> changes;
+    for (const auto &[path, bytes] : after) {
+        const auto was = before.find(path);
+        const QByteArray old = was == before.end() ? QByteArray() : was->second;
+        if (old == bytes)
+            continue;
+        const QString name = QFileInfo(path).fileName();
+        if (name.endsWith(QLatin1String(".INI"), Qt::CaseInsensitive)) {
+            std::map<QString, QString> a = iniValues(old);
+            for (const auto &[key, value] : iniValues(bytes))
+                if (a[key] != value)
+                    changes.push_back({ name + u' ' + key, 0, a[key], value });
+            continue;
+        }
+        QList<std::pair<QString, int>> fields;
+        const QList<QStringList> a = old.isEmpty() ? QList<QStringList>() : tableRows(old, fields);
+        const QList<QStringList> b = tableRows(bytes, fields);
+        for (qsizetype r = 0; r < b.size(); ++r)
+            for (qsizetype f = 0; f < b[r].size() && f < fields.size(); ++f) {
+                const QString prior = r < a.size() && f < a[r].size() ? a[r][f] : QString();
+                if (prior != b[r][f])
+                    changes.push_back({ name + u' ' + fields[f].first, fields[f].second, prior, b[r][f] });
+            }
+        if (b.size() < a.size())
+            changes.push_back(
+                { name, 0, QStringLiteral("%1 rows").arg(a.size()), QStringLiteral("%1 rows").arg(b.size()) });
+    }
+    return changes;
+}
+
+// Whether a field holds what an entry showed: the text itself, trailing
+// blanks aside, or, for a number, its value in the field's own form ("12"
+// kept as "12.00" or "00012", an empty number as zero).
+bool holdsShown(QString stored, const QString &shown)
+{
+    while (stored.endsWith(u' '))
+        stored.chop(1);
+    if (stored == shown)
+        return true;
+    bool storedNumber = false;
+    bool shownNumber = false;
+    const double a = stored.trimmed().toDouble(&storedNumber);
+    const double b = shown.trimmed().isEmpty() ? 0 : shown.trimmed().toDouble(&shownNumber);
+    return storedNumber && (shownNumber || shown.trimmed().isEmpty()) && a == b;
+}
+
+// Every text entry of every form the commands open that modifies a row (the
+// quick-setting dialogs, the system and global door settings, the setup
+// forms), in turn, given by the keyboard and by the clipboard a text its
+// table cannot hold whole (a character outside the code page, one character
+// more than its field) and a non-digit, and saved: Save refuses it with a box
+// naming the field and nothing stored changed, or the field holds exactly
+// what the entry showed. Never a changed value without a word.
+TEST_F(SmallScreen, NoFormSavesATypedOrPastedTextOtherThanShownWithoutAWord)
+{
+    prepareSweep();
+    station().globals().RequestUpload = false; // nothing to send: the question would be a box of its own
+    {
+        // A leave of the card user to modify.
+        DbfTable leave;
+        leave.open(
+            db().SysDataPath(), QStringLiteral("Kx7LEAVE.DBF"), FindTableDef(QStringLiteral("Kx7LEAVE.DBF"))->indexes);
+        leave.append();
+        for (const auto &[field, value] :
+            { std::pair { "T_DATE", "2026/12/21" }, { "T_TYPE", "AL" }, { "T_ISANN", "Y" }, { "T_FULL", "Y" },
+                { "T_PAID", "Y" }, { "T_CARDNO", "0000000001" }, { "T_NAME", "Ann Lee" },
+                { "T_INDEX", "00000000012026/12/21" }, { "T_INDEX2", "2026/12/210000000001" } })
+            leave.fieldByName(QLatin1String(field)).setAsString(QLatin1String(value));
+        leave.post();
+    }
+    const QString stationFolder = station().folder();
+    std::map<QString, QStringList> wrong; // form: what its entries did
+    std::map<QString, int> saved; // form: the saves tried
+    sweepEveryForm([&](QWidget *form) {
+        const QString title = QLatin1String(form->metaObject()->className()) + u'|' + form->windowTitle();
+        auto *mod = form->findChild<QAbstractButton *>(QStringLiteral("bbnMod"));
+        auto *close = form->findChild<QAbstractButton *>(QStringLiteral("bbnClose"));
+        if (!mod || !close || !mod->isVisibleTo(form) || !mod->isEnabled())
+            return;
+        const QString modifyText = mod->text();
+        const auto modify = [&] {
+            if (mod->text() == modifyText)
+                mod->click();
+            return mod->text() != modifyText;
+        };
+        const auto backToBrowse = [&] {
+            if (mod->text() != modifyText)
+                close->click();
+        };
+        // A form whose rows are all default ones (or that has none) is given
+        // one of its own to modify: every plain entry "7", the key as offered.
+        auto *add = form->findChild<QAbstractButton *>(QStringLiteral("bbnAdd"));
+        if (!modify() && qobject_cast<SetupForm *>(form) && add && add->isVisibleTo(form) && add->isEnabled()) {
+            add->click();
+            for (QLineEdit *e : form->findChildren<QLineEdit *>())
+                if (isTextEntry(e) && e->isVisibleTo(form) && writable(e) && !e->validator())
+                    e->setText(QStringLiteral("7"));
+            add->click();
+        }
+        if (!modify())
+            return;
+        QStringList names;
+        for (QWidget *w : form->findChildren<QWidget *>())
+            if (isTextEntry(w)) {
+                turnTo(w);
+                if (w->isVisibleTo(form) && writable(w))
+                    names << w->objectName();
+            }
+        names.removeDuplicates();
+        backToBrowse();
+
+        // Saves what the entry holds once text is given to it; gives what the
+        // save changed, and whether it said a word.
+        const auto save
+            = [&](const QString &name, const QString &text, bool paste, QString &shown, bool &boxed, QString &box) {
+                  std::vector<StoredChange> none;
+                  if (!modify())
+                      return none;
+                  auto *w = form->findChild<QWidget *>(name);
+                  if (!w)
+                      return none;
+                  turnTo(w);
+                  if (!writable(w)) {
+                      backToBrowse();
+                      return none;
+                  }
+                  enter(w, text, paste);
+                  shown = shownText(w);
+                  const StoredFiles before = storedFiles(stationFolder);
+                  whole.messages().clear();
+                  mod->click();
+                  boxed = !whole.messages().boxes().empty();
+                  box.clear();
+                  for (const ScriptedMessageService::Box &b : whole.messages().boxes())
+                      box += b.text() + u' ';
+                  backToBrowse();
+                  ++saved[title];
+                  return storedChanges(before, storedFiles(stationFolder));
+              };
+
+        for (const QString &name : std::as_const(names)) {
+            // Where the entry's text is stored: the field that takes a value
+            // every rule allows.
+            std::optional<StoredChange> home;
+            for (const QString &marker : { QStringLiteral("5"), QStringLiteral("6") }) {
+                QString shown, box;
+                bool boxed = false;
+                for (const StoredChange &c : save(name, marker, false, shown, boxed, box))
+                    if (!home && !boxed && holdsShown(c.after, shown) && !shown.isEmpty())
+                        home = c;
+                if (home)
+                    break;
+            }
+            auto *w = form->findChild<QLineEdit *>(name);
+            // The words a refusal names the entry by: its caption, or where
+            // a message of its own names it otherwise, those.
+            QString caption = entryCaption(form, form->findChild<QWidget *>(name));
+            static const std::map<QString, QString> ownWords { { QStringLiteral("edtFPUID"),
+                QStringLiteral("Finger ID") } };
+            if (const auto own = ownWords.find(name); own != ownWords.end())
+                caption = own->second;
+            const int width = home && home->width > 0 ? home->width : w && w->maxLength() < 32767 ? w->maxLength() : 0;
+            QStringList bad { QStringLiteral("ДВЕРЬ"), QStringLiteral("A1-2") };
+            if (width > 0)
+                bad << QString(width + 1, u'7');
+            for (const QString &text : std::as_const(bad))
+                for (const bool paste : { false, true }) {
+                    QString shown, box;
+                    bool boxed = false;
+                    const std::vector<StoredChange> changes = save(name, text, paste, shown, boxed, box);
+                    const QString how = QStringLiteral("%1 %2 \"%3\" shown \"%4\"")
+                                            .arg(name, paste ? QStringLiteral("pasted") : QStringLiteral("typed"),
+                                                text.left(12), shown.left(12));
+                    if (boxed) {
+                        if (!changes.empty())
+                            wrong[title] << how
+                                    + QStringLiteral(": refused, but %1 became \"%2\"")
+                                          .arg(changes.front().field, changes.front().after.left(12));
+                        else if (home && !box.contains(home->field.section(u' ', -1), Qt::CaseInsensitive)
+                            && (caption.isEmpty() || !box.contains(caption)))
+                            wrong[title] << how
+                                    + QStringLiteral(": refused without naming %1: %2").arg(home->field, box.trimmed());
+                        continue;
+                    }
+                    for (const StoredChange &c : changes)
+                        if ((!home || c.field == home->field) && !holdsShown(c.after, shown))
+                            wrong[title] << how
+                                    + QStringLiteral(": %1 became \"%2\" without a word")
+                                          .arg(c.field, c.after.left(12));
+                    if (!home)
+                        continue;
+                    for (const StoredChange &c : changes)
+                        if (c.field == home->field)
+                            home->after = c.after;
+                    if (!holdsShown(home->after, shown))
+                        wrong[title] << how
+                                + QStringLiteral(": %1 kept \"%2\" without a word")
+                                      .arg(home->field, home->after.left(12));
+                }
+        }
+    });
+
+    for (const auto &[title, entries] : wrong)
+        ADD_FAILURE() << title.toStdString() << ": " << entries.join(QStringLiteral("; ")).toStdString();
+    // The sweep reached the forms that save.
+    for (const char *title :
+        { "TfrmSysSet|System Setting", "TfrmDrGloSet|Global Door Setting", "TfrmQInfoCtrl|Controller Setting",
+            "TfrmQInfoDoor|Door Setting", "TfrmQInfoCard|Card User Setting", "TfrmCardUser|Card User Setting",
+            "TfrmController|Controller Setting", "TfrmDoor|Door Setting", "TfrmSMSSet|SMS Message Setting",
+            "TfrmCarParkSet|Car Park Collection Setting", "TfrmLvApply|Leave Application Setting" })
+        EXPECT_GT(saved[QLatin1String(title)], 0) << title;
 }
 
 } // namespace

@@ -388,6 +388,19 @@ bool TfrmLvApply::medExpensesExit()
     return false;
 }
 
+bool TfrmLvApply::feeRefused()
+{
+    static const QRegularExpression number(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    const QString fee = ReplaceChar(m_medExpenses->text(), u' ', u'0').trimmed();
+    if (fee.isEmpty() || number.match(fee).hasMatch())
+        return false;
+    ShowError(Translate(QStringLiteral("Invalid data entry!"))
+            + QStringLiteral(" (%1)").arg(Translate(QStringLiteral("Medical Fee"))),
+        this);
+    m_medExpenses->setFocus();
+    return true;
+}
+
 bool TfrmLvApply::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_medExpenses && !m_medExpenses->isReadOnly()) {
@@ -461,6 +474,8 @@ void TfrmLvApply::bbnAddClick()
         m_decimalPoints = 0;
         return;
     }
+    if (feeRefused())
+        return;
     setWindowTitle(BaseCaption);
     const QString card = m_edtCardNo->text().trimmed();
     if (!EntriesHoldWhatTheyShow(this)) {
@@ -514,6 +529,8 @@ void TfrmLvApply::bbnModClick()
         m_decimalPoints = 0;
         return;
     }
+    if (feeRefused())
+        return;
     setWindowTitle(BaseCaption);
     if (EntriesHoldWhatTheyShow(this) && hasLeave() && findHeldRows(true)) {
         const QString card = m_edtCardNo->text().trimmed();

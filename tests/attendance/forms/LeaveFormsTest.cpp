@@ -530,6 +530,38 @@ TEST_F(LeaveForms, MedicalFeeInputRules)
     }
 }
 
+// A fee that is no number, however it came into the field (pasted, or Save
+// pressed without leaving it), is refused at Save with the field named, and
+// nothing is written; never stored as 0.
+TEST_F(LeaveForms, AFeeThatIsNoNumberIsRefusedAtSaveWithTheFieldNamed)
+{
+    addUser(kAnn, "Ann", "OPS");
+    addLeave(kAnn, "Ann", "OPS", kTue, "AL", "Y", "Y", "Y", "12.5");
+    openTables();
+    TfrmLvApply form;
+    form.show();
+    ModalSafetyNet net;
+    for (const char *fee : { "1a", "1.2.3", "-3", ".", "\u0414\u0412" }) {
+        SCOPED_TRACE(fee);
+        for (QPushButton *save : { form.bbnAdd(), form.bbnMod() }) {
+            boxes.clear();
+            form.dbgLvApply()->selectRow(0);
+            save->click();
+            if (save == form.bbnAdd())
+                form.dtpLvDate()->setDate(QDate(2024, 3, 6));
+            form.medExpenses()->setText(QString::fromUtf8(fee));
+            save->click();
+            EXPECT_EQ(boxes.errors(), QStringList { "Invalid data entry! (Medical Fee)" });
+            EXPECT_EQ(form.medExpenses()->text(), QString::fromUtf8(fee));
+            EXPECT_TRUE(form.windowTitle().endsWith(save == form.bbnAdd() ? " - Add" : " - Modify"))
+                << form.windowTitle().toStdString();
+            form.bbnClose()->click();
+            EXPECT_EQ(row("Kx7LEAVE.DBF", "I_Name", kAnn + kTue)["T_EXP"].toDouble(), 12.5);
+            EXPECT_TRUE(row("Kx7LEAVE.DBF", "I_Name", kAnn + QStringLiteral("2024/03/06")).empty());
+        }
+    }
+}
+
 TEST_F(LeaveForms, ApplicationFindsByCardStaffCodeOrName)
 {
     addUser(kAnn, "Ann", "OPS");
