@@ -44,7 +44,7 @@ GuardTourSetupForm::GuardTourSetupForm(
             descriptor.upload = upload;
             return std::move(descriptor);
         }(),
-        QStringLiteral("medName"), kDescLength, kDescLength, owner)
+        QStringLiteral("medName"), kDescLength, owner)
     , m_send(send)
     , m_remove(remove)
 {

@@ -10,13 +10,12 @@
 namespace {
 
 constexpr int kDescTyped = 35;
-constexpr int kDescKept = 30;
 
 } // namespace
 
 NumberedSetupForm::NumberedSetupForm(
     SetupFormDescriptor descriptor, const QString &numberName, NumberKey::Rule rule, QWidget *owner)
-    : TagDescSetupForm(std::move(descriptor), numberName, kDescTyped, kDescKept, owner)
+    : TagDescSetupForm(std::move(descriptor), numberName, kDescTyped, owner)
     , m_key(new NumberKey(tagEdit(), std::move(rule), this))
 { }
 

@@ -7,9 +7,10 @@
 // or deleted.
 //
 // The detail page starts with the number (its label lblName, "Tag Name") and
-// the description (lblDesc, "Description"; edtDesc takes 35 characters, of
-// which the table keeps 30, stored as typed); a form adds its own controls
-// below them through detailLayout(). Add offers the rule's number and an
+// the description (lblDesc, "Description"; edtDesc takes 35 characters,
+// stored as typed: one longer than the table's 30 is refused by Save with
+// the field named); a form adds its own controls below them through
+// detailLayout(). Add offers the rule's number and an
 // empty description; Save looks the number up as NumberKey pads it and
 // refuses one outside the rule's range with "Invalid data entry!".
 

@@ -6,9 +6,8 @@
 #include <QLineEdit>
 
 TagDescSetupForm::TagDescSetupForm(
-    SetupFormDescriptor descriptor, const QString &tagName, int descTyped, int descKept, QWidget *owner)
+    SetupFormDescriptor descriptor, const QString &tagName, int descTyped, QWidget *owner)
     : SetupForm(std::move(descriptor), owner)
-    , m_descKept(descKept)
 {
     const TagDescFields fields = MakeTagDescFields(tbsSetup(), tagName, descTyped);
     m_tag = fields.name;
@@ -32,5 +31,6 @@ void TagDescSetupForm::ClearEntry()
 
 void TagDescSetupForm::WriteRecord(StationTable &t, bool)
 {
-    t.fieldByName(QStringLiteral("T_DESC")).setAsString(m_edtDesc->text().left(m_descKept));
+    // Whole or not at all: Save writes under DbfWholeTextOnly.
+    t.fieldByName(QStringLiteral("T_DESC")).setAsString(m_edtDesc->text());
 }

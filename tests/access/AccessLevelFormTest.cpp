@@ -206,17 +206,27 @@ TEST_F(AccessLevelFormTest, NewLevelHasEveryDoorInZoneZeroAndTheOfferedDates)
     f.bbnAdd()->click();
     leaveNumber(QStringLiteral("9"));
     EXPECT_EQ(f.medName()->text(), "009");
-    f.edtDesc()->setText(QStringLiteral("A description longer than thirty characters"));
+    f.edtDesc()->setText(QStringLiteral("A description just thirty long"));
     f.bbnAdd()->click();
     const Row added = level(QStringLiteral("009"));
     ASSERT_FALSE(added.isEmpty());
-    EXPECT_EQ(added.value("T_DESC"), "A description longer than thir");
+    EXPECT_EQ(added.value("T_DESC"), "A description just thirty long");
     EXPECT_EQ(added.value("T_SDATE"), "2026/12/17");
     EXPECT_EQ(added.value("T_EDATE"), "2027/12/17");
     for (int bus = 0; bus < 2; ++bus)
         for (int unit = 0; unit < 16; ++unit)
             EXPECT_EQ(added.value(AccessLevelGrid::columnName(bus, unit)), QString(96, u'0'));
     EXPECT_TRUE(s.boxes().boxes().empty());
+
+    // A description longer than the table keeps is refused with the field
+    // named, never stored cut.
+    f.bbnAdd()->click();
+    leaveNumber(QStringLiteral("10"));
+    f.edtDesc()->setText(QStringLiteral("A description longer than thirty characters"));
+    f.bbnAdd()->click();
+    EXPECT_TRUE(level(QStringLiteral("010")).isEmpty());
+    ASSERT_EQ(s.boxes().errors().size(), 1);
+    EXPECT_TRUE(s.boxes().errors()[0].contains(QStringLiteral("T_DESC"))) << s.boxes().errors()[0].toStdString();
 }
 
 TEST_F(AccessLevelFormTest, DateRules)

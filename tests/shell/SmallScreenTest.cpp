@@ -14,6 +14,7 @@
 
 #include "app/forms/EveryForm.h"
 #include "comm/commsys/OnlineTransaction.h"
+#include "comm/poll/PollPause.h"
 #include "kit/LauncherMenu.h"
 #include "kit/SetupForm.h"
 #include "shell/CardInfo.h"
@@ -59,8 +60,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -203,16 +207,8 @@ protected:
                 { "T_TITLE", "WAREHOUSEMGT" }, { "T_SHIFT", "WEEKDAYNIGHT" } });
         addControllerRow(QStringLiteral("0"), QStringLiteral("01"), QStringLiteral("CTRL-A"));
         db().CreateDoorTable(db().DoorTable, QStringLiteral("Kx7DOOR"), true);
-        {
-            DbfTable doors;
-            doors.open(db().SysDataPath(), QStringLiteral("Kx7DOOR.DBF"),
-                FindTableDef(QStringLiteral("Kx7DOOR.DBF"))->indexes);
-            doors.append();
-            for (const auto &[field, value] :
-                { std::pair { "T_NAME", "AAA" }, { "T_CTRLTAG", "CTRL-A" }, { "T_BUSNO", "0" }, { "T_ADDR", "1" } })
-                doors.fieldByName(QLatin1String(field)).setAsString(QLatin1String(value));
-            doors.post();
-        }
+        addRow(
+            "Kx7DOOR.DBF", { { "T_NAME", "AAA" }, { "T_CTRLTAG", "CTRL-A" }, { "T_BUSNO", "0" }, { "T_ADDR", "1" } });
         start();
         {
             // Card photos kept: the card user form shows its photo beside the detail fields.
@@ -222,18 +218,25 @@ protected:
             params.fieldByName(QStringLiteral("T_PHOTO")).setAsString(QStringLiteral("Y"));
             params.post();
         }
-        {
-            // A working shift with a name as long as the list shows.
-            DbfTable shifts;
-            shifts.open(db().SysDataPath(), QStringLiteral("Kx7SHIFT.DBF"),
-                FindTableDef(QStringLiteral("Kx7SHIFT.DBF"))->indexes);
-            shifts.append();
-            shifts.fieldByName(QStringLiteral("T_NAME")).setAsString(QStringLiteral("WEEKDAYNIGHT"));
-            shifts.fieldByName(QStringLiteral("T_DESC")).setAsString(QStringLiteral("Weekday night shift"));
-            shifts.post();
-        }
+        // A working shift with a name as long as the list shows.
+        addRow("Kx7SHIFT.DBF", { { "T_NAME", "WEEKDAYNIGHT" }, { "T_DESC", "Weekday night shift" } });
         window().show();
     }
+
+    // A row of the given fields added to a table of the station's data folder.
+    void addRow(const char *file, std::initializer_list<std::pair<const char *, const char *>> values)
+    {
+        DbfTable table;
+        table.open(db().SysDataPath(), QLatin1String(file), FindTableDef(QLatin1String(file))->indexes);
+        table.append();
+        for (const auto &[field, value] : values)
+            table.fieldByName(QLatin1String(field)).setAsString(QLatin1String(value));
+        table.post();
+    }
+
+    // The next window that a check's click opens is answered by this, once,
+    // instead of closed: a picker taken on what it offers, a dialog filled in.
+    std::function<void(QWidget *window)> answerNext;
 
     static void closeForm(QWidget *form)
     {
@@ -241,6 +244,16 @@ protected:
             dialog->reject();
         else
             form->close();
+    }
+
+    // The window's OK pressed: what a picker offers taken, a dialog's
+    // entries given.
+    static void pressOk(QWidget *window)
+    {
+        if (auto *ok = window->findChild<QAbstractButton *>(QStringLiteral("bbnOK")); ok && ok->isEnabled())
+            ok->click();
+        else
+            closeForm(window);
     }
 
     // Every window a command opens, every window the setting menus open in
@@ -271,12 +284,17 @@ protected:
                 checked.insert(identity(form));
                 QCoreApplication::processEvents();
                 // What the check's clicks and keys open meanwhile (a picker, a
-                // question) is closed at once: this timer waits for the check.
+                // question) is closed at once, or answered as the check asked:
+                // this timer waits for the check.
                 QTimer others;
                 others.setInterval(0);
-                QObject::connect(&others, &QTimer::timeout, [form] {
+                QObject::connect(&others, &QTimer::timeout, [this, form] {
                     QWidget *other = QApplication::activeModalWidget();
-                    if (other && other != form)
+                    if (!other || other == form)
+                        return;
+                    if (answerNext)
+                        std::exchange(answerNext, {})(other);
+                    else
                         closeForm(other);
                 });
                 others.start();
@@ -997,54 +1015,134 @@ bool holdsShown(QString stored, const QString &shown)
     return storedNumber && (shownNumber || shown.trimmed().isEmpty()) && a == b;
 }
 
+// What the sweep does on a form as its operator would, where the form's
+// controls alone do not tell it.
+struct FormSteps
+{
+    const char *form; // the form's class
+    // The button whose window gives a new row its key (a date, a
+    // controller): that window is answered OK on what it offers.
+    const char *keyPicker = nullptr;
+    // The choices that enable entries of their own (a site's type, a box
+    // ticked; an item, or 1 ticked): each entry is tried with the first
+    // choice that enables it.
+    std::vector<std::pair<const char *, int>> choices {};
+    // Modify asks for the row's texts in a dialog of its own.
+    bool modifiesInDialog = false;
+};
+
+const FormSteps kFormSteps[] = {
+    { "TfrmHolSet", "btnDate" },
+    { "TfrmDrInterlockSet", "bbnCtlTag" },
+    { "TfrmGTRouteSet", "bbnCtlTag" },
+    { "TfrmController", nullptr, { { "chbGSM", 1 } } },
+    { "TfrmQInfoCtrl", nullptr, { { "chbGSM", 1 } } },
+    { "TfrmSiteSet", nullptr, { { "cmbSType", 1 }, { "cmbSType", 2 } } },
+    { "TConfigureMapForm", nullptr, {}, true },
+};
+
+const FormSteps *stepsOf(const QWidget *form)
+{
+    for (const FormSteps &steps : kFormSteps)
+        if (QLatin1String(form->metaObject()->className()) == QLatin1String(steps.form))
+            return &steps;
+    return nullptr;
+}
+
+// A choice made as the operator makes it: a list's item picked, a box
+// ticked or cleared.
+void choose(QWidget *form, const std::pair<const char *, int> &choice)
+{
+    auto *control = form->findChild<QWidget *>(QLatin1String(choice.first));
+    if (!control || !control->isEnabled())
+        return;
+    turnTo(control);
+    if (auto *list = qobject_cast<QComboBox *>(control)) {
+        list->setCurrentIndex(choice.second);
+        emit list->activated(choice.second);
+    } else if (auto *box = qobject_cast<QAbstractButton *>(control); box && box->isChecked() != (choice.second != 0)) {
+        box->click();
+    }
+}
+
+// A text entry the sweep tries, as found on its form or dialog.
+struct TriedEntry
+{
+    QString name;
+    int choice = -1; // the form's choice that enables it; -1: none
+    QString caption;
+    int maxLength = 0; // 0: no limit of its own
+};
+
 // Every text entry of every form the commands open that modifies a row (the
 // quick-setting dialogs, the system and global door settings, the setup
-// forms), in turn, given by the keyboard and by the clipboard a text its
-// table cannot hold whole (a character outside the code page, one character
-// more than its field) and a non-digit, and saved: Save refuses it with a box
-// naming the field and nothing stored changed, or the field holds exactly
-// what the entry showed. Never a changed value without a word.
+// forms, the map descriptions), in turn, given by the keyboard and by the
+// clipboard a text its table cannot hold whole (a character outside the code
+// page, one character more than its field) and a non-digit, and saved: Save
+// refuses it with a box naming the field and nothing stored changed, or the
+// field holds exactly what the entry showed. Never a changed value without a
+// word. Entries that only another type enables are tried with that type.
 TEST_F(SmallScreen, NoFormSavesATypedOrPastedTextOtherThanShownWithoutAWord)
 {
     prepareSweep();
     station().globals().RequestUpload = false; // nothing to send: the question would be a box of its own
-    {
-        // A leave of the card user to modify.
-        DbfTable leave;
-        leave.open(
-            db().SysDataPath(), QStringLiteral("Kx7LEAVE.DBF"), FindTableDef(QStringLiteral("Kx7LEAVE.DBF"))->indexes);
-        leave.append();
-        for (const auto &[field, value] :
-            { std::pair { "T_DATE", "2026/12/21" }, { "T_TYPE", "AL" }, { "T_ISANN", "Y" }, { "T_FULL", "Y" },
-                { "T_PAID", "Y" }, { "T_CARDNO", "0000000001" }, { "T_NAME", "Ann Lee" },
-                { "T_INDEX", "00000000012026/12/21" }, { "T_INDEX2", "2026/12/210000000001" } })
-            leave.fieldByName(QLatin1String(field)).setAsString(QLatin1String(value));
-        leave.post();
-    }
+    // The station's files are compared around each save: no poll may log the
+    // unanswering controller down meanwhile.
+    const PollPause::Guard quiet(comm().pollPause());
+    // A leave of the card user to modify, a map to describe.
+    addRow("Kx7LEAVE.DBF",
+        { { "T_DATE", "2026/12/21" }, { "T_TYPE", "AL" }, { "T_ISANN", "Y" }, { "T_FULL", "Y" }, { "T_PAID", "Y" },
+            { "T_CARDNO", "0000000001" }, { "T_NAME", "Ann Lee" }, { "T_INDEX", "00000000012026/12/21" },
+            { "T_INDEX2", "2026/12/210000000001" } });
+    addRow("Kx7MAP.DBF", { { "MAPID", "FLOOR1" } });
     const QString stationFolder = station().folder();
     std::map<QString, QStringList> wrong; // form: what its entries did
-    std::map<QString, int> saved; // form: the saves tried
+    std::map<QString, QSet<QString>> tried; // form: the entries given a text and saved
     sweepEveryForm([&](QWidget *form) {
         const QString title = QLatin1String(form->metaObject()->className()) + u'|' + form->windowTitle();
+        const FormSteps *steps = stepsOf(form);
+        const bool inDialog = steps && steps->modifiesInDialog;
         auto *mod = form->findChild<QAbstractButton *>(QStringLiteral("bbnMod"));
         auto *close = form->findChild<QAbstractButton *>(QStringLiteral("bbnClose"));
         if (!mod || !close || !mod->isVisibleTo(form) || !mod->isEnabled())
             return;
         const QString modifyText = mod->text();
+        const auto modifying = [&] { return mod->text() != modifyText; };
+        // In modify mode on the first row that takes it: default rows refuse it.
         const auto modify = [&] {
-            if (mod->text() == modifyText)
+            if (inDialog || modifying())
+                return true;
+            auto *first = form->findChild<QAbstractButton *>(QStringLiteral("nbFirst"));
+            auto *next = form->findChild<QAbstractButton *>(QStringLiteral("nbNext"));
+            if (first)
+                first->click();
+            for (int row = 0; row < 4 && !modifying(); ++row) {
                 mod->click();
-            return mod->text() != modifyText;
+                if (!next)
+                    break;
+                if (!modifying())
+                    next->click();
+            }
+            return modifying();
         };
         const auto backToBrowse = [&] {
-            if (mod->text() != modifyText)
+            if (modifying())
                 close->click();
         };
         // A form whose rows are all default ones (or that has none) is given
-        // one of its own to modify: every plain entry "7", the key as offered.
+        // one of its own to modify: the key as offered or as its picker
+        // offers it, every plain entry "7".
         auto *add = form->findChild<QAbstractButton *>(QStringLiteral("bbnAdd"));
         if (!modify() && qobject_cast<SetupForm *>(form) && add && add->isVisibleTo(form) && add->isEnabled()) {
             add->click();
+            if (auto *picker = steps && steps->keyPicker
+                    ? form->findChild<QAbstractButton *>(QLatin1String(steps->keyPicker))
+                    : nullptr;
+                picker && picker->isEnabled()) {
+                answerNext = pressOk;
+                picker->click();
+                answerNext = {};
+            }
             for (QLineEdit *e : form->findChildren<QLineEdit *>())
                 if (isTextEntry(e) && e->isVisibleTo(form) && writable(e) && !e->validator())
                     e->setText(QStringLiteral("7"));
@@ -1052,67 +1150,111 @@ TEST_F(SmallScreen, NoFormSavesATypedOrPastedTextOtherThanShownWithoutAWord)
         }
         if (!modify())
             return;
-        QStringList names;
-        for (QWidget *w : form->findChildren<QWidget *>())
-            if (isTextEntry(w)) {
+        // The entries of the form (of its dialog), each with the choice that enables it.
+        std::vector<TriedEntry> entries;
+        const auto collect = [&entries](QWidget *window, int choice) {
+            for (QWidget *w : window->findChildren<QWidget *>()) {
+                if (!isTextEntry(w))
+                    continue;
                 turnTo(w);
-                if (w->isVisibleTo(form) && writable(w))
-                    names << w->objectName();
+                const bool known = std::any_of(
+                    entries.begin(), entries.end(), [w](const TriedEntry &e) { return e.name == w->objectName(); });
+                if (known || !w->isVisibleTo(window) || !writable(w))
+                    continue;
+                auto *line = qobject_cast<QLineEdit *>(w);
+                entries.push_back({ w->objectName(), choice, entryCaption(window, w),
+                    line && line->maxLength() < 32767 ? line->maxLength() : 0 });
             }
-        names.removeDuplicates();
+        };
+        if (inDialog) {
+            answerNext = [&](QWidget *dialog) {
+                collect(dialog, -1);
+                closeForm(dialog);
+            };
+            mod->click();
+            answerNext = {};
+        } else {
+            collect(form, -1);
+            for (int c = 0; steps && c < int(steps->choices.size()); ++c) {
+                choose(form, steps->choices[c]);
+                collect(form, c);
+            }
+        }
         backToBrowse();
 
         // Saves what the entry holds once text is given to it; gives what the
         // save changed, and whether it said a word.
         const auto save
-            = [&](const QString &name, const QString &text, bool paste, QString &shown, bool &boxed, QString &box) {
+            = [&](const TriedEntry &entry, const QString &text, bool paste, QString &shown, bool &boxed, QString &box) {
                   std::vector<StoredChange> none;
-                  if (!modify())
-                      return none;
-                  auto *w = form->findChild<QWidget *>(name);
-                  if (!w)
-                      return none;
-                  turnTo(w);
-                  if (!writable(w)) {
+                  bool given = false;
+                  const auto give = [&](QWidget *window) {
+                      auto *w = window->findChild<QWidget *>(entry.name);
+                      if (!w)
+                          return;
+                      turnTo(w);
+                      if (!writable(w))
+                          return;
+                      enter(w, text, paste);
+                      shown = shownText(w);
+                      given = true;
+                  };
+                  StoredFiles before;
+                  if (inDialog) {
+                      before = storedFiles(stationFolder);
+                      whole.messages().clear();
+                      answerNext = [&](QWidget *dialog) {
+                          give(dialog);
+                          given ? pressOk(dialog) : closeForm(dialog);
+                      };
+                      mod->click();
+                      answerNext = {};
+                  } else {
+                      if (!modify())
+                          return none;
+                      if (entry.choice >= 0)
+                          choose(form, steps->choices[size_t(entry.choice)]);
+                      give(form);
+                      if (given) {
+                          before = storedFiles(stationFolder);
+                          whole.messages().clear();
+                          mod->click();
+                      }
+                  }
+                  if (!given) {
                       backToBrowse();
                       return none;
                   }
-                  enter(w, text, paste);
-                  shown = shownText(w);
-                  const StoredFiles before = storedFiles(stationFolder);
-                  whole.messages().clear();
-                  mod->click();
                   boxed = !whole.messages().boxes().empty();
                   box.clear();
                   for (const ScriptedMessageService::Box &b : whole.messages().boxes())
                       box += b.text() + u' ';
                   backToBrowse();
-                  ++saved[title];
+                  tried[title] << entry.name;
                   return storedChanges(before, storedFiles(stationFolder));
               };
 
-        for (const QString &name : std::as_const(names)) {
+        for (const TriedEntry &entry : entries) {
             // Where the entry's text is stored: the field that takes a value
             // every rule allows.
             std::optional<StoredChange> home;
             for (const QString &marker : { QStringLiteral("5"), QStringLiteral("6") }) {
                 QString shown, box;
                 bool boxed = false;
-                for (const StoredChange &c : save(name, marker, false, shown, boxed, box))
+                for (const StoredChange &c : save(entry, marker, false, shown, boxed, box))
                     if (!home && !boxed && holdsShown(c.after, shown) && !shown.isEmpty())
                         home = c;
                 if (home)
                     break;
             }
-            auto *w = form->findChild<QLineEdit *>(name);
             // The words a refusal names the entry by: its caption, or where
             // a message of its own names it otherwise, those.
-            QString caption = entryCaption(form, form->findChild<QWidget *>(name));
+            QString caption = entry.caption;
             static const std::map<QString, QString> ownWords { { QStringLiteral("edtFPUID"),
                 QStringLiteral("Finger ID") } };
-            if (const auto own = ownWords.find(name); own != ownWords.end())
+            if (const auto own = ownWords.find(entry.name); own != ownWords.end())
                 caption = own->second;
-            const int width = home && home->width > 0 ? home->width : w && w->maxLength() < 32767 ? w->maxLength() : 0;
+            const int width = home && home->width > 0 ? home->width : entry.maxLength;
             QStringList bad { QStringLiteral("ДВЕРЬ"), QStringLiteral("A1-2") };
             if (width > 0)
                 bad << QString(width + 1, u'7');
@@ -1120,9 +1262,9 @@ TEST_F(SmallScreen, NoFormSavesATypedOrPastedTextOtherThanShownWithoutAWord)
                 for (const bool paste : { false, true }) {
                     QString shown, box;
                     bool boxed = false;
-                    const std::vector<StoredChange> changes = save(name, text, paste, shown, boxed, box);
+                    const std::vector<StoredChange> changes = save(entry, text, paste, shown, boxed, box);
                     const QString how = QStringLiteral("%1 %2 \"%3\" shown \"%4\"")
-                                            .arg(name, paste ? QStringLiteral("pasted") : QStringLiteral("typed"),
+                                            .arg(entry.name, paste ? QStringLiteral("pasted") : QStringLiteral("typed"),
                                                 text.left(12), shown.left(12));
                     if (boxed) {
                         if (!changes.empty())
@@ -1155,13 +1297,29 @@ TEST_F(SmallScreen, NoFormSavesATypedOrPastedTextOtherThanShownWithoutAWord)
 
     for (const auto &[title, entries] : wrong)
         ADD_FAILURE() << title.toStdString() << ": " << entries.join(QStringLiteral("; ")).toStdString();
-    // The sweep reached the forms that save.
-    for (const char *title :
-        { "TfrmSysSet|System Setting", "TfrmDrGloSet|Global Door Setting", "TfrmQInfoCtrl|Controller Setting",
-            "TfrmQInfoDoor|Door Setting", "TfrmQInfoCard|Card User Setting", "TfrmCardUser|Card User Setting",
-            "TfrmController|Controller Setting", "TfrmDoor|Door Setting", "TfrmSMSSet|SMS Message Setting",
-            "TfrmCarParkSet|Car Park Collection Setting", "TfrmLvApply|Leave Application Setting" })
-        EXPECT_GT(saved[QLatin1String(title)], 0) << title;
+    // The sweep reached the forms that save, and in each the entries that
+    // only a row of its own, another type or a dialog of its own offer.
+    for (const auto &[title, entry] :
+        std::initializer_list<std::pair<const char *, const char *>> { { "TfrmSysSet|System Setting", "edtCompName" },
+            { "TfrmDrGloSet|Global Door Setting", "edtFacCode" }, { "TfrmQInfoCtrl|Controller Setting", "medEPhone1" },
+            { "TfrmQInfoDoor|Door Setting", "edtDesc" }, { "TfrmQInfoCard|Card User Setting", "edtStaffN" },
+            { "TfrmCardUser|Card User Setting", "edtStaffN" }, { "TfrmController|Controller Setting", "medEPhone1" },
+            { "TfrmDoor|Door Setting", "edtDesc" }, { "TfrmSMSSet|SMS Message Setting", "mmoDesc" },
+            { "TfrmCarParkSet|Car Park Collection Setting", "edtCoName" },
+            { "TfrmLvApply|Leave Application Setting", "edtRemark" }, { "TfrmSiteSet|Site Code Setting", "medPhoneNo" },
+            { "TfrmSiteSet|Site Code Setting", "medIPAddr" }, { "TfrmTimeSet|Time Set Setting", "edtDesc" },
+            { "TfrmTimeZone|Time Zone Setting", "edtDesc" }, { "TfrmHolSet|Holiday Type I Setting", "edtDesc" },
+            { "TfrmHolSet|Holiday Type II Setting", "edtDesc" },
+            { "TfrmDrAccSet|Door Accessibility Setting", "edtDesc" },
+            { "TfrmFlrAccSet|Floor Accessibility Setting", "edtDesc" },
+            { "TfrmFlrZoneSet|Floor Zone Setting", "edtDesc" },
+            { "TfrmDrInterlockSet|Door Interlocking Group Setting", "edtDesc" },
+            { "TfrmEvnRelay|Event Relay Setting", "edtDesc" },
+            { "TfrmGTTimeSet|Guard Tour Time Set Setting", "edtDesc" },
+            { "TfrmGTRouteSet|Guard Tour Route Set Setting", "edtDesc" },
+            { "TfrmGTShiftSet|Guard Tour Shift Set Setting", "edtDesc" },
+            { "TConfigureMapForm|Floor Plan Setting", "Description" } })
+        EXPECT_TRUE(tried[QLatin1String(title)].contains(QLatin1String(entry))) << title << " " << entry;
 }
 
 } // namespace
