@@ -38,7 +38,10 @@
 
 namespace {
 
-constexpr int kRows = 3;
+// Enough card users, each on a day of their own, that the layouts of a block
+// of lines per card user run onto a second page, whose headings and rows are
+// checked as the first page's are; rows are told apart by one digit.
+constexpr int kRows = 9;
 const QDate kFirstDay(2026, 12, 21);
 const QDate kLastDay(2026, 12, 20 + kRows);
 
