@@ -1,5 +1,6 @@
-// Every attendance and leave report, each made by its selection form on a
-// few card users whose every field holds the longest value it can (names,
+// Every attendance and leave report, each made by its selection form (with
+// every choice of the form that prints another layout or other captions) on
+// a few card users whose every field holds the longest value it can (names,
 // twelve-letter department, job and shift names, times, counts): each text
 // whole inside its place, at one size within its column, none condensed past
 // what a printer's font may differ by, none touching its neighbour, and
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,7 +38,10 @@
 
 namespace {
 
-constexpr int kRows = 3;
+// Enough card users, each on a day of their own, that the layouts of a block
+// of lines per card user run onto a second page, whose headings and rows are
+// checked as the first page's are; rows are told apart by one digit.
+constexpr int kRows = 9;
 const QDate kFirstDay(2026, 12, 21);
 const QDate kLastDay(2026, 12, 20 + kRows);
 
@@ -115,20 +120,29 @@ protected:
     }
     void TearDown() override { SetReportPreviewer({}); }
 
-    template<class Form> static void daily(Form &form, bool staff)
+    // A choice of a combo box by its text; none: the form's own.
+    static void choose(QWidget &form, const char *name, const QString &item)
+    {
+        if (item.isEmpty())
+            return;
+        auto *box = form.findChild<QComboBox *>(QLatin1String(name));
+        ASSERT_NE(box->findText(item), -1) << item.toStdString();
+        box->setCurrentIndex(box->findText(item));
+    }
+    template<class Form> static void daily(Form &form, bool staff, const QString &analysisType = {})
     {
         form.show();
         form.FromDate()->setDate(kFirstDay);
         form.ToDate()->setDate(kLastDay);
         form.chbStaffC()->setChecked(staff);
+        choose(form, "cmbAnaType", analysisType);
         form.reportButton()->click();
     }
-    static void monthly(QDialog &form, bool staff, int analysisType = -1)
+    static void monthly(QDialog &form, bool staff, const QString &analysisType = {})
     {
         form.show();
         form.findChild<QCheckBox *>(QStringLiteral("chbStaffC"))->setChecked(staff);
-        if (analysisType >= 0)
-            form.findChild<QComboBox *>(QStringLiteral("cmbAnaType"))->setCurrentIndex(analysisType);
+        choose(form, "cmbAnaType", analysisType);
         form.findChild<QPushButton *>(QStringLiteral("bbtnReport"))->click();
     }
 
@@ -143,59 +157,72 @@ protected:
 
 TEST_F(EveryAttendanceReport, EveryReportPrintsTheLongestValuesWholeApartFromTheirNeighbours)
 {
+    // The choices of a form that print another layout or other captions:
+    // each analysis type (its column heading and title line), summary or
+    // detail, the history of every year or of one. The sort orders, the
+    // colour mode and the narrowing choices print the same layout.
+    QStringList dailyAnalysisTypes;
+    for (const DailyReport::AnalysisType &t : DailyReport::AnalysisTypes())
+        dailyAnalysisTypes << t.item;
+    const QString oneYear = QString::number(kFirstDay.year());
     const struct
     {
         const char *report;
-        std::function<void(bool staff)> print;
+        std::function<void(bool staff, const QString &choice)> print;
+        QStringList choices = { QString() };
         bool staffCode = true; // printed with and without the staff code
     } reports[] = {
         { "daily detail",
-            [](bool staff) {
+            [](bool staff, const QString &) {
                 TTimeAttendanceForm f;
                 daily(f, staff);
             } },
         { "daily analysis",
-            [](bool staff) {
+            [](bool staff, const QString &type) {
                 TTimeAttendanceAnalysisForm f;
-                daily(f, staff);
-            } },
+                daily(f, staff, type);
+            },
+            dailyAnalysisTypes },
         { "daily history",
-            [](bool staff) {
+            [](bool staff, const QString &) {
                 TTimeAttendanceMasterForm f;
                 daily(f, staff);
             } },
         { "daily meal break",
-            [](bool staff) {
+            [](bool staff, const QString &) {
                 TTimeAttendanceLunchForm f;
                 daily(f, staff);
             } },
         { "daily special",
-            [](bool staff) {
+            [](bool staff, const QString &) {
                 TfrmTimeAttSpec f;
                 daily(f, staff);
             } },
-        { "monthly summary",
-            [](bool staff) {
+        { "monthly",
+            [](bool staff, const QString &type) {
                 TTimeAttMonthlyReportForm f;
-                monthly(f, staff, 0);
-            } },
-        { "monthly detail",
-            [](bool staff) {
-                TTimeAttMonthlyReportForm f;
-                monthly(f, staff, 1);
-            } },
+                monthly(f, staff, type);
+            },
+            { QStringLiteral("Summary"), QStringLiteral("Detail") } },
         { "monthly history",
-            [](bool staff) {
+            [](bool staff, const QString &year) {
                 TMasterTimeAttMonthlyReportForm f;
+                f.show();
+                if (!year.isEmpty()) {
+                    f.IgnoreChecked()->click();
+                    f.YY()->setValue(year.toInt());
+                }
                 monthly(f, staff);
-            } },
+            },
+            { QString(), oneYear } },
         { "monthly special",
-            [](bool staff) {
+            [](bool staff, const QString &type) {
                 TSpecialMonthlyForm f;
-                monthly(f, staff);
-            } },
+                monthly(f, staff, type);
+            },
+            MonthlyAtt::AnalysisTypes() },
         { "leave application",
-            [](bool) {
+            [](bool, const QString &) {
                 TLeaveReportForm f;
                 f.show();
                 for (QCheckBox *dontCare : f.findChildren<QCheckBox *>())
@@ -204,32 +231,38 @@ TEST_F(EveryAttendanceReport, EveryReportPrintsTheLongestValuesWholeApartFromThe
                 f.findChild<QDateEdit *>(QStringLiteral("EndDate"))->setDate(kLastDay);
                 f.bbnReportClick();
             },
-            false },
+            { QString() }, false },
         { "leave slip",
-            [](bool) {
+            [](bool, const QString &) {
                 TSelectLeaveSlipForm f;
                 f.show();
                 f.findChild<QCheckBox *>(QStringLiteral("chbAllCard"))->setChecked(true);
                 f.bbnOKClick();
             },
-            false },
+            { QString() }, false },
     };
     for (const auto &r : reports)
-        for (const bool staff : { false, true }) {
-            if (staff && !r.staffCode)
-                continue;
-            const QString name = QLatin1String(r.report) + (staff ? QStringLiteral(" with staff code") : QString());
-            SCOPED_TRACE(name.toStdString());
-            m_pages = ReportPages();
-            r.print(staff);
-            ASSERT_FALSE(m_pages.isEmpty());
-            // The reports keep the report layer's margins.
-            const QRectF printable = QRectF(QPointF(), m_pages.paperSize()).marginsRemoved(Report().margins());
-            for (int p = 0; p < m_pages.count(); ++p)
-                EXPECT_EQ(LayoutFaults(m_pages.page(p), printable).join(u'\n').toStdString(), "") << "page " << p + 1;
-            EXPECT_EQ(
-                PaperFaults(m_pages, m_out.filePath(name + QStringLiteral(".pdf"))).join(u'\n').toStdString(), "");
-        }
+        for (const QString &choice : r.choices)
+            for (const bool staff : { false, true }) {
+                if (staff && !r.staffCode)
+                    continue;
+                QString name = QLatin1String(r.report);
+                if (!choice.isEmpty())
+                    name += QLatin1Char(' ') + QString(choice).replace(u'/', u'-');
+                if (staff)
+                    name += QStringLiteral(" with staff code");
+                SCOPED_TRACE(name.toStdString());
+                m_pages = ReportPages();
+                r.print(staff, choice);
+                ASSERT_FALSE(m_pages.isEmpty());
+                // The reports keep the report layer's margins.
+                const QRectF printable = QRectF(QPointF(), m_pages.paperSize()).marginsRemoved(Report().margins());
+                for (int p = 0; p < m_pages.count(); ++p)
+                    EXPECT_EQ(LayoutFaults(m_pages.page(p), printable).join(u'\n').toStdString(), "")
+                        << "page " << p + 1;
+                EXPECT_EQ(
+                    PaperFaults(m_pages, m_out.filePath(name + QStringLiteral(".pdf"))).join(u'\n').toStdString(), "");
+            }
 }
 
 } // namespace

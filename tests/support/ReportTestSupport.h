@@ -11,6 +11,9 @@
 #include "report/ReportPrintable.h"
 #include "report/ReportServices.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -235,17 +238,37 @@ inline QStringList ClippedWords(
     return clipped;
 }
 
-// What of the first page of a prepared report is not whole on paper: the
-// pages saved as a PDF to `path`, read back (TextFaults) and drawn at a
-// printer's resolution (ClippedWords).
+// Where PORTALIS_KEEP_REPORT_PDFS names a folder, a copy of the PDF at
+// `path` is kept there under its own name, to be looked at after the run.
+inline void KeepReportPdf(const QString &path)
+{
+    const QString folder = qEnvironmentVariable("PORTALIS_KEEP_REPORT_PDFS");
+    if (folder.isEmpty())
+        return;
+    const QString kept = QDir(folder).filePath(QFileInfo(path).fileName());
+    QFile::remove(kept);
+    QFile::copy(path, kept);
+}
+
+// What of a prepared report is not whole on paper, on any of its pages: the
+// pages saved as a PDF to `path`, each read back (TextFaults) and drawn at a
+// printer's resolution (ClippedWords). The faults of a report of more than
+// one page are named with their page.
 inline QStringList PaperFaults(const ReportPages &pages, const QString &path)
 {
     constexpr int kPrinterDpi = 300;
     if (pages.isEmpty() || !pages.savePdf(path))
         return { QStringLiteral("no PDF written") };
-    const QList<PdfWord> words = pdfWords(path);
-    return TextFaults(pages.page(0), words)
-        + ClippedWords(pages.page(0), words, pdfPageImage(path, 1, kPrinterDpi), kPrinterDpi);
+    KeepReportPdf(path);
+    QStringList faults;
+    for (int p = 0; p < pages.count(); ++p) {
+        const QList<PdfWord> words = pdfWords(path, p + 1);
+        const QStringList found = TextFaults(pages.page(p), words)
+            + ClippedWords(pages.page(p), words, pdfPageImage(path, p + 1, kPrinterDpi), kPrinterDpi);
+        for (const QString &fault : found)
+            faults << (pages.count() > 1 ? QStringLiteral("page %1: ").arg(p + 1) + fault : fault);
+    }
+    return faults;
 }
 
 // What breaks the rules a laid-out page keeps, from its prepared texts: a
