@@ -377,10 +377,13 @@ inline QStringList LayoutFaults(const QList<ReportDrawOp> &page, const QRectF &p
             const double blank = below->rect.top() - above->rect.bottom();
             const bool labels
                 = above->text.simplified().endsWith(u':') || below->text.simplified().endsWith(u':');
-            if (!labels || blank < ReportTextItem::lineSpacing(above->font))
+            // A value that wraps beside its label lowers the label below it.
+            const ReportDrawOp *value = nextOnLine(above);
+            if (!labels || blank < ReportTextItem::lineSpacing(above->font)
+                || (value && value->rect.bottom() >= below->rect.top() - kRounding))
                 continue;
             for (const ReportDrawOp *op : texts)
-                if (op->lines.size() > 1 && op != nextOnLine(above) && beside(op->rect, above->rect)
+                if (op->lines.size() > 1 && beside(op->rect, above->rect)
                     && op->rect.top() <= above->rect.bottom() + kRounding
                     && op->rect.bottom() >= below->rect.top() - kRounding) {
                     faults << below->text.simplified()
