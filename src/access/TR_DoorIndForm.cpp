@@ -193,8 +193,8 @@ TR_DoorIndForm::TR_DoorIndForm(DbfQuery &qryWork, QObject *owner)
             // can spare; a gap keeps each text off the next.
             const double span = slot * pair.span;
             const double labelRoom = std::clamp(
-                std::max(ReportTextItem::textWidth(font, captionOf(pair)), slotLabels[std::min(at, kSlots - 1)])
-                    + kGap + kRoom,
+                std::max(ReportTextItem::textWidth(font, captionOf(pair)), slotLabels[std::min(at, kSlots - 1)]) + kGap
+                    + kRoom,
                 0.0, span - kLeastValue);
             auto *label = new ReportLabel(band, QString(), pair.label + QStringLiteral(" :"));
             label->setGeometry(x, top, labelRoom - kGap, kRow);

@@ -163,7 +163,8 @@ void TR_CardDetailForm::setSectionPoints(double points)
         heading.label->setFont(font);
     }
     for (const Line &line : std::as_const(m_lines))
-        for (ReportTextItem *item : { static_cast<ReportTextItem *>(line.label), static_cast<ReportTextItem *>(line.field) }) {
+        for (ReportTextItem *item :
+            { static_cast<ReportTextItem *>(line.label), static_cast<ReportTextItem *>(line.field) }) {
             QFont font = item->font();
             font.setPointSizeF(points);
             item->setFont(font);

@@ -25,6 +25,7 @@ const QString kFingerFile = QStringLiteral("Kx7FINGER.DBF");
 // Millimetres.
 constexpr double kLine = 5;
 constexpr double kLeft = 12;
+constexpr double kRowGap = 1.5; // above each card line
 
 struct CtrlColumn
 {
@@ -81,11 +82,13 @@ TR_CardFPSumForm::TR_CardFPSumForm(QObject *owner)
     addColumnGroup(QStringLiteral("Finger Print"), 9, 2);
 
     // Under the card line, a gap apart from it, the headings of its
-    // controller lines.
+    // controller lines; the card line a gap below the controller lines of
+    // the card before.
     ReportBand *detail = detailBand();
     QFont bold = QuickReport1()->font();
     bold.setBold(true);
-    const double headingTop = detail->height() + 1;
+    setRowTop(kRowGap);
+    const double headingTop = kRowGap + detail->height() + 1;
     detail->setHeight(headingTop + 2 * kLine + 1);
     m_subDetail = QuickReport1()->addSubDetail(
         &m_fingers, QStringLiteral("T_CARDNO"), QStringLiteral("T_CARDNO"), kLine, QStringLiteral("SubDetail1"));

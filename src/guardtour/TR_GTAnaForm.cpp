@@ -60,6 +60,7 @@ TR_GTAnaForm::TR_GTAnaForm(QObject *owner)
     // would), then its checkpoints; a gap above the row sets it apart from
     // the checkpoints of the row before.
     ReportBand *detail = detailBand();
+    setRowTop(kRowGap);
     const double headingTop = kRowGap + detail->height() + 1;
     ReportSubDetail *checkpoints = QuickReport1()->addSubDetail(
         &m_logRows, QStringLiteral("T_FIELD1"), QStringLiteral("T_FIELD1"), kLine, QStringLiteral("SubDetail1"));
@@ -81,12 +82,6 @@ TR_GTAnaForm::TR_GTAnaForm(QObject *owner)
 
 void TR_GTAnaForm::layoutCheckpoints()
 {
-    // The listing has placed the summary row's columns at the band's top.
-    for (int c = 0; c < columnCount(); ++c) {
-        QRectF at = columnField(c)->geometry();
-        at.moveTop(kRowGap);
-        columnField(c)->setGeometry(at);
-    }
     constexpr double kGap = 0.8; // between a text and its neighbours
     constexpr double kRoom = 2 * kGap + 0.5;
     constexpr double kSmallest = 6;

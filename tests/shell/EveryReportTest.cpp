@@ -15,17 +15,18 @@
 #include "cards/TR_CardDetailForm.h"
 #include "cards/TR_CardFPSumForm.h"
 #include "cards/TR_CardSumForm.h"
+#include "comm/commsys/TCommSys.h"
+#include "dbase/DbfQuery.h"
+#include "dbase/DbfTable.h"
 #include "guardtour/TR_GTAnaForm.h"
 #include "guardtour/TR_GTLogForm.h"
 #include "guardtour/TR_GTSumForm.h"
 #include "logs/TR_DisForm.h"
 #include "logs/TR_logForm.h"
 #include "logs/TTrackingReportForm.h"
-#include "shell/TR_SoftSetForm.h"
-#include "dbase/DbfQuery.h"
-#include "dbase/DbfTable.h"
 #include "report/Report.h"
 #include "report/ReportForm.h"
+#include "shell/TR_SoftSetForm.h"
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
 #include "ui/FormRegistry.h"
@@ -138,8 +139,7 @@ protected:
         const ReportPages pages = form.report()->prepare();
         ASSERT_FALSE(pages.isEmpty());
         EXPECT_EQ(LayoutFaults(pages.page(0), form.report()->printableRect()).join(u'\n').toStdString(), "");
-        EXPECT_EQ(
-            PaperFaults(pages, m_out.filePath(name + QStringLiteral(".pdf"))).join(u'\n').toStdString(), "");
+        EXPECT_EQ(PaperFaults(pages, m_out.filePath(name + QStringLiteral(".pdf"))).join(u'\n').toStdString(), "");
     }
 
     WholeStation m_whole;
@@ -227,6 +227,20 @@ TEST_F(EveryReport, EveryOtherReportPrintsTheLongestValuesWholeApartFromTheirNei
             doors.fieldByName(QLatin1String(field)).setAsString(QStringLiteral("WAREHOUSEMGT"));
         doors.post();
     }
+    // Fingerprint controllers, whose lines the fingerprint summary prints under every card.
+    {
+        DbfTable controllers;
+        controllers.open(sysData, QStringLiteral("Kx7CTRLER.DBF"), FindTableDef(QStringLiteral("Kx7CTRLER"))->indexes);
+        int unit = 13;
+        for (controllers.first(); !controllers.eof(); controllers.next()) {
+            controllers.edit();
+            controllers.fieldByName(QStringLiteral("T_TYPE")).setAsString(QStringLiteral("1"));
+            controllers.fieldByName(QStringLiteral("T_BUSNO")).setAsString(QStringLiteral("1"));
+            controllers.fieldByName(QStringLiteral("T_ADDR")).setAsString(QString::number(unit++));
+            controllers.post();
+        }
+    }
+    m_whole.station().comm().LoadControllers();
     DbfQuery cards, carParks, doors;
     doors.select(sysData, QStringLiteral("Kx7DOOR.DBF"), {}, { QStringLiteral("T_NAME") });
     cards.select(sysData, QStringLiteral("Kx7USER.DBF"), {}, { QStringLiteral("T_CARDNO") });
@@ -248,8 +262,10 @@ TEST_F(EveryReport, EveryOtherReportPrintsTheLongestValuesWholeApartFromTheirNei
         { "TR_logForm", [&] { return new TR_logForm(transLog.table); } },
         { "TR_DisForm", [&] { return new TR_DisForm(distribution.table); } },
         { "TR_TrackingForm",
-            [&] { return new TR_TrackingForm(QStringLiteral("Tracking Report (21/12/2026)"), tracking,
-                      TrackingQuery::AnyTransaction); } },
+            [&] {
+                return new TR_TrackingForm(
+                    QStringLiteral("Tracking Report (21/12/2026)"), tracking, TrackingQuery::AnyTransaction);
+            } },
         { "TR_GlobalSettingForm", [&] { return new TR_GlobalSettingForm(params.table); } },
         { "TR_SoftSetForm", [&] { return new TR_SoftSetForm(params.table); } },
     };

@@ -255,8 +255,8 @@ inline QStringList PaperFaults(const ReportPages &pages, const QString &path)
 // one column (texts of one place and width, title or value) printed at two
 // sizes; two texts on one line nearer than a gap; a value printed smaller
 // than the label (a text ending in ":") before it on its line; a line set
-// larger than the line right above it with no gap between them (it starts a
-// block of its own); a blank in a column of labels, a line or more tall,
+// at another size than the line right above it with no gap between them
+// (one of them starts a block of its own); a blank in a column of labels, a line or more tall,
 // beside a wrapped text of another column that spans it (that text's growth
 // lowered the labels). Each is named with its text.
 inline QStringList LayoutFaults(const QList<ReportDrawOp> &page, const QRectF &printable, bool wordsMayBreak = false)
@@ -358,16 +358,16 @@ inline QStringList LayoutFaults(const QList<ReportDrawOp> &page, const QRectF &p
         for (const ReportDrawOp *lower : texts) {
             const double apart = lower->rect.top() - upper->rect.bottom();
             if (apart >= -kRounding && apart < kMinGap - kRounding && !beside(upper->rect, lower->rect)
-                && lower->font.pointSizeF() > upper->font.pointSizeF() + kRounding)
+                && qAbs(lower->font.pointSizeF() - upper->font.pointSizeF()) > kRounding)
                 faults << lower->text.simplified() + QStringLiteral(" directly under ") + upper->text.simplified()
                         + QStringLiteral(" (%1 mm apart)").arg(apart, 0, 'f', 2);
         }
     QHash<QString, QList<const ReportDrawOp *>> columns;
     for (const ReportDrawOp *op : texts)
         columns[QStringLiteral("%1/%2/%3")
-                .arg(qRound(op->rect.left() * 10))
-                .arg(qRound(op->rect.width() * 10))
-                .arg(op->font.bold())]
+                    .arg(qRound(op->rect.left() * 10))
+                    .arg(qRound(op->rect.width() * 10))
+                    .arg(op->font.bold())]
             << op;
     for (QList<const ReportDrawOp *> &column : columns) {
         std::sort(column.begin(), column.end(),
@@ -375,8 +375,7 @@ inline QStringList LayoutFaults(const QList<ReportDrawOp> &page, const QRectF &p
         for (qsizetype i = 1; i < column.size(); ++i) {
             const ReportDrawOp *above = column.at(i - 1), *below = column.at(i);
             const double blank = below->rect.top() - above->rect.bottom();
-            const bool labels
-                = above->text.simplified().endsWith(u':') || below->text.simplified().endsWith(u':');
+            const bool labels = above->text.simplified().endsWith(u':') || below->text.simplified().endsWith(u':');
             // A value that wraps beside its label lowers the label below it.
             const ReportDrawOp *value = nextOnLine(above);
             if (!labels || blank < ReportTextItem::lineSpacing(above->font)
