@@ -16,7 +16,8 @@ namespace {
 // Millimetres.
 constexpr double kRow = 5.5;
 constexpr int kSlots = 4;
-constexpr double kGap = 1; // after a label and after a value
+constexpr double kGap = 2; // after a label, so that its value reads apart from it
+constexpr double kValueGap = 1; // after a value
 constexpr double kRoom = 0.5; // beyond a label's text, for rounding
 constexpr double kLeastValue = 10; // what a label leaves its value at least
 constexpr double kSmallestPoints = 6;
@@ -203,7 +204,7 @@ TR_DoorIndForm::TR_DoorIndForm(DbfQuery &qryWork, QObject *owner)
             label->setFitToBox(true, kSmallestPoints);
             m_labels << label;
             auto *value = new ReportDBText(band, pair.field, pair.field);
-            value->setGeometry(x + labelRoom, top, span - labelRoom - kGap, kRow);
+            value->setGeometry(x + labelRoom, top, span - labelRoom - kValueGap, kRow);
             value->setFont(font);
             value->setFitToBox(true, kSmallestPoints);
             m_values << value;

@@ -133,13 +133,17 @@ protected:
             fillTable(def, PortalisDB().SysDataPath());
     }
 
-    // What of the first page breaks a layout rule or is not whole on paper.
+    // What of each page breaks a layout rule or is not whole on paper.
     void expectWhole(ReportForm &form, const QString &name)
     {
         const ReportPages pages = form.report()->prepare();
         ASSERT_FALSE(pages.isEmpty());
-        EXPECT_EQ(LayoutFaults(pages.page(0), form.report()->printableRect()).join(u'\n').toStdString(), "");
-        EXPECT_EQ(PaperFaults(pages, m_out.filePath(name + QStringLiteral(".pdf"))).join(u'\n').toStdString(), "");
+        for (int page = 0; page < pages.count(); ++page) {
+            SCOPED_TRACE(page + 1);
+            EXPECT_EQ(LayoutFaults(pages.page(page), form.report()->printableRect()).join(u'\n').toStdString(), "");
+            EXPECT_EQ(
+                PaperFaults(pages, m_out.filePath(name + QStringLiteral(".pdf")), page).join(u'\n').toStdString(), "");
+        }
     }
 
     WholeStation m_whole;

@@ -235,17 +235,17 @@ inline QStringList ClippedWords(
     return clipped;
 }
 
-// What of the first page of a prepared report is not whole on paper: the
-// pages saved as a PDF to `path`, read back (TextFaults) and drawn at a
-// printer's resolution (ClippedWords).
-inline QStringList PaperFaults(const ReportPages &pages, const QString &path)
+// What of a page (from 0; the first unless told) of a prepared report is
+// not whole on paper: the pages saved as a PDF to `path`, read back
+// (TextFaults) and drawn at a printer's resolution (ClippedWords).
+inline QStringList PaperFaults(const ReportPages &pages, const QString &path, int page = 0)
 {
     constexpr int kPrinterDpi = 300;
-    if (pages.isEmpty() || !pages.savePdf(path))
+    if (page >= pages.count() || !pages.savePdf(path))
         return { QStringLiteral("no PDF written") };
-    const QList<PdfWord> words = pdfWords(path);
-    return TextFaults(pages.page(0), words)
-        + ClippedWords(pages.page(0), words, pdfPageImage(path, 1, kPrinterDpi), kPrinterDpi);
+    const QList<PdfWord> words = pdfWords(path, page + 1);
+    return TextFaults(pages.page(page), words)
+        + ClippedWords(pages.page(page), words, pdfPageImage(path, page + 1, kPrinterDpi), kPrinterDpi);
 }
 
 // What breaks the rules a laid-out page keeps, from its prepared texts: a
