@@ -5,6 +5,7 @@
 // letter on paper. The listings of the report options dialog, then the
 // reports their own forms make (guard tour, card, log and settings reports).
 
+#include "LongestRows.h"
 #include "ReportTestSupport.h"
 #include "WholeStation.h"
 
@@ -31,7 +32,6 @@
 #include "store/TableStructures.h"
 #include "ui/FormRegistry.h"
 
-#include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -75,51 +75,10 @@ QString shaped(const QString &table, const DbfFieldDef &field, int row)
     return {};
 }
 
-// The longest value of a field, told apart by row in its last character so
-// that unique keys hold.
-void fillLongest(DbfTable &table, const QString &tableName, const DbfFieldDef &field, int index, int row)
-{
-    auto value = table.fieldByName(field.name);
-    switch (field.type) {
-    case DbfFieldDef::Character: {
-        if (const QString fixed = shaped(tableName, field, row); !fixed.isEmpty()) {
-            value.setAsString(fixed);
-            break;
-        }
-        QString text = FieldFilling(index, field.width);
-        if (!text.isEmpty())
-            text[text.size() - 1] = QChar(u'0' + row);
-        value.setAsString(text);
-        break;
-    }
-    case DbfFieldDef::Numeric:
-    case DbfFieldDef::Float: {
-        const int digits = field.decimals > 0 ? field.width - field.decimals - 1 : field.width;
-        value.setAsString(QString(std::max(1, std::min(digits - 1, 9)), u'8') + QChar(u'0' + row));
-        break;
-    }
-    case DbfFieldDef::Date:
-        value.setAsDate(QDate(2026, 12, 20 + row));
-        break;
-    case DbfFieldDef::Logical:
-        value.setAsBoolean(true);
-        break;
-    default:
-        break;
-    }
-}
-
 void fillTable(const TableDef &def, const QString &folder)
 {
     CreateStationTable(def, folder, def.name, true);
-    DbfTable table;
-    table.open(folder, def.name + QStringLiteral(".DBF"), def.indexes);
-    for (int row = 1; row <= kRows; ++row) {
-        table.append();
-        for (qsizetype i = 0; i < def.fields.size(); ++i)
-            fillLongest(table, def.name, def.fields.at(i), int(i), row);
-        table.post();
-    }
+    FillLongestRows(def, folder, kRows, shaped);
 }
 
 class EveryReport : public ::testing::Test
