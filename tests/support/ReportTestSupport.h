@@ -11,6 +11,8 @@
 #include "report/ReportPrintable.h"
 #include "report/ReportServices.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -235,6 +237,15 @@ inline QStringList ClippedWords(
     return clipped;
 }
 
+// With REPORT_PDF_FOLDER set, a check keeps the pages it prints there as
+// well, as `name`, for a look at them.
+inline void KeepPdf(const ReportPages &pages, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("REPORT_PDF_FOLDER");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        pages.savePdf(QDir(folder).filePath(name));
+}
+
 // What of a page (from 0; the first unless told) of a prepared report is
 // not whole on paper: the pages saved as a PDF to `path`, read back
 // (TextFaults) and drawn at a printer's resolution (ClippedWords).
@@ -243,6 +254,7 @@ inline QStringList PaperFaults(const ReportPages &pages, const QString &path, in
     constexpr int kPrinterDpi = 300;
     if (page >= pages.count() || !pages.savePdf(path))
         return { QStringLiteral("no PDF written") };
+    KeepPdf(pages, QFileInfo(path).fileName());
     const QList<PdfWord> words = pdfWords(path, page + 1);
     return TextFaults(pages.page(page), words)
         + ClippedWords(pages.page(page), words, pdfPageImage(path, page + 1, kPrinterDpi), kPrinterDpi);
