@@ -16,8 +16,8 @@ namespace {
 // Millimetres.
 constexpr double kRow = 5.5;
 constexpr int kSlots = 4;
-constexpr double kLabelShare = 0.66;
-constexpr double kGap = 1; // after a label and after a value
+constexpr double kGap = 2; // after a label, so that its value reads apart from it
+constexpr double kValueGap = 1; // after a value
 constexpr double kRoom = 0.5; // beyond a label's text, for rounding
 constexpr double kLeastValue = 10; // what a label leaves its value at least
 constexpr double kSmallestPoints = 6;
@@ -157,35 +157,54 @@ TR_DoorIndForm::TR_DoorIndForm(DbfQuery &qryWork, QObject *owner)
     ReportBand *band = detailBand();
     const double width = QuickReport1()->printableRect().width();
     const double slot = width / kSlots;
-    const double labelWidth = slot * kLabelShare;
     QFont font = QuickReport1()->font();
     font.setPointSizeF(kBlockFont);
     QFont bold = font;
     bold.setBold(true);
+    const QList<Line> lines = doorLines();
+    const auto captionOf = [](const Pair &pair) {
+        QString caption = pair.label + QStringLiteral(" :");
+        labelText(nullptr, caption);
+        return caption;
+    };
+    // The labels of a slot are as wide as the widest of them that takes one
+    // slot, so that they stand in columns and leave their values the rest.
+    double slotLabels[kSlots] = {};
+    for (const Line &line : lines) {
+        int at = 0;
+        for (const Pair &pair : line.pairs) {
+            if (pair.span == 1 && at < kSlots)
+                slotLabels[at] = std::max(slotLabels[at], ReportTextItem::textWidth(font, captionOf(pair)));
+            at += pair.span;
+        }
+    }
     double top = 1;
-    for (const Line &line : doorLines()) {
+    for (const Line &line : lines) {
         if (line.pairs.isEmpty()) {
             auto *heading = new ReportLabel(band, QString(), line.heading);
             heading->setGeometry(0, top, width, kRow);
             heading->setFont(bold);
             heading->setOnPrint(labelText);
+            m_labels << heading;
         }
         double x = 0;
+        int at = 0;
         for (const Pair &pair : line.pairs) {
-            // A label wider than its share takes what its value can spare;
-            // a gap keeps each text off the next.
+            // A label wider than the others of its slot takes what its value
+            // can spare; a gap keeps each text off the next.
             const double span = slot * pair.span;
-            QString caption = pair.label + QStringLiteral(" :");
-            labelText(nullptr, caption);
-            const double labelRoom
-                = std::clamp(ReportTextItem::textWidth(font, caption) + kGap + kRoom, labelWidth, span - kLeastValue);
+            const double labelRoom = std::clamp(
+                std::max(ReportTextItem::textWidth(font, captionOf(pair)), slotLabels[std::min(at, kSlots - 1)]) + kGap
+                    + kRoom,
+                0.0, span - kLeastValue);
             auto *label = new ReportLabel(band, QString(), pair.label + QStringLiteral(" :"));
             label->setGeometry(x, top, labelRoom - kGap, kRow);
             label->setFont(font);
             label->setOnPrint(labelText);
             label->setFitToBox(true, kSmallestPoints);
+            m_labels << label;
             auto *value = new ReportDBText(band, pair.field, pair.field);
-            value->setGeometry(x + labelRoom, top, span - labelRoom - kGap, kRow);
+            value->setGeometry(x + labelRoom, top, span - labelRoom - kValueGap, kRow);
             value->setFont(font);
             value->setFitToBox(true, kSmallestPoints);
             m_values << value;
@@ -203,13 +222,24 @@ TR_DoorIndForm::TR_DoorIndForm(DbfQuery &qryWork, QObject *owner)
                 break;
             }
             x += slot * pair.span;
+            at += pair.span;
         }
         top += kRow;
     }
     auto *rule = new ReportShape(band, QStringLiteral("DoorRule"));
     rule->setGeometry(0, top + 1, width, 1);
     band->setHeight(top + 3);
-    // The values of the block print the doors of a run at one size.
-    connect(QuickReport1(), &Report::preparing, this, [this] { QuickReport1()->fitToTheRun(m_values, true); });
+    // The values of the block print the doors of a run at one size, and the
+    // labels and headings beside them at that size when it is smaller than
+    // theirs.
+    connect(QuickReport1(), &Report::preparing, this, [this] {
+        QuickReport1()->fitToTheRun(m_values, true);
+        const double points = m_values.isEmpty() ? kBlockFont : std::min(kBlockFont, m_values.first()->runPoints());
+        for (ReportTextItem *label : std::as_const(m_labels)) {
+            QFont font = label->font();
+            font.setPointSizeF(points);
+            label->setFont(font);
+        }
+    });
     QuickReport1()->setDataSet(&m_rows);
 }

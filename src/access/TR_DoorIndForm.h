@@ -7,7 +7,8 @@
 // counter, alarm and fingerprint settings. Mode fields print as On or Off,
 // the common PIN and attendance recording as Yes or No, the emergency mode
 // by name ("N/A" for a code it does not know). The door's master PIN and
-// password are never printed.
+// password are never printed. Labels, headings and values print at one
+// size, smaller where a value's word needs it.
 
 #include "report/ListingReport.h"
 #include "store/TableDataSource.h"
@@ -26,4 +27,5 @@ public:
 private:
     TableDataSource m_rows;
     QList<ReportTextItem *> m_values;
+    QList<ReportTextItem *> m_labels; // and headings
 };

@@ -85,6 +85,12 @@ TR_CarParkSetForm::TR_CarParkSetForm(DbfQuery &qryWork, QObject *owner)
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     followColumn(sum, columnCount() - 1);
     followColumn(total, columnCount() - 1);
+    // The total takes the size its column's texts are laid out at, as its label does.
+    connect(QuickReport1(), &Report::preparing, this, [total, sum] {
+        QFont font = total->font();
+        font.setPointSizeF(sum->font().pointSizeF());
+        total->setFont(font);
+    });
 
     QuickReport1()->setPrintIfEmpty(true);
     QuickReport1()->setDataSet(&m_rows);

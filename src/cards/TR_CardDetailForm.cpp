@@ -118,6 +118,7 @@ TR_CardDetailForm::TR_CardDetailForm(DbfQuery &qryWork, const TUserDefRec &userD
         heading->setFont(bold);
         heading->setGeometry(0, top, 0, kRow);
         heading->setFitToBox(true, MinFitPoints);
+        heading->setStack(section.column);
         PrintColonLabel(heading);
         m_headings.append({ heading, section.column });
         int row = section.firstRow + 1;
@@ -126,6 +127,7 @@ TR_CardDetailForm::TR_CardDetailForm(DbfQuery &qryWork, const TUserDefRec &userD
             auto *label = new ReportLabel(band, QStringLiteral("lbl") + QLatin1String(value.field) + u'D');
             label->setGeometry(0, top, 0, kRow);
             label->setFitToBox(true, MinFitPoints);
+            label->setStack(section.column);
             if (value.label) {
                 label->setCaption(QLatin1String(value.label) + QStringLiteral(" :"));
                 PrintColonLabel(label);
@@ -140,6 +142,7 @@ TR_CardDetailForm::TR_CardDetailForm(DbfQuery &qryWork, const TUserDefRec &userD
                 = new ReportDBText(band, QLatin1String(value.field) + QStringLiteral("D"), QLatin1String(value.field));
             field->setGeometry(0, top, 0, kRow);
             field->setFitToBox(true, MinFitPoints);
+            field->setStack(section.column);
             printAs(field, value.print);
             m_lines.append({ label, field, section.column });
             ++row;
@@ -148,16 +151,50 @@ TR_CardDetailForm::TR_CardDetailForm(DbfQuery &qryWork, const TUserDefRec &userD
     }
     band->setHeight(kFirstLine + rows * kRow + 3);
     layoutSections();
-    // Laid out again for the labels as this run prints them; the values of
-    // the sections then print the card users of the run at one size.
-    connect(QuickReport1(), &Report::preparing, this, [this] {
-        layoutSections();
-        QList<ReportTextItem *> values;
-        for (const Line &line : std::as_const(m_lines))
-            values << line.field;
-        QuickReport1()->fitToTheRun(values, true);
-    });
+    connect(QuickReport1(), &Report::preparing, this, &TR_CardDetailForm::fitSections);
     QuickReport1()->setDataSet(&m_rows);
+}
+
+void TR_CardDetailForm::setSectionPoints(double points)
+{
+    for (const Heading &heading : std::as_const(m_headings)) {
+        QFont font = heading.label->font();
+        font.setPointSizeF(points);
+        heading.label->setFont(font);
+    }
+    for (const Line &line : std::as_const(m_lines))
+        for (ReportTextItem *item :
+            { static_cast<ReportTextItem *>(line.label), static_cast<ReportTextItem *>(line.field) }) {
+            QFont font = item->font();
+            font.setPointSizeF(points);
+            item->setFont(font);
+        }
+}
+
+void TR_CardDetailForm::fitSections()
+{
+    // The sections print at one size, headings, labels and values alike:
+    // the largest at which the longest word of every value of the run fits
+    // beside the widest label of its column as this run prints them.
+    QList<ReportTextItem *> values;
+    for (const Line &line : std::as_const(m_lines))
+        values << line.field;
+    const double body = QuickReport1()->font().pointSizeF();
+    for (double points = body;; points -= 0.5) {
+        setSectionPoints(points);
+        layoutSections();
+        QuickReport1()->fitToTheRun(values, true);
+        const double fitted = values.first()->runPoints();
+        if (fitted >= points - 0.01)
+            break;
+        if (points - 0.5 < MinFitPoints) {
+            // A word too wide at every size: the labels no larger than the values.
+            setSectionPoints(fitted);
+            layoutSections();
+            QuickReport1()->fitToTheRun(values, true);
+            break;
+        }
+    }
 }
 
 void TR_CardDetailForm::layoutSections()

@@ -6,7 +6,9 @@
 // "Last Retrieved Detail". A user-defined field's label prints only when the
 // system setting names it. The sections share the page's width in four
 // columns; in each, the labels are as wide as the widest of them prints and
-// the values take the rest, smaller or wrapped where they need more.
+// the values take the rest. Headings, labels and values print at one size,
+// smaller where a value's word needs it; a value wider than its place wraps
+// and lowers only the lines below it in its own column.
 
 #include "cards/TfrmSelRepCard.h"
 #include "report/ListingReport.h"
@@ -39,6 +41,9 @@ private:
     };
 
     void layoutSections();
+    // Headings, labels and values of the sections at one size for the run.
+    void setSectionPoints(double points);
+    void fitSections();
 
     TableDataSource m_rows;
     QList<Line> m_lines;

@@ -14,6 +14,8 @@
 #include "store/TableStructures.h"
 #include "store/TextUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kUserFile = QStringLiteral("Kx7USER.DBF");
@@ -23,6 +25,7 @@ const QString kFingerFile = QStringLiteral("Kx7FINGER.DBF");
 // Millimetres.
 constexpr double kLine = 5;
 constexpr double kLeft = 12;
+constexpr double kRowGap = 1.5; // above each card line
 
 struct CtrlColumn
 {
@@ -78,14 +81,18 @@ TR_CardFPSumForm::TR_CardFPSumForm(QObject *owner)
     PrintYesNo(addColumn(QStringLiteral("Dual-Finger"), QStringLiteral("T_DUALFPMAST"), 18));
     addColumnGroup(QStringLiteral("Finger Print"), 9, 2);
 
-    // Under the card line, the headings of its controller lines.
+    // Under the card line, a gap apart from it, the headings of its
+    // controller lines; the card line a gap below the controller lines of
+    // the card before.
     ReportBand *detail = detailBand();
     QFont bold = QuickReport1()->font();
     bold.setBold(true);
-    const double headingTop = detail->height();
+    setRowTop(kRowGap);
+    const double headingTop = kRowGap + detail->height() + 1;
     detail->setHeight(headingTop + 2 * kLine + 1);
     m_subDetail = QuickReport1()->addSubDetail(
         &m_fingers, QStringLiteral("T_CARDNO"), QStringLiteral("T_CARDNO"), kLine, QStringLiteral("SubDetail1"));
+    QList<ReportLabel *> headings;
     double x = kLeft;
     for (const CtrlColumn &c : kControllerColumns) {
         if (c.group) {
@@ -94,14 +101,16 @@ TR_CardFPSumForm::TR_CardFPSumForm(QObject *owner)
                 width += g->width;
             auto *group = new ReportLabel(detail, QString(), QLatin1String(c.group));
             group->setFont(bold);
-            group->setGeometry(x, headingTop, width, kLine);
+            group->setGeometry(x, headingTop, width - 1, kLine);
             PrintColonLabel(group);
+            headings << group;
         }
         auto *title
             = new ReportLabel(detail, QStringLiteral("lbl") + QLatin1String(c.field) + u'F', QLatin1String(c.title));
         title->setFont(bold);
         title->setGeometry(x, headingTop + kLine, c.width, kLine);
         PrintColonLabel(title);
+        headings << title;
         auto *field = new ReportDBText(m_subDetail, QLatin1String(c.field) + u'F', QLatin1String(c.field));
         field->setGeometry(x, 0, c.width - 1, kLine);
         if (c.type)
@@ -110,6 +119,21 @@ TR_CardFPSumForm::TR_CardFPSumForm(QObject *owner)
     }
     auto *rule = new ReportShape(detail);
     rule->setGeometry(kLeft, headingTop + 2 * kLine, x - kLeft, 0.5);
+    // The headings at one size: the largest at which each, as this run
+    // prints it, fits its columns.
+    connect(QuickReport1(), &Report::preparing, this, [this, headings] {
+        QFont font = QuickReport1()->font();
+        font.setBold(true);
+        const auto fits = [&] {
+            return std::all_of(headings.cbegin(), headings.cend(), [&](ReportLabel *heading) {
+                return ReportTextItem::textWidth(font, heading->printedText()) <= heading->geometry().width();
+            });
+        };
+        while (!fits() && font.pointSizeF() - 0.5 >= MinFitPoints)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        for (ReportLabel *heading : headings)
+            heading->setFont(font);
+    });
 
     TPortalisDB &db = Station::current()->portalisDB();
     db.SelectTableDatabase(m_tblCardUser);

@@ -18,6 +18,8 @@ using namespace GuardTourLogListing;
 
 namespace {
 
+constexpr double kRowGap = 1.5; // millimetres above each summary row
+
 void openOwn(DbfTable &t, const QString &file, const QString &index)
 {
     const TableDef *def = FindTableDef(file);
@@ -55,9 +57,11 @@ TR_GTAnaForm::TR_GTAnaForm(QObject *owner)
     translateTitles(*this);
 
     // Under each summary row the checkpoint headings again (as a child band
-    // would), then its checkpoints.
+    // would), then its checkpoints; a gap above the row sets it apart from
+    // the checkpoints of the row before.
     ReportBand *detail = detailBand();
-    const double headingTop = detail->height() + 1;
+    setRowTop(kRowGap);
+    const double headingTop = kRowGap + detail->height() + 1;
     ReportSubDetail *checkpoints = QuickReport1()->addSubDetail(
         &m_logRows, QStringLiteral("T_FIELD1"), QStringLiteral("T_FIELD1"), kLine, QStringLiteral("SubDetail1"));
     for (const LogColumn &c : CheckpointColumns()) {

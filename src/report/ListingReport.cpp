@@ -155,6 +155,12 @@ void ListingReport::setRowNumbers(bool shown)
     layoutColumns();
 }
 
+void ListingReport::setRowTop(double mm)
+{
+    m_rowTop = mm;
+    layoutColumns();
+}
+
 void ListingReport::followColumn(ReportPrintable *item, int column)
 {
     const QRectF at = m_columns.at(column).field->geometry();
@@ -352,7 +358,7 @@ void ListingReport::layoutColumns()
     m_columnHeader->setHeight(titleTop + kHeadingRow + 1.5);
 
     m_rowNumberTitle->setGeometry(kGap, titleTop, numberWidth - 2 * kGap, kHeadingRow);
-    m_rowNumber->setGeometry(kGap, 0, numberWidth - 2 * kGap, kDetailHeight);
+    m_rowNumber->setGeometry(kGap, m_rowTop, numberWidth - 2 * kGap, kDetailHeight);
     QList<double> lefts;
     double x = numberWidth;
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -363,7 +369,7 @@ void ListingReport::layoutColumns()
         // can give: its box keeps most of its width.
         const double gap = std::min(kGap, w / 4);
         c.title->setGeometry(x + gap, titleTop, w - 2 * gap, kHeadingRow);
-        c.field->setGeometry(x + gap, 0, w - 2 * gap, kDetailHeight);
+        c.field->setGeometry(x + gap, m_rowTop, w - 2 * gap, kDetailHeight);
         c.field->setWidestValue(i < m_widest.size() ? textWidth(c.field->font(), m_widest.at(i).text) : -1);
         x += w;
     }

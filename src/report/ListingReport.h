@@ -68,6 +68,10 @@ public:
 
     // The running row number column "No." (shown unless switched off).
     void setRowNumbers(bool shown);
+    // How far (mm) below the top of its band the row's texts stand: a gap
+    // that sets a row apart from the lines printed under the row before it
+    // (a block of lines of its own below each row). 0 unless set.
+    void setRowTop(double mm);
 
     int columnCount() const { return int(m_columns.size()); }
     ReportLabel *columnTitle(int column) const { return m_columns.at(column).title; }
@@ -133,4 +137,5 @@ private:
     QList<Widest> m_widest;
     // The column texts are below the body size.
     bool m_smaller = false;
+    double m_rowTop = 0;
 };

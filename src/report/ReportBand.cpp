@@ -28,6 +28,7 @@ double ReportBand::print(const QPointF &origin, QList<ReportDrawOp> &ops)
     struct Printed
     {
         QRectF at; // the item's place in the band
+        int stack;
         qsizetype from, to; // its prints in ops
         double grown;
         double lowered = 0;
@@ -37,7 +38,7 @@ double ReportBand::print(const QPointF &origin, QList<ReportDrawOp> &ops)
     for (ReportPrintable *item : items()) {
         if (!item->isVisible())
             continue;
-        Printed p { item->geometry(), ops.size(), 0, 0 };
+        Printed p { item->geometry(), item->stack(), ops.size(), 0, 0 };
         item->print(origin, ops);
         p.to = ops.size();
         for (qsizetype i = p.from; i < p.to; ++i)
@@ -57,7 +58,8 @@ double ReportBand::print(const QPointF &origin, QList<ReportDrawOp> &ops)
     for (qsizetype j = 0; j < printed.size(); ++j) {
         Printed &p = printed[j];
         for (qsizetype i = 0; i < j; ++i)
-            if (printed.at(i).at.bottom() <= p.at.top() + kTouching)
+            if (printed.at(i).at.bottom() <= p.at.top() + kTouching
+                && (p.stack < 0 || printed.at(i).stack < 0 || p.stack == printed.at(i).stack))
                 p.lowered = std::max(p.lowered, printed.at(i).lowered + printed.at(i).grown);
         for (qsizetype i = p.from; i < p.to; ++i)
             ops[i].rect.translate(0, p.lowered);

@@ -46,8 +46,9 @@ public:
     // Appends the prints of the visible items; origin is the band's top-left
     // corner on the paper. Returns the height the band takes: taller than
     // height() by what a text that wrapped onto more lines grew, and the
-    // items below such a text (those whose top is at or below its bottom)
-    // printed that much lower.
+    // items below such a text (those whose top is at or below its bottom,
+    // in its column of the block when it stands in one: ReportPrintable::
+    // stack) printed that much lower.
     double print(const QPointF &origin, QList<ReportDrawOp> &ops);
 
 private:

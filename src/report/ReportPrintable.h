@@ -35,6 +35,13 @@ public:
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
 
+    // The column of a block the item stands in, from 0: a text that grows
+    // lowers only the items below it in its own column, and those of no
+    // column. -1 (the default): of no column, lowered by and lowering every
+    // item below.
+    int stack() const { return m_stack; }
+    void setStack(int stack) { m_stack = stack; }
+
     // Appends what the item prints now; origin is the band's top-left corner
     // on the paper (mm).
     virtual void print(const QPointF &origin, QList<ReportDrawOp> &ops) = 0;
@@ -42,6 +49,7 @@ public:
 private:
     QRectF m_geometry;
     bool m_visible = true;
+    int m_stack = -1;
 };
 
 // An item that prints one line of text.

@@ -198,6 +198,9 @@ TR_SoftSetForm::TR_SoftSetForm(DbfTable &paramTable, QObject *owner)
             auto *value = new ReportDBText(detail, QLatin1String(line.field), storedName(paramTable, line.field));
             value->setGeometry(kValueLeft, top, width - kValueLeft, kRow);
             value->setOnPrint([shown](ReportTextItem *, QString &text) { text = shownValue(shown, text); });
+            // A value wider than the page's rest (a source file's path) wraps
+            // at the size of its label, the lines below it lowered.
+            value->setFitToBox(true, r->font().pointSizeF());
             top += kRow;
         }
     }

@@ -348,6 +348,7 @@ TEST_F(ListingReportTest, ColumnsOfEveryShapeKeepTheLayoutRules)
         listing.report()->setDataSet(&filled);
         const ReportPages pages = listing.report()->prepare();
         ASSERT_FALSE(pages.isEmpty());
+        KeepReportPdf(pages, QString::fromLatin1(c.shape) + QStringLiteral(".pdf"));
         const QList<ReportDrawOp> &page = pages.page(0);
         const QRectF printable = listing.report()->printableRect();
         EXPECT_EQ(LayoutFaults(page, printable, c.wordsMayBreak).join(u'\n').toStdString(), "");

@@ -4,6 +4,7 @@
 #include "report/ReportAggregate.h"
 #include "report/ReportDBText.h"
 #include "report/ReportLabel.h"
+#include "report/ReportShape.h"
 #include "report/ReportSysData.h"
 
 #include <QTemporaryDir>
@@ -276,6 +277,57 @@ TEST_F(ReportLayoutTest, AWrappedTextGrowsItsBandAndMovesWhatIsBelowIt)
     }
     EXPECT_EQ(printed, 12);
     EXPECT_GT(pages.count(), 1);
+}
+
+// A block of two columns of lines (stacks): a text that wraps in one lowers
+// the lines below it in its column and what stands in no column (the rule
+// under the block), never the lines of the other column; the band is as
+// tall as its tallest column.
+TEST_F(ReportLayoutTest, AWrappedTextLowersOnlyItsOwnColumnOfABlock)
+{
+    MemoryDataSource rows({ QStringLiteral("T_DESC") });
+    rows.addRow({ QStringLiteral("MAXIMILIAN ALEXANDER WOLFE MANUFACTURE MAINTAINER BROWNING") });
+    Report r;
+    smallPage(r);
+    r.setDataSet(&rows);
+    ReportBand *detail = r.addBand(ReportBand::Detail, 30);
+    const auto line = [&](const QString &text, double left, double top, int stack) {
+        auto *l = new ReportLabel(detail, text, text);
+        l->setGeometry(left, top, 30, 5);
+        l->setStack(stack);
+        return l;
+    };
+    // The last line of the left column stands below the wrapped text's lines.
+    const double lefts[] = { 0, 5, 20 };
+    for (int row = 0; row < 3; ++row)
+        line(QStringLiteral("left%1").arg(row), 0, lefts[row], 0);
+    auto *grows = new ReportDBText(detail, QString(), QStringLiteral("T_DESC"));
+    grows->setGeometry(40, 0, 30, 5);
+    grows->setFitToBox(true, 7);
+    grows->setStack(1);
+    line(QStringLiteral("right1"), 40, 5, 1);
+    auto *rule = new ReportShape(detail, QStringLiteral("rule"));
+    rule->setGeometry(0, 25, 70, 1);
+
+    const ReportPages pages = r.prepare();
+    ASSERT_EQ(pages.count(), 1);
+    QHash<QString, QRectF> at;
+    QRectF grown, ruleAt;
+    for (const ReportDrawOp &op : pages.page(0)) {
+        if (op.kind == ReportDrawOp::Text && !op.lines.isEmpty())
+            grown = op.rect;
+        else if (op.kind == ReportDrawOp::Text)
+            at.insert(op.text, op.rect);
+        else
+            ruleAt = op.rect;
+    }
+    const double top = r.printableRect().top();
+    ASSERT_LT(grown.bottom(), top + 20) << "the left column's last line stands below the wrapped lines";
+    ASSERT_GT(grown.height(), 5);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_NEAR(at.value(QStringLiteral("left%1").arg(row)).top(), top + lefts[row], 1e-9) << row;
+    EXPECT_NEAR(at.value(QStringLiteral("right1")).top(), grown.bottom(), 1e-9);
+    EXPECT_NEAR(ruleAt.top(), top + 25 + grown.height() - 5, 1e-9);
 }
 
 // A line of text wider on the device that draws it than its box (here a

@@ -12,7 +12,6 @@
 #include "report/ReportServices.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
@@ -238,16 +237,13 @@ inline QStringList ClippedWords(
     return clipped;
 }
 
-// Where PORTALIS_KEEP_REPORT_PDFS names a folder, a copy of the PDF at
-// `path` is kept there under its own name, to be looked at after the run.
-inline void KeepReportPdf(const QString &path)
+// Where PORTALIS_KEEP_REPORT_PDFS names a folder, the pages a check prints
+// are saved there as well, as `name`, to be looked at after the run.
+inline void KeepReportPdf(const ReportPages &pages, const QString &name)
 {
     const QString folder = qEnvironmentVariable("PORTALIS_KEEP_REPORT_PDFS");
-    if (folder.isEmpty())
-        return;
-    const QString kept = QDir(folder).filePath(QFileInfo(path).fileName());
-    QFile::remove(kept);
-    QFile::copy(path, kept);
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        pages.savePdf(QDir(folder).filePath(name));
 }
 
 // What of a prepared report is not whole on paper, on any of its pages: the
@@ -259,7 +255,7 @@ inline QStringList PaperFaults(const ReportPages &pages, const QString &path)
     constexpr int kPrinterDpi = 300;
     if (pages.isEmpty() || !pages.savePdf(path))
         return { QStringLiteral("no PDF written") };
-    KeepReportPdf(path);
+    KeepReportPdf(pages, QFileInfo(path).fileName());
     QStringList faults;
     for (int p = 0; p < pages.count(); ++p) {
         const QList<PdfWord> words = pdfWords(path, p + 1);
@@ -276,8 +272,12 @@ inline QStringList PaperFaults(const ReportPages &pages, const QString &path)
 // its box by more than two devices' fonts differ (it would be condensed or
 // set smaller on paper); a word broken across lines unless wordsMayBreak;
 // one column (texts of one place and width, title or value) printed at two
-// sizes; two texts on one line nearer than a gap. Each is named with its
-// text.
+// sizes; two texts on one line nearer than a gap; a value printed smaller
+// than the label (a text ending in ":") before it on its line; a line set
+// at another size than the line right above it with no gap between them
+// (one of them starts a block of its own); a blank in a column of labels, a line or more tall,
+// beside a wrapped text of another column that spans it (that text's growth
+// lowered the labels). Each is named with its text.
 inline QStringList LayoutFaults(const QList<ReportDrawOp> &page, const QRectF &printable, bool wordsMayBreak = false)
 {
     constexpr double kCondensing = 1.04;
@@ -340,6 +340,78 @@ inline QStringList LayoutFaults(const QList<ReportDrawOp> &page, const QRectF &p
             faults << columnText.value(it.key()) + QStringLiteral(" (its column at ") + told.join(QStringLiteral(", "))
                     + QStringLiteral(" pt)");
         }
+    const auto texts = [&] {
+        QList<const ReportDrawOp *> ops;
+        for (const ReportDrawOp &op : page)
+            if (op.kind == ReportDrawOp::Text && !op.text.simplified().isEmpty())
+                ops << &op;
+        return ops;
+    }();
+    const auto sameLine = [](const QRectF &a, const QRectF &b) {
+        return std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) >= 0.3 * std::min(a.height(), b.height());
+    };
+    const auto beside = [](const QRectF &a, const QRectF &b) {
+        return std::min(a.right(), b.right()) - std::max(a.left(), b.left()) <= kRounding;
+    };
+    // The text right of a text on its line, nearest to it.
+    const auto nextOnLine = [&](const ReportDrawOp *text) {
+        const ReportDrawOp *next = nullptr;
+        for (const ReportDrawOp *op : texts)
+            if (op != text && op->rect.left() >= text->rect.right() - kRounding && sameLine(op->rect, text->rect)
+                && (!next || op->rect.left() < next->rect.left()))
+                next = op;
+        return next;
+    };
+    for (const ReportDrawOp *label : texts) {
+        if (!label->text.simplified().endsWith(u':'))
+            continue;
+        const ReportDrawOp *value = nextOnLine(label);
+        if (value && value->font.pointSizeF() < label->font.pointSizeF() - kRounding)
+            faults << value->text.simplified()
+                    + QStringLiteral(" (at %1 pt beside its label %2 at %3 pt)")
+                          .arg(value->font.pointSizeF())
+                          .arg(label->text.simplified())
+                          .arg(label->font.pointSizeF());
+    }
+    for (const ReportDrawOp *upper : texts)
+        for (const ReportDrawOp *lower : texts) {
+            const double apart = lower->rect.top() - upper->rect.bottom();
+            if (apart >= -kRounding && apart < kMinGap - kRounding && !beside(upper->rect, lower->rect)
+                && qAbs(lower->font.pointSizeF() - upper->font.pointSizeF()) > kRounding)
+                faults << lower->text.simplified() + QStringLiteral(" directly under ") + upper->text.simplified()
+                        + QStringLiteral(" (%1 mm apart)").arg(apart, 0, 'f', 2);
+        }
+    QHash<QString, QList<const ReportDrawOp *>> columns;
+    for (const ReportDrawOp *op : texts)
+        columns[QStringLiteral("%1/%2/%3")
+                    .arg(qRound(op->rect.left() * 10))
+                    .arg(qRound(op->rect.width() * 10))
+                    .arg(op->font.bold())]
+            << op;
+    for (QList<const ReportDrawOp *> &column : columns) {
+        std::sort(column.begin(), column.end(),
+            [](const ReportDrawOp *a, const ReportDrawOp *b) { return a->rect.top() < b->rect.top(); });
+        for (qsizetype i = 1; i < column.size(); ++i) {
+            const ReportDrawOp *above = column.at(i - 1), *below = column.at(i);
+            const double blank = below->rect.top() - above->rect.bottom();
+            const bool labels = above->text.simplified().endsWith(u':') || below->text.simplified().endsWith(u':');
+            // A value that wraps beside its label lowers the label below it.
+            const ReportDrawOp *value = nextOnLine(above);
+            if (!labels || blank < ReportTextItem::lineSpacing(above->font)
+                || (value && value->rect.bottom() >= below->rect.top() - kRounding))
+                continue;
+            for (const ReportDrawOp *op : texts)
+                if (op->lines.size() > 1 && beside(op->rect, above->rect)
+                    && op->rect.top() <= above->rect.bottom() + kRounding
+                    && op->rect.bottom() >= below->rect.top() - kRounding) {
+                    faults << below->text.simplified()
+                            + QStringLiteral(" (%1 mm blank above it in its column, beside %2)")
+                                  .arg(blank, 0, 'f', 2)
+                                  .arg(op->text.simplified());
+                    break;
+                }
+        }
+    }
     for (qsizetype i = 0; i < lines.size(); ++i)
         for (qsizetype j = i + 1; j < lines.size(); ++j) {
             const Line &a = lines.at(i), &b = lines.at(j);

@@ -39,7 +39,8 @@ AttendanceLayout::AttendanceLayout(const QString &title, QObject *parent)
     big.setBold(true);
     m_title->setFont(big);
     m_title->setFitToBox(true);
-    m_title->setGeometry(30, 11, 170, 7);
+    // Half a millimetre clear of the line under it, which prints smaller.
+    m_title->setGeometry(30, 11, 170, 6.5);
     auto *printed = new ReportSysData(m_titleBand, QStringLiteral("QRSysData1"), ReportSysData::DateTime);
     printed->setGeometry(200, 19, 59, 4);
     printed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

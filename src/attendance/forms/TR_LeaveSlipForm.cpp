@@ -16,6 +16,9 @@
 namespace {
 
 constexpr double kLine = 5;
+// Between the headings and the lines above and below them, which may print
+// at other sizes.
+constexpr double kApart = 0.5;
 
 QString field(DbfTable &t, const char *name)
 {
@@ -78,13 +81,14 @@ TR_LeaveSlipForm::TR_LeaveSlipForm(QObject *owner)
         { "Annual Leave", "T_ISANN", 230, 24, yesNo },
     };
     Report *r = QuickReport1();
-    ReportBand *headings = r->addSubDetail(
-        &m_headings, QStringLiteral("T_CARDNO"), QStringLiteral("T_CARDNO"), kLine, QStringLiteral("LeaveHeadings"));
-    ReportBand *days = r->addSubDetail(
-        &m_leaveRows, QStringLiteral("T_CARDNO"), QStringLiteral("T_CARDNO"), kLine, QStringLiteral("LeaveDays"));
+    ReportBand *headings = r->addSubDetail(&m_headings, QStringLiteral("T_CARDNO"), QStringLiteral("T_CARDNO"),
+        kLine + 2 * kApart, QStringLiteral("LeaveHeadings"));
+    // Each day a gap above the card user's line below the last day.
+    ReportBand *days = r->addSubDetail(&m_leaveRows, QStringLiteral("T_CARDNO"), QStringLiteral("T_CARDNO"),
+        kLine + kApart, QStringLiteral("LeaveDays"));
     for (const Column &c : columns) {
         auto *title = new ReportLabel(headings, QString(), QLatin1String(c.title));
-        title->setGeometry(c.left, 0, c.width, kLine);
+        title->setGeometry(c.left, kApart, c.width, kLine);
         QFont bold = title->font();
         bold.setBold(true);
         title->setFont(bold);
