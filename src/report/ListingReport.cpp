@@ -167,6 +167,11 @@ void ListingReport::measureValues()
     const QFont body = report()->font();
     m_widest = QList<Widest>(m_columns.size());
     QList<double> widest(m_columns.size(), -1), longestWord(m_columns.size(), -1);
+    // The values of several words whose words were looked at: the longest
+    // word only grows, so a value that comes again has none longer. (A
+    // column of values that never repeat lets them go now and then.)
+    constexpr qsizetype kMaxSplit = 4096;
+    QList<QSet<QString>> split(m_columns.size());
     const auto measure = [&](int c, const QString &value) {
         // Most values are narrower than the widest so far, and than its
         // longest word, by their letters alone.
@@ -181,11 +186,25 @@ void ListingReport::measureValues()
         // No word of a value is wider than the value.
         if (w <= longestWord.at(c))
             return;
-        for (const QString &word : value.split(u' ', Qt::SkipEmptyParts))
+        if (!value.contains(u' ')) {
+            longestWord[c] = w;
+            m_widest[c].word = value;
+            return;
+        }
+        QSet<QString> &seen = split[c];
+        if (seen.contains(value))
+            return;
+        if (seen.size() >= kMaxSplit)
+            seen.clear();
+        seen.insert(value);
+        for (const QString &word : value.split(u' ', Qt::SkipEmptyParts)) {
+            if (ReportTextItem::textWidthBound(body, word) <= longestWord.at(c))
+                continue;
             if (const double w = textWidth(body, word); w > longestWord.at(c)) {
                 longestWord[c] = w;
                 m_widest[c].word = word;
             }
+        }
     };
     // Each column's own field over the rows, and a field placed under a
     // column as wide as it over the rows of its band.
