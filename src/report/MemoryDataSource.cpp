@@ -26,11 +26,6 @@ QString MemoryDataSource::value(const QString &fieldName) const
     if (eof())
         return QString();
     const QStringList &row = m_rows.at(m_row);
-    // Fields are mostly asked for as they are spelt: those are found
-    // without folding case.
-    qsizetype i = m_fieldNames.indexOf(fieldName);
-    for (qsizetype j = 0; i < 0 && j < m_fieldNames.size(); ++j)
-        if (m_fieldNames.at(j).compare(fieldName, Qt::CaseInsensitive) == 0)
-            i = j;
+    const qsizetype i = ReportFieldIndex(m_fieldNames, fieldName);
     return i >= 0 && i < row.size() ? row.at(i) : QString();
 }

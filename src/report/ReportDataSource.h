@@ -30,6 +30,9 @@ public:
     virtual QString fieldKey(const QString &fieldName) const { return fieldName; }
 };
 
+// Where fieldName stands in names, case ignored; -1 when it is not there.
+qsizetype ReportFieldIndex(const QStringList &names, const QString &fieldName);
+
 // The field values of one row, kept while the cursor has moved on (a group
 // footer prints the last row of its group after the next row was read).
 class ReportRecord
