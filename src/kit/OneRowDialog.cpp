@@ -165,7 +165,7 @@ void OneRowDialog::bbnModClick()
             m_modifyFocus->setFocus();
         return;
     }
-    if (!SaveChecks())
+    if (!EntriesHoldWhatTheyShow(this) || !SaveChecks())
         return;
     showBarMode(false);
     const Saved saved = SaveRow();

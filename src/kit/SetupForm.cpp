@@ -452,6 +452,8 @@ void SetupForm::bbnAddClick()
         const QString key = NormalizedKey();
         // The checks stop at the first refusal, which has shown its box.
         const auto accepted = [&] {
+            if (!EntriesHoldWhatTheyShow(this))
+                return false;
             if (typed.isEmpty()) {
                 ShowError(m_descriptor.blankKeyMessage, this);
                 return false;
@@ -517,7 +519,8 @@ void SetupForm::bbnModClick()
     case 1: {
         if (!refuseEmpty()) {
             setWindowTitle(BaseCaption);
-            if (FindHeldRow() && SaveChecks(false) && FindHeldRow() && SaveRecord(false, currentKey()))
+            if (EntriesHoldWhatTheyShow(this) && FindHeldRow() && SaveChecks(false) && FindHeldRow()
+                && SaveRecord(false, currentKey()))
                 offerUpload();
         }
         toBrowse();

@@ -296,14 +296,37 @@ void TfrmQInfoCard::SetEditMode(bool editing)
 
 bool TfrmQInfoCard::SaveChecks()
 {
-    // Leave texts that are no numbers are refused before anything changes.
-    for (QLineEdit *e : { m_leave, m_lFor }) {
-        if (!ParseLeaveDays(e->text())) {
-            ShowError(QStringLiteral("Invalid data entry!"), this);
-            m_pages->setCurrentWidget(e->parentWidget());
-            e->setFocus();
-            return false;
-        }
+    // Leave texts that are no numbers are refused before anything changes,
+    // the entry named.
+    const auto refuse = [this](QLineEdit *e, const QString &why) {
+        ShowError(why, this);
+        m_pages->setCurrentWidget(e->parentWidget());
+        e->setFocus();
+        return false;
+    };
+    const std::pair<QLineEdit *, const char *> leaves[] = { { m_leave, "Leave Entitlement" }, { m_lFor, "Leave B/F" } };
+    for (const auto &[e, caption] : leaves)
+        if (!ParseLeaveDays(e->text()))
+            return refuse(e,
+                Translate(QStringLiteral("Invalid data entry!"))
+                    + QStringLiteral(" (%1)").arg(Translate(QLatin1String(caption))));
+    // The balance is written from both: one its field cannot hold refuses
+    // them, both named, instead of a field the operator never typed in.
+    StationTable &t = rowTable();
+    if (!t.isOpen())
+        return true; // Save tells of the table
+    try {
+        const QString balance = LeaveBalanceText(*ParseLeaveDays(m_leave->text()), *ParseLeaveDays(m_lFor->text()),
+            AnnualLeaveTaken(m_station.portalisDB().SysDataPath(), m_cardNo->text().trimmed()));
+        if (!t.fieldByName(QStringLiteral("T_LBAL")).def().wholeTextFault(balance).isEmpty())
+            return refuse(m_leave,
+                Translate(QStringLiteral("Invalid data entry!"))
+                    + QStringLiteral(" (%1 + %2 = %3 %4)")
+                          .arg(Translate(QStringLiteral("Leave Entitlement")), Translate(QStringLiteral("Leave B/F")),
+                              Translate(QStringLiteral("Leave Balance")), balance));
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+        return false;
     }
     return true;
 }

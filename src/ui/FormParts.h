@@ -31,3 +31,17 @@ QTabWidget *MakeSetupPages(QWidget *parent, const QString &name, QWidget *&setup
 // the keys or through the context menu, or dropped. A text with anything else
 // is refused whole, never kept in part.
 void KeepDigitsOnly(QLineEdit *edit);
+
+// The caption an operator knows an entry by: the text of the label that is
+// its buddy, else of the label before it in its layout, without '&' and a
+// closing ':', after the title of the group it is in; empty when it has no
+// label.
+QString EntryCaption(const QWidget *entry);
+
+// Whether every date, time and number box of form that the operator can
+// change holds what it shows (one on a page not turned to counts, one hidden
+// does not). A box left with a text it cannot take (a month 13, a day 0, a
+// cleared number) keeps the last value it took, which a Save would store
+// unseen: the first such box is refused with a box naming it and gets the
+// focus, and this gives false. For the start of every Save.
+bool EntriesHoldWhatTheyShow(QWidget *form);

@@ -605,6 +605,36 @@ TEST_F(CardUserFormTest, APhotoLoadedOrClearedLeavesTheDetailEditsTheirWidths)
     form.bbnClose()->click();
 }
 
+// A date box left showing a month it could not take ("13" typed, "1" kept)
+// still holds the date before it: Save, adding or modifying, refuses with a
+// box naming the entry and stores nothing of it.
+TEST_F(CardUserFormTest, ADateLeftShowingWhatItCannotHoldIsRefusedNamingIt)
+{
+    s.addCard({ { "T_CARDNO", "0000000001" }, { "T_SDATE", "2024/02/01" } });
+    TfrmCardUser form;
+    form.show();
+    const auto typeMonth13 = [&form] {
+        form.dtpSDate()->setFocus();
+        form.dtpSDate()->setSelectedSection(QDateTimeEdit::MonthSection);
+        QTest::keyClicks(form.dtpSDate(), QStringLiteral("13"));
+        return form.dtpSDate()->text();
+    };
+    for (QPushButton *save : { form.bbnMod(), form.bbnAdd() }) {
+        SCOPED_TRACE(save->objectName().toStdString());
+        save->click();
+        if (save == form.bbnAdd())
+            form.medCardNo()->setText(QStringLiteral("0000000002"));
+        const QString shown = typeMonth13();
+        ASSERT_FALSE(form.dtpSDate()->hasAcceptableInput()) << shown.toStdString();
+        s.messages().clear();
+        save->click();
+        ASSERT_EQ(s.messages().boxes().size(), 1u);
+        EXPECT_EQ(s.messages().boxes()[0].text(), QStringLiteral("Invalid data entry!\nStart Date : ") + shown);
+        EXPECT_EQ(stored(QStringLiteral("0000000001"), "T_SDATE"), u"2024/02/01");
+        EXPECT_EQ(rows(), 1);
+    }
+}
+
 TEST_F(CardUserFormTest, FieldsStoredAreShownAndSavedBackUnchanged)
 {
     s.setParam(QStringLiteral("T_USERDEF1"), QStringLiteral("Locker"));

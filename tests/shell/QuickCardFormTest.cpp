@@ -25,6 +25,7 @@
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -199,22 +200,39 @@ TEST_F(QuickCardFormTest, EachFieldShowsItsStoredValueAndIsWrittenBackInItsForm)
     }
 }
 
+// A leave text that is no number, or one whose balance its field cannot hold,
+// is refused with the entries named, before anything is written.
 TEST_F(QuickCardFormTest, LeaveTextsThatAreNoNumbersAreRefusedBeforeAnythingIsWritten)
 {
     addCardUser(station(), { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann" }, { "T_LEAVE", "10" } });
-    auto form = open(QStringLiteral("0000000001"));
-    form->bbnMod()->click();
-    child<QLineEdit>(*form, "edtStaffN")->setText(QStringLiteral("Changed"));
-    child<QLineEdit>(*form, "medLFor")->setText(QStringLiteral("1.2.3"));
-    form->bbnMod()->click();
-    EXPECT_EQ(whole.messages().errors(), QStringList { "Invalid data entry!" });
-    EXPECT_EQ(form->bbnMod()->property("tag").toInt(), 1);
-    EXPECT_EQ(stored(QStringLiteral("0000000001"))["T_STAFFN"], "Ann");
-    // Cancel shows the stored row again.
-    form->bbnClose()->click();
-    EXPECT_EQ(child<QLineEdit>(*form, "edtStaffN")->text(), "Ann");
-    EXPECT_EQ(child<QLineEdit>(*form, "medLFor")->text(), "0");
-    EXPECT_EQ(form->bbnClose()->property("tag").toInt(), 0);
+    const struct
+    {
+        const char *edit;
+        const char *text;
+        const char *error;
+    } cases[] = {
+        { "medLFor", "1.2.3", "Invalid data entry! (Leave B/F)" },
+        { "medLeave", "A1", "Invalid data entry! (Leave Entitlement)" },
+        { "medLeave", "999999", "Invalid data entry! (Leave Entitlement + Leave B/F = Leave Balance 999999.00)" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        whole.messages().clear();
+        auto form = open(QStringLiteral("0000000001"));
+        form->bbnMod()->click();
+        child<QLineEdit>(*form, "edtStaffN")->setText(QStringLiteral("Changed"));
+        child<QLineEdit>(*form, c.edit)->setText(QLatin1String(c.text));
+        form->bbnMod()->click();
+        EXPECT_EQ(whole.messages().errors(), QStringList { QLatin1String(c.error) });
+        EXPECT_EQ(form->bbnMod()->property("tag").toInt(), 1);
+        EXPECT_EQ(stored(QStringLiteral("0000000001"))["T_STAFFN"], "Ann");
+        EXPECT_EQ(stored(QStringLiteral("0000000001"))["T_LEAVE"], "10");
+        // Cancel shows the stored row again.
+        form->bbnClose()->click();
+        EXPECT_EQ(child<QLineEdit>(*form, "edtStaffN")->text(), "Ann");
+        EXPECT_EQ(child<QLineEdit>(*form, "medLFor")->text(), "0");
+        EXPECT_EQ(form->bbnClose()->property("tag").toInt(), 0);
+    }
 }
 
 TEST_F(QuickCardFormTest, ThePhotoIsDeletedOnlyAfterResetAndLoadedPicturesAreSavedAsBitmaps)
@@ -448,6 +466,36 @@ TEST_F(QuickCardFormTest, ANameOutsideTheCodePageIsRefusedWithItsFieldAndTheStor
     EXPECT_TRUE(whole.messages().errors().front().contains(QStringLiteral("field T_STAFFN:")))
         << whole.messages().errors().front().toStdString();
     EXPECT_EQ(stored(QStringLiteral("0000000001"))["T_STAFFN"], "Ann");
+}
+
+// A start date left showing a month it could not take still holds the date
+// before it: Save refuses with a box naming the entry, stays in modify mode
+// for it to be mended, and stores nothing until it is.
+TEST_F(QuickCardFormTest, ADateLeftShowingWhatItCannotHoldIsRefusedNamingItUntilMended)
+{
+    addCardUser(station(), { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann" }, { "T_SDATE", "2024/02/01" } });
+    auto form = open(QStringLiteral("0000000001"));
+    form->bbnMod()->click();
+    auto *date = child<QDateEdit>(*form, "dtpSDate");
+    date->setFocus();
+    date->setSelectedSection(QDateTimeEdit::MonthSection);
+    QTest::keyClicks(date, QStringLiteral("13"));
+    ASSERT_FALSE(date->hasAcceptableInput());
+    const QString shown = date->text();
+    whole.messages().clear();
+    form->bbnMod()->click();
+    ASSERT_EQ(whole.messages().boxes().size(), 1u);
+    EXPECT_EQ(
+        whole.messages().boxes()[0].text(), QStringLiteral("Invalid data entry!\nValidation Date From : ") + shown);
+    EXPECT_EQ(form->bbnMod()->property("tag").toInt(), 1);
+    EXPECT_EQ(stored(QStringLiteral("0000000001"))["T_SDATE"], "2024/02/01");
+    // Mended, the date shown is the date stored.
+    QTest::keyClicks(date, QStringLiteral("1"));
+    ASSERT_EQ(date->text(), u"2024/11/01");
+    whole.messages().clear();
+    form->bbnMod()->click();
+    EXPECT_TRUE(whole.messages().boxes().empty());
+    EXPECT_EQ(stored(QStringLiteral("0000000001"))["T_SDATE"], "2024/11/01");
 }
 
 TEST_F(QuickCardFormTest, PickersFillTheirControlsAndThoseNotInTheProgramStayDisabled)

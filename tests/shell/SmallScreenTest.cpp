@@ -23,22 +23,34 @@
 #include "shell/TOnlinePhotoForm.h"
 #include "store/Globals.h"
 #include "store/StationTable.h"
+#include "ui/FormParts.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/TDBLabel3D.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDirIterator>
+#include <QFile>
+#include <QFormLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QToolButton>
 
@@ -47,6 +59,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -115,6 +128,79 @@ bool windowManagerRuns()
     const bool runs = property && xcb_get_property_value_length(property) > 0;
     std::free(property);
     return runs;
+}
+
+// Whether a date, time or number box shows the value it holds: a text it
+// could not take (24:30, 02/30) leaves it holding the last value it took.
+bool showsItsValue(const QAbstractSpinBox *box)
+{
+    if (!box->hasAcceptableInput())
+        return false;
+    if (const auto *number = qobject_cast<const QSpinBox *>(box)) {
+        bool read = false;
+        return number->locale().toInt(number->cleanText(), &read) == number->value() && read;
+    }
+    if (const auto *date = qobject_cast<const QDateTimeEdit *>(box))
+        return box->text() == date->locale().toString(date->dateTime(), date->displayFormat());
+    return true;
+}
+
+// The pages an entry is on turned to, so that it is shown.
+void showPageOf(QWidget *entry)
+{
+    for (QWidget *child = entry; child && !child->isWindow(); child = child->parentWidget()) {
+        QWidget *stack = child->parentWidget();
+        if (auto *pages = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+            pages && pages->indexOf(child) >= 0)
+            pages->setCurrentWidget(child);
+    }
+}
+
+// Text put over what an entry holds, typed or pasted with the keys; an
+// empty one clears it.
+void enter(QWidget *entry, QLineEdit *edit, const QString &text, bool paste)
+{
+    edit->selectAll();
+    if (text.isEmpty()) {
+        QTest::keyClick(entry, Qt::Key_Backspace);
+    } else if (paste) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(entry, text);
+    }
+}
+
+// "MM/DD" or "HH:MM" put into a date or time box as an operator puts it:
+// typed over its sections, the day (minute) first so that the month (hour)
+// lands on it, or pasted as its whole text with those parts in it. Other
+// texts, and boxes without those sections, take the text over their whole.
+void enterDateOrTime(QDateTimeEdit *box, const QString &text, bool paste)
+{
+    auto *edit = box->findChild<QLineEdit *>();
+    const bool isDate = text.contains(u'/');
+    const QStringList parts = text.split(isDate ? u'/' : u':');
+    const QDateTimeEdit::Section first = isDate ? QDateTimeEdit::MonthSection : QDateTimeEdit::HourSection;
+    const QDateTimeEdit::Section second = isDate ? QDateTimeEdit::DaySection : QDateTimeEdit::MinuteSection;
+    if (parts.size() != 2 || !(box->displayedSections() & first) || !(box->displayedSections() & second)) {
+        enter(box, edit, text, paste);
+        return;
+    }
+    if (!paste) {
+        for (const auto &[section, part] : { std::pair { second, parts[1] }, std::pair { first, parts[0] } }) {
+            box->setSelectedSection(section);
+            QTest::keyClicks(box, part);
+        }
+        return;
+    }
+    QString whole = box->displayFormat();
+    whole.replace(QStringLiteral("yyyy"), QString::number(box->date().year()));
+    for (const char *token : isDate ? std::initializer_list<const char *> { "MM", "dd" }
+                                    : std::initializer_list<const char *> { "HH", "hh", "mm" }) {
+        const bool minor = QLatin1String(token) == u"dd" || QLatin1String(token) == u"mm";
+        whole.replace(QLatin1String(token), minor ? parts[1] : parts[0]);
+    }
+    enter(box, edit, whole, true);
 }
 
 std::string describe(const QRect &r)
@@ -269,6 +355,20 @@ protected:
         ShowCardInfo(station(), &window(), QStringLiteral("0000000001"));
         poll.stop();
         return launched;
+    }
+
+    // A table's rows as they are on the file, each its fields joined.
+    static QStringList rowsOf(const StationTable &table)
+    {
+        QStringList rows;
+        const std::unique_ptr<StationTable> own = table.openOwnHandle(QString());
+        for (own->first(); !own->eof() && own->hasRecord(); own->next()) {
+            QStringList values;
+            for (int f = 0; f < own->fieldCount(); ++f)
+                values << own->field(f).asString();
+            rows << values.join(u'|');
+        }
+        return rows;
     }
 
     QRect area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
@@ -529,6 +629,158 @@ TEST_F(SmallScreen, NoEntryTakesByPasteWhatTypingKeepsOut)
     EXPECT_GT(entries, 50); // the sweep reached the forms
 }
 
+// Every date, time and number box, every masked entry and every list of
+// every form the commands open that saves, in the mode that writes (Modify
+// on a stored row, else Add): given by typing and by pasting a value outside
+// its rules (an impossible date or time, a number beyond its range, a
+// non-digit, nothing), Save either refuses with a box naming the entry, the row as it
+// was, or saves what the entry shows; a list saves the item it shows.
+TEST_F(SmallScreen, NoFormSavesADateTimeNumberOrListOtherThanItShows)
+{
+    prepareSweep();
+    station().globals().RequestUpload = false; // nothing to send: the question would be a box of its own
+    const QStringList bad { QStringLiteral("02/30"), QStringLiteral("13/01"), QStringLiteral("00/10"),
+        QStringLiteral("24:30"), QStringLiteral("12:75"), QStringLiteral("99999999"), QStringLiteral("7A"), QString() };
+    std::map<QString, QStringList> wrong; // title: what was saved other than shown
+    int saves = 0;
+    sweepEveryForm([&](QWidget *form) {
+        const QString title = form->windowTitle();
+        const auto button = [form](const char *name) {
+            auto *b = form->findChild<QAbstractButton *>(QLatin1String(name));
+            return b && b->isVisibleTo(form) && b->isEnabled() ? b : nullptr;
+        };
+        auto *setup = qobject_cast<SetupForm *>(form);
+        QString modeName;
+        // In the writing mode, fresh from the stored row: false when the form will not write.
+        const auto writing = [&] {
+            QAbstractButton *m = button(modeName.toLatin1().constData());
+            if (m && m->property("tag").toInt() == 0)
+                m->click();
+            m = button(modeName.toLatin1().constData());
+            return m && m->property("tag").toInt() == 1;
+        };
+        const auto browse = [&] {
+            if (QAbstractButton *m = button(modeName.toLatin1().constData()); m && m->property("tag").toInt() == 1)
+                if (QAbstractButton *close = button("bbnClose"))
+                    close->click();
+        };
+        const auto rows = [&] { return setup ? rowsOf(setup->table()) : QStringList(); };
+        // Modify where a stored row may be modified, else Add.
+        for (const char *name : { "bbnMod", "bbnAdd" }) {
+            modeName = QLatin1String(name);
+            if (writing())
+                break;
+            modeName.clear();
+        }
+        if (modeName.isEmpty())
+            return; // a form that saves nothing
+        // The entries of every page, each with its page turned to.
+        const auto reachable = [form](QWidget *entry) {
+            showPageOf(entry);
+            return entry->isVisibleTo(form) && entry->isEnabled() && !entry->objectName().isEmpty();
+        };
+        QStringList boxes, lists;
+        for (QAbstractSpinBox *box : form->findChildren<QAbstractSpinBox *>())
+            if (reachable(box) && !box->isReadOnly())
+                boxes << box->objectName();
+        for (QLineEdit *edit : form->findChildren<QLineEdit *>())
+            if (reachable(edit) && !edit->isReadOnly() && !edit->inputMask().isEmpty())
+                boxes << edit->objectName();
+        for (QComboBox *list : form->findChildren<QComboBox *>())
+            if (reachable(list))
+                lists << list->objectName();
+        browse();
+
+        for (const QString &name : std::as_const(boxes)) {
+            for (const QString &text : bad) {
+                for (const bool paste : { false, true }) {
+                    if (paste && text.isEmpty())
+                        continue; // nothing to paste
+                    if (!writing())
+                        break;
+                    auto *entry = form->findChild<QWidget *>(name);
+                    if (entry)
+                        showPageOf(entry);
+                    auto *box = qobject_cast<QAbstractSpinBox *>(entry);
+                    auto *edit = box ? box->findChild<QLineEdit *>() : qobject_cast<QLineEdit *>(entry);
+                    if (!edit || !entry->isEnabled() || edit->isReadOnly())
+                        break;
+                    entry->setFocus();
+                    if (auto *date = qobject_cast<QDateTimeEdit *>(box))
+                        enterDateOrTime(date, text, paste);
+                    else
+                        enter(entry, edit, text, paste);
+                    const QString shown = edit->text();
+                    const bool holdsShown = !box || showsItsValue(box);
+                    const QStringList before = rows();
+                    whole.messages().clear();
+                    button(modeName.toLatin1().constData())->click();
+                    ++saves;
+                    const QString how
+                        = QStringLiteral("%1 %2 \"%3\" showing \"%4\"")
+                              .arg(name, paste ? QStringLiteral("pasted") : QStringLiteral("typed"), text, shown);
+                    const std::vector<ScriptedMessageService::Box> told = whole.messages().boxes();
+                    if (told.empty()) {
+                        if (!holdsShown)
+                            wrong[title] << how + QStringLiteral(" saved without a word");
+                        else if (setup && !box && rows() != before && !rows().join(u'|').contains(shown.trimmed()))
+                            wrong[title] << how + QStringLiteral(" saved changed");
+                    } else if (!holdsShown) {
+                        const QString caption = EntryCaption(entry);
+                        const bool named = std::any_of(told.begin(), told.end(),
+                            [&](const auto &b) { return !caption.isEmpty() && b.text().contains(caption); });
+                        if (!named)
+                            wrong[title] << how
+                                    + QStringLiteral(" refused by \"%1\" not naming \"%2\"")
+                                          .arg(told.front().text(), caption);
+                        if (rows() != before)
+                            wrong[title] << how + QStringLiteral(" refused but stored");
+                    }
+                    browse();
+                }
+            }
+        }
+
+        // A list saves the item it shows, and shows it again on the row saved:
+        // a setup form with no row to modify adds one first, each entry "7".
+        if (modeName != u"bbnMod" && setup && !lists.isEmpty() && writing()) {
+            for (QLineEdit *edit : form->findChildren<QLineEdit *>())
+                if (edit->isVisibleTo(form) && edit->isEnabled() && !edit->isReadOnly()
+                    && !qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+                    edit->setText(QStringLiteral("7"));
+            button(modeName.toLatin1().constData())->click();
+            browse();
+            modeName = QStringLiteral("bbnMod");
+        }
+        if (modeName != u"bbnMod")
+            return;
+        for (const QString &name : std::as_const(lists)) {
+            for (int item = 0;; ++item) {
+                if (!writing())
+                    break;
+                auto *list = form->findChild<QComboBox *>(name);
+                if (list)
+                    showPageOf(list);
+                if (!list || !list->isEnabled() || item >= list->count())
+                    break;
+                list->setCurrentIndex(item);
+                const QString shown = list->currentText();
+                whole.messages().clear();
+                button("bbnMod")->click();
+                ++saves;
+                browse();
+                if (whole.messages().boxes().empty() && list->currentText() != shown)
+                    wrong[title] << QStringLiteral("%1 saved showing \"%2\", shows \"%3\" on the row saved")
+                                        .arg(name, shown, list->currentText());
+            }
+        }
+    });
+
+    for (const auto &[title, cases] : wrong)
+        ADD_FAILURE() << title.toStdString() << ":\n  " << cases.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_GT(saves, 200); // the sweep reached the forms
+}
+
 // Every entry of every setup form the commands open, in turn, given a text
 // that the tables cannot hold (a character outside their code page) and
 // saved: Save refuses it with a box, the table as it was; the text is never
@@ -537,17 +789,6 @@ TEST_F(SmallScreen, NoSetupFormSavesATextItsTableCannotHoldWithoutAWord)
 {
     prepareSweep();
     station().globals().RequestUpload = false; // nothing to send: the question would be a box of its own
-    const auto rowsOf = [](const StationTable &table) {
-        QStringList rows;
-        const std::unique_ptr<StationTable> own = table.openOwnHandle(QString());
-        for (own->first(); !own->eof() && own->hasRecord(); own->next()) {
-            QStringList values;
-            for (int f = 0; f < own->fieldCount(); ++f)
-                values << own->field(f).asString();
-            rows << values.join(u'|');
-        }
-        return rows;
-    };
     std::map<QString, QStringList> wrong; // title: the entries saved without a word
     int saves = 0;
     sweepEveryForm([&](QWidget *form) {
@@ -591,6 +832,365 @@ TEST_F(SmallScreen, NoSetupFormSavesATextItsTableCannotHoldWithoutAWord)
     for (const auto &[title, entries] : wrong)
         ADD_FAILURE() << title.toStdString() << ": " << entries.join(QStringLiteral(", ")).toStdString();
     EXPECT_GT(saves, 20);
+}
+
+// ---- What an operator types into a row of a form to modify it
+
+// An entry that saves a text as the operator wrote it: a line without a mask
+// or an edit of several lines. Passwords are kept as their hash, never as the
+// text typed, and combo boxes and spin boxes hold rules of their own.
+bool isTextEntry(QWidget *w)
+{
+    if (w->objectName().isEmpty() || qobject_cast<QAbstractSpinBox *>(w->parentWidget())
+        || qobject_cast<QComboBox *>(w->parentWidget()))
+        return false;
+    if (auto *line = qobject_cast<QLineEdit *>(w))
+        return line->echoMode() == QLineEdit::Normal && line->inputMask().isEmpty();
+    return qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w);
+}
+
+bool writable(QWidget *w)
+{
+    return w->isEnabled() && !w->property("readOnly").toBool();
+}
+
+QString shownText(QWidget *w)
+{
+    return qobject_cast<QLineEdit *>(w) ? w->property("text").toString() : w->property("plainText").toString();
+}
+
+// The entry emptied, then given text by the keyboard or from the clipboard.
+void enter(QWidget *w, const QString &text, bool paste)
+{
+    QMetaObject::invokeMethod(w, "clear");
+    if (paste) {
+        QGuiApplication::clipboard()->setText(text);
+        QMetaObject::invokeMethod(w, "paste");
+        return;
+    }
+    // Key by key, as a keyboard of any layout sends them.
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &release);
+    }
+}
+
+// The pages the entry is on turned to, so that it is shown.
+void turnTo(QWidget *w)
+{
+    for (QWidget *child = w; child && child->parentWidget(); child = child->parentWidget())
+        if (auto *stack = qobject_cast<QStackedWidget *>(child->parentWidget()))
+            stack->setCurrentWidget(child);
+}
+
+bool layoutHolds(QLayoutItem *item, QWidget *w)
+{
+    if (!item)
+        return false;
+    if (item->widget() == w)
+        return true;
+    if (QLayout *inner = item->layout())
+        for (int i = 0; i < inner->count(); ++i)
+            if (layoutHolds(inner->itemAt(i), w))
+                return true;
+    return false;
+}
+
+// The caption the operator reads beside the entry: its label's buddy, or its
+// row's label in a form layout.
+QString entryCaption(QWidget *form, QWidget *w)
+{
+    for (QLabel *label : form->findChildren<QLabel *>())
+        if (label->buddy() == w)
+            return label->text().remove(u'&');
+    for (QFormLayout *rows : form->findChildren<QFormLayout *>())
+        for (int r = 0; r < rows->rowCount(); ++r)
+            if (layoutHolds(rows->itemAt(r, QFormLayout::FieldRole), w))
+                if (auto *label = qobject_cast<QLabel *>(rows->itemAt(r, QFormLayout::LabelRole)
+                            ? rows->itemAt(r, QFormLayout::LabelRole)->widget()
+                            : nullptr))
+                    return label->text().remove(u'&');
+    return {};
+}
+
+// Every table file and settings file of the station folder, as it is on the
+// disk.
+using StoredFiles = std::map<QString, QByteArray>;
+
+StoredFiles storedFiles(const QString &folder)
+{
+    StoredFiles files;
+    QDirIterator it(
+        folder, { QStringLiteral("*.DBF"), QStringLiteral("*.INI") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            files[it.filePath()] = file.readAll();
+    }
+    return files;
+}
+
+// A value of a table's field or a settings key that a save changed.
+struct StoredChange
+{
+    QString field; // "Kx7CTRLER.DBF T_DESC", "TARVIN.INI Main/Key"
+    int width = 0; // a table field's
+    QString before;
+    QString after;
+};
+
+// Every row of a table file's bytes, field by field ({name, width} first).
+QList<QStringList> tableRows(const QByteArray &bytes, QList<std::pair<QString, int>> &fields)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("T.DBF")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    file.close();
+    QList<QStringList> rows;
+    DbfTable table;
+    table.open(dir.path(), QStringLiteral("T.DBF"), {}, DbfTable::ReadOnly);
+    fields.clear();
+    for (int f = 0; f < table.fieldCount(); ++f)
+        fields.append({ table.fieldDef(f).name, table.fieldDef(f).width });
+    for (table.first(); !table.eof() && table.hasRecord(); table.next()) {
+        QStringList values;
+        for (int f = 0; f < table.fieldCount(); ++f)
+            values << table.field(f).asString();
+        rows << values;
+    }
+    return rows;
+}
+
+std::map<QString, QString> iniValues(const QByteArray &bytes)
+{
+    std::map<QString, QString> values;
+    QString section;
+    for (const QString &line : QString::fromLatin1(bytes).split(u'\n')) {
+        const QString l = line.trimmed();
+        if (l.startsWith(u'['))
+            section = l.mid(1, l.indexOf(u']') - 1);
+        else if (const qsizetype eq = l.indexOf(u'='); eq > 0)
+            values[section + u'/' + l.left(eq)] = l.mid(eq + 1);
+    }
+    return values;
+}
+
+std::vector<StoredChange> storedChanges(const StoredFiles &before, const StoredFiles &after)
+{
+    std::vector<StoredChange> changes;
+    for (const auto &[path, bytes] : after) {
+        const auto was = before.find(path);
+        const QByteArray old = was == before.end() ? QByteArray() : was->second;
+        if (old == bytes)
+            continue;
+        const QString name = QFileInfo(path).fileName();
+        if (name.endsWith(QLatin1String(".INI"), Qt::CaseInsensitive)) {
+            std::map<QString, QString> a = iniValues(old);
+            for (const auto &[key, value] : iniValues(bytes))
+                if (a[key] != value)
+                    changes.push_back({ name + u' ' + key, 0, a[key], value });
+            continue;
+        }
+        QList<std::pair<QString, int>> fields;
+        const QList<QStringList> a = old.isEmpty() ? QList<QStringList>() : tableRows(old, fields);
+        const QList<QStringList> b = tableRows(bytes, fields);
+        for (qsizetype r = 0; r < b.size(); ++r)
+            for (qsizetype f = 0; f < b[r].size() && f < fields.size(); ++f) {
+                const QString prior = r < a.size() && f < a[r].size() ? a[r][f] : QString();
+                if (prior != b[r][f])
+                    changes.push_back({ name + u' ' + fields[f].first, fields[f].second, prior, b[r][f] });
+            }
+        if (b.size() < a.size())
+            changes.push_back(
+                { name, 0, QStringLiteral("%1 rows").arg(a.size()), QStringLiteral("%1 rows").arg(b.size()) });
+    }
+    return changes;
+}
+
+// Whether a field holds what an entry showed: the text itself, trailing
+// blanks aside, or, for a number, its value in the field's own form ("12"
+// kept as "12.00" or "00012", an empty number as zero).
+bool holdsShown(QString stored, const QString &shown)
+{
+    while (stored.endsWith(u' '))
+        stored.chop(1);
+    if (stored == shown)
+        return true;
+    bool storedNumber = false;
+    bool shownNumber = false;
+    const double a = stored.trimmed().toDouble(&storedNumber);
+    const double b = shown.trimmed().isEmpty() ? 0 : shown.trimmed().toDouble(&shownNumber);
+    return storedNumber && (shownNumber || shown.trimmed().isEmpty()) && a == b;
+}
+
+// Every text entry of every form the commands open that modifies a row (the
+// quick-setting dialogs, the system and global door settings, the setup
+// forms), in turn, given by the keyboard and by the clipboard a text its
+// table cannot hold whole (a character outside the code page, one character
+// more than its field) and a non-digit, and saved: Save refuses it with a box
+// naming the field and nothing stored changed, or the field holds exactly
+// what the entry showed. Never a changed value without a word.
+TEST_F(SmallScreen, NoFormSavesATypedOrPastedTextOtherThanShownWithoutAWord)
+{
+    prepareSweep();
+    station().globals().RequestUpload = false; // nothing to send: the question would be a box of its own
+    {
+        // A leave of the card user to modify.
+        DbfTable leave;
+        leave.open(
+            db().SysDataPath(), QStringLiteral("Kx7LEAVE.DBF"), FindTableDef(QStringLiteral("Kx7LEAVE.DBF"))->indexes);
+        leave.append();
+        for (const auto &[field, value] :
+            { std::pair { "T_DATE", "2026/12/21" }, { "T_TYPE", "AL" }, { "T_ISANN", "Y" }, { "T_FULL", "Y" },
+                { "T_PAID", "Y" }, { "T_CARDNO", "0000000001" }, { "T_NAME", "Ann Lee" },
+                { "T_INDEX", "00000000012026/12/21" }, { "T_INDEX2", "2026/12/210000000001" } })
+            leave.fieldByName(QLatin1String(field)).setAsString(QLatin1String(value));
+        leave.post();
+    }
+    const QString stationFolder = station().folder();
+    std::map<QString, QStringList> wrong; // form: what its entries did
+    std::map<QString, int> saved; // form: the saves tried
+    sweepEveryForm([&](QWidget *form) {
+        const QString title = QLatin1String(form->metaObject()->className()) + u'|' + form->windowTitle();
+        auto *mod = form->findChild<QAbstractButton *>(QStringLiteral("bbnMod"));
+        auto *close = form->findChild<QAbstractButton *>(QStringLiteral("bbnClose"));
+        if (!mod || !close || !mod->isVisibleTo(form) || !mod->isEnabled())
+            return;
+        const QString modifyText = mod->text();
+        const auto modify = [&] {
+            if (mod->text() == modifyText)
+                mod->click();
+            return mod->text() != modifyText;
+        };
+        const auto backToBrowse = [&] {
+            if (mod->text() != modifyText)
+                close->click();
+        };
+        // A form whose rows are all default ones (or that has none) is given
+        // one of its own to modify: every plain entry "7", the key as offered.
+        auto *add = form->findChild<QAbstractButton *>(QStringLiteral("bbnAdd"));
+        if (!modify() && qobject_cast<SetupForm *>(form) && add && add->isVisibleTo(form) && add->isEnabled()) {
+            add->click();
+            for (QLineEdit *e : form->findChildren<QLineEdit *>())
+                if (isTextEntry(e) && e->isVisibleTo(form) && writable(e) && !e->validator())
+                    e->setText(QStringLiteral("7"));
+            add->click();
+        }
+        if (!modify())
+            return;
+        QStringList names;
+        for (QWidget *w : form->findChildren<QWidget *>())
+            if (isTextEntry(w)) {
+                turnTo(w);
+                if (w->isVisibleTo(form) && writable(w))
+                    names << w->objectName();
+            }
+        names.removeDuplicates();
+        backToBrowse();
+
+        // Saves what the entry holds once text is given to it; gives what the
+        // save changed, and whether it said a word.
+        const auto save
+            = [&](const QString &name, const QString &text, bool paste, QString &shown, bool &boxed, QString &box) {
+                  std::vector<StoredChange> none;
+                  if (!modify())
+                      return none;
+                  auto *w = form->findChild<QWidget *>(name);
+                  if (!w)
+                      return none;
+                  turnTo(w);
+                  if (!writable(w)) {
+                      backToBrowse();
+                      return none;
+                  }
+                  enter(w, text, paste);
+                  shown = shownText(w);
+                  const StoredFiles before = storedFiles(stationFolder);
+                  whole.messages().clear();
+                  mod->click();
+                  boxed = !whole.messages().boxes().empty();
+                  box.clear();
+                  for (const ScriptedMessageService::Box &b : whole.messages().boxes())
+                      box += b.text() + u' ';
+                  backToBrowse();
+                  ++saved[title];
+                  return storedChanges(before, storedFiles(stationFolder));
+              };
+
+        for (const QString &name : std::as_const(names)) {
+            // Where the entry's text is stored: the field that takes a value
+            // every rule allows.
+            std::optional<StoredChange> home;
+            for (const QString &marker : { QStringLiteral("5"), QStringLiteral("6") }) {
+                QString shown, box;
+                bool boxed = false;
+                for (const StoredChange &c : save(name, marker, false, shown, boxed, box))
+                    if (!home && !boxed && holdsShown(c.after, shown) && !shown.isEmpty())
+                        home = c;
+                if (home)
+                    break;
+            }
+            auto *w = form->findChild<QLineEdit *>(name);
+            // The words a refusal names the entry by: its caption, or where
+            // a message of its own names it otherwise, those.
+            QString caption = entryCaption(form, form->findChild<QWidget *>(name));
+            static const std::map<QString, QString> ownWords { { QStringLiteral("edtFPUID"),
+                QStringLiteral("Finger ID") } };
+            if (const auto own = ownWords.find(name); own != ownWords.end())
+                caption = own->second;
+            const int width = home && home->width > 0 ? home->width : w && w->maxLength() < 32767 ? w->maxLength() : 0;
+            QStringList bad { QStringLiteral("ДВЕРЬ"), QStringLiteral("A1-2") };
+            if (width > 0)
+                bad << QString(width + 1, u'7');
+            for (const QString &text : std::as_const(bad))
+                for (const bool paste : { false, true }) {
+                    QString shown, box;
+                    bool boxed = false;
+                    const std::vector<StoredChange> changes = save(name, text, paste, shown, boxed, box);
+                    const QString how = QStringLiteral("%1 %2 \"%3\" shown \"%4\"")
+                                            .arg(name, paste ? QStringLiteral("pasted") : QStringLiteral("typed"),
+                                                text.left(12), shown.left(12));
+                    if (boxed) {
+                        if (!changes.empty())
+                            wrong[title] << how
+                                    + QStringLiteral(": refused, but %1 became \"%2\"")
+                                          .arg(changes.front().field, changes.front().after.left(12));
+                        else if (home && !box.contains(home->field.section(u' ', -1), Qt::CaseInsensitive)
+                            && (caption.isEmpty() || !box.contains(caption)))
+                            wrong[title] << how
+                                    + QStringLiteral(": refused without naming %1: %2").arg(home->field, box.trimmed());
+                        continue;
+                    }
+                    for (const StoredChange &c : changes)
+                        if ((!home || c.field == home->field) && !holdsShown(c.after, shown))
+                            wrong[title] << how
+                                    + QStringLiteral(": %1 became \"%2\" without a word")
+                                          .arg(c.field, c.after.left(12));
+                    if (!home)
+                        continue;
+                    for (const StoredChange &c : changes)
+                        if (c.field == home->field)
+                            home->after = c.after;
+                    if (!holdsShown(home->after, shown))
+                        wrong[title] << how
+                                + QStringLiteral(": %1 kept \"%2\" without a word")
+                                      .arg(home->field, home->after.left(12));
+                }
+        }
+    });
+
+    for (const auto &[title, entries] : wrong)
+        ADD_FAILURE() << title.toStdString() << ": " << entries.join(QStringLiteral("; ")).toStdString();
+    // The sweep reached the forms that save.
+    for (const char *title :
+        { "TfrmSysSet|System Setting", "TfrmDrGloSet|Global Door Setting", "TfrmQInfoCtrl|Controller Setting",
+            "TfrmQInfoDoor|Door Setting", "TfrmQInfoCard|Card User Setting", "TfrmCardUser|Card User Setting",
+            "TfrmController|Controller Setting", "TfrmDoor|Door Setting", "TfrmSMSSet|SMS Message Setting",
+            "TfrmCarParkSet|Car Park Collection Setting", "TfrmLvApply|Leave Application Setting" })
+        EXPECT_GT(saved[QLatin1String(title)], 0) << title;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ScriptedMessageService.h"
 #include "TableFileHeader.h"
 #include "TempStation.h"
+#include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "store/InstallationSettings.h"
 #include "store/PasswordHash.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -530,51 +532,107 @@ TEST_F(ValidateDataFilesTest, TheOperatorsAnswersDecideThePackAndTheReindex)
 
 namespace {
 
-// The program ends (closed, session over, power gone) while a box of a first
-// start is on screen; the next start must leave every table with its default
-// rows. A card user is there from before, so that the fingerprint table made
-// at the start has a row to fill.
+// The program ends while a box of a first start is on screen: closed (what
+// it holds let go as it unwinds) or killed, power gone (the station folder
+// as it is on the disk at that moment, nothing more written). Whichever box
+// it ended at, the next start must leave every table with exactly the
+// default rows an uninterrupted first start gives it. A card user is there
+// from before, so that the fingerprint table made at the start has a row to
+// fill.
 TEST(ValidateDataFilesEnded, ATableTheStartMadeHasItsDefaultRowsWhicheverBoxTheStartEndedAt)
 {
     struct Ended
     { };
-    const int boxCount = int(std::size(kNewTables)) - 1; // the card user table is there
-    for (int endAt = 0; endAt < boxCount; ++endAt) {
-        SCOPED_TRACE(endAt);
-        TempStation station;
-        const QString sysData = station.path(QStringLiteral("SYSDATA"));
-        {
-            TPortalisDB db(sysData, station.folder());
-            db.CreateUserTable(db.UserTable, QStringLiteral("Kx7USER"), true);
-            db.UserTable.open();
-            db.UserTable.append();
-            db.UserTable.fieldByName("T_CARDNO").setAsString(QStringLiteral("0000000042"));
-            db.UserTable.post();
-            db.UserTable.close();
+    FixedClock clock(QDateTime(QDate(2026, 12, 24), QTime(23, 59, 50)));
+    const ScopedClock useClock(clock);
+    const auto withCardUser = [](const QString &sysData, const QString &folder) {
+        TPortalisDB db(sysData, folder);
+        db.CreateUserTable(db.UserTable, QStringLiteral("Kx7USER"), true);
+        db.UserTable.open();
+        db.UserTable.append();
+        db.UserTable.fieldByName("T_CARDNO").setAsString(QStringLiteral("0000000042"));
+        db.UserTable.post();
+        db.UserTable.close();
+    };
+    // Every table file of the folder, its rows field by field; a password
+    // hash, salted afresh by each start, as only that.
+    using Rows = std::vector<std::string>;
+    const auto tables = [](const QString &sysData) {
+        std::map<std::string, Rows> rows;
+        for (const QString &file : QDir(sysData).entryList({ "*.DBF", "*.dbf" }, QDir::Files)) {
+            DbfTable table;
+            table.open(sysData, file, {}, DbfTable::ReadOnly);
+            Rows &out = rows[file.toUpper().toStdString()];
+            for (table.first(); !table.eof() && table.hasRecord(); table.next()) {
+                QStringList values;
+                for (int f = 0; f < table.fieldCount(); ++f) {
+                    const QString value = table.field(f).asString();
+                    values << (table.fieldDef(f).name == u"T_PASS" && value.startsWith(u"$1$") ? "<hash>" : value);
+                }
+                out.push_back(values.join(u'|').toStdString());
+            }
         }
-        {
-            ScriptedMessageService boxes;
-            int shown = 0;
-            boxes.onBox = [&](const ScriptedMessageService::Box &) {
-                if (shown++ == endAt)
-                    throw Ended {};
-            };
-            TPortalisDB db(sysData, station.folder());
-            db.ReindexTickInterval = 0;
-            EXPECT_THROW(db.ValidateDataFiles(), Ended);
-        }
-        ScriptedMessageService boxes;
-        TPortalisDB db(sysData, station.folder());
+        return rows;
+    };
+    const auto start = [](const QString &sysData, const QString &folder) {
+        TPortalisDB db(sysData, folder);
         db.ReindexTickInterval = 0;
         db.ValidateDataFiles();
         db.CloseDatabaseFiles(false);
-        for (const NewTable &t : kNewTables) {
-            DbfTable table;
-            table.open(sysData, QLatin1String(t.file) + QStringLiteral(".DBF"), {}, DbfTable::ReadOnly);
-            const int users = QLatin1String(t.file) == "Kx7USER" || QLatin1String(t.file) == "Kx7FINGER" ? 1 : 0;
-            EXPECT_EQ(table.recordCount(), t.rows + users) << t.file;
-        }
+    };
+
+    // An uninterrupted first start: the rows every table must end with, and its boxes.
+    std::map<std::string, Rows> expected;
+    int boxCount = 0;
+    {
+        TempStation station;
+        const QString sysData = station.path(QStringLiteral("SYSDATA"));
+        withCardUser(sysData, station.folder());
+        ScriptedMessageService boxes;
+        start(sysData, station.folder());
+        boxCount = int(boxes.boxes().size());
+        expected = tables(sysData);
     }
+    ASSERT_GE(boxCount, int(std::size(kNewTables)) - 1); // a box for every table made
+    ASSERT_EQ(expected.size(), std::size(kNewTables));
+
+    for (const bool killed : { false, true })
+        for (int endAt = 0; endAt < boxCount; ++endAt) {
+            SCOPED_TRACE((killed ? "killed at box " : "closed at box ") + std::to_string(endAt));
+            TempStation station;
+            TempStation afterKill;
+            const QString sysData = station.path(QStringLiteral("SYSDATA"));
+            withCardUser(sysData, station.folder());
+            {
+                ScriptedMessageService boxes;
+                int shown = 0;
+                boxes.onBox = [&](const ScriptedMessageService::Box &) {
+                    if (shown++ != endAt)
+                        return;
+                    if (killed) {
+                        // What is on the disk now is all the next start finds.
+                        const QString copy = afterKill.path(QStringLiteral("SYSDATA"));
+                        QDir().mkpath(copy);
+                        for (const QString &file : QDir(sysData).entryList(QDir::Files))
+                            QFile::copy(sysData + u'/' + file, copy + u'/' + file);
+                    }
+                    throw Ended {};
+                };
+                TPortalisDB db(sysData, station.folder());
+                db.ReindexTickInterval = 0;
+                EXPECT_THROW(db.ValidateDataFiles(), Ended);
+            }
+            const QString next = killed ? afterKill.path(QStringLiteral("SYSDATA")) : sysData;
+            ScriptedMessageService boxes;
+            start(next, killed ? afterKill.folder() : station.folder());
+            const std::map<std::string, Rows> found = tables(next);
+            for (const auto &[file, rows] : expected) {
+                const auto it = found.find(file);
+                ASSERT_NE(it, found.end()) << file;
+                EXPECT_EQ(it->second, rows) << file;
+            }
+            EXPECT_EQ(found.size(), expected.size());
+        }
 }
 
 } // namespace

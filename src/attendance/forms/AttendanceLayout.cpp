@@ -53,51 +53,83 @@ AttendanceLayout::AttendanceLayout(const QString &title, QObject *parent)
     // Each field prints all its values at one size: the one its longest
     // word of this run fits at.
     connect(r, &Report::preparing, this, [this] {
-        fitColumns();
+        for (const Table &table : m_tables)
+            fitColumns(table.columns, table.rows ? table.rows : report()->dataSet());
         report()->fitToTheRun(m_fields);
     });
 }
 
-void AttendanceLayout::fitColumns()
+void AttendanceLayout::fitColumns(const QList<TableColumn> &columns, ReportDataSource *rows)
 {
-    if (m_columns.isEmpty())
+    if (columns.isEmpty())
         return;
     constexpr double kRoom = FieldGap + 0.3;
     // What each column's texts take on one line, and what its headings and
     // longest value word take at least, at their own sizes.
-    QList<double> wants(m_columns.size(), 0), needs(m_columns.size(), 0);
-    for (qsizetype c = 0; c < m_columns.size(); ++c)
-        for (ReportTextItem *heading : m_columns.at(c).headings)
+    QList<double> wants(columns.size(), 0), needs(columns.size(), 0);
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        for (ReportTextItem *heading : columns.at(c).headings)
             needs[c]
                 = std::max(needs.at(c), ReportTextItem::textWidth(heading->font(), heading->printedText()) + kRoom);
     wants = needs;
-    report()->forEachRow(report()->dataSet(), [&] {
-        for (qsizetype c = 0; c < m_columns.size(); ++c) {
-            ReportTextItem *field = m_columns.at(c).field;
-            const QString value = field->printedText();
-            const QFont font = field->font();
-            if (ReportTextItem::textWidthBound(font, value) + kRoom <= needs.at(c))
-                continue;
-            wants[c] = std::max(wants.at(c), ReportTextItem::textWidth(font, value) + kRoom);
-            for (const QString &word : value.split(u' ', Qt::SkipEmptyParts))
-                needs[c] = std::max(needs.at(c), ReportTextItem::textWidth(font, word) + kRoom);
-        }
-    });
-    double spare = 0, lacking = 0;
-    for (qsizetype c = 0; c < m_columns.size(); ++c) {
-        spare += std::max(0.0, m_columns.at(c).w - std::max(wants.at(c), needs.at(c)));
-        lacking += std::max(0.0, std::max(wants.at(c), needs.at(c)) - m_columns.at(c).w);
+    if (rows)
+        report()->forEachRow(rows, [&] {
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                ReportTextItem *field = columns.at(c).field;
+                const QString value = field->printedText();
+                const QFont font = field->font();
+                if (ReportTextItem::textWidthBound(font, value) + kRoom <= needs.at(c))
+                    continue;
+                wants[c] = std::max(wants.at(c), ReportTextItem::textWidth(font, value) + kRoom);
+                for (const QString &word : value.split(u' ', Qt::SkipEmptyParts))
+                    needs[c] = std::max(needs.at(c), ReportTextItem::textWidth(font, word) + kRoom);
+            }
+        });
+    // A group heading needs its columns' widths together.
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        const TableColumn &column = columns.at(c);
+        if (!column.group)
+            continue;
+        double together = 0;
+        for (qsizetype k = c; k < std::min(columns.size(), c + column.groupColumns); ++k)
+            together += needs.at(k);
+        const double heading = ReportTextItem::textWidth(column.group->font(), column.group->printedText()) + kRoom;
+        needs[c] += std::max(0.0, heading - together);
     }
-    const double moved = std::min(spare, lacking);
-    double x = m_columns.first().x;
-    for (qsizetype c = 0; c < m_columns.size(); ++c) {
-        const TableColumn &column = m_columns.at(c);
-        const double want = std::max(wants.at(c), needs.at(c));
-        double w = column.w;
-        if (want > w && lacking > 0)
-            w += (want - w) * moved / lacking;
-        else if (want < w && spare > 0)
-            w -= (w - want) * moved / spare;
+    QList<double> wanted(columns.size()), widths(columns.size());
+    double spare = 0, lackingNeed = 0;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        const double w = columns.at(c).w;
+        wanted[c] = std::max(wants.at(c), needs.at(c));
+        widths[c] = w;
+        spare += std::max(0.0, w - wanted.at(c));
+        lackingNeed += std::max(0.0, needs.at(c) - w);
+    }
+    // What is unused goes to the headings and longest words first, so that
+    // they keep the size of the others, then to the values that would wrap.
+    const double forNeeds = std::min(spare, lackingNeed);
+    double lackingWant = 0;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        const double w = columns.at(c).w;
+        if (needs.at(c) > w && lackingNeed > 0)
+            widths[c] += (needs.at(c) - w) * forNeeds / lackingNeed;
+        lackingWant += std::max(0.0, wanted.at(c) - widths.at(c));
+    }
+    const double forWants = std::min(spare - forNeeds, lackingWant);
+    const double given = forNeeds + forWants;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        const double w = columns.at(c).w;
+        if (wanted.at(c) > widths.at(c) && lackingWant > 0)
+            widths[c] += (wanted.at(c) - widths.at(c)) * forWants / lackingWant;
+        else if (wanted.at(c) < w && spare > 0)
+            widths[c] -= (w - wanted.at(c)) * given / spare;
+    }
+    QList<double> lefts(columns.size());
+    double x = columns.first().x;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        const TableColumn &column = columns.at(c);
+        const double w = widths.at(c);
+        lefts[c] = x;
         for (ReportTextItem *heading : column.headings) {
             QRectF at = heading->geometry();
             heading->setGeometry(x, at.top(), w, at.height());
@@ -106,6 +138,43 @@ void AttendanceLayout::fitColumns()
         column.field->setGeometry(x, at.top(), std::max(0.0, w - FieldGap), at.height());
         x += w;
     }
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        if (ReportTextItem *group = columns.at(c).group) {
+            const qsizetype last = std::min(columns.size(), c + columns.at(c).groupColumns) - 1;
+            const QRectF at = group->geometry();
+            group->setGeometry(lefts.at(c), at.top(), lefts.at(last) + widths.at(last) - lefts.at(c), at.height());
+        }
+}
+
+QList<AttendanceLayout::PlacedColumn> AttendanceLayout::tableRow(
+    ReportBand *header, ReportBand *detail, const QList<Column> &columns, double top, ReportDataSource *rows)
+{
+    QList<PlacedColumn> placed;
+    QList<TableColumn> table;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Column &c = columns.at(i);
+        TableColumn column { {}, nullptr, c.x, c.w };
+        ReportLabel *heading = nullptr;
+        if (c.heading) {
+            // Over its column and the ones after it that have none ("Meal
+            // Break" over Out and In).
+            double span = c.w;
+            for (qsizetype next = i + 1; next < columns.size() && !columns.at(next).heading; ++next) {
+                span += columns.at(next).w;
+                ++column.groupColumns;
+            }
+            heading = label(header, QLatin1String(c.heading), c.x, top, span);
+            column.group = heading;
+        }
+        if (c.under)
+            column.headings << label(header, QLatin1String(c.under), c.x, top + 4, c.w);
+        ReportDBText *value = field(detail, QLatin1String(c.field), c.x, 0, c.w);
+        column.field = value;
+        table << column;
+        placed.append({ heading, value });
+    }
+    setTableColumns(table, rows);
+    return placed;
 }
 
 void AttendanceLayout::setTitle(const QString &title)

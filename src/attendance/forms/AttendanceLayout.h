@@ -16,6 +16,7 @@
 #include <QString>
 
 class ReportBand;
+class ReportDataSource;
 class ReportDBText;
 class ReportLabel;
 class ReportTextItem;
@@ -53,17 +54,45 @@ public:
 
 protected:
     // A row of fields side by side under their headings, placed for usual
-    // values: on preparing, a column whose headings or values need more
-    // than its width takes it from the columns that leave part of theirs
-    // unused (an empty one keeps its headings' width), in proportion; the
-    // columns keep their order and their whole span.
+    // values: on preparing, the columns that leave part of their width
+    // unused (an empty one keeps its headings' width) give it, first to the
+    // columns whose headings or longest word need more than theirs, then to
+    // those whose values would wrap, in proportion; the columns keep their
+    // order and their whole span. A group heading stands over its column
+    // and the groupColumns - 1 after it, as wide as they are together.
     struct TableColumn
     {
         QList<ReportTextItem *> headings;
         ReportTextItem *field;
         double x, w;
+        ReportTextItem *group = nullptr;
+        int groupColumns = 1;
     };
-    void setTableColumns(const QList<TableColumn> &columns) { m_columns = columns; }
+    // One more row of columns; its values print from rows (nullptr: the
+    // report's data set).
+    void setTableColumns(const QList<TableColumn> &columns, ReportDataSource *rows = nullptr)
+    {
+        m_tables.append({ columns, rows });
+    }
+    // A column of a layout: its heading (nullptr: none; a heading stands
+    // over the columns after it that have none), its field and its place.
+    struct Column
+    {
+        const char *heading;
+        const char *field;
+        double x, w;
+        const char *under = nullptr; // a second heading line
+    };
+    // The headings (from top in header) and fields (in detail) of a row of
+    // columns (setTableColumns); each column's heading (nullptr: none) and
+    // field.
+    struct PlacedColumn
+    {
+        ReportLabel *heading;
+        ReportDBText *field;
+    };
+    QList<PlacedColumn> tableRow(ReportBand *header, ReportBand *detail, const QList<Column> &columns, double top = 0,
+        ReportDataSource *rows = nullptr);
     // The fields of a line abut: a little room at the right of each keeps a
     // value that fills its box off the next one.
     static constexpr double FieldGap = 0.6;
@@ -83,9 +112,14 @@ private:
     ReportBand *m_titleBand;
     ReportBand *m_footer;
     ReportLabel *m_title;
-    void fitColumns();
+    void fitColumns(const QList<TableColumn> &columns, ReportDataSource *rows);
 
     QList<ReportTextItem *> m_fields;
-    QList<TableColumn> m_columns;
+    struct Table
+    {
+        QList<TableColumn> columns;
+        ReportDataSource *rows;
+    };
+    QList<Table> m_tables;
     bool m_colourMode = false;
 };

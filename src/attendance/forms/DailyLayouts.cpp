@@ -28,14 +28,6 @@ bool one(const QString &status, std::initializer_list<int> positions)
     return false;
 }
 
-struct Column
-{
-    const char *heading; // nullptr: none
-    const char *field; // nullptr: none
-    double x, w;
-    const char *under = nullptr; // a second heading line
-};
-
 } // namespace
 
 DailyLayout::DailyLayout(const QString &title, Kind kind, bool staffCode, QObject *parent)
@@ -165,20 +157,14 @@ void DailyLayout::buildDetail(bool staffCode, bool analysis)
         else
             columns += { { "Status", "STATSTR", 186, 40 }, { "Leave Status", "LEAVESTR", 226, 33 } };
     }
-    QList<TableColumn> table;
-    for (const Column &c : columns) {
-        TableColumn placed { {}, nullptr, c.x, c.w };
-        if (c.heading) {
-            ReportLabel *heading = label(header, QLatin1String(c.heading), c.x, 0, c.w);
-            placed.headings << heading;
-            if (QLatin1String(c.field) == QLatin1String("TATIME"))
-                m_misc = heading;
-        }
-        if (c.under)
-            placed.headings << label(header, QLatin1String(c.under), c.x, 4, c.w);
-        ReportDBText *item = field(detail, QLatin1String(c.field), c.x, 0, c.w);
-        placed.field = item;
-        table << placed;
+    // The row of columns shares its width by what the run prints; the
+    // second line of the staff code layout keeps its places.
+    const QList<PlacedColumn> placed = tableRow(header, detail, columns);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Column &c = columns.at(i);
+        ReportDBText *item = placed.at(i).field;
+        if (QLatin1String(c.field) == QLatin1String("TATIME"))
+            m_misc = placed.at(i).heading;
         const QString name = QLatin1String(c.field);
         if (name == QLatin1String("DATEIN") || name == QLatin1String("DATEOUT")) {
             asDate(item);
@@ -198,9 +184,6 @@ void DailyLayout::buildDetail(bool staffCode, bool analysis)
             trimmedTranslated(item);
         }
     }
-    // The row of columns shares its width by what the run prints; the
-    // second line of the staff code layout keeps its places.
-    setTableColumns(table);
     if (staffCode) {
         secondLine(detail, 5);
         auto *rule = new ReportShape(detail, QStringLiteral("QRShape1"));
@@ -225,12 +208,10 @@ void DailyLayout::buildMealBreak(bool staffCode)
             { "Meal Break", "BTIMEOUT", 146, 12, "Out" }, { nullptr, "BTIMEIN", 158, 12, "In" },
             { "Late", "BLATEOUT", 170, 12, "Out" }, { nullptr, "BLATEIN", 182, 12, "In" },
             { "Status", "BSTATSTR", 194, 65 } };
-    for (const Column &c : columns) {
-        if (c.heading)
-            label(header, QLatin1String(c.heading), c.x, 0, c.w);
-        if (c.under)
-            label(header, QLatin1String(c.under), c.x, 4, c.w);
-        ReportDBText *item = field(detail, QLatin1String(c.field), c.x, 0, c.w);
+    const QList<PlacedColumn> placed = tableRow(header, detail, columns);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Column &c = columns.at(i);
+        ReportDBText *item = placed.at(i).field;
         if (QLatin1String(c.field) == QLatin1String("BSTATSTR"))
             item->setOnPrint([this](ReportTextItem *sender, QString &value) {
                 sender->setFontColor(Qt::black);
@@ -266,10 +247,16 @@ void DailyLayout::buildSpecial(bool staffCode)
         else if (name == QLatin1String("EARLYOUT") || name == QLatin1String("LATEIN") || name == QLatin1String("LIH"))
             notAvailable(item);
     };
+    // A row of columns that shares its width by what the run prints.
+    const auto table = [&](ReportBand *header, ReportBand *detail, const QList<Column> &columns) {
+        const QList<PlacedColumn> placed = tableRow(header, detail, columns);
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            rule(placed.at(i).field, QLatin1String(columns.at(i).field));
+    };
     if (!staffCode) {
         ReportBand *header = r->addBand(ReportBand::ColumnHeader, 9, QStringLiteral("ColumnHeaderBand1"));
         ReportBand *detail = r->addBand(ReportBand::Detail, 4, QStringLiteral("DetailBand1"));
-        const Column columns[] = { { "Date In", "DATEIN", 0, 16 }, { "Date Out", "DATEOUT", 16, 16 },
+        const QList<Column> columns = { { "Date In", "DATEIN", 0, 16 }, { "Date Out", "DATEOUT", 16, 16 },
             { "Card No", "CARDNO", 32, 18 }, { "Name", "NAME", 50, 28 }, { "Department", "DEPT", 78, 18 },
             { "Shift", "SHIFT", 96, 14 }, { "Rec.", "TIMEIN", 110, 9, "In" }, { nullptr, "TIMEOUT", 119, 9, "Out" },
             { "Auth.", "ATIMEIN", 128, 9, "In" }, { nullptr, "ATIMEOUT", 137, 9, "Out" },
@@ -279,24 +266,16 @@ void DailyLayout::buildSpecial(bool staffCode)
             { "Meal B. In", "BTIMEIN", 203, 9, "In" }, { nullptr, "BLATEIN", 212, 12, "Late By" },
             { "Total", "WORKEDH", 224, 11, "WH" }, { nullptr, "OTH", 235, 11, "OT" },
             { nullptr, "LIH", 246, 13, "Late" } };
-        for (const Column &c : columns) {
-            if (c.heading)
-                label(header, QLatin1String(c.heading), c.x, 0, c.heading[0] == 'M' ? 20 : c.w);
-            if (c.under)
-                label(header, QLatin1String(c.under), c.x, 4, c.w);
-            rule(field(detail, QLatin1String(c.field), c.x, 0, c.w), QLatin1String(c.field));
-        }
+        table(header, detail, columns);
         return;
     }
     ReportBand *header = r->addBand(ReportBand::ColumnHeader, 5, QStringLiteral("ColumnHeaderBand1"));
     ReportBand *detail = r->addBand(ReportBand::Detail, 21, QStringLiteral("DetailBand1"));
-    const Column first[] = { { "Date In", "DATEIN", 0, 16 }, { "Date Out", "DATEOUT", 16, 16 },
+    // The lines of times under the first line keep their places.
+    const QList<Column> first = { { "Date In", "DATEIN", 0, 16 }, { "Date Out", "DATEOUT", 16, 16 },
         { "Card No", "CARDNO", 32, 18 }, { "Name", "NAME", 50, 45 }, { "Staff Code", "STAFFNO", 95, 25 },
         { "Department", "DEPT", 120, 25 }, { "Job Title", "JOB", 145, 25 }, { "Shift", "SHIFT", 170, 25 } };
-    for (const Column &c : first) {
-        label(header, QLatin1String(c.heading), c.x, 0, c.w);
-        rule(field(detail, QLatin1String(c.field), c.x, 0, c.w), QLatin1String(c.field));
-    }
+    table(header, detail, first);
     const Column captions[]
         = { { "Record", nullptr, 20, 20 }, { "Authorization", nullptr, 40, 22 }, { "Early", nullptr, 62, 18 },
               { "Late", nullptr, 80, 18 }, { "Meal Break", nullptr, 98, 30 }, { "Total Worked Hour", nullptr, 130, 30 },

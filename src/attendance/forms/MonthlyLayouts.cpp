@@ -180,15 +180,17 @@ void MonthlyLayout::buildStaffCodeBlock()
     const Identity identity[] = { { "Month", "CMONTH", 0, 14 }, { "Card No", "CARDNO", 14, 20 },
         { "Name", "NAME", 34, 50 }, { "Staff Code", "STAFF", 84, 25 }, { "Department", "DEPT", 109, 25 },
         { "Job Title", "JOB", 134, 25 }, { "Shift", "SHIFT", 159, 25 } };
-    for (const Identity &i : identity)
-        label(header, QLatin1String(i.heading), i.x, 0, i.w);
-
     ReportBand *detail = r->addBand(ReportBand::Detail, 26, QStringLiteral("DetailBand1"));
+    // The identity line shares its width by what the run prints; the lines
+    // of counts under it keep their places.
+    QList<TableColumn> table;
     for (const Identity &i : identity) {
         ReportDBText *item = field(detail, QLatin1String(i.field), i.x, 0, i.w);
         if (m_style.detail && i.x >= 34)
             trimmedTranslated(item);
+        table.append({ { label(header, QLatin1String(i.heading), i.x, 0, i.w) }, item, i.x, i.w });
     }
+    setTableColumns(table);
     const char *first[] = { "Early In", "Early Out", "Late In", "Late Out", "Meal Break" };
     for (int i = 0; i < 5; ++i)
         label(detail, QLatin1String(first[i]), 20 + i * 35, 5, 34);
@@ -225,35 +227,26 @@ void MonthlyLayout::buildDailyList(double headerTop)
     header->setHeight(headerTop + 9);
     const double y = headerTop + 1;
     const bool staff = m_style.block == Block::StaffCode;
-    struct Caption
-    {
-        const char *text;
-        double x, w, y;
-    };
-    const Caption captions[] = { { "Date In", 0, 16, 0 }, { "Date", 16, 16, 0 },
-        { staff ? "Record" : "Rec.", 32, 18, 0 }, { "In", 32, 9, 4 }, { "Out", 41, 9, 4 }, { "Status", 50, 40, 0 },
-        { "Auth.", 90, 18, 0 }, { "In", 90, 9, 4 }, { "Out", 99, 9, 4 }, { "Remarks", 108, 30, 0 },
-        { "Meal Break", 138, 18, 0 }, { "Out", 138, 9, 4 }, { "In", 147, 9, 4 }, { "Status", 156, 40, 0 },
-        { "Work", 196, 12, 0 }, { "Hour", 196, 12, 4 }, { "OT", 208, 12, 0 }, { "Leave", 220, 39, 0 } };
-    for (const Caption &c : captions)
-        label(header, QLatin1String(c.text), c.x, y + c.y, c.w);
-
     ReportSubDetail *days = r->addSubDetail(
         m_dailyRows.get(), QStringLiteral("IDFIELD"), QStringLiteral("IAFIELD"), 4, QStringLiteral("SubDetail1"));
-    asDate(field(days, QStringLiteral("DATEIN"), 0, 0, 16));
-    asDate(field(days, QStringLiteral("DATEOUT"), 16, 0, 16));
-    field(days, QStringLiteral("TIMEIN"), 32, 0, 9);
-    field(days, QStringLiteral("TIMEOUT"), 41, 0, 9);
-    statusColoured(field(days, QStringLiteral("STATSTR"), 50, 0, 40));
-    field(days, QStringLiteral("ATIMEIN"), 90, 0, 9);
-    field(days, QStringLiteral("ATIMEOUT"), 99, 0, 9);
-    field(days, QStringLiteral("REMARKS"), 108, 0, 30);
-    field(days, QStringLiteral("BTIMEOUT"), 138, 0, 9);
-    field(days, QStringLiteral("BTIMEIN"), 147, 0, 9);
-    field(days, QStringLiteral("BSTATSTR"), 156, 0, 40);
-    field(days, QStringLiteral("WORKEDH"), 196, 0, 12);
-    field(days, QStringLiteral("OTH"), 208, 0, 12);
-    trimmedTranslated(field(days, QStringLiteral("LEAVESTR"), 220, 0, 39));
+    // The days share their line by what they print.
+    const QList<Column> columns = { { "Date In", "DATEIN", 0, 16 }, { "Date", "DATEOUT", 16, 16 },
+        { staff ? "Record" : "Rec.", "TIMEIN", 32, 9, "In" }, { nullptr, "TIMEOUT", 41, 9, "Out" },
+        { "Status", "STATSTR", 50, 40 }, { "Auth.", "ATIMEIN", 90, 9, "In" }, { nullptr, "ATIMEOUT", 99, 9, "Out" },
+        { "Remarks", "REMARKS", 108, 30 }, { "Meal Break", "BTIMEOUT", 138, 9, "Out" },
+        { nullptr, "BTIMEIN", 147, 9, "In" }, { "Status", "BSTATSTR", 156, 40 }, { "Work", "WORKEDH", 196, 12, "Hour" },
+        { "OT", "OTH", 208, 12 }, { "Leave", "LEAVESTR", 220, 39 } };
+    const QList<PlacedColumn> placed = tableRow(header, days, columns, y, m_dailyRows.get());
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        ReportDBText *item = placed.at(i).field;
+        const QLatin1String name(columns.at(i).field);
+        if (name == QLatin1String("DATEIN") || name == QLatin1String("DATEOUT"))
+            asDate(item);
+        else if (name == QLatin1String("STATSTR"))
+            statusColoured(item);
+        else if (name == QLatin1String("LEAVESTR"))
+            trimmedTranslated(item);
+    }
 }
 
 TR_MTRptForm::TR_MTRptForm(QObject *parent)

@@ -74,8 +74,8 @@ TR_LeaveSlipForm::TR_LeaveSlipForm(QObject *owner)
                     value.startsWith(u'Y') ? QStringLiteral("Full Day") : QStringLiteral("Half Day"));
             } },
         { "Medical Fee", "T_EXP", 116, 24, money },
-        { "Remarks", "T_REMARK", 142, 70, {} },
-        { "Annual Leave", "T_ISANN", 214, 24, yesNo },
+        { "Remarks", "T_REMARK", 142, 86, {} },
+        { "Annual Leave", "T_ISANN", 230, 24, yesNo },
     };
     Report *r = QuickReport1();
     ReportBand *headings = r->addSubDetail(
@@ -93,7 +93,12 @@ TR_LeaveSlipForm::TR_LeaveSlipForm(QObject *owner)
         value->setGeometry(c.left, 0, c.width, kLine);
         if (c.onPrint)
             value->setOnPrint(c.onPrint);
+        // A value wider than its place gets smaller, then wraps, rather than
+        // being squeezed into it; a column of values at one size.
+        value->setFitToBox(true, MinFitPoints);
+        m_leaveValues << value;
     }
+    connect(r, &Report::preparing, this, [this] { QuickReport1()->fitToTheRun(m_leaveValues); });
 }
 
 TR_LeaveSlipForm::~TR_LeaveSlipForm()

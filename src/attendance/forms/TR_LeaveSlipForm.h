@@ -9,6 +9,7 @@
 #include "report/MemoryDataSource.h"
 #include "store/TableDataSource.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -41,4 +42,5 @@ private:
     TableDataSource m_userRows;
     TableDataSource m_leaveRows;
     MemoryDataSource m_headings;
+    QList<ReportTextItem *> m_leaveValues;
 };

@@ -15,6 +15,7 @@
 #include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
 #include "store/Translate.h"
+#include "ui/FormParts.h"
 #include "ui/RadioGroup.h"
 #include "ui/TFindCardForm.h"
 #include "ui/TableGrid.h"
@@ -387,6 +388,19 @@ bool TfrmLvApply::medExpensesExit()
     return false;
 }
 
+bool TfrmLvApply::feeRefused()
+{
+    static const QRegularExpression number(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    const QString fee = ReplaceChar(m_medExpenses->text(), u' ', u'0').trimmed();
+    if (fee.isEmpty() || number.match(fee).hasMatch())
+        return false;
+    ShowError(Translate(QStringLiteral("Invalid data entry!"))
+            + QStringLiteral(" (%1)").arg(Translate(QStringLiteral("Medical Fee"))),
+        this);
+    m_medExpenses->setFocus();
+    return true;
+}
+
 bool TfrmLvApply::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_medExpenses && !m_medExpenses->isReadOnly()) {
@@ -460,9 +474,13 @@ void TfrmLvApply::bbnAddClick()
         m_decimalPoints = 0;
         return;
     }
+    if (feeRefused())
+        return;
     setWindowTitle(BaseCaption);
     const QString card = m_edtCardNo->text().trimmed();
-    if (card.isEmpty() || !hasCardUser()) {
+    if (!EntriesHoldWhatTheyShow(this)) {
+        // Refused with its box.
+    } else if (card.isEmpty() || !hasCardUser()) {
         ShowError(QStringLiteral("Invalid blank data entry!"), this);
     } else {
         const LeaveEntry e = entry();
@@ -511,8 +529,10 @@ void TfrmLvApply::bbnModClick()
         m_decimalPoints = 0;
         return;
     }
+    if (feeRefused())
+        return;
     setWindowTitle(BaseCaption);
-    if (hasLeave() && findHeldRows(true)) {
+    if (EntriesHoldWhatTheyShow(this) && hasLeave() && findHeldRows(true)) {
         const QString card = m_edtCardNo->text().trimmed();
         const QString date = fieldText(db().LeaveTable, "T_DATE");
         bool inUse = false;

@@ -68,6 +68,10 @@ public slots:
     bool medExpensesExit();
     // A key released in the fee field: a second point is refused.
     void medExpensesKeyUp();
+    // At Save: a fee that is no number (anything but digits and one point,
+    // blanks read as "0") is refused with the field named, instead of being
+    // stored as 0; the entry keeps it and the focus. An empty fee is 0.00.
+    bool feeRefused();
 
 protected:
     void FormShow() override;

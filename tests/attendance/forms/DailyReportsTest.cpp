@@ -241,6 +241,52 @@ TEST_F(DailyReports, EachFieldPrintsAtOneSizeAndBreaksNoWord)
             << shift.toStdString() << " on one line";
 }
 
+// Twelve-capital names and a long name beside times that leave part of
+// their columns unused and statuses that wrap: the room goes to the names
+// first, which print at the report's size on one line, in each one-line
+// layout.
+TEST_F(DailyReports, ColumnsThatLeaveRoomGiveItToTheNamesBesideThem)
+{
+    const QStringList twelve
+        = { QStringLiteral("NIGHTSHIFTWK"), QStringLiteral("GUARDPATROLS"), QStringLiteral("SENIORMANAGR") };
+    const QString name = QStringLiteral("MAXIMILIAN ALEXANDER WOLFENSTEINER");
+    for (int i = 0; i < 3; ++i) {
+        Row row = { { QStringLiteral("NAME"), name }, { QStringLiteral("DEPT"), twelve.at(i) },
+            { QStringLiteral("JOB"), twelve.at((i + 1) % 3) }, { QStringLiteral("SHIFT"), twelve.at((i + 2) % 3) },
+            { QStringLiteral("STATSTR"), QStringLiteral("Early In, Late Out, Over Time, On-Leave") },
+            { QStringLiteral("LEAVESTR"), QStringLiteral("Annual Leave (Full Day, Paid)") } };
+        for (const char *time : { "TIMEIN", "TIMEOUT", "ATIMEIN", "ATIMEOUT", "EARLYIN", "EARLYOUT", "LATEIN",
+                 "LATEOUT", "BTIMEOUT", "BTIMEIN", "BLATEOUT", "BLATEIN", "WORKEDH", "OTH", "LIH" })
+            row[QLatin1String(time)] = QStringLiteral("23:59");
+        addDay("Kx7DTIME.DBF", QStringLiteral("000000000%1").arg(i + 1), QStringLiteral("2024/03/04"),
+            QStringLiteral("0"), row);
+    }
+    TTimeAttendanceForm detail;
+    TTimeAttendanceLunchForm mealBreak;
+    TfrmTimeAttSpec special;
+    const struct
+    {
+        TTimeAttendanceForm *form;
+        bool staff;
+        QStringList values; // those that print whole at the report's size
+    } cases[] = { { &detail, false, twelve }, { &mealBreak, false, twelve + QStringList { name } },
+        { &special, false, twelve + QStringList { name } }, { &special, true, twelve + QStringList { name } } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.form->windowTitle().toStdString() + (c.staff ? " with staff code" : ""));
+        print<TTimeAttendanceForm>(*c.form, [&c](TTimeAttendanceForm &f) { f.chbStaffC()->setChecked(c.staff); });
+        ASSERT_FALSE(m_pages.isEmpty());
+        QStringList smaller;
+        for (const ReportDrawOp &op : m_pages.page(0))
+            if (op.kind == ReportDrawOp::Text && c.values.contains(op.text)
+                && (op.font.pointSizeF() < 6.5 || op.lines.size() > 1))
+                smaller << op.text
+                        + QStringLiteral(" at %1 pt on %2 lines")
+                              .arg(op.font.pointSizeF())
+                              .arg(std::max<qsizetype>(1, op.lines.size()));
+        EXPECT_EQ(smaller.join(u'\n').toStdString(), "");
+    }
+}
+
 TEST_F(DailyReports, AnalysisPrintsTheTypeAndItsMinutes)
 {
     addDay("Kx7DTIME.DBF", QStringLiteral("0000000001"), QStringLiteral("2024/03/04"),

@@ -434,6 +434,28 @@ TEST_F(LeaveForms, ApplicationSaveAnotherProgramRefusesIsToldAndAHeldTableKeepsT
     EXPECT_EQ(form.windowTitle(), "Leave Application Setting");
 }
 
+// A leave date left showing a month it could not take still holds the date
+// before it: Save refuses with a box naming the entry and adds no leave.
+TEST_F(LeaveForms, ApplicationDateLeftShowingWhatItCannotHoldIsRefusedNamingIt)
+{
+    addUser(kAnn, "Ann", "OPS");
+    openTables();
+    TfrmLvApply form;
+    form.show();
+    ModalSafetyNet net;
+    form.bbnAdd()->click();
+    form.dtpLvDate()->setFocus();
+    form.dtpLvDate()->setSelectedSection(QDateTimeEdit::MonthSection);
+    QTest::keyClicks(form.dtpLvDate(), QStringLiteral("13"));
+    ASSERT_FALSE(form.dtpLvDate()->hasAcceptableInput());
+    const QString shown = form.dtpLvDate()->text();
+    boxes.clear();
+    form.bbnAdd()->click();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text(), QStringLiteral("Invalid data entry!\nLeave Aplication Date : ") + shown);
+    EXPECT_FALSE(db().LeaveTable.hasRecord());
+}
+
 TEST_F(LeaveForms, ApplicationWithoutTypeStoresUntranslatedNA)
 {
     addUser(kAnn, "Ann", "OPS");
@@ -505,6 +527,38 @@ TEST_F(LeaveForms, MedicalFeeInputRules)
         fee->setText(QLatin1String(e.typed));
         EXPECT_EQ(form.medExpensesExit(), e.kept) << e.typed;
         EXPECT_EQ(fee->text(), QLatin1String(e.after));
+    }
+}
+
+// A fee that is no number, however it came into the field (pasted, or Save
+// pressed without leaving it), is refused at Save with the field named, and
+// nothing is written; never stored as 0.
+TEST_F(LeaveForms, AFeeThatIsNoNumberIsRefusedAtSaveWithTheFieldNamed)
+{
+    addUser(kAnn, "Ann", "OPS");
+    addLeave(kAnn, "Ann", "OPS", kTue, "AL", "Y", "Y", "Y", "12.5");
+    openTables();
+    TfrmLvApply form;
+    form.show();
+    ModalSafetyNet net;
+    for (const char *fee : { "1a", "1.2.3", "-3", ".", "\u0414\u0412" }) {
+        SCOPED_TRACE(fee);
+        for (QPushButton *save : { form.bbnAdd(), form.bbnMod() }) {
+            boxes.clear();
+            form.dbgLvApply()->selectRow(0);
+            save->click();
+            if (save == form.bbnAdd())
+                form.dtpLvDate()->setDate(QDate(2024, 3, 6));
+            form.medExpenses()->setText(QString::fromUtf8(fee));
+            save->click();
+            EXPECT_EQ(boxes.errors(), QStringList { "Invalid data entry! (Medical Fee)" });
+            EXPECT_EQ(form.medExpenses()->text(), QString::fromUtf8(fee));
+            EXPECT_TRUE(form.windowTitle().endsWith(save == form.bbnAdd() ? " - Add" : " - Modify"))
+                << form.windowTitle().toStdString();
+            form.bbnClose()->click();
+            EXPECT_EQ(row("Kx7LEAVE.DBF", "I_Name", kAnn + kTue)["T_EXP"].toDouble(), 12.5);
+            EXPECT_TRUE(row("Kx7LEAVE.DBF", "I_Name", kAnn + QStringLiteral("2024/03/06")).empty());
+        }
     }
 }
 

@@ -150,6 +150,16 @@ protected:
         ADD_FAILURE() << "not drawn: " << qPrintable(text);
         return QColor();
     }
+    // The first page prints text on one line at the layouts' size.
+    void expectOnOneLineAtTheReportsSize(const QString &text)
+    {
+        ASSERT_FALSE(m_pages.isEmpty());
+        const auto op = std::find_if(m_pages.page(0).cbegin(), m_pages.page(0).cend(),
+            [&](const ReportDrawOp &o) { return o.kind == ReportDrawOp::Text && o.text == text; });
+        ASSERT_NE(op, m_pages.page(0).cend()) << text.toStdString();
+        EXPECT_EQ(op->font.pointSizeF(), 6.5) << text.toStdString();
+        EXPECT_LE(op->lines.size(), 1) << op->lines.join(u'|').toStdString();
+    }
     // The card numbers in the order the report prints them.
     static QStringList cardOrder(const QString &text)
     {
@@ -423,6 +433,39 @@ TEST_F(MonthlyForms, TheSummaryBreaksNoWordAndPrintsEachColumnAtOneSize)
     const QString text = pdfText();
     for (const char *whole : { "GUARDPATROLS", "SENIORMANAGR", "WOLFENSTEIN" })
         EXPECT_TRUE(text.contains(QLatin1String(whole))) << whole << "\n" << text.toStdString();
+}
+
+// The staff code block's first line, a name as long as its field beside
+// short codes: the room the codes leave goes to the name, which prints
+// whole on one line.
+TEST_F(MonthlyForms, TheStaffCodeBlockGivesItsNameTheRoomTheCodesLeave)
+{
+    const QString name = FieldFilling(1, 35);
+    addMonth("Kx7MTIME.DBF", "2024/03", "0000000001", name, "S9", "OPS");
+    TTimeAttMonthlyReportForm form;
+    form.show();
+    form.chbStaffC()->setChecked(true);
+    form.bbtnReportClick();
+    expectOnOneLineAtTheReportsSize(name);
+}
+
+// A day's status as long as its field beside dates and times that leave
+// part of their columns unused: the room goes to the status, which prints
+// on one line at the report's size.
+TEST_F(MonthlyForms, TheDetailsDaysGiveTheirStatusTheRoomTheTimesLeave)
+{
+    const QString status = QStringLiteral("Early In, Late Out, Over Time, On-Leave");
+    addFourCards();
+    addDay("0000000001", "2024/03/04", "100100011000000", status);
+    TTimeAttMonthlyReportForm form;
+    form.show();
+    form.cmbAnaType()->setCurrentIndex(1);
+    for (bool staff : { false, true }) {
+        SCOPED_TRACE(staff ? "with staff code" : "");
+        form.chbStaffC()->setChecked(staff);
+        form.bbtnReportClick();
+        expectOnOneLineAtTheReportsSize(status);
+    }
 }
 
 TEST_F(MonthlyForms, FourSortOrders)
