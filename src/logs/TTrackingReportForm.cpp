@@ -104,23 +104,17 @@ QStringList TSelectTrackingTransForm::tickedCodes() const
 
 TR_TrackingForm::Rows::Rows(
     const QList<TrackingQuery::Row> &rows, const QStringList &fieldNames, const QStringList &stored)
-    : m_rows(rows)
-    , m_fieldNames(fieldNames)
+    : IndexedDataSource(fieldNames)
+    , m_rows(rows)
     , m_stored(stored)
 { }
-
-void TR_TrackingForm::Rows::next()
-{
-    if (m_row < m_rows.size())
-        ++m_row;
-}
 
 QString TR_TrackingForm::Rows::value(const QString &fieldName) const
 {
     if (eof())
         return QString();
-    const qsizetype i = ReportFieldIndex(m_fieldNames, fieldName);
-    return i >= 0 ? m_rows.at(m_row).value(m_stored.at(i)) : QString();
+    const qsizetype i = fieldIndex(fieldName);
+    return i >= 0 ? m_rows.at(row()).value(m_stored.at(i)) : QString();
 }
 
 TR_TrackingForm::TR_TrackingForm(

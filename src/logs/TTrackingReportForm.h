@@ -44,23 +44,19 @@ private:
     // The rows as they were given (shared with the caller, not copied),
     // each field of the report read from the tracking file's field it
     // prints.
-    class Rows : public ReportDataSource
+    class Rows : public IndexedDataSource
     {
     public:
         Rows(const QList<TrackingQuery::Row> &rows, const QStringList &fieldNames, const QStringList &stored);
 
-        void first() override { m_row = 0; }
-        void next() override;
-        bool eof() const override { return m_row >= m_rows.size(); }
-        QStringList fieldNames() const override { return m_fieldNames; }
         QString value(const QString &fieldName) const override;
-        int recordCount() const override { return int(m_rows.size()); }
+
+    protected:
+        qsizetype rowCount() const override { return m_rows.size(); }
 
     private:
         QList<TrackingQuery::Row> m_rows;
-        QStringList m_fieldNames;
         QStringList m_stored;
-        qsizetype m_row = 0;
     };
 
     Rows m_rows;
