@@ -8,6 +8,9 @@
 // busy machine weighs on both alike; the median of the rounds is printed.
 //
 //   bench_listing_report [rows... [--rounds n]]   (default 10000 50000, 3 rounds)
+//   bench_listing_report --make folder rows       (the card user table only, for
+//                                                 runs of other builds over it)
+//   bench_listing_report --run cards|tracking rows folder   (one run, its figures)
 
 #include "PeakMemory.h"
 #include "cards/TR_CardSumForm.h"
@@ -129,6 +132,10 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args.at(0) == QLatin1String("--make")) {
+        makeUsers(args.at(1), args.at(2).toInt());
+        return 0;
+    }
     if (args.size() == 4 && args.at(0) == QLatin1String("--run")) {
         reportToParent(measure(args.at(1), args.at(2).toInt(), args.at(3)));
         return 0;

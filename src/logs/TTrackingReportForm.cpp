@@ -70,6 +70,14 @@ QString resultCaption(TrackingQuery::Option option)
     }
 }
 
+// The tracking file's fields each column prints.
+QStringList storedFields(TrackingQuery::Option option)
+{
+    const QString f = TrackingQuery::firstPrefix(option), l = TrackingQuery::lastPrefix(option);
+    return { QStringLiteral("CARDNO"), QStringLiteral("NAME"), QStringLiteral("DEPT"), QStringLiteral("JOB"),
+        f + "TIME", f + "TRDESC", f + "DOOR", f + "CONT", l + "TIME", l + "TRDESC", l + "DOOR", l + "CONT" };
+}
+
 } // namespace
 
 // ------------------------------------------------------------ type list
@@ -94,26 +102,32 @@ QStringList TSelectTrackingTransForm::tickedCodes() const
 
 // ------------------------------------------------------------ report
 
+TR_TrackingForm::Rows::Rows(
+    const QList<TrackingQuery::Row> &rows, const QStringList &fieldNames, const QStringList &stored)
+    : IndexedDataSource(fieldNames)
+    , m_rows(rows)
+    , m_stored(stored)
+{ }
+
+QString TR_TrackingForm::Rows::value(const QString &fieldName) const
+{
+    if (eof())
+        return QString();
+    const qsizetype i = fieldIndex(fieldName);
+    return i >= 0 ? m_rows.at(row()).value(m_stored.at(i)) : QString();
+}
+
 TR_TrackingForm::TR_TrackingForm(
     const QString &title, const QList<TrackingQuery::Row> &rows, TrackingQuery::Option option, QObject *owner)
     : ListingReport(title, owner)
-    , m_rows({ QStringLiteral("CARDNO"), QStringLiteral("NAME"), QStringLiteral("DEPT"), QStringLiteral("JOB"),
-          QStringLiteral("Time1"), QStringLiteral("Tr1"), QStringLiteral("Door1"), QStringLiteral("Cont1"),
-          QStringLiteral("Time2"), QStringLiteral("Tr2"), QStringLiteral("Door2"), QStringLiteral("Cont2") })
+    , m_rows(rows,
+          { QStringLiteral("CARDNO"), QStringLiteral("NAME"), QStringLiteral("DEPT"), QStringLiteral("JOB"),
+              QStringLiteral("Time1"), QStringLiteral("Tr1"), QStringLiteral("Door1"), QStringLiteral("Cont1"),
+              QStringLiteral("Time2"), QStringLiteral("Tr2"), QStringLiteral("Door2"), QStringLiteral("Cont2") },
+          storedFields(option))
 {
     setObjectName(QStringLiteral("R_TrackingForm"));
     setRowNumbers(false);
-    const QString f = TrackingQuery::firstPrefix(option), l = TrackingQuery::lastPrefix(option);
-    // The tracking file's fields each column prints.
-    const QStringList stored
-        = { QStringLiteral("CARDNO"), QStringLiteral("NAME"), QStringLiteral("DEPT"), QStringLiteral("JOB"), f + "TIME",
-              f + "TRDESC", f + "DOOR", f + "CONT", l + "TIME", l + "TRDESC", l + "DOOR", l + "CONT" };
-    for (const TrackingQuery::Row &r : rows) {
-        QStringList values;
-        for (const QString &name : stored)
-            values << r.value(name);
-        m_rows.addRow(values);
-    }
     addColumn(QStringLiteral("Card No"), QStringLiteral("CARDNO"), 22);
     addColumn(QStringLiteral("Name"), QStringLiteral("NAME"));
     addColumn(QStringLiteral("Department"), QStringLiteral("DEPT"), 22);

@@ -7,7 +7,7 @@
 
 #include "logs/TrackingQuery.h"
 #include "report/ListingReport.h"
-#include "report/MemoryDataSource.h"
+#include "report/ReportDataSource.h"
 #include "ui/CheckListDialog.h"
 
 #include <QDialog>
@@ -41,7 +41,25 @@ public:
         QObject *owner = nullptr);
 
 private:
-    MemoryDataSource m_rows;
+    // The rows as they were given (shared with the caller, not copied),
+    // each field of the report read from the tracking file's field it
+    // prints.
+    class Rows : public IndexedDataSource
+    {
+    public:
+        Rows(const QList<TrackingQuery::Row> &rows, const QStringList &fieldNames, const QStringList &stored);
+
+        QString value(const QString &fieldName) const override;
+
+    protected:
+        qsizetype rowCount() const override { return m_rows.size(); }
+
+    private:
+        QList<TrackingQuery::Row> m_rows;
+        QStringList m_stored;
+    };
+
+    Rows m_rows;
 };
 
 class TViVoTrackForm : public QDialog

@@ -9,8 +9,6 @@
 #include "report/ReportShape.h"
 #include "report/ReportSysData.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <numeric>
 
@@ -174,24 +172,30 @@ void ListingReport::measureValues()
     m_widest = QList<Widest>(m_columns.size());
     QList<double> widest(m_columns.size(), -1), longestWord(m_columns.size(), -1);
     const auto measure = [&](int c, const QString &value) {
-        // Most values are narrower than the widest so far, and than its
-        // longest word, by their letters alone.
-        const double bound = ReportTextItem::textWidthBound(body, value);
-        if (bound <= widest.at(c) && bound <= longestWord.at(c))
-            return;
-        const double w = textWidth(body, value);
-        if (w > widest.at(c)) {
-            widest[c] = w;
-            m_widest[c].text = value;
-        }
-        // No word of a value is wider than the value.
-        if (w <= longestWord.at(c))
-            return;
-        for (const QString &word : value.split(u' ', Qt::SkipEmptyParts))
-            if (const double w = textWidth(body, word); w > longestWord.at(c)) {
-                longestWord[c] = w;
-                m_widest[c].word = word;
+        // Most values are narrower than the widest so far by their letters
+        // alone, and their words than the longest word so far: only the
+        // value or word that might be wider is measured.
+        double w = -1;
+        if (ReportTextItem::textWidthBound(body, value) > widest.at(c)) {
+            w = textWidth(body, value);
+            if (w > widest.at(c)) {
+                widest[c] = w;
+                m_widest[c].text = value;
             }
+            // No word of a value is wider than the value.
+            if (w <= longestWord.at(c))
+                return;
+        }
+        for (const QStringView word : QStringView(value).tokenize(u' ', Qt::SkipEmptyParts)) {
+            if (ReportTextItem::textWidthBound(body, word) <= longestWord.at(c))
+                continue;
+            // A value of one word is its word.
+            const bool whole = word.size() == value.size();
+            if (const double ww = whole && w >= 0 ? w : textWidth(body, word.toString()); ww > longestWord.at(c)) {
+                longestWord[c] = ww;
+                m_widest[c].word = whole ? value : word.toString();
+            }
+        }
     };
     // Each column's own field over the rows, and a field placed under a
     // column as wide as it over the rows of its band.

@@ -6,7 +6,7 @@
 
 #include <QList>
 
-class MemoryDataSource : public ReportDataSource
+class MemoryDataSource : public IndexedDataSource
 {
 public:
     explicit MemoryDataSource(const QStringList &fieldNames);
@@ -15,15 +15,11 @@ public:
     void addRow(const QStringList &values);
     void clear();
 
-    void first() override { m_row = 0; }
-    void next() override;
-    bool eof() const override { return m_row >= m_rows.size(); }
-    QStringList fieldNames() const override { return m_fieldNames; }
     QString value(const QString &fieldName) const override;
-    int recordCount() const override { return int(m_rows.size()); }
+
+protected:
+    qsizetype rowCount() const override { return m_rows.size(); }
 
 private:
-    QStringList m_fieldNames;
     QList<QStringList> m_rows;
-    qsizetype m_row = 0;
 };

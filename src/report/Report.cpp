@@ -7,6 +7,8 @@
 #include "report/ReportDataSource.h"
 #include "report/ReportServices.h"
 
+#include <iterator>
+
 namespace {
 ReportPreviewer &previewer()
 {
@@ -74,12 +76,19 @@ ReportPages ReportLayoutEngine::run()
     if (!hasRows && !m_report.printIfEmpty())
         return m_pages;
 
+    // A row is kept only for a band that prints it once the cursor has
+    // moved on (a group's footer, the summary); otherwise each band reads
+    // the row being printed where it stands.
+    bool keepsRows = prints(m_report.band(ReportBand::Summary));
+    for (const ReportGroup *g : std::as_const(m_groups))
+        keepsRows = keepsRows || prints(g->footerBand());
+
     beginPage();
     ReportRecord previous;
     QStringList previousKeys;
     bool firstRow = true;
     while (data && !data->eof()) {
-        const ReportRecord record(*data);
+        const ReportRecord record = keepsRows ? ReportRecord(*data) : ReportRecord::current(*data);
         QStringList keys;
         for (const ReportGroup *g : m_groups)
             keys << record.value(g->expression());
@@ -112,6 +121,9 @@ ReportPages ReportLayoutEngine::run()
         for (qsizetype i = m_groups.size() - 1; i >= 0; --i)
             place(m_groups.at(i)->footerBand(), previous);
     place(m_report.band(ReportBand::Summary), firstRow ? m_noRecord : previous);
+    // The last page's footer reads the last row when it was kept, and no
+    // row otherwise (the one read in place is gone).
+    m_report.m_record = keepsRows && !firstRow ? &previous : &m_noRecord;
     finishPage(true);
 
     completePageCounts();
@@ -121,7 +133,9 @@ ReportPages ReportLayoutEngine::run()
 
 void ReportLayoutEngine::beginPage()
 {
-    m_pages.appendPage();
+    // Pages of a run hold about as many prints as the one before.
+    const qsizetype previous = m_pages.isEmpty() ? 0 : m_pages.page(m_pages.count() - 1).size();
+    m_pages.appendPage().reserve(previous);
     ++m_report.m_pageNumber;
     m_y = m_area.top();
     ReportBand *footer = m_report.band(ReportBand::PageFooter);
@@ -142,6 +156,9 @@ void ReportLayoutEngine::finishPage(bool last)
     ReportBand *footer = m_report.band(ReportBand::PageFooter);
     if (prints(footer) && (last || !footer->lastPageOnly()))
         printAt(footer, m_area.bottom() - footer->height());
+    // A finished page holds its prints until the report is let go: no more
+    // room than they take.
+    m_pages.pages().last().squeeze();
 }
 
 void ReportLayoutEngine::place(ReportBand *band, const ReportRecord &record)
@@ -149,17 +166,23 @@ void ReportLayoutEngine::place(ReportBand *band, const ReportRecord &record)
     if (!prints(band))
         return;
     m_report.m_record = &record;
-    // Printed before its place is known, as tall as its texts make it; a band
-    // that goes to a new page is moved there.
-    QList<ReportDrawOp> printed;
-    const double height = band->print(QPointF(m_area.left(), 0), printed);
+    // Printed onto the page before its place is known, as tall as its texts
+    // make it; a band that goes to a new page is moved there.
+    QList<ReportDrawOp> *page = &m_pages.pages().last();
+    qsizetype from = page->size();
+    const double height = band->print(QPointF(m_area.left(), 0), *page);
     if (m_y + height > m_bottom + 1e-6 && !m_freshPage) {
+        QList<ReportDrawOp> printed(
+            std::make_move_iterator(page->begin() + from), std::make_move_iterator(page->end()));
+        page->erase(page->begin() + from, page->end());
         finishPage(false);
         beginPage();
+        page = &m_pages.pages().last();
+        from = page->size();
+        page->append(std::move(printed));
     }
-    for (ReportDrawOp &op : printed)
-        op.rect.translate(0, m_y);
-    m_pages.pages().last().append(printed);
+    for (auto op = page->begin() + from; op != page->end(); ++op)
+        op->rect.translate(0, m_y);
     m_y += height;
     m_freshPage = false;
 }
@@ -174,7 +197,8 @@ void ReportLayoutEngine::placeChildren(const ReportRecord &master)
         for (children->first(); !children->eof(); children->next()) {
             if (children->value(band->linkField()) != key)
                 continue;
-            const ReportRecord child(*children);
+            // Printed as it is read: no band prints a child row later.
+            const ReportRecord child = ReportRecord::current(*children);
             place(band, child);
         }
     }

@@ -1,5 +1,17 @@
 #include "report/ReportDataSource.h"
 
+qsizetype ReportFieldIndex(const QStringList &names, const QString &fieldName)
+{
+    // Fields are mostly asked for as they are spelt: those are found
+    // without folding case.
+    if (const qsizetype i = names.indexOf(fieldName); i >= 0)
+        return i;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 ReportRecord::ReportRecord(const ReportDataSource &source)
     : m_source(&source)
 {

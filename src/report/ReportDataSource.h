@@ -30,6 +30,40 @@ public:
     virtual QString fieldKey(const QString &fieldName) const { return fieldName; }
 };
 
+// Where fieldName stands in names, case ignored; -1 when it is not there.
+qsizetype ReportFieldIndex(const QStringList &names, const QString &fieldName);
+
+// Rows held in memory under named fields, walked by their place: a source
+// tells how many rows it holds and reads the field of the current one.
+class IndexedDataSource : public ReportDataSource
+{
+public:
+    explicit IndexedDataSource(const QStringList &fieldNames)
+        : m_fieldNames(fieldNames)
+    { }
+
+    void first() override { m_row = 0; }
+    void next() override
+    {
+        if (m_row < rowCount())
+            ++m_row;
+    }
+    bool eof() const override { return m_row >= rowCount(); }
+    QStringList fieldNames() const override { return m_fieldNames; }
+    int recordCount() const override { return int(rowCount()); }
+
+protected:
+    virtual qsizetype rowCount() const = 0;
+    // The place of the current row.
+    qsizetype row() const { return m_row; }
+    // Where fieldName stands among the field names; -1 when it is not there.
+    qsizetype fieldIndex(const QString &fieldName) const { return ReportFieldIndex(m_fieldNames, fieldName); }
+
+private:
+    QStringList m_fieldNames;
+    qsizetype m_row = 0;
+};
+
 // The field values of one row, kept while the cursor has moved on (a group
 // footer prints the last row of its group after the next row was read).
 class ReportRecord

@@ -12,20 +12,28 @@
 
 struct ReportDrawOp
 {
-    enum Kind { Text, Image, Shape };
-    enum ShapeType { HorLine, VertLine, Rectangle, Ellipse };
+    // A report of many rows holds a great many of these until it is let go:
+    // the kinds are a byte each and the flags a bit, together beside the
+    // alignment, so that they take no room of their own.
+    enum Kind : quint8 { Text, Image, Shape };
+    enum ShapeType : quint8 { HorLine, VertLine, Rectangle, Ellipse };
     // A page count is only known once the whole report is laid out: such a
     // text is completed then (the text so far is its prefix).
-    enum PageCountText { NoPageCount, PageCountOnly, PageNumberOfCount };
+    enum PageCountText : quint8 { NoPageCount, PageCountOnly, PageNumberOfCount };
 
-    Kind kind = Text;
     QRectF rect;
 
     QString text;
     QFont font;
     QColor color = Qt::black;
     int alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    Kind kind = Text;
     PageCountText pageCountText = NoPageCount;
+    ShapeType shape = HorLine; // a shape's
+    // A text known to fit its box as a saved PDF draws it: a device of that
+    // resolution draws it without measuring it again.
+    bool fits : 1 = false;
+    bool stretch : 1 = true; // a picture: scaled into its box
     // A text that wraps: its lines, top to bottom, lineSpacing millimetres
     // apart, the first where the text would stand on one line (the box has
     // grown by the lines after the first). Empty: the text on one line.
@@ -33,13 +41,9 @@ struct ReportDrawOp
     double lineSpacing = 0;
 
     QImage image;
-    bool stretch = true;
-    // A text known to fit its box as a saved PDF draws it: a device of that
-    // resolution draws it without measuring it again. (Beside the flag
-    // above, so that it takes no room of its own in a page of many texts.)
-    bool fits = false;
 
-    ShapeType shape = HorLine;
     double penWidth = 0.25; // mm
     QColor brushColor; // invalid: not filled
 };
+// Pages move their prints as they grow.
+Q_DECLARE_TYPEINFO(ReportDrawOp, Q_RELOCATABLE_TYPE);

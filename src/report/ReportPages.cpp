@@ -7,6 +7,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <optional>
+
 namespace {
 constexpr double kMmPerInch = 25.4;
 
@@ -70,11 +72,27 @@ void drawTextLine(QPainter &painter, const QRectF &box, int alignment, const QSt
     painter.restore();
 }
 
-void drawText(QPainter &painter, const ReportDrawOp &op, const QRectF &r, double ky)
+// The font and colour the painter draws texts in now. The texts of a page
+// take turns among a few of them; the painter is given one only when it
+// changes, since it resolves a font it is given for its device anew (and
+// looks up the font's engine again on the next text).
+struct TextPen
+{
+    std::optional<QFont> font;
+    std::optional<QColor> color;
+};
+
+void drawText(QPainter &painter, const ReportDrawOp &op, const QRectF &r, double ky, TextPen &pen)
 {
     // Fonts are sized in points, which the device turns into its own dots.
-    painter.setFont(op.font);
-    painter.setPen(op.color);
+    if (!pen.font || !(pen.font->isCopyOf(op.font) || *pen.font == op.font)) {
+        painter.setFont(op.font);
+        pen.font = op.font;
+    }
+    if (!pen.color || *pen.color != op.color) {
+        painter.setPen(op.color);
+        pen.color = op.color;
+    }
     if (op.lines.isEmpty()) {
         drawTextLine(painter, r, op.alignment, op.text, op.fits);
         return;
@@ -145,17 +163,20 @@ void ReportPages::paintPage(QPainter &painter, int index) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    TextPen pen;
     for (const ReportDrawOp &op : m_pages.at(index)) {
         const QRectF r = toDevice(op.rect, kx, ky);
         switch (op.kind) {
         case ReportDrawOp::Text:
-            drawText(painter, op, r, ky);
+            drawText(painter, op, r, ky, pen);
             break;
         case ReportDrawOp::Image:
             drawImage(painter, op, r, kx, ky);
             break;
         case ReportDrawOp::Shape:
             drawShape(painter, op, r, kx);
+            // A shape's pen has a width of its own.
+            pen.color.reset();
             break;
         }
     }

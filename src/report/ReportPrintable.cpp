@@ -116,13 +116,13 @@ public:
     // At least the width of the text as it is drawn: its letters' advances
     // one by one (kerning and ligatures only take away), with room for
     // rounding.
-    double bound(const QFont &font, const QString &text)
+    double bound(const QFont &font, QStringView text)
     {
         Font &f = of(font);
         double sum = 0;
         for (const QChar c : text) {
             if (c.unicode() > 0xFF)
-                return width(font, text);
+                return width(font, text.toString());
             double &letter = f.letters[c.unicode()];
             if (letter < 0)
                 letter = f.metrics.horizontalAdvance(c);
@@ -168,7 +168,7 @@ double ReportTextItem::textWidth(const QFont &font, const QString &text)
     return toMm(atPdfResolution().width(font, text));
 }
 
-double ReportTextItem::textWidthBound(const QFont &font, const QString &text)
+double ReportTextItem::textWidthBound(const QFont &font, QStringView text)
 {
     return toMm(atPdfResolution().bound(font, text));
 }

@@ -102,7 +102,7 @@ public:
     static double textWidth(const QFont &font, const QString &text);
     // A width no less than textWidth(font, text), found without shaping
     // the text: what a walk that looks for the widest text compares first.
-    static double textWidthBound(const QFont &font, const QString &text);
+    static double textWidthBound(const QFont &font, QStringView text);
     // The width of a text in dots of a device of that resolution, as the
     // device's fonts draw it.
     static double deviceTextWidth(const QFont &font, const QString &text, int dpiX, int dpiY);

@@ -325,6 +325,19 @@ TEST_F(ListingReportTest, ColumnsOfEveryShapeKeepTheLayoutRules)
                 return c;
             }(),
             false },
+        { "a longer word in a narrower value than the widest, beside columns that wrap",
+            [&] {
+                QList<Column> c;
+                for (int i = 0; i < 5; ++i) {
+                    QStringList words;
+                    for (int w = 0; w < 5; ++w)
+                        words << word(i + w, 12);
+                    c.append({ words.join(u' '), 0, QStringLiteral("X") });
+                }
+                c.append({ QStringLiteral("AB CD EF GH IJ KL MN OP"), 0, word(7, 16) + QStringLiteral(" X") });
+                return c;
+            }(),
+            false },
         { "an empty sharing column beside names that wrap",
             { { QStringLiteral("0000000001"), 22, QStringLiteral("0000000002") }, { name, 0, QStringLiteral("LI") },
                 { name, 0, QStringLiteral("WU") }, { name, 0, QStringLiteral("NG") }, { name, 0, QStringLiteral("OH") },
