@@ -134,9 +134,7 @@ TfrmSelRepCarPark::TfrmSelRepCarPark(DbfQuery &qryWork, QWidget *owner)
         QStringLiteral("Vehicle No.1"), QStringLiteral("Vehicle No.2") });
     grid->addWidget(m_cmbListBy, 0, 0);
 
-    QPushButton *ok = makeOkButton();
-    disconnect(ok, nullptr, this, nullptr);
-    connect(ok, &QPushButton::clicked, this, &TfrmSelRepCarPark::bbnOKClick);
+    QPushButton *ok = makeOkButton([this] { bbnOKClick(); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);

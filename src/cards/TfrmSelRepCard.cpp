@@ -94,9 +94,7 @@ TfrmSelRepCard::TfrmSelRepCard(DbfQuery &qryWork, QWidget *owner)
     buildSetupPage(setup);
     buildDetailPage(detail);
 
-    QPushButton *ok = makeOkButton();
-    disconnect(ok, nullptr, this, nullptr);
-    connect(ok, &QPushButton::clicked, this, &TfrmSelRepCard::bbnOKClick);
+    QPushButton *ok = makeOkButton([this] { bbnOKClick(); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);

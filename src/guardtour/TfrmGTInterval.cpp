@@ -67,18 +67,8 @@ TfrmGTInterval::TfrmGTInterval(QWidget *owner)
     grid->addWidget(m_speGtTotPnt, 3, 1);
     grid->addWidget(clearButton("spbClrTotPnt", 3), 3, 5);
 
-    auto *ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("bbnOK"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("bbnCancel"));
-    // A box left showing what it cannot take (OK by its shortcut, the box
-    // not left) is named, not closed on with the box's last value.
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (EntriesHoldWhatTheyShow(this))
-            accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton *ok = makeOkButton();
+    QPushButton *cancel = makeCancelButton();
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);

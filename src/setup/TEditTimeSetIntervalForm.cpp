@@ -51,11 +51,9 @@ TEditTimeSetIntervalForm::TEditTimeSetIntervalForm(QWidget *owner)
         NameTimeBoxes(QLatin1String(rows[r].label), rows[r].hour, rows[r].minute);
     }
 
-    m_bbnOK = makeOkButton();
-    m_bbnCancel = makeCancelButton();
     // OK puts the interval in order before it closes.
-    disconnect(m_bbnOK, nullptr, this, nullptr);
-    connect(m_bbnOK, &QPushButton::clicked, this, &TEditTimeSetIntervalForm::bbnOKClick);
+    m_bbnOK = makeOkButton([this] { bbnOKClick(); });
+    m_bbnCancel = makeCancelButton();
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_bbnOK);
@@ -82,8 +80,6 @@ void TEditTimeSetIntervalForm::FormShow()
 
 void TEditTimeSetIntervalForm::bbnOKClick()
 {
-    if (!EntriesHoldWhatTheyShow(this))
-        return;
     const int start = m_startHour->value() * 100 + m_startMin->value();
     const int end = m_endHour->value() * 100 + m_endMin->value();
     if (ValidateInterval && start > end) {

@@ -20,11 +20,9 @@ TfrmSltCmdAcc::TfrmSltCmdAcc(QWidget *owner)
     m_rdgOptions = new RadioGroup(QStringLiteral("Options"), this);
     m_rdgOptions->setObjectName(QStringLiteral("rdgOptions"));
     m_rdgOptions->setItems({ QStringLiteral("No (Clear All)"), QStringLiteral("Yes (Select All)") });
-    m_bbnOK = makeOkButton();
-    m_bbnCancel = makeCancelButton();
     // OK writes the row before it closes.
-    disconnect(m_bbnOK, nullptr, this, nullptr);
-    connect(m_bbnOK, &QPushButton::clicked, this, &TfrmSltCmdAcc::bbnOKClick);
+    m_bbnOK = makeOkButton([this] { bbnOKClick(); });
+    m_bbnCancel = makeCancelButton();
     connect(m_rdgOptions, &RadioGroup::clicked, this, &TfrmSltCmdAcc::rdgOptionsClick);
 
     auto *buttons = new QHBoxLayout;

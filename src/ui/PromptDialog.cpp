@@ -29,7 +29,7 @@ PromptDialog::PromptDialog(QWidget *owner, Frame frame, bool centred)
     , m_centred(centred)
 { }
 
-QPushButton *PromptDialog::makeOkButton()
+QPushButton *PromptDialog::makeOkButton(std::function<void()> onOk)
 {
     auto *button = new QPushButton(QStringLiteral("&OK"), this);
     button->setObjectName(QStringLiteral("bbnOK"));
@@ -37,8 +37,12 @@ QPushButton *PromptDialog::makeOkButton()
     button->setAutoDefault(true);
     // A box left showing what it cannot take (OK pressed by its shortcut,
     // the box not left) is named, not closed on with the box's last value.
-    connect(button, &QPushButton::clicked, this, [this] {
-        if (EntriesHoldWhatTheyShow(this))
+    connect(button, &QPushButton::clicked, this, [this, onOk = std::move(onOk)] {
+        if (!EntriesHoldWhatTheyShow(this))
+            return;
+        if (onOk)
+            onOk();
+        else
             accept();
     });
     return button;

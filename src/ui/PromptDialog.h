@@ -9,6 +9,8 @@
 
 #include "ui/FormDialog.h"
 
+#include <functional>
+
 class QDateEdit;
 class QPushButton;
 
@@ -21,10 +23,11 @@ public:
 protected:
     PromptDialog(QWidget *owner, Frame frame = FixedFrame, bool centred = true);
 
-    // "&OK" (default button, accepts once every box holds what it shows) and
-    // "&Cancel" (rejects), named bbnOK and bbnCancel. A dialog that handles
-    // OK itself disconnects the button from the dialog first.
-    QPushButton *makeOkButton();
+    // "&OK" (default button) and "&Cancel" (rejects), named bbnOK and
+    // bbnCancel. OK first refuses a box left showing what it cannot take,
+    // naming it (EntriesHoldWhatTheyShow), then runs onOk: by default it
+    // accepts; a dialog that handles OK itself passes its handler.
+    QPushButton *makeOkButton(std::function<void()> onOk = {});
     QPushButton *makeCancelButton();
     // A date picker as the date prompts have it: the long date format, a
     // drop-down calendar, 1 January 1900 to 31 December 2099, today's date.

@@ -129,9 +129,7 @@ TfrmSelRepOpt::TfrmSelRepOpt(DbfQuery &qryWork, QWidget *owner)
     m_grbListBy->hide();
 
     // The OK button runs the report before the dialog closes.
-    QPushButton *ok = makeOkButton();
-    disconnect(ok, nullptr, this, nullptr);
-    connect(ok, &QPushButton::clicked, this, &TfrmSelRepOpt::bbnOKClick);
+    QPushButton *ok = makeOkButton([this] { bbnOKClick(); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);

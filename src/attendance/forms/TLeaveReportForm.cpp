@@ -168,12 +168,10 @@ TLeaveReportForm::TLeaveReportForm(QWidget *owner)
     pl->addWidget(m_ggeProgress);
     m_pnlProgress->hide();
 
-    QPushButton *ok = makeOkButton();
+    QPushButton *ok = makeOkButton([this] { bbnReportClick(); });
     ok->setObjectName(QStringLiteral("bbnReport"));
     QPushButton *cancel = makeCancelButton();
     cancel->setObjectName(QStringLiteral("bbnClose"));
-    disconnect(ok, nullptr, this, nullptr);
-    connect(ok, &QPushButton::clicked, this, &TLeaveReportForm::bbnReportClick);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);

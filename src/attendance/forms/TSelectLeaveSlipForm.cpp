@@ -95,10 +95,8 @@ TSelectLeaveSlipForm::TSelectLeaveSlipForm(QWidget *owner)
     m_SDate->setEnabled(false);
     m_EDate->setEnabled(false);
 
-    QPushButton *ok = makeOkButton();
+    QPushButton *ok = makeOkButton([this] { bbnOKClick(); });
     QPushButton *cancel = makeCancelButton();
-    disconnect(ok, nullptr, this, nullptr);
-    connect(ok, &QPushButton::clicked, this, &TSelectLeaveSlipForm::bbnOKClick);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);

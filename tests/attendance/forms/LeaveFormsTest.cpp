@@ -1069,6 +1069,45 @@ TEST_F(LeaveReports, SlipsColumnTitlesArePrintedWholeInsideTheirBoxes)
     EXPECT_EQ(CutTexts(pages.page(0), pdfWords(pdf), titles).join(u'\n').toStdString(), "");
 }
 
+// A date of the report options left without its day still holds the
+// date before it: OK refuses with a box naming the entry and
+// neither reports nor closes, whichever form handles its own OK.
+TEST_F(LeaveReports, OptionsRefuseADateLeftShowingWhatItCannotHoldNamingIt)
+{
+    openTables();
+    TLeaveReportForm report;
+    TSelectLeaveSlipForm slip;
+    child<QCheckBox>(slip, "chbDate")->setChecked(true);
+    const struct
+    {
+        QDialog *form;
+        const char *date;
+        const char *ok;
+        const char *caption;
+    } cases[] = { { &report, "EndDate", "bbnReport", "Leave Application Date To" },
+        { &slip, "SDate", "bbnOK", "Transaction Date Start Date" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.date);
+        c.form->show();
+        ModalSafetyNet net;
+        QDateEdit *date = child<QDateEdit>(*c.form, c.date);
+        ASSERT_TRUE(date->isEnabled());
+        date->setFocus();
+        date->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(date, Qt::Key_Backspace);
+        ASSERT_FALSE(date->hasAcceptableInput()) << date->text().toStdString();
+        const QString shown = date->text();
+        boxes.clear();
+        child<QPushButton>(*c.form, c.ok)->click();
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text().toStdString(),
+            (QStringLiteral("Invalid data entry!\n") + QLatin1String(c.caption) + QStringLiteral(" : ") + shown)
+                .toStdString());
+        EXPECT_TRUE(c.form->isVisible());
+        c.form->reject();
+    }
+}
+
 TEST_F(LeaveReports, SlipSelectionFollowsItsBoxes)
 {
     addRow("Kx7DEPART.DBF", { { "T_NAME", "ADM" }, { "T_DESC", "Admin" } });
