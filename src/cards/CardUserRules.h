@@ -3,6 +3,8 @@
 // holder text the communication object keeps per card, the new card's dates,
 // the fingerprint user ID test and the fingerprint cells of one controller.
 
+#include "store/FingerprintIds.h"
+
 #include <QDate>
 #include <QString>
 
@@ -24,8 +26,6 @@ QString FingerIdText(const QString &id);
 // every row counts (ownCard empty). Raises DbfError.
 bool IsFingerIdTaken(const QString &folder, const QString &fid, const QString &ownCard);
 
-// The highest fingerprint user ID a card may hold.
-constexpr int MaxFingerId = 59999;
 // The most fingerprint master users the form accepts.
 constexpr int FingerprintMasterLimit = 1000;
 
