@@ -13,9 +13,10 @@ class DbfTable;
 // date moved by whole years; 29 February becomes 28 February in a year without one.
 QDate AddWholeYears(const QDate &date, int years);
 
-// A fingerprint user ID as the card record keeps it: five digits, filled on
-// the left with "0" ("7" is "00007"; blank is "00000", no ID). A text that
-// is not up to five digits is given back trimmed, as it is.
+// A fingerprint user ID in the form IDs are compared in: five digits, filled
+// on the left with "0" ("7" is "00007"; blank is "00000", no ID). A text that
+// is not up to five digits is given back trimmed, as it is. The card record
+// keeps an ID as it was entered or reported.
 QString FingerIdText(const QString &id);
 
 // Another card than ownCard holds the fingerprint user ID fid in the card
