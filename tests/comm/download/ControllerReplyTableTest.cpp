@@ -7,10 +7,10 @@
 // stores nothing and fails the run, telling that the reply could not be
 // taken; a good one is stored exactly as it came.
 
-#include "comm/download/SendDataEngine.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedSender.h"
 #include "TempStation.h"
+#include "comm/download/SendDataEngine.h"
 #include "store/TPortalisDB.h"
 
 #include <gtest/gtest.h>
