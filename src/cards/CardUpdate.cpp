@@ -173,6 +173,7 @@ void CardUpdate::Press(int k, const QList<Item> &items, const Cards &cards)
                 continue;
             m_engine.BusNo = Bus;
             m_engine.UnitAddr = Unit;
+            m_invalidReply = false;
             if (k == Cmd::GetFPUID || k == Cmd::SetFPUID || k == Cmd::GetFPTID || k == Cmd::SetFPTID)
                 CardByCard(k, cards);
             else if (k == Cmd::DelFPTID)
@@ -182,6 +183,10 @@ void CardUpdate::Press(int k, const QList<Item> &items, const Cards &cards)
             else
                 CardCommand(k, cards);
             ++Handled;
+            // What the controller answered was not taken: nothing of it was
+            // stored, and the operator is told whose answer it was.
+            if (m_invalidReply)
+                Error(Translate(QStringLiteral("Invalid reply from")) + u' ' + Name);
         }
     } catch (const std::exception &e) {
         // A table that cannot be read ends the command; the operator is told
@@ -231,6 +236,8 @@ void CardUpdate::RunDialog(DownloadOp op, const QStringList &lines, const QStrin
     ++Runs;
     if (m_engine.SendFailed)
         AllSucceeded = false;
+    if (m_engine.SendFailed && m_engine.InvalidReply)
+        m_invalidReply = true;
 }
 
 void CardUpdate::CardCommand(int k, const Cards &cards)
@@ -240,9 +247,9 @@ void CardUpdate::CardCommand(int k, const Cards &cards)
         RunDialog(DownloadOp::ClearSms, {});
         return;
     }
-    if (k == Cmd::InsCard && cards.all)
-        RunDialog(DownloadOp::ClearCards, {});
-
+    // Everything the lines are made of is read before anything is cleared:
+    // a table that cannot be read ends the press with the controller as it
+    // was, never emptied of cards it is not sent again.
     std::optional<QHash<QString, QString>> levels;
     if (needsDoorLevel(k))
         levels = namesOf(folder, QStringLiteral("Kx7DACC.DBF"));
@@ -252,12 +259,14 @@ void CardUpdate::CardCommand(int k, const Cards &cards)
     if (k == Cmd::UpdSMSBox)
         messages = namesOf(folder, QStringLiteral("Kx7SMS.DBF"));
 
+    const QList<CardRow> rows = CardsOf(cards);
+
     const QString today = Clock::current().today().toString(QStringLiteral("yyyy/MM/dd"));
     const SettingTarget target = Target();
     QStringList lines;
     QStringList refused;
     QString lastSent;
-    for (const CardRow &c : CardsOf(cards)) {
+    for (const CardRow &c : rows) {
         const SettingRow &user = c.row;
         if (!lastSent.isNull() && c.card == lastSent)
             continue;
@@ -329,6 +338,8 @@ void CardUpdate::CardCommand(int k, const Cards &cards)
     }
     if (!refused.isEmpty())
         Error(refused.join(u'\n'));
+    if (k == Cmd::InsCard && cards.all)
+        RunDialog(DownloadOp::ClearCards, {});
     if (!lines.isEmpty())
         RunDialog(operationOf(k), lines);
 }
@@ -407,17 +418,21 @@ void CardUpdate::Synchronize(const Cards &cards)
     int first = 1;
     int last = 0;
     if (cards.all) {
+        // The controller's count sets how many IDs are asked about, one
+        // command each: never past the highest ID a card may hold.
         RunDialog(DownloadOp::CountFPUsers, {}, QStringLiteral("3"));
         const QString reply = m_engine.ReplyText.trimmed();
-        if (!m_engine.SendFailed && IsAllDigits(reply) && !reply.isEmpty())
-            last = reply.toInt();
+        bool number = false;
+        const int count = reply.toInt(&number);
+        if (!m_engine.SendFailed && IsAllDigits(reply) && number && count <= MaxFingerId)
+            last = count;
     } else {
         DbfTable fingers;
         openOwn(fingers, m_db.SysDataPath(), QStringLiteral("Kx7FINGER.DBF"), QStringLiteral("I_CARDNO"));
         int low = 0;
         for (const CardRow &c : CardsOf(cards)) {
             const QString id = ReadFingerCells(fingers, c.card, Bus, Unit).userId.trimmed();
-            const int value = !id.isEmpty() && IsAllDigits(id) ? id.toInt() : 0;
+            const int value = IsFingerIdNumber(id) ? id.toInt() : 0;
             if (value <= 0)
                 continue;
             low = low == 0 ? value : qMin(low, value);

@@ -122,4 +122,6 @@ private:
     Wait m_wait;
     QWidget *m_owner;
     bool m_running = false;
+    // A run for the controller being worked on failed on a reply it could not take.
+    bool m_invalidReply = false;
 };

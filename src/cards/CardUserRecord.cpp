@@ -127,8 +127,9 @@ void WriteCardUserEntry(DbfTable &t, const CardUserEntry &e, bool adding, const 
         setField(t, "T_USER2", e.user2->trimmed());
     setField(t, "T_STAFFDOB", e.birthDate.toString(kDateFormat));
     setField(t, "T_STAFFAGE", QString::number(e.age));
-    // Five digits wide, as every reader and the controllers take it; an empty ID is none.
-    setField(t, "T_RX7000_FPID", FingerIdText(e.fingerId));
+    // As the entry shows it: an ID a controller reported in four digits goes
+    // back to it in four, and a Save that leaves the ID alone changes nothing.
+    setField(t, "T_RX7000_FPID", e.fingerId);
 }
 
 std::function<bool(DbfTable &)> CardListFilter(CardListTab tab, const QDate &today)

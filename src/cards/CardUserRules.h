@@ -3,6 +3,8 @@
 // holder text the communication object keeps per card, the new card's dates,
 // the fingerprint user ID test and the fingerprint cells of one controller.
 
+#include "store/FingerprintIds.h"
+
 #include <QDate>
 #include <QString>
 
@@ -11,9 +13,10 @@ class DbfTable;
 // date moved by whole years; 29 February becomes 28 February in a year without one.
 QDate AddWholeYears(const QDate &date, int years);
 
-// A fingerprint user ID as the card record keeps it: five digits, filled on
-// the left with "0" ("7" is "00007"; blank is "00000", no ID). A text that
-// is not up to five digits is given back trimmed, as it is.
+// A fingerprint user ID in the form IDs are compared in: five digits, filled
+// on the left with "0" ("7" is "00007"; blank is "00000", no ID). A text that
+// is not up to five digits is given back trimmed, as it is. The card record
+// keeps an ID as it was entered or reported.
 QString FingerIdText(const QString &id);
 
 // Another card than ownCard holds the fingerprint user ID fid in the card
@@ -24,8 +27,6 @@ QString FingerIdText(const QString &id);
 // every row counts (ownCard empty). Raises DbfError.
 bool IsFingerIdTaken(const QString &folder, const QString &fid, const QString &ownCard);
 
-// The highest fingerprint user ID a card may hold.
-constexpr int MaxFingerId = 59999;
 // The most fingerprint master users the form accepts.
 constexpr int FingerprintMasterLimit = 1000;
 

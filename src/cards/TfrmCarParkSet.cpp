@@ -253,7 +253,10 @@ void TfrmCarParkSet::WriteRecord(StationTable &t, bool)
     setText(t, "T_AMOUNT", amount);
     t.fieldByName(QStringLiteral("AMOUNT")).setAsFloat(amount.toDouble());
     setText(t, "T_INVOICE", m_edtInvNo->text());
-    setText(t, "T_FIELD2", m_edtSite->text() + m_edtBayNo->text());
+    // The site and bay key is the program's, made of two texts the operator
+    // typed whole; together they may pass its width, and it keeps what fits.
+    DbfField siteAndBay = t.fieldByName(QStringLiteral("T_FIELD2"));
+    siteAndBay.setAsString((m_edtSite->text() + m_edtBayNo->text()).left(siteAndBay.def().width));
 }
 
 void TfrmCarParkSet::bbnSiteClick()

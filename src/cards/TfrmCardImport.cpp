@@ -2,7 +2,6 @@
 
 #include "comm/commsys/CardHolderLoader.h"
 #include "comm/commsys/TCommSys.h"
-#include "platform/CodePage.h"
 #include "store/MessageService.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
@@ -148,7 +147,7 @@ int TfrmCardImport::importFile(const QString &path, int &skipped)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    const QStringList lines = TextLines(CodePage::decode(file.readAll()));
+    const QStringList lines = CardImportLines(file.readAll());
     file.close();
     const bool withComm = station.creationOrder().contains(QStringLiteral("communication object"));
     const TPortalisUtil::FingerCellRun run(util);
@@ -157,11 +156,17 @@ int TfrmCardImport::importFile(const QString &path, int &skipped)
     QElapsedTimer sinceTurn;
     sinceTurn.start();
     int count = 0;
+    // Counted here, from this run's own lines: a scheduled import, which may
+    // run while this window turns, keeps a count of its own.
+    skipped = 0;
     for (const QString &line : lines) {
         rec.cutLine(line);
         const CardImportResult result = util.ImportCardRecord(rec);
         if (withComm && (result == CardImportResult::Inserted || result == CardImportResult::Updated))
             CardHolderLoader::StoreCardHolder(station.comm(), station.portalisDB().UserTable);
+        if (result != CardImportResult::Inserted && result != CardImportResult::Updated
+            && result != CardImportResult::Blank)
+            ++skipped;
         ++count;
         m_copyBar->setValue(m_copyBar->value() + 1 >= 100 ? 0 : m_copyBar->value() + 1);
         if (sinceTurn.elapsed() >= TurnIntervalMs || count % TurnLines == 0) {
@@ -169,7 +174,6 @@ int TfrmCardImport::importFile(const QString &path, int &skipped)
             sinceTurn.restart();
         }
     }
-    skipped = util.ImportSkippedCount();
     return count;
 }
 

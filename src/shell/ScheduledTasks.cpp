@@ -2,7 +2,6 @@
 
 #include "comm/commsys/CardHolderLoader.h"
 #include "comm/commsys/TCommSys.h"
-#include "platform/CodePage.h"
 #include "store/AppendLog.h"
 #include "store/Globals.h"
 #include "store/RefusedWrite.h"
@@ -139,6 +138,10 @@ void ScheduledTasks::RunScheduledCardExpiry(const QDateTime &at)
 
 void ScheduledTasks::RunScheduledCardImport(const QDateTime &at)
 {
+    // The card import form lets the window turn while it imports; the
+    // scheduled import waits for it to close rather than run among its lines.
+    if (FormOpen("TfrmCardImport", QStringLiteral("frmCardImport")))
+        return;
     if (!due("T_ACDIMFLAG", "T_ACDIMDATE", "T_ACDIMTIME", at))
         return;
     if (!m_station.portalisDB().UserTable.active())
@@ -169,7 +172,7 @@ bool ScheduledTasks::ImportCardFile(const QString &path)
         return false;
     // A card form open meanwhile finds the card table where it left it.
     const TablePlace keep(m_station.portalisDB().UserTable);
-    const QStringList lines = TextLines(CodePage::decode(file.readAll()));
+    const QStringList lines = CardImportLines(file.readAll());
     file.close();
     const TPortalisUtil::FingerCellRun run(util);
     for (const QString &line : lines) {

@@ -12,7 +12,8 @@
 // program: they are opened through the opener registry, in their automatic
 // mode, under the keys below; while a key has no opener its task does
 // nothing. A form of either kind that is open (the operator's, or this
-// task's own during the nested loop of its modal run) holds the task back.
+// task's own during the nested loop of its modal run) holds the task back,
+// and the card import form holds back the scheduled card import.
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include "store/Station.h"
 
 #include "platform/FileLookup.h"
+#include "platform/WriteSignals.h"
 #include "store/Globals.h"
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
@@ -18,6 +19,7 @@ Station::Station(const QString &folder)
     , m_globals(std::make_unique<GlobalSettings>())
 {
     g_station = this;
+    IgnoreWriteSignals();
     QDir dir;
     if (!dir.mkpath(m_folder)) {
         m_error = QStringLiteral("Unable to create the station folder %1").arg(m_folder);

@@ -20,6 +20,7 @@
 #include "store/CacheMutex.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <chrono>
@@ -55,13 +56,21 @@ enum CardImportColumn {
     ImpAddr,
 };
 
+// The lines of a card import file: read in the encoding a byte order mark at
+// its start names (UTF-8, UTF-16, UTF-32), else in the station's code page.
+QStringList CardImportLines(const QByteArray &File);
+
 // What became of one import line.
 enum class CardImportResult {
     Inserted,
     Updated,
     Blank, // no card number: passed over, not counted
     BadCardNo, // a card number that is not up to ten digits: skipped and counted
-    BadDate, // a day its month does not have: skipped and counted
+    // A date column that holds text naming no day (letters, a month or day
+    // out of range, a day its month does not have): skipped, counted and
+    // told in the text log.
+    BadDate,
+    BadText, // a text the station's code page cannot hold: skipped, counted and told in the text log
     Refused, // a card another program deleted meanwhile or holds: skipped, counted and told in the text log
 };
 
@@ -137,9 +146,11 @@ public:
     // leaves the table on it. The card number is up to ten digits, stored
     // filled on the left with "0". An existing card gets the columns of the
     // line and keeps everything else, its fingerprint cells included; a new
-    // card gets the new-card values and fresh fingerprint cells. A line
-    // whose card number is not digits or whose date is impossible changes
-    // nothing and is counted. Engine errors are raised, the row cancelled.
+    // card gets the new-card values and fresh fingerprint cells. A date
+    // column without text leaves the card's own date (a new card's is
+    // today). A line whose card number is not digits, whose date names no
+    // day or whose text the code page cannot hold changes nothing and is
+    // counted (CardImportResult). Engine errors are raised, the row cancelled.
     CardImportResult ImportCardRecord(const TFileStruRec &Rec);
     // Lines skipped since the last LoadCardImportLayout.
     int ImportSkippedCount() const { return m_importSkipped; }

@@ -3,6 +3,7 @@
 #include "store/TPortalisUtil.h"
 
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "store/InstallationSettings.h"
 #include "store/RefusedWrite.h"
@@ -10,10 +11,12 @@
 #include "store/TextUtils.h"
 
 #include <QDate>
+#include <QStringConverter>
+#include <QStringDecoder>
 
 #include <optional>
-
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -55,7 +58,43 @@ QString storedDate(const QDate &date)
     return date.toString(QStringLiteral("yyyy/MM/dd"));
 }
 
+// A date column of a line: the day it names, nothing when it holds no text
+// (the column is left out, or the line ends before it); false when it holds
+// text that names no day, which is never made a date of today's parts.
+bool readDate(const QString &text, std::optional<QDate> &date)
+{
+    date.reset();
+    if (text.trimmed().isEmpty())
+        return true;
+    if (!IsWholeYMDDate(text))
+        return false;
+    try {
+        date = ParseYMDDate(text);
+    } catch (const EConvertError &) {
+        return false;
+    }
+    return true;
+}
+
+std::optional<QDate> storedDateOf(const QString &text)
+{
+    std::optional<QDate> date;
+    return readDate(text, date) ? date : std::nullopt;
+}
+
 } // namespace
+
+QStringList CardImportLines(const QByteArray &File)
+{
+    // A mark at the start (Notepad writes one for UTF-8 and for its
+    // "Unicode") says how the text is written; without one it is the
+    // station's code page, as the fixed-width exports write it.
+    if (const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(File)) {
+        QStringDecoder decoder(*marked);
+        return TextLines(decoder.decode(File));
+    }
+    return TextLines(CodePage::decode(File));
+}
 
 void TFileStruRec::cutLine(const QString &line)
 {
@@ -102,20 +141,35 @@ CardImportResult TPortalisUtil::ImportCardRecord(const TFileStruRec &Rec)
         return CardImportResult::BadCardNo;
     }
     const QString card = PadString(true, 10, number, u'0');
-
-    // Read before the table is touched, so that a line with an impossible
-    // day leaves no half-written card behind.
-    QDate first;
-    QDate last;
-    try {
-        first = ParseYMDDate(Rec.texts[ImpStartDate]);
-        last = ParseYMDDate(Rec.texts[ImpEndDate]);
-    } catch (const EConvertError &) {
+    const auto skipped = [&](CardImportResult result, const QString &why) {
         ++m_importSkipped;
-        return CardImportResult::BadDate;
+        LogLine(QStringLiteral("Card import: card %1 not written: %2").arg(card, why));
+        return result;
+    };
+
+    // Read before the table is touched, so that a line with a date that is
+    // none, or a text the table cannot hold, leaves no half-written card.
+    std::optional<QDate> first;
+    std::optional<QDate> last;
+    for (const auto &[column, field, date] :
+        { std::tuple { ImpStartDate, "T_SDATE", &first }, std::tuple { ImpEndDate, "T_EDATE", &last } }) {
+        if (!readDate(Rec.texts[column], *date))
+            return skipped(CardImportResult::BadDate,
+                QStringLiteral("field %1: \"%2\" is no date").arg(QLatin1String(field), Rec.texts[column]));
     }
-    if (last < first)
-        std::swap(first, last);
+    const std::pair<const char *, QString> texts[] = {
+        { "T_STAFFC", Rec.texts[ImpStaffCode] },
+        { "T_STAFFN", withoutFiller(Rec.texts[ImpStaffName]) },
+        { "T_VEH", withoutFiller(Rec.texts[ImpVehicleNo]) },
+        { "T_STAFFIC", withoutFiller(Rec.texts[ImpICNo]) },
+        { "T_STAFFTEL", withoutFiller(Rec.texts[ImpTelNo]) },
+        { "T_STAFFADD", withoutFiller(Rec.texts[ImpAddr]) },
+    };
+    for (const auto &[field, text] : texts)
+        if (!CodePage::holds(text))
+            return skipped(CardImportResult::BadText,
+                QStringLiteral("field %1: \"%2\" holds a character that the station's code page cannot store")
+                    .arg(QLatin1String(field), text));
 
     StationTable &users = m_db.UserTable;
     if (!users.active())
@@ -129,6 +183,17 @@ CardImportResult TPortalisUtil::ImportCardRecord(const TFileStruRec &Rec)
         users.fieldByName(QLatin1String(field)).setAsString(value);
     };
     const bool found = users.findKey(card);
+    // A line without a date leaves the card's own; a new card starts today.
+    const auto own = [&](const char *field) {
+        return found ? storedDateOf(users.fieldByName(QLatin1String(field)).asString())
+                     : std::optional(Clock::current().today());
+    };
+    if (!first)
+        first = own("T_SDATE");
+    if (!last)
+        last = own("T_EDATE");
+    if (first && last && *last < *first)
+        std::swap(first, last);
     std::optional<DbfError> refused;
     try {
         refused = TryWrite(users, [&] {
@@ -138,15 +203,14 @@ CardImportResult TPortalisUtil::ImportCardRecord(const TFileStruRec &Rec)
                 users.append();
                 set("T_CARDNO", card);
             }
-            set("T_STAFFC", Rec.texts[ImpStaffCode]);
-            set("T_STAFFN", withoutFiller(Rec.texts[ImpStaffName]));
-            set("T_SDATE", storedDate(first));
-            set("T_EDATE", storedDate(last));
+            for (const auto &[field, text] : texts)
+                set(field, text);
+            // A stored date that names no day, where the line gives none, stays as it is.
+            if (first)
+                set("T_SDATE", storedDate(*first));
+            if (last)
+                set("T_EDATE", storedDate(*last));
             set("T_ACTIVE", Rec.texts[ImpActiveFlag] == u"1" ? QStringLiteral("Y") : QStringLiteral("N"));
-            set("T_VEH", withoutFiller(Rec.texts[ImpVehicleNo]));
-            set("T_STAFFIC", withoutFiller(Rec.texts[ImpICNo]));
-            set("T_STAFFTEL", withoutFiller(Rec.texts[ImpTelNo]));
-            set("T_STAFFADD", withoutFiller(Rec.texts[ImpAddr]));
             if (!found) {
                 set("T_STAFFDOB", storedDate(Clock::current().today()));
                 set("T_STAFFAGE", QStringLiteral("0"));

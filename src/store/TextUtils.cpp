@@ -189,6 +189,15 @@ QDate ParseYMDDate(const QString &Text)
     return date;
 }
 
+bool IsWholeYMDDate(const QString &Text)
+{
+    if (Text.size() < 10)
+        return false;
+    const QString y = Text.left(4);
+    return IsAllDigits(y) && y.toInt() >= 1900 && y.toInt() <= 2099 && smallNumber(Text.mid(5, 2), 12)
+        && smallNumber(Text.mid(8, 2), 31);
+}
+
 bool IsLogFileName(const QString &Name)
 {
     if (Name.size() < 10)

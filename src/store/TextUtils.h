@@ -53,6 +53,10 @@ QString NibbleDecode(const QString &Text);
 // taken from today; a day past February's end in a common year becomes the
 // 28th. Throws EConvertError for any other day the month does not have.
 QDate ParseYMDDate(const QString &Text);
+// Text names every part of a "yyyy/mm/dd" date (a year 1900 to 2099, a month
+// and a day of two digits each in their ranges): ParseYMDDate takes nothing
+// of it from today.
+bool IsWholeYMDDate(const QString &Text);
 // "TR"/"TK" (any case) and eight digits; whatever follows is not looked at.
 bool IsLogFileName(const QString &Name);
 // A day file name of today's date (the file that is still being written).

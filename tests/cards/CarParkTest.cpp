@@ -184,6 +184,36 @@ TEST_F(CarParkTest, ModifyKeepsTheKeyRewritesSiteAndBayAndCancelWritesNothing)
     EXPECT_FALSE(child<QPushButton>(form, "bbnSite")->isEnabled());
 }
 
+// The site and bay key is the program's own: site and bay number together
+// may be longer than it, and it is built from them cut to its width, on Add
+// and on Modify alike, while the fields typed are stored whole.
+TEST_F(CarParkTest, TheSiteAndBayKeyIsCutToItsWidthAndNothingTypedIsRefused)
+{
+    StationTable &sites = s.db().SiteTable;
+    sites.append();
+    sites.fieldByName(QStringLiteral("T_NAME")).setAsString(QStringLiteral("HEADQUARTERS"));
+    sites.post();
+    TfrmCarParkSet form;
+    form.show();
+    form.bbnAdd()->click();
+    pickSite(form, "HEADQUARTERS");
+    pickCard(form, "0000000042", "Ann Lee");
+    child<QLineEdit>(form, "edtBayNo")->setText(QStringLiteral("LEVEL-B2-BAY-0042"));
+    form.bbnAdd()->click();
+    EXPECT_TRUE(s.messages().boxes().empty()) << s.messages().boxes().front().text().toStdString();
+    EXPECT_EQ(readBack(), QStringList { "HEADQUARTERS0000000042|HEADQUARTERSLEVEL-B2-BAY-|0000000.00|0.0" });
+
+    form.bbnMod()->click();
+    child<QLineEdit>(form, "edtBayNo")->setText(QStringLiteral("LEVEL-C3-BAY-0007-EAST"));
+    form.bbnMod()->click();
+    EXPECT_TRUE(s.messages().boxes().empty()) << s.messages().boxes().front().text().toStdString();
+    EXPECT_EQ(readBack(), QStringList { "HEADQUARTERS0000000042|HEADQUARTERSLEVEL-C3-BAY-|0000000.00|0.0" });
+    DbfTable t;
+    t.open(s.db().SysDataPath(), kCarParkFile);
+    t.first();
+    EXPECT_EQ(t.fieldByName(QStringLiteral("T_BAYNO")).asString(), u"LEVEL-C3-BAY-0007-EA") << "as the edit holds it";
+}
+
 TEST_F(CarParkTest, FindBySiteOrCardAndAMiss)
 {
     putRecord({ { "T_SITE", "Local" }, { "T_CARDNO", "0000000001" }, { "T_FIELD", "Local0000000001" } });

@@ -9,6 +9,7 @@
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfTable.h"
 #include "platform/IniFile.h"
+#include "shell/ScheduledTasks.h"
 
 #include <QDir>
 #include <QFile>
@@ -255,6 +256,75 @@ TEST_F(CardImportFormTest, AFailurePartWayIsToldWithItsReasonAlone)
     ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
     EXPECT_NE(errors.front(), QStringLiteral("No record found!"));
     EXPECT_FALSE(errors.front().isEmpty());
+}
+
+// A file Notepad saved as UTF-8 starts with a byte order mark: its first
+// card is a card like the others, and its accents are read as written.
+TEST_F(CardImportFormTest, AFileSavedWithAByteOrderMarkIsReadAsItsMarkSays)
+{
+    const QStringList lines { line(QStringLiteral("0000000101"), QStringLiteral("E101"), QStringLiteral("TAN AH KOW"),
+                                  "2024/01/01", "2024/12/31", "1"),
+        line(QStringLiteral("0000000102"), QStringLiteral("E102"), QStringLiteral("JOS\u00c9"), "2024/02/01",
+            "2025/01/31", "1") };
+    QFile file(s.station().filePath(QStringLiteral("EXPORT/notepad.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xef\xbb\xbf" + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    file.close();
+    import(QStringLiteral("notepad.txt"));
+    ASSERT_EQ(s.messages().boxes().size(), 1u);
+    EXPECT_EQ(s.messages().boxes()[0].text(), u"Process completed!") << "no line skipped";
+    EXPECT_EQ(card("0000000101").value("T_STAFFN"), u"TAN AH KOW");
+    const CardStation::Row jose = card("0000000102");
+    EXPECT_EQ(jose.value("T_STAFFN"), QStringLiteral("JOS\u00c9"));
+    EXPECT_EQ(jose.value("T_SDATE"), u"2024/02/01");
+    EXPECT_EQ(jose.value("T_EDATE"), u"2025/01/31");
+}
+
+// The main window's minute timer goes on while the form imports (the form
+// lets the window turn): a scheduled card import waits until the form has
+// closed, and the count of skipped lines the form shows is its own run's.
+TEST_F(CardImportFormTest, AScheduledImportWaitsWhileTheFormImports)
+{
+    QStringList lines = manyLines(1, 122);
+    lines[9] = line(
+        QStringLiteral("12AB000010"), QStringLiteral("E10"), QStringLiteral("BAD"), "2024/01/01", "2024/12/31", "1");
+    lines[99] = line(QStringLiteral("0000000100"), QStringLiteral("E100"), QStringLiteral("BAD DATE"), "2024/13/01",
+        "2024/12/31", "1");
+    write(QStringLiteral("form.txt"), lines);
+    const QString scheduled = s.station().filePath(QStringLiteral("SCHEDULED.TXT"));
+    {
+        QFile file(scheduled);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(line(QStringLiteral("0000009999"), QStringLiteral("E9999"), QStringLiteral("SCHEDULED"),
+                       "2024/01/01", "2024/12/31", "1")
+                       .toLatin1()
+            + "\r\n");
+    }
+    for (const auto &[field, value] : { std::pair { "T_ACDIMFLAG", QStringLiteral("Y") }, { "T_ACDIMDATE", QString() },
+             { "T_ACDIMTIME", QStringLiteral("00:00") }, { "T_ACDIMPATH", scheduled } })
+        s.setParam(QLatin1String(field), value);
+    ScheduledTasks tasks(s.station(), nullptr);
+    const QDateTime now(QDate(2024, 5, 15), QTime(9, 0));
+    int ticks = 0;
+    QTimer minute;
+    QObject::connect(&minute, &QTimer::timeout, [&] {
+        // Once the form is part way through its file.
+        if (s.db().UserTable.recordCount() < 20)
+            return;
+        ++ticks;
+        tasks.RunScheduledCardImport(now);
+    });
+    minute.start(0);
+    import(QStringLiteral("form.txt"));
+    minute.stop();
+    EXPECT_GT(ticks, 0) << "the timer ran during the import";
+    ASSERT_EQ(s.messages().boxes().size(), 1u);
+    EXPECT_EQ(s.messages().boxes()[0].lines.Line2, u"Lines skipped : 2");
+    EXPECT_TRUE(card("0000009999").isEmpty()) << "not while the form imports";
+
+    // The form has closed: the next tick imports the scheduled file.
+    tasks.RunScheduledCardImport(now);
+    EXPECT_EQ(card("0000009999").value("T_STAFFN"), u"SCHEDULED");
 }
 
 TEST_F(CardImportFormTest, TheHelpWindowExplainsTheFileWithAnExampleThatFitsItsWidths)

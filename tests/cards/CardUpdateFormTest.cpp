@@ -25,17 +25,7 @@ using Cmd = CardUpdate::Command;
 class CardUpdateFormTest : public ::testing::Test
 {
 protected:
-    // The form as the menu opens it, shown, with the named controllers ticked.
-    std::unique_ptr<TfrmUpdCard> form(const QStringList &ticked)
-    {
-        auto f = std::make_unique<TfrmUpdCard>(nullptr, &s.dialog);
-        f->show();
-        for (int i = 0; i < f->clbController()->count(); ++i) {
-            QListWidgetItem *item = f->clbController()->item(i);
-            item->setCheckState(ticked.contains(item->text()) ? Qt::Checked : Qt::Unchecked);
-        }
-        return f;
-    }
+    std::unique_ptr<TfrmUpdCard> form(const QStringList &ticked) { return s.form(ticked); }
 
     // "bus/unit COMMAND card" of every command sent: the card is the first
     // ten characters after a type digit's place where the command has one.
@@ -298,11 +288,92 @@ TEST_F(CardUpdateFormTest, FingerprintCommandLines)
 TEST_F(CardUpdateFormTest, FingerprintUserIdIsRestoredAsItWasReadBack)
 {
     s.addUser(QStringLiteral("0000000011"), { { "T_CARDTYPE", "1" } });
-    s.sender.replies = { { "00000000011", "00000000110012" } }; // the card echoed, then the ID
+    s.sender.tails = { { "00000000011", "00000000110012" } }; // the card echoed, then the ID
     auto f = form({ "FP-1" });
     f->commandButton(Cmd::GetFPUID)->click();
     f->commandButton(Cmd::SetFPUID)->click();
     EXPECT_EQ(s.sent(), (QStringList { "1/2 CR:00000000011", "1/2 CQ:000000000110012" }));
+}
+
+// A reply is stored only when it echoes the card and carries an ID of
+// digits; any other keeps what the card held, and the press names the
+// controller whose reply it could not take.
+TEST_F(CardUpdateFormTest, FingerprintIdsAreTakenOnlyFromAReplyForTheCard)
+{
+    const QString card = QStringLiteral("0000000011");
+    s.addUser(card, { { "T_CARDTYPE", "1" } });
+    const auto held = [&](const char *field) {
+        DbfTable users;
+        users.open(s.db().SysDataPath(), QStringLiteral("Kx7USER.DBF"), { { "I_CARDNO", "T_CARDNO", true } },
+            DbfTable::ReadOnly);
+        users.setIndex(QStringLiteral("I_CARDNO"));
+        return users.findKey(card) ? users.fieldByName(QLatin1String(field)).asString() : QStringLiteral("<none>");
+    };
+    const QString invalid = QStringLiteral("Error :|Invalid reply from FP-1");
+    const struct
+    {
+        const char *what;
+        int k;
+        QByteArray line;
+        QByteArray tail; // after the status: the card echoed, then the ID
+        const char *field;
+        const char *stored;
+    } cases[] = {
+        { "user ID", Cmd::GetFPUID, "00000000011", "00000000110012", "T_RX7000_FPID", "0012" },
+        { "nothing", Cmd::GetFPUID, "00000000011", "", "T_RX7000_FPID", "00007" },
+        { "the card alone", Cmd::GetFPUID, "00000000011", "0000000011", "T_RX7000_FPID", "00007" },
+        { "letters", Cmd::GetFPUID, "00000000011", "0000000011ABCD", "T_RX7000_FPID", "00007" },
+        { "another card's", Cmd::GetFPUID, "00000000011", "00000000990042", "T_RX7000_FPID", "00007" },
+        { "template ID", Cmd::GetFPTID, "10000000011", "000000001100420000", "T_FPTID", "00422222" },
+        { "template ID of another card", Cmd::GetFPTID, "10000000011", "000000009900420000", "T_FPTID", "11112222" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        s.db().SetCardRx7000FpId(card, QStringLiteral("00007"));
+        s.db().SetCardFingerprintId(1, { 1, 2, card, QStringLiteral("1111"), QStringLiteral("0") });
+        s.db().SetCardFingerprintId(2, { 1, 2, card, QStringLiteral("2222"), QStringLiteral("0") });
+        s.sender.tails = { { c.line, c.tail } };
+        auto f = form({ "FP-1" });
+        std::unique_ptr<QTimer> watch;
+        if (c.k == Cmd::GetFPTID)
+            watch = whenModal<TfrmSltTIDType>([](TfrmSltTIDType &d) { d.bbnOK()->click(); });
+        f->commandButton(c.k)->click();
+        EXPECT_EQ(held(c.field), QLatin1String(c.stored));
+        const bool taken = held(c.field) != u"00007" && held(c.field) != u"11112222";
+        EXPECT_EQ(f->update().AllSucceeded, taken);
+        EXPECT_EQ(s.boxTexts().contains(invalid), !taken) << s.boxTexts().join(u' ').toStdString();
+    }
+}
+
+// Synchronize FP DB reads each ID up to the controller's last one, never
+// past the highest fingerprint user ID; a count that is no such number
+// sends nothing more and names the controller.
+TEST_F(CardUpdateFormTest, SynchronizationReadsNoIdPastTheHighest)
+{
+    s.addUser(QStringLiteral("0000000011"), { { "T_CARDTYPE", "1" } });
+    const struct
+    {
+        QByteArray count;
+        int reads;
+    } cases[]
+        = { { "3", 3 }, { "0", 0 }, { "123456", 0 }, { "60000", 0 }, { "123456789", 0 }, { "12A", 0 }, { "", 0 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.count.toStdString());
+        reset();
+        s.sender.tails = { { "3", c.count }, { "20001", "00010000000011" }, { "20002", "00020000000011" },
+            { "20003", "00030000000011" } };
+        s.messages().answer(mrYes);
+        auto f = form({ "FP-1" });
+        f->commandButton(Cmd::SynFPDB)->click();
+        QStringList reads = s.sent("CR");
+        reads.removeAll(QStringLiteral("1/2 CR:3"));
+        EXPECT_EQ(reads.size(), c.reads);
+        const bool number = c.count == "3" || c.count == "0";
+        EXPECT_EQ(s.boxTexts().contains(QStringLiteral("Error :|Invalid reply from FP-1")), !number)
+            << s.boxTexts().join(u' ').toStdString();
+        EXPECT_TRUE(s.sent("CT").isEmpty() && s.sent("CC").isEmpty());
+    }
 }
 
 TEST_F(CardUpdateFormTest, TemplateIdPressThatFailsShowsTheSupportBox)
@@ -336,7 +407,7 @@ TEST_F(CardUpdateFormTest, SynchronizationDeletesWhatNoFingerprintCardUserHolds)
 {
     s.addUser(QStringLiteral("0000000011"), { { "T_CARDTYPE", "1" } });
     s.addUser(QStringLiteral("0000000012")); // card only
-    s.sender.replies
+    s.sender.tails
         = { { "3", "3" }, { "20001", "00010000000011" }, { "20002", "00020000000012" }, { "20003", "00030000000099" } };
     s.messages().answer(mrYes);
     auto f = form({ "FP-1" });
@@ -355,7 +426,7 @@ TEST_F(CardUpdateFormTest, AWorkRowAnotherProgramDeletedMeanwhileIsPassedOver)
 {
     s.addUser(QStringLiteral("0000000011"), { { "T_CARDTYPE", "1" } });
     s.addUser(QStringLiteral("0000000013"), { { "T_CARDTYPE", "1" } });
-    s.sender.replies = { { "3", "2" }, { "20001", "00010000000011" }, { "20002", "00020000000013" } };
+    s.sender.tails = { { "3", "2" }, { "20001", "00010000000011" }, { "20002", "00020000000013" } };
     s.messages().answer(mrYes);
     auto f = form({ "FP-1" });
     {
@@ -386,7 +457,7 @@ TEST_F(CardUpdateFormTest, ShortCardControllerKeepsTheFingerprintUserItReportsBy
 {
     s.addUser(QStringLiteral("1234567890"), { { "T_CARDTYPE", "1" } });
     // FP-2 keeps six-digit cards: its reply puts the card after eight characters.
-    s.sender.replies = { { "3", "1" }, { "20001", "00010000567890" } };
+    s.sender.tails = { { "3", "1" }, { "20001", "00010000567890" } };
     s.messages().answer(mrYes);
     auto f = form({ "FP-2" });
     f->commandButton(Cmd::SynFPDB)->click();
@@ -401,7 +472,7 @@ TEST_F(CardUpdateFormTest, RangeSynchronizationAsksForTheRangesUserIds)
     s.db().SetFingerCells(0, QStringLiteral("0000000011"), QStringLiteral("00007"));
     s.db().SetFingerCells(0, QStringLiteral("0000000012"), QStringLiteral("00009"));
     s.db().SetFingerCells(0, QStringLiteral("0000000013"), QStringLiteral("00030"));
-    s.sender.replies = { { "20007", "00070000000011" }, { "20008", "00080000000055" }, { "20009", "00090000000012" } };
+    s.sender.tails = { { "20007", "00070000000011" }, { "20008", "00080000000055" }, { "20009", "00090000000012" } };
     s.messages().answer(mrYes);
     auto f = form({ "FP-1" });
     f->SetSingleCard(QStringLiteral("0000000011"));

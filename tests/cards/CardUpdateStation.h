@@ -14,21 +14,9 @@
 #include "store/TableStructures.h"
 
 #include <QFile>
-#include <QHash>
+#include <QListWidget>
 
-// Replies of the fingerprint reads: the data after the status, per command
-// data ("3" the count, "2xxxx" the card of a fingerprint user ID).
-class FingerprintSender : public ScriptedSender
-{
-public:
-    CommResult SendCommand(
-        int bus, int unit, const QByteArray &command, const QByteArray &data, bool retry, QByteArray &reply) override
-    {
-        tail = replies.value(data, QByteArray("ABCD"));
-        return ScriptedSender::SendCommand(bus, unit, command, data, retry, reply);
-    }
-    QHash<QByteArray, QByteArray> replies;
-};
+#include <memory>
 
 class CardUpdateStation : public CardStation
 {
@@ -77,6 +65,18 @@ public:
         addCard(row);
     }
 
+    // The form as the menu opens it, shown, with the named controllers ticked.
+    std::unique_ptr<TfrmUpdCard> form(const QStringList &ticked)
+    {
+        auto f = std::make_unique<TfrmUpdCard>(nullptr, &dialog);
+        f->show();
+        for (int i = 0; i < f->clbController()->count(); ++i) {
+            QListWidgetItem *item = f->clbController()->item(i);
+            item->setCheckState(ticked.contains(item->text()) ? Qt::Checked : Qt::Unchecked);
+        }
+        return f;
+    }
+
     // What went to a controller ("bus/unit COMMAND:data"), of one command when given.
     QStringList sent(const char *command = nullptr) const
     {
@@ -101,6 +101,8 @@ public:
         return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
     }
 
-    FingerprintSender sender;
+    // The fingerprint reads answer from its tails: the data after the status,
+    // per command data ("3" the count, "2xxxx" the card of a fingerprint user ID).
+    ScriptedSender sender;
     TSendDataForm dialog { &sender, [](int) {} };
 };

@@ -382,7 +382,7 @@ TEST_F(CardUserFormTest, FingerIdRulesAsATable)
     s.addCard({ { "T_CARDNO", "0000000001" }, { "T_RX7000_FPID", "12345" }, { "T_ACTIVE", "N" } });
     s.addCard({ { "T_CARDNO", "0000000002" }, { "T_RX7000_FPID", "00000" } });
     s.addCard({ { "T_CARDNO", "0000000003" }, { "T_RX7000_FPID", "00123" } });
-    // Saved before IDs were kept five digits wide.
+    // Kept as it was typed, short.
     s.addCard({ { "T_CARDNO", "0000000004" }, { "T_RX7000_FPID", "77" } });
     const struct
     {
@@ -394,11 +394,11 @@ TEST_F(CardUserFormTest, FingerIdRulesAsATable)
         { "12345", "Finger ID Record already existed!" },
         { "60000", "Finger ID Number cannot large then 59999!" },
         { "59999", "", "59999" },
-        { "7", "", "00007" },
-        { "", "", "00000" },
+        { "7", "", "7" },
+        { "", "", "" },
         { "123", "Finger ID Record already existed!" },
         { "00077", "Finger ID Record already existed!" },
-        { "42", "", "00042" },
+        { "42", "", "42" },
     };
     TfrmCardUser form;
     form.show();
@@ -418,7 +418,37 @@ TEST_F(CardUserFormTest, FingerIdRulesAsATable)
             EXPECT_EQ(s.messages().boxes()[0].lines.Line1, QLatin1String(c.message));
         }
     }
-    EXPECT_EQ(stored(QStringLiteral("0000000016"), "T_RX7000_FPID"), u"00000");
+    EXPECT_EQ(stored(QStringLiteral("0000000016"), "T_RX7000_FPID"), u"") << "stored as the entry shows it";
+}
+
+// A Modify that leaves the fingerprint user ID alone stores it byte for byte
+// as it was: four digits a controller reported stay four, an ID typed short
+// stays short, a blank one blank; the restore line then carries it as stored.
+TEST_F(CardUserFormTest, AnUnrelatedModifyLeavesTheFingerprintUserIdAsItWas)
+{
+    const char *ids[] = { "0012", "00042", "7", "" };
+    int n = 0;
+    for (const char *id : ids)
+        s.addCard({ { "T_CARDNO", QStringLiteral("000000000%1").arg(++n) }, { "T_STAFFN", "Before" },
+            { "T_CARDTYPE", "1" }, { "T_RX7000_FPID", QLatin1String(id) } });
+    TfrmCardUser form;
+    form.show();
+    n = 0;
+    for (const char *id : ids) {
+        SCOPED_TRACE(id);
+        const QString card = QStringLiteral("000000000%1").arg(++n);
+        DbfTable *view = form.grid()->table();
+        for (view->first(); !view->eof() && view->fieldByName(QStringLiteral("T_CARDNO")).asString() != card;)
+            view->next();
+        form.grid()->followTable();
+        form.bbnMod()->click();
+        ASSERT_EQ(form.medCardNo()->text(), card);
+        EXPECT_EQ(form.edtFPUID()->text(), QLatin1String(id));
+        form.edtStaffN()->setText(QStringLiteral("After"));
+        form.bbnMod()->click();
+        EXPECT_EQ(stored(card, "T_STAFFN"), u"After");
+        EXPECT_EQ(stored(card, "T_RX7000_FPID"), QLatin1String(id));
+    }
 }
 
 TEST_F(CardUserFormTest, ARefusedModifyStaysInModifyMode)

@@ -250,6 +250,102 @@ TEST_F(CardImportTest, ExistingCardTakesTheLineAndKeepsTheRest)
     EXPECT_EQ(cells.value("T0003"), "00420043");
 }
 
+// A date is stored as the line gives it, or the line is skipped and the
+// text log says why: never a date made of today's parts for a date the line
+// holds but that names no day. A line that holds no date at all keeps the
+// dates of a card the station has; a new card starts today, as in the form.
+// A text the station's code page cannot hold skips its line the same way.
+TEST_F(CardImportTest, DatesAndTextsAreStoredAsTheLineGivesThemOrTheLineIsSkippedAndTold)
+{
+    addRows("Kx7USER",
+        { { { "T_CARDNO", "0000012345" }, { "T_STAFFN", "OLD NAME" }, { "T_SDATE", "2024/01/01" },
+            { "T_EDATE", "2024/12/31" } } });
+    util.LoadCardImportLayout(rec);
+    const struct
+    {
+        const char *what;
+        const char *start;
+        const char *end;
+        const char *name;
+        CardImportResult result;
+        const char *storedStart; // of card 0000012345 afterwards
+        const char *storedEnd;
+        const char *logged; // what the text log says of a skipped line
+    } cases[] = {
+        { "a month that is none", "2024/01/01", "2024/13/01", "NEW", CardImportResult::BadDate, "2024/01/01",
+            "2024/12/31", "field T_EDATE: \"2024/13/01\" is no date" },
+        { "a day of none", "2024/02/00", "2024/06/30", "NEW", CardImportResult::BadDate, "2024/01/01", "2024/12/31",
+            "field T_SDATE: \"2024/02/00\" is no date" },
+        { "letters", "ABCD/EF/GH", "2024/06/30", "NEW", CardImportResult::BadDate, "2024/01/01", "2024/12/31",
+            "is no date" },
+        { "a year out of range", "1850/01/01", "2024/06/30", "NEW", CardImportResult::BadDate, "2024/01/01",
+            "2024/12/31", "is no date" },
+        { "short", "2024/1/1  ", "2024/06/30", "NEW", CardImportResult::BadDate, "2024/01/01", "2024/12/31",
+            "is no date" },
+        { "no dates: the card keeps its own", "          ", "          ", "NEW", CardImportResult::Updated,
+            "2024/01/01", "2024/12/31", "" },
+        { "one date: with the card's other one", "          ", "2023/06/30", "NEW", CardImportResult::Updated,
+            "2023/06/30", "2024/01/01", "" },
+        { "a name the code page cannot hold", "2025/01/01", "2025/12/31", "\u0141UKASZ", CardImportResult::BadText,
+            "2023/06/30", "2024/01/01", "field T_STAFFN: \"?UKASZ\" holds a character" }, // the log's code page
+        { "dates given", "2025/01/01", "2025/12/31", "NEW", CardImportResult::Updated, "2025/01/01", "2025/12/31", "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        LineParts line;
+        line.start = QLatin1String(c.start);
+        line.end = QLatin1String(c.end);
+        line.name = QString::fromUtf8(c.name);
+        const QString logBefore = ReadTextLog(station.station());
+        const QMap<QString, QString> before = rowOf("Kx7USER", "0000012345");
+        EXPECT_EQ(import(line.line()), c.result);
+        const QMap<QString, QString> row = rowOf("Kx7USER", "0000012345");
+        EXPECT_EQ(row.value("T_SDATE"), QLatin1String(c.storedStart));
+        EXPECT_EQ(row.value("T_EDATE"), QLatin1String(c.storedEnd));
+        const QString logged = ReadTextLog(station.station()).mid(logBefore.size());
+        if (*c.logged) {
+            EXPECT_TRUE(logged.contains(QStringLiteral("card 0000012345 not written")));
+            EXPECT_TRUE(logged.contains(QString::fromUtf8(c.logged))) << logged.toStdString();
+            EXPECT_EQ(row, before) << "nothing of the line";
+        } else {
+            EXPECT_TRUE(logged.isEmpty()) << logged.toStdString();
+            EXPECT_EQ(row.value("T_STAFFN"), u"NEW");
+        }
+    }
+
+    // A new card without dates starts today.
+    LineParts fresh;
+    fresh.card = "0000000077";
+    fresh.start = fresh.end = "          ";
+    EXPECT_EQ(import(fresh.line()), CardImportResult::Inserted);
+    EXPECT_EQ(rowOf("Kx7USER", "0000000077").value("T_SDATE"), "2024/03/15");
+    EXPECT_EQ(rowOf("Kx7USER", "0000000077").value("T_EDATE"), "2024/03/15");
+}
+
+// A file that starts with a byte order mark (as Notepad writes one) is read
+// in the encoding the mark names; any other in the station's code page.
+TEST_F(CardImportTest, AByteOrderMarkNamesTheEncodingOfTheFile)
+{
+    const QString text = QStringLiteral("0000000001 JOS\u00c9\r\n0000000002 K\u00d6NIG\r\n");
+    const QByteArray utf16
+        = QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } files[] = {
+        { "UTF-8 with its mark", "\xef\xbb\xbf" + text.toUtf8() },
+        { "UTF-16 with its mark", utf16 },
+        { "the code page", text.toLatin1() },
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.what);
+        EXPECT_EQ(CardImportLines(f.bytes),
+            (QStringList { QStringLiteral("0000000001 JOS\u00c9"), QStringLiteral("0000000002 K\u00d6NIG") }));
+    }
+    EXPECT_EQ(CardImportLines("\xef\xbb\xbf"), QStringList());
+}
+
 namespace {
 
 TEST_F(CardImportTest, ALineAnotherProgramRefusesIsSkippedCountedAndLoggedAndTheNextIsImported)

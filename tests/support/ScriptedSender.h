@@ -4,6 +4,7 @@
 
 #include "comm/download/CommandSender.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -14,7 +15,8 @@
 // Answers commands from a script of replies, one character each:
 // a status digit ("1" taken, "0", "2", "5"...) with the command's echo,
 // "T" no reply, "S" a reply too short to judge, "E" the echo of another
-// command. Commands past the script are taken ("1").
+// command, "W" the echo of another command with the tail after it. Commands past the script are taken ("1"). What follows the status
+// of a full reply is the tail of the command's data, else tail.
 class ScriptedSender : public CommandSender
 {
 public:
@@ -41,8 +43,11 @@ public:
         case 'E':
             reply = head + "ZZ1";
             return CommSuccess;
+        case 'W':
+            reply = head + "ZZ1" + tails.value(data, tail);
+            return CommSuccess;
         default:
-            reply = head + command + how + tail;
+            reply = head + command + how + tails.value(data, tail);
             return CommSuccess;
         }
     }
@@ -57,6 +62,7 @@ public:
     std::set<std::pair<int, int>> fingerprints;
     std::deque<char> script;
     QByteArray tail = "ABCD"; // what follows the status of a full reply
+    QHash<QByteArray, QByteArray> tails; // by command data, in place of tail
     QStringList sent;
     std::vector<bool> retries;
     QList<QStringList> events;

@@ -4,6 +4,7 @@
 #include "comm/download/CommandSender.h"
 #include "comm/link/CommTimer.h"
 #include "platform/CodePage.h"
+#include "store/FingerprintIds.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/TPortalisDB.h"
@@ -77,6 +78,7 @@ void SendDataEngine::Run(QWidget *owner)
         ~Done() { busy = false; }
     } done { m_busy };
     SendFailed = true;
+    InvalidReply = false;
     TopMsg.clear();
     BottomMsg.clear();
     if (panelsChanged)
@@ -275,11 +277,15 @@ bool SendDataEngine::UnitLines(const Prepare &prepare, const LineRules &rules)
             return false;
         }
         Verdict verdict = Verdict::Go;
-        if (ReplyText.size() >= 6 && !EchoRight(step.command))
-            verdict = rules.wrongEchoGoesOn ? Verdict::Go : Verdict::Stop;
-        else if (ReplyText.size() >= 6)
+        const bool tooShort = ReplyText.size() < 6;
+        if ((tooShort && rules.readsValue) || (!tooShort && !EchoRight(step.command))) {
+            if (rules.readsValue)
+                InvalidReply = true;
+            verdict = rules.oddReplyGoesOn ? Verdict::GoFailed : Verdict::Stop;
+        } else if (!tooShort) {
             verdict = rules.judge ? rules.judge(ReplyText.at(5), step)
                                   : (ReplyText.at(5) == u'1' ? Verdict::Go : Verdict::Stop);
+        }
         if (verdict == Verdict::Stop) {
             if (rules.clearOnStop)
                 ShowBottom(QString());
@@ -447,12 +453,15 @@ bool SendDataEngine::SendFirmwareVersion(const DownloadOperation &op)
         ReplyText = Translate(QStringLiteral("No response from Controller!"));
         return false;
     }
-    if (ReplyText.size() >= 10) {
+    // The version follows the echo; a reply to another command (one that
+    // came late) is no version of this controller.
+    if (ReplyText.size() >= 10 && ReplyText.mid(3, 2) == QLatin1String(command)) {
         Pause(100);
         ReplyText = ReplyText.mid(4);
         ShowBottom(QString());
         return true;
     }
+    InvalidReply = true;
     ShowBottom(QString());
     ReplyText = Translate(QStringLiteral("Invalid reply from Controller!"));
     return false;
@@ -1033,11 +1042,22 @@ bool SendDataEngine::CountFingerprintUsers(const DownloadOperation &op)
     if (!m_sender.IsUnitReady(BusNo, UnitAddr))
         return false;
     const CommResult result = Send(command, m_singleData.trimmed(), false);
-    const bool good = result == CommSuccess && ReplyTaken(command);
+    bool good = result == CommSuccess && ReplyTaken(command);
+    if (good) {
+        // The count bounds the IDs the caller asks about one by one: only a
+        // number up to the highest fingerprint user ID is one.
+        QString count = ReplyText.mid(6).trimmed();
+        while (count.size() > 1 && count.startsWith(u'0'))
+            count.remove(0, 1);
+        good = IsFingerIdNumber(count);
+    }
     if (good) {
         ReplyText = ReplyText.mid(6);
         ShowBottom(Translate(QStringLiteral("Total :")) + u' ' + ReplyText);
         Pause(100);
+    } else if (result == CommSuccess && !(EchoRight(command) && ReplyText.at(5) != u'1')) {
+        // Answered, but neither a count nor a refusal.
+        InvalidReply = true;
     }
     ShowBottom(QString());
     return good;
@@ -1048,10 +1068,19 @@ bool SendDataEngine::CountFingerprintUsers(const DownloadOperation &op)
 // after its echo of the id. Those of the card read run the other way round
 // from the others; they are the controllers' own layout.
 namespace {
-constexpr int ValueAfterShortCard = 12;
-constexpr int ValueAfterLongCard = 16;
+constexpr int EchoStart = 6;
+constexpr int ShortCardEcho = 6;
+constexpr int LongCardEcho = 10;
+constexpr int IdEcho = 4;
 constexpr int CardAfterIdLongCards = 10;
 constexpr int CardAfterIdShortCards = 14;
+
+// A template ID reply: the ID (four digits), then what the controller adds
+// of its fingers.
+bool isTemplateValue(const QString &value)
+{
+    return value.size() >= 4 && IsAllDigits(value.left(4));
+}
 } // namespace
 
 bool SendDataEngine::ReadFingerprintIds(const DownloadOperation &op)
@@ -1077,6 +1106,7 @@ bool SendDataEngine::ReadFingerprintIds(const DownloadOperation &op)
             step.data = line;
             step.label = longCards ? line.mid(1, 10) : line.mid(1, 6);
             step.item = step.label;
+            step.card = line.mid(1, 10);
         } else {
             step.skip = kind != u'2';
             step.data = line;
@@ -1085,14 +1115,24 @@ bool SendDataEngine::ReadFingerprintIds(const DownloadOperation &op)
         return step;
     };
     LineRules rules;
+    rules.readsValue = true;
     if (code == ReadFPCards) {
-        // One id the controller does not answer for is passed over.
+        // One id the controller does not answer for is passed over; one it
+        // answers with what is no card of that id is passed over too, and
+        // the run fails at the end.
         rules.retry = false;
-        rules.wrongEchoGoesOn = true;
+        rules.oddReplyGoesOn = true;
         rules.judge = [this, longCards](QChar status, const Step &step) {
             if (status != u'1')
                 return Verdict::Go;
-            ReplyText = ReplyText.mid(longCards ? CardAfterIdLongCards : CardAfterIdShortCards);
+            const QString id = ReplyText.mid(EchoStart, IdEcho);
+            const QString card = ReplyText.mid(longCards ? CardAfterIdLongCards : CardAfterIdShortCards).trimmed();
+            if (id != step.data.mid(1, IdEcho) || !IsAllDigits(card)
+                || card.size() > (longCards ? LongCardEcho : ShortCardEcho)) {
+                InvalidReply = true;
+                return Verdict::GoFailed;
+            }
+            ReplyText = card;
             ShowBottom(step.item + QStringLiteral(" - ") + ReplyText);
             SaveFingerprintReply(step.data, ReplyText);
             Pause(200);
@@ -1100,17 +1140,27 @@ bool SendDataEngine::ReadFingerprintIds(const DownloadOperation &op)
         };
         return UnitLines(prepare, rules);
     }
-    rules.judge = [this, code](QChar status, const Step &step) {
+    rules.judge = [this, code, longCards](QChar status, const Step &step) {
         if (status != u'1')
             return Verdict::Stop;
-        ReplyText = ReplyText.mid(step.label.size() <= 6 ? ValueAfterShortCard : ValueAfterLongCard);
+        // The controller echoes the card as it keeps it: a controller of
+        // six-digit cards its last six.
+        const int echo = longCards ? LongCardEcho : ShortCardEcho;
+        const QString value = ReplyText.mid(EchoStart + echo);
+        const bool good = ReplyText.mid(EchoStart, echo) == step.card.right(echo)
+            && (code == ReadFPTemplateIds ? isTemplateValue(value) : IsFingerIdNumber(value));
         ShowBottom(QString());
+        if (!good) {
+            InvalidReply = true;
+            return Verdict::Stop;
+        }
+        ReplyText = value;
         // Filed under the card the line was sent for: a controller of six-digit
         // cards echoes only the last six, which name no card of the station.
         if (code == ReadFPTemplateIds)
             SaveFingerprintReply(step.data.left(1) + step.card, ReplyText);
         else
-            PortalisDB().SetCardRx7000FpId(step.data.mid(1, 10), ReplyText);
+            PortalisDB().SetCardRx7000FpId(step.card, ReplyText);
         Pause(200);
         return Verdict::Go;
     };

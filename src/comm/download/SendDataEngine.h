@@ -15,8 +15,11 @@
 // A failure is never passed off as success: a line whose controller is not
 // ready, or a reply that says the command was not taken, fails the run (or
 // gives a failure result line for operations with result lines). A reply too
-// short to carry an echo is taken as it comes on the line operations, as the
-// controllers may answer so.
+// short to carry an echo is taken as it comes on the line operations that
+// only send, as the controllers may answer so. What a read stores is taken
+// only from a reply to that command that echoes the card or ID the line asked
+// about and carries a value of the form and range the station keeps; any
+// other reply stores nothing and fails the run.
 
 #include "comm/download/DownloadOperations.h"
 #include "comm/link/CommResult.h"
@@ -49,6 +52,10 @@ public:
     QStringList ResultLines; // one outcome line per command of the operations with result lines
     QString SingleData;
     QString ReplyText; // the reply text of the last command (firmware version: its text)
+    // The last run failed on a reply it could not take: too short, another
+    // command's, not this card's or this ID's, or without a value of digits
+    // in range. Nothing of such a reply is stored.
+    bool InvalidReply = false;
     int Tag = 0; // 1 after every run
 
     // ---- What the dialog shows.
@@ -104,7 +111,12 @@ private:
         bool clearAtEnd = true;
         bool clearOnStop = true;
         bool retry = true; // three tries per command; one when false
-        bool wrongEchoGoesOn = false; // a reply echoing another command passes the line over
+        // The line reads a value back: a reply too short to carry one, or
+        // another command's, is not taken (InvalidReply) and stops the run;
+        // with oddReplyGoesOn such a line is passed over, and the run fails
+        // once the remaining lines are sent.
+        bool readsValue = false;
+        bool oddReplyGoesOn = false;
         Judge judge; // reply of 6 characters or more with the right echo; default: "1" or stop
     };
 

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TSendDataForm::TSendDataForm(CommandSender *sender, SendDataEngine::Sleeper sleeper, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -89,12 +91,29 @@ void TSendDataForm::FormActivate()
             ~Ended() { running = false; }
         } ended { m_running };
         m_running = true;
-        m_engine->Run(this);
+        try {
+            m_engine->Run(this);
+        } catch (...) {
+            if (!m_inExec)
+                throw;
+            m_runError = std::current_exception();
+        }
     }
     m_timer->stop();
     // Closed once the current message has been handled, so that the modal
     // call returns to the caller after the run.
     QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+}
+
+int TSendDataForm::exec()
+{
+    m_runError = nullptr;
+    const bool outer = std::exchange(m_inExec, true);
+    const int result = QDialog::exec();
+    m_inExec = outer;
+    if (std::exception_ptr error = std::exchange(m_runError, nullptr))
+        std::rethrow_exception(error);
+    return result;
 }
 
 void TSendDataForm::reject()

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+#include <exception>
 #include <memory>
 
 class CommandSender;
@@ -28,6 +29,12 @@ public:
     ~TSendDataForm() override;
 
     SendDataEngine &engine() { return *m_engine; }
+
+    // Shows the dialog modally until its run has ended. A run that a table
+    // error ends (the engine raises it) closes the dialog all the same, and
+    // the error goes on to the caller from here, never through the window
+    // system's delivery of the event that ran it.
+    int exec() override;
 
     QLabel *TopMsg() const { return m_topMsg; }
     QLabel *BottomMsg() const { return m_bottomMsg; }
@@ -58,4 +65,6 @@ private:
     QProgressBar *m_progressBar = nullptr;
     QTimer *m_timer = nullptr;
     bool m_running = false;
+    bool m_inExec = false;
+    std::exception_ptr m_runError; // of the run shown by exec(), until it returns
 };

@@ -10,9 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -295,6 +299,69 @@ TEST_F(PrinterTest, QueueingWhileServicingKeepsLinesWhole)
         previous = n;
     }
     EXPECT_EQ(previous, last);
+}
+
+// A print filter whose reader has gone, and a printer file past the size the
+// system lets a file grow to: the write fails, the line stays queued and goes
+// out once the device takes it again, and no signal ends the station. Run in
+// a process of its own, started afresh with the system's default handling of
+// both signals (which ends a process), as the station's program starts.
+int writeWhereNoSignalMayEndTheStation()
+{
+    std::signal(SIGPIPE, SIG_DFL);
+    std::signal(SIGXFSZ, SIG_DFL);
+    TempStation station;
+    QTemporaryDir dir;
+    TPrinterDrv driver;
+    const auto use = [&](const QString &path) {
+        station.station().settings().writeString(QStringLiteral("Printer"), QStringLiteral("LPT1"), path);
+        driver.setPrinterPort(PLPT1);
+    };
+    int failures = 0;
+    const auto check = [&failures](bool ok, const char *what) {
+        if (!ok) {
+            std::fprintf(stderr, "not so: %s\n", what);
+            ++failures;
+        }
+    };
+
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("filter")));
+    check(::mkfifo(fifo.constData(), 0600) == 0, "a pipe is made");
+    int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    use(QFile::decodeName(fifo));
+    driver.setEnablePrinting(true);
+    driver.PrintLine(lineText(1, 98));
+    check(driver.Service() == 100, "the filter takes the first line");
+    ::close(reader); // the filter ends
+    driver.PrintLine(lineText(2, 98));
+    check(driver.Service() == 0, "nothing goes into a pipe without a reader");
+    check(driver.queuedLines() == 1, "the line stays queued");
+    reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK); // the filter starts again
+    check(driver.Service() == 100, "the queued line goes to the new filter");
+    char got[200] = {};
+    check(::read(reader, got, sizeof got) == 100 && QByteArray(got, 100) == printed(2, 98), "whole and once");
+    ::close(reader);
+
+    const QString file = dir.filePath(QStringLiteral("printer.txt"));
+    QFile(file).open(QIODevice::WriteOnly);
+    use(file);
+    rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 150;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    driver.PrintLine(lineText(3, 98));
+    driver.PrintLine(lineText(4, 98));
+    driver.Service();
+    driver.Service();
+    check(fileBytes(file).size() == 150, "the file takes what it may");
+    check(driver.queuedBytes() == 50, "the rest stays queued");
+    return failures;
+}
+
+TEST(TPrinterDrvSignals, NoWriteOfTheStationEndsItByASignal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(writeWhereNoSignalMayEndTheStation()), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

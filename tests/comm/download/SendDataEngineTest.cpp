@@ -307,8 +307,11 @@ const Case cases[] = {
         true },
     { "fingerprint user id read, no reply", Op::ReadFPUserIds, { "00000345678" }, "", "T", { "0/3 CR:00000345678" },
         true },
-    { "cards read, a wrong echo passes the id over", Op::ReadFPCards, { "20001", "20002", "00003", "20004" }, "", "E13",
-        { "0/3 CR:20001", "0/3 CR:20002", "0/3 CR:20004" }, false, {}, { 200 } },
+    { "cards read, a wrong echo passes the id over and fails at the end", Op::ReadFPCards,
+        { "20001", "20002", "00003", "20004" }, "", "E13", { "0/3 CR:20001", "0/3 CR:20002", "0/3 CR:20004" }, true, {},
+        { 200 } },
+    { "cards read, an ID not held passes over", Op::ReadFPCards, { "20001", "20002" }, "", "31",
+        { "0/3 CR:20001", "0/3 CR:20002" }, false, {}, { 200 } },
     { "cards read, no reply stops", Op::ReadFPCards, { "20001", "20002" }, "", "T", { "0/3 CR:20001" }, true },
     { "cards read, no lines", Op::ReadFPCards, {}, "", "", {}, false },
     { "templates deleted, six digits shown, ten sent", Op::DeleteFPTemplates,
@@ -321,6 +324,12 @@ const Case cases[] = {
 
 TEST_F(SendDataEngineTest, Operations)
 {
+    // The reads' replies echo the card or ID asked about, then the value:
+    // six-digit cards 345678 and 654321 with template ID 0042, user ID 0012,
+    // the card of IDs 0001 and 0002.
+    sender.tails
+        = { { "3", "3" }, { "1345678", "3456780042" }, { "4654321", "6543210042" }, { "40000345678", "00003456780042" },
+              { "00000345678", "3456780012" }, { "20001", "00010000345678" }, { "20002", "00020000345678" } };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         sender.notReady.clear();
@@ -554,11 +563,12 @@ TEST_F(SendDataEngineTest, TextsShown)
     EXPECT_TRUE(bottoms.contains("[345678 - 0] is not found!"));
 
     bottoms.clear();
+    sender.tail = "42";
     engine.OperationCode = Op::CountFPUsers;
     engine.SingleData = "3";
     engine.Run();
-    EXPECT_EQ(engine.ReplyText, "ABCD");
-    EXPECT_TRUE(bottoms.contains("Total : ABCD"));
+    EXPECT_EQ(engine.ReplyText, "42");
+    EXPECT_TRUE(bottoms.contains("Total : 42"));
 }
 
 TEST_F(SendDataEngineTest, FirmwareVersion)

@@ -61,6 +61,9 @@ TEST_F(SendDataWireTest, DialogRunsItsOperationAndClosesItself)
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <stdexcept>
+#include <utility>
+
 namespace {
 
 // The station handles window messages while a queued command waits: Escape,
@@ -107,6 +110,45 @@ TEST(SendDataForm, ARunIsNeitherClosedNorFedNewLinesWhileItGoesOn)
     EXPECT_FALSE(e.SendFailed);
     EXPECT_TRUE(e.ControllerLines.isEmpty());
     EXPECT_FALSE(form.isVisible());
+}
+
+// A run that a table error ends (a read that stores into a table gone from
+// the disk) closes the dialog; the error reaches the caller from exec(), and
+// the next run shows the dialog and runs as any other.
+TEST(SendDataForm, ARunEndedByATableErrorClosesTheDialogAndTellsTheCaller)
+{
+    struct FailingOnce : ScriptedSender
+    {
+        bool failed = false;
+        CommResult SendCommand(int bus, int unit, const QByteArray &command, const QByteArray &data, bool retry,
+            QByteArray &reply) override
+        {
+            if (!std::exchange(failed, true))
+                throw std::runtime_error("Kx7FINGER.DBF: no such table file");
+            return ScriptedSender::SendCommand(bus, unit, command, data, retry, reply);
+        }
+    } sender;
+    ScriptedMessageService messages;
+    TSendDataForm form(&sender, [](int) {});
+    SendDataEngine &e = form.engine();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        e.OperationCode = DownloadOp::SendCards;
+        e.UnitAddr = 3;
+        e.ControllerLines = { "0000123456ABC" };
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &form, &QDialog::accept); // a guard only
+        guard.start(kHangBoundMs);
+        if (run == 0)
+            EXPECT_THROW(form.exec(), std::runtime_error);
+        else
+            EXPECT_EQ(form.exec(), QDialog::Accepted);
+        EXPECT_TRUE(guard.isActive()) << "closed by the run, not by the guard";
+        EXPECT_FALSE(form.isVisible());
+    }
+    EXPECT_EQ(sender.sent, QStringList { "0/3 CB:123456ABC" });
+    EXPECT_FALSE(e.SendFailed);
 }
 
 } // namespace
