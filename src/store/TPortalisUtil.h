@@ -139,7 +139,10 @@ public:
     // line and keeps everything else, its fingerprint cells included; a new
     // card gets the new-card values and fresh fingerprint cells. A line
     // whose card number is not digits or whose date is impossible changes
-    // nothing and is counted. Engine errors are raised, the row cancelled.
+    // nothing and is counted. A line another program refuses (the card's
+    // row, or a new card's fingerprint cells) is counted and told in the
+    // text log, and leaves the card as it was. Other engine errors are
+    // raised, the row cancelled.
     CardImportResult ImportCardRecord(const TFileStruRec &Rec);
     // Lines skipped since the last LoadCardImportLayout.
     int ImportSkippedCount() const { return m_importSkipped; }
