@@ -3,9 +3,10 @@
 #include "comm/commsys/TCommSys.h"
 #include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfError.h"
-#include "kit/RowUndo.h"
 #include "store/InstallationSettings.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
+#include "store/RowUndo.h"
 #include "store/Station.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
@@ -328,7 +329,9 @@ void TfrmDoor::ClearDoorFromAccessLevels(int bus, int unit, int door)
     StationTable &levels = db.AccessTable;
     const QString column = AccessLevelColumn(bus, unit);
     // A table error part way puts back the levels already cleared before it
-    // is passed on, and the door comes back with them (SetupForm).
+    // is passed on, and the door comes back with them (SetupForm). A level
+    // another program deleted meanwhile has no door to clear: it is passed
+    // over.
     RowUndo undo;
     try {
         if (!levels.active())
@@ -342,9 +345,17 @@ void TfrmDoor::ClearDoorFromAccessLevels(int bus, int unit, int door)
             if (!ClearDoorInColumn(value, door))
                 continue;
             undo.changing(levels, QStringLiteral("I_NAME"), levels.fieldByName(QStringLiteral("T_NAME")).asString());
-            levels.edit();
-            levels.fieldByName(column).setAsString(value);
-            levels.post();
+            const std::optional<DbfError> refused = TryWrite(levels, [&] {
+                levels.edit();
+                levels.fieldByName(column).setAsString(value);
+                levels.post();
+            });
+            if (refused) {
+                // Nothing was written of this level: nothing to put back.
+                undo.forgetLast();
+                if (refused->code() != DbfError::RecordGone)
+                    throw *refused;
+            }
         }
     } catch (const DbfError &) {
         if (levels.active() && levels.state() != DbfTable::Browse)

@@ -6,6 +6,7 @@
 #include "dbase/DbfTable.h"
 #include "platform/FileLookup.h"
 #include "store/RefusedWrite.h"
+#include "store/RowUndo.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
@@ -147,6 +148,57 @@ void LeaveService::SaveLeave(bool insert, const LeaveEntry &entry)
     }
 }
 
+void LeaveService::ChangeLeave(Change change, const LeaveEntry &entry)
+{
+    StationTable &users = db().UserTable;
+    StationTable &leave = db().LeaveTable;
+    const QString card = text(users, "T_CARDNO");
+    const QString day = change == Change::Add ? entry.date : text(leave, "T_DATE");
+    RowUndo undo;
+    // A write another program refused wrote nothing: there is nothing of it to put back.
+    const auto write = [&undo](const std::function<void()> &work) {
+        if (const std::optional<DbfError> refused = RefusalOf(work)) {
+            undo.forgetLast();
+            throw *refused;
+        }
+    };
+    try {
+        switch (change) {
+        case Change::Add:
+            SaveLeave(true, entry);
+            undo.added(leave, kLeaveIndex, LeaveKey(card, day));
+            break;
+        case Change::Modify:
+            undo.changing(leave, kLeaveIndex, text(leave, "T_INDEX"));
+            write([&] { SaveLeave(false, entry); });
+            break;
+        case Change::Delete:
+            undo.removing(leave);
+            write([&] { leave.remove(); });
+            break;
+        }
+        undo.changing(users, kCardIndex, card);
+        write([&] { RecomputeBalance(); });
+        // Work that went on under the balance's box may have moved the card users.
+        if (!LocateCardUser(card))
+            throw DbfError(DbfError::RecordGone, users.filePath(), QStringLiteral("card user %1 has gone").arg(card));
+        undo.changing(users, kCardIndex, card);
+        write([&] { RecomputeFees(); });
+        const std::optional<DbfError> dayRefused
+            = RefusalOf([&] { reevaluateDay(day + card.trimmed().rightJustified(10, u'0')); });
+        if (dayRefused && dayRefused->code() != DbfError::RecordGone)
+            throw *dayRefused;
+    } catch (const DbfError &) {
+        for (StationTable *t : { &leave, &users })
+            if (t->active() && t->state() != DbfTable::Browse)
+                t->cancel();
+        undo.undo();
+        throw;
+    }
+    if (change == Change::Delete)
+        db().PackLeaveTable();
+}
+
 QString LeaveService::DeleteCurrentLeave()
 {
     StationTable &leave = db().LeaveTable;
@@ -199,6 +251,15 @@ void LeaveService::RecomputeFees()
 
 bool LeaveService::RebuildAttendanceDay(const QString &key)
 {
+    bool rebuilt = false;
+    const std::optional<DbfError> refused = RefusalOf([&] { rebuilt = reevaluateDay(key); });
+    if (refused)
+        LogLine(QStringLiteral("Daily attendance %1 not evaluated again: %2").arg(key, refused->message()));
+    return rebuilt;
+}
+
+bool LeaveService::reevaluateDay(const QString &key)
+{
     const QString folder = db().SysDataPath();
     if (!FileLookup::exists(folder, kDailyFile))
         return false;
@@ -212,14 +273,8 @@ bool LeaveService::RebuildAttendanceDay(const QString &key)
         rec.read(days);
     }
     AttendanceEngine engine(m_station);
-    bool rebuilt = false;
-    const std::optional<DbfError> refused = RefusalOf([&] {
-        rebuilt = engine.RecalculateRecord(
-            rec.CARDNO, rec.DATEIN, rec.DATEOUT, rec.ATIMEIN, rec.ATIMEOUT, rec.REMARKS, rec.BTIMEOUT, rec.BTIMEIN);
-    });
-    if (refused)
-        LogLine(QStringLiteral("Daily attendance %1 not evaluated again: %2").arg(key, refused->message()));
-    return rebuilt;
+    return engine.RecalculateRecord(
+        rec.CARDNO, rec.DATEIN, rec.DATEOUT, rec.ATIMEIN, rec.ATIMEOUT, rec.REMARKS, rec.BTIMEOUT, rec.BTIMEIN);
 }
 
 QStringList LeaveService::BulkClear(const QString &cardNo, const QString &start, const QString &end)

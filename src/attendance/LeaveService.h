@@ -48,6 +48,20 @@ public:
 
     // Whether the leave table holds the key (T_INDEX).
     bool LeaveExists(const QString &key);
+
+    // A change of the leave of the card user UserTable stands on, with all
+    // that depends on it: entry added as a new row (Add) or written into the
+    // current leave row (Modify), or the current leave row deleted (Delete);
+    // then the card user's balance and medical fee total set from its leave
+    // rows and the day's daily record evaluated again. All of it is written
+    // or, when another program refuses one of its writes (RefusedWrite.h),
+    // none: what was written is put back and the refusal raised. A daily
+    // record another program deleted meanwhile is passed over, as a day
+    // without one is. A balance that cannot be set says so in its box and
+    // keeps the leave. The leave table is packed after a delete. Raises
+    // DbfError.
+    enum class Change { Add, Modify, Delete };
+    void ChangeLeave(Change change, const LeaveEntry &entry = {});
     // Writes the entry for the card user UserTable stands on: appended with
     // its date, or into the current leave row, whose day (T_DATE and both
     // keys) stays. Posted.
@@ -83,6 +97,8 @@ public:
 
 private:
     TPortalisDB &db();
+    // RebuildAttendanceDay with a refusal raised.
+    bool reevaluateDay(const QString &key);
 
     Station &m_station;
 };

@@ -4,6 +4,7 @@
 #include "comm/commsys/CardHolderLoader.h"
 #include "comm/commsys/TCommSys.h"
 #include "dbase/DbfTable.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
@@ -54,6 +55,10 @@ void CardUserSteps::removeFingerCells(const QString &key)
     TPortalisDB &db = m_station.portalisDB();
     if (!db.FingerIDTable.isOpen())
         db.OpenFingerTable();
-    if (db.FingerIDTable.findKey(key))
-        db.FingerIDTable.remove();
+    if (!db.FingerIDTable.findKey(key))
+        return;
+    // A row another program removed meanwhile is what this removal wanted.
+    const std::optional<DbfError> refused = RefusalOf([&] { db.FingerIDTable.remove(); });
+    if (refused && refused->code() != DbfError::RecordGone)
+        throw *refused;
 }

@@ -20,10 +20,12 @@ public:
     // object's card table, or replaced there.
     void passHolder(DbfTable &users, const QString &card, bool adding);
     void forgetHolder(const QString &card);
-    // A new card's fingerprint cells: no user ID, no templates, counts or types.
+    // A new card's fingerprint cells: no user ID, no templates, counts or
+    // types. Raises DbfError; nothing is written then.
     void initFingerCells(const QString &key);
     // Removes the card's row of fingerprint cells (through the data module's
-    // table, opened when it is closed). Raises DbfError.
+    // table, opened when it is closed); a row another program removed
+    // meanwhile is passed over. Raises DbfError; nothing is removed then.
     void removeFingerCells(const QString &key);
 
 private:

@@ -12,6 +12,7 @@
 #include "store/Globals.h"
 #include "store/InstallationSettings.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
@@ -309,12 +310,16 @@ void TfrmCardUser::WriteRecord(StationTable &t, bool adding)
 
 void TfrmCardUser::AfterSave(bool adding, const QString &key)
 {
+    CardUserSteps steps(station());
+    // A new card and its fingerprint cells are stored together: the cells
+    // first, so that a refusal of them leaves nothing else to undo.
+    if (adding)
+        steps.initFingerCells(key);
     StationTable &t = table();
     // The master count follows what was stored.
     GlobalSettings &g = Globals();
     g.FingerprintMasterCount
         = MasterCountAfterSave(g.FingerprintMasterCount, !adding && m_shownMaster, field(t, "T_FPMAST") == u"Y");
-    CardUserSteps steps(station());
     steps.passHolder(t, key.trimmed(), adding);
     QString photoPath;
     if (!m_photo.saved(station(), key, photoPath))
@@ -322,23 +327,20 @@ void TfrmCardUser::AfterSave(bool adding, const QString &key)
             { Translate(QStringLiteral("Error :")),
                 Translate(QStringLiteral("Unable to save image!")) + QStringLiteral(" (%1)").arg(photoPath) },
             1, this);
-    if (adding)
-        steps.initFingerCells(key);
 }
 
 // ---------------------------------------------------------------- delete, find, report, upload
 
 void TfrmCardUser::AfterDelete(const QString &key)
 {
+    CardUserSteps steps(station());
+    // The card goes with its fingerprint cells or not at all: a refusal of
+    // them brings the card back (the form pattern) before anything else of
+    // it is forgotten.
+    steps.removeFingerCells(key);
     GlobalSettings &g = Globals();
     g.FingerprintMasterCount = MasterCountAfterDelete(g.FingerprintMasterCount, m_shownMaster);
-    CardUserSteps steps(station());
     steps.forgetHolder(key.trimmed());
-    try {
-        steps.removeFingerCells(key);
-    } catch (const DbfError &error) {
-        ShowError(error.message(), this);
-    }
     CardPhotoEdit::deleted(station(), key);
 }
 
@@ -387,9 +389,20 @@ void TfrmCardUser::bbnBatchClick()
             request, *users, db.DepartTable, db.JobTable,
             [&](const BatchAddStep &step) { return progress.reached(step); },
             [&](const QString &key) {
+                // Each card is added with its fingerprint cells or not at
+                // all: one whose cells another program refuses is taken out
+                // again and told with the cards not added.
+                if (const std::optional<DbfError> cells = RefusalOf([&] { steps.initFingerCells(key); })) {
+                    if (const std::optional<DbfError> kept = TryWrite(*users, [&] { users->remove(); }))
+                        LogLine(QStringLiteral("Card user %1 added without its fingerprint cells: %2")
+                                    .arg(key, kept->message()));
+                    else
+                        notAdded << key;
+                    refusal = cells->message();
+                    return;
+                }
                 steps.passHolder(*users, key, true);
                 pause(100);
-                steps.initFingerCells(key);
             },
             [&](const QString &key, const DbfError &error) {
                 notAdded << key;

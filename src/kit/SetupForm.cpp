@@ -2,12 +2,12 @@
 
 #include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfError.h"
-#include "kit/RowUndo.h"
 #include "kit/SetupReport.h"
 #include "kit/TableNavigator.h"
 #include "store/Globals.h"
 #include "store/HeldRow.h"
 #include "store/MessageService.h"
+#include "store/RowUndo.h"
 #include "store/Station.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
@@ -570,6 +570,7 @@ bool SetupForm::SaveRecord(bool adding, const QString &key)
 {
     StationTable &t = table();
     m_writingKey.clear();
+    RowUndo undo;
     try {
         // What the operator entered is stored as shown or not at all.
         const DbfWholeTextOnly whole(t);
@@ -577,11 +578,14 @@ bool SetupForm::SaveRecord(bool adding, const QString &key)
             t.append();
             t.fieldByName(m_keyField).setAsString(key);
         } else {
+            undo.changing(t, m_descriptor.keyIndex, key);
             t.edit();
         }
         WriteRecord(t, adding);
         m_writingKey.clear();
         t.post();
+        if (adding)
+            undo.added(t, m_descriptor.keyIndex, t.fieldByName(m_keyField).asString());
         HoldCurrentRow();
     } catch (const DbfError &error) {
         // Nothing half-written: the row being added or changed is dropped.
@@ -593,8 +597,11 @@ bool SetupForm::SaveRecord(bool adding, const QString &key)
     try {
         AfterSave(adding, key);
     } catch (const DbfError &error) {
-        // The row is written; only what follows it failed.
-        ShowError(error.message(), this);
+        // What belongs to the row could not be written: the row is put back
+        // as it was, so that the operator's Save did nothing rather than half.
+        undo.undo();
+        TellWriteError(error, key, this);
+        return false;
     }
     return true;
 }

@@ -186,9 +186,15 @@ protected:
     // The current row is a fixed default row that may not be modified or deleted.
     virtual bool IsFixedRow() const;
     // What follows a row written by Save (the table stands on it): the
-    // copies other parts of the station keep of it.
+    // copies other parts of the station keep of it. A table error it raises
+    // undoes the Save: the row is put back as it was and the error told, so
+    // that a row and the rows of other tables that belong to it are stored
+    // together or not at all; what it wrote before it raised it puts back
+    // itself.
     virtual void AfterSave(bool adding, const QString &key);
-    // Other tables cleaned up after a row was deleted (before the pack).
+    // Other tables cleaned up after a row was deleted (before the pack). A
+    // table error it raises brings the row back and is shown; what it changed
+    // before it raised it puts back itself.
     virtual void AfterDelete(const QString &key);
 
     void SetEditMode(bool editing, bool adding);

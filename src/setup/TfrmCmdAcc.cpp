@@ -1,12 +1,12 @@
 #include "setup/TfrmCmdAcc.h"
 
 #include "dbase/DbfError.h"
-#include "kit/RowUndo.h"
 #include "setup/CmdAccOptions.h"
 #include "setup/TfrmSltCmdAcc.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/RefusedWrite.h"
+#include "store/RowUndo.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
@@ -532,19 +532,28 @@ void TfrmCmdAcc::WriteRecord(StationTable &t, bool adding)
         StationTable &items = itemTable();
         for (const RoleRow &row : RoleRows()) {
             const QString key = rowKey(name, row.main, row.sub);
-            if (items.findKey(key)) {
+            const bool appending = !items.findKey(key);
+            if (!appending)
                 undo.changing(items, QStringLiteral("I_FIELD"), key);
-                items.edit();
-            } else {
-                items.append();
-                items.fieldByName(QStringLiteral("T_FIELD")).setAsString(key);
+            // A row refused is not written, nor left to be posted by the next move.
+            const std::optional<DbfError> refused = TryWrite(items, [&] {
+                if (appending) {
+                    items.append();
+                    items.fieldByName(QStringLiteral("T_FIELD")).setAsString(key);
+                } else {
+                    items.edit();
+                }
+                items.fieldByName(QStringLiteral("T_NAME")).setAsString(name);
+                items.fieldByName(QStringLiteral("T_MAIN")).setAsString(QString::number(row.main));
+                items.fieldByName(QStringLiteral("T_SUB")).setAsString(QString::number(row.sub));
+                items.fieldByName(QStringLiteral("T_ITEMS")).setAsString(rowToWrite(row.main, row.sub));
+                items.post();
+            });
+            if (refused) {
+                if (!appending)
+                    undo.forgetLast();
+                throw *refused;
             }
-            items.fieldByName(QStringLiteral("T_NAME")).setAsString(name);
-            items.fieldByName(QStringLiteral("T_MAIN")).setAsString(QString::number(row.main));
-            items.fieldByName(QStringLiteral("T_SUB")).setAsString(QString::number(row.sub));
-            items.fieldByName(QStringLiteral("T_ITEMS")).setAsString(rowToWrite(row.main, row.sub));
-            const bool appending = items.state() == DbfTable::Insert;
-            items.post();
             if (appending)
                 undo.added(items, QStringLiteral("I_FIELD"), key);
         }
@@ -577,10 +586,12 @@ void TfrmCmdAcc::AfterDelete(const QString &key)
                 // A row another station deleted meanwhile is gone already:
                 // nothing to delete, nor to put back.
                 const std::optional<DbfError> refused = RefusalOf([&] { items.remove(); });
-                if (refused && refused->code() != DbfError::RecordGone)
-                    throw *refused;
-                if (refused)
+                if (refused) {
+                    // Not deleted: nothing to bring back.
                     undo.forgetLast();
+                    if (refused->code() != DbfError::RecordGone)
+                        throw *refused;
+                }
             }
     } catch (const DbfError &) {
         undo.undo();

@@ -1,6 +1,7 @@
 #include "store/DatabaseReindex.h"
 
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/TPortalisDB.h"
 
 namespace {
@@ -83,24 +84,56 @@ QString DatabaseReindex::stepCaption(int step)
 
 bool DatabaseReindex::run(const ShowStep &showStep)
 {
+    const std::vector<OpenState> before = places();
     for (int step = 1; step <= StepCount; ++step) {
         if (showStep)
             showStep(step, stepCaption(step));
+        bool done = false;
         try {
-            if (!runStep(step))
-                return false;
+            done = runStep(step);
         } catch (const DbfError &e) {
             showTableError(stepTable(step), e);
-            return false;
         } catch (const EPackError &e) {
             ShowError(e.message());
-            return false;
         } catch (const std::exception &e) {
             ShowError(QString::fromLocal8Bit(e.what()));
+        }
+        if (!done) {
+            // The station works on with its tables as it had them.
+            putBack(before);
             return false;
         }
     }
     return true;
+}
+
+std::vector<DatabaseReindex::OpenState> DatabaseReindex::places() const
+{
+    std::vector<OpenState> all;
+    for (StationTable *t : m_db.components())
+        all.push_back({ t, t->isOpen(), t->exclusive(), t->indexName() });
+    return all;
+}
+
+void DatabaseReindex::putBack(const std::vector<OpenState> &places)
+{
+    for (const OpenState &p : places) {
+        StationTable &t = *p.table;
+        // A table a step opened to itself, or opened at all, is closed first.
+        if (t.isOpen() && (!p.open || t.exclusive() != p.exclusive))
+            t.close();
+        t.setExclusive(p.exclusive);
+        if (t.indexName().compare(p.index, Qt::CaseInsensitive) != 0)
+            t.setIndexName(p.index);
+        if (!p.open || t.isOpen())
+            continue;
+        try {
+            t.open();
+        } catch (const DbfError &e) {
+            // The step's box has told of the table; its users open it again.
+            LogLine(QStringLiteral("%1 not opened again after the reindex: %2").arg(t.name(), e.message()));
+        }
+    }
 }
 
 void DatabaseReindex::reopenCardViews()

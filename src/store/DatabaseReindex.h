@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class StationTable;
 class TPortalisDB;
@@ -31,14 +32,24 @@ public:
 
     // Called before each step with its number and caption (before translation).
     using ShowStep = std::function<void(int step, const QString &caption)>;
-    // The 32 steps in order. A table error ends them: it is shown, and the
-    // result is false.
+    // The 32 steps in order. A table error ends them: it is shown, every
+    // table of the data module is put back as it was before the first step
+    // (open or closed, shared, on its index), and the result is false.
     bool run(const ShowStep &showStep = {});
     // Opens the two card views again, as every way of ending a reindex does;
     // an error is shown.
     void reopenCardViews();
 
 private:
+    struct OpenState
+    {
+        StationTable *table;
+        bool open;
+        bool exclusive;
+        QString index;
+    };
+    std::vector<OpenState> places() const;
+    void putBack(const std::vector<OpenState> &places);
     // The repair of a step, then the pack of its table; false when the pack
     // failed (shown by the pack).
     bool runStep(int step);

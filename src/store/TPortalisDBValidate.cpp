@@ -91,9 +91,22 @@ void TPortalisDB::ValidateDataFiles()
                 QStringLiteral("Please wait ..."), QStringLiteral("Data file structure validation in progress ...") },
             2);
         const QDir folder(m_sysDataPath);
-        for (const char *name : kValidatedFiles)
-            QKV_FileCheck1.CheckFile(folder.filePath(QStringLiteral("Kx7%1.DBF").arg(QLatin1String(name))), true, true,
-                false, false, false, false, false);
+        for (const char *name : kValidatedFiles) {
+            try {
+                QKV_FileCheck1.CheckFile(folder.filePath(QStringLiteral("Kx7%1.DBF").arg(QLatin1String(name))), true,
+                    true, false, false, false, false, false);
+            } catch (const DbfError &error) {
+                // A table another program holds is not packed this time, as
+                // at the close-all's pack: told, and the start goes on.
+                if (error.code() != DbfError::FileInUse)
+                    throw;
+                try {
+                    ParamTable.Check(error);
+                } catch (const EPackError &e) {
+                    ShowError(e.message());
+                }
+            }
+        }
     }
 
     CheckParamTable();

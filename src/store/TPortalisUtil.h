@@ -150,7 +150,10 @@ public:
     // column without text leaves the card's own date (a new card's is
     // today). A line whose card number is not digits, whose date names no
     // day or whose text the code page cannot hold changes nothing and is
-    // counted (CardImportResult). Engine errors are raised, the row cancelled.
+    // counted (CardImportResult). A line another program refuses (the card's
+    // row, or a new card's fingerprint cells) is counted and told in the
+    // text log, and leaves the card as it was. Other engine errors are
+    // raised, the row cancelled.
     CardImportResult ImportCardRecord(const TFileStruRec &Rec);
     // Lines skipped since the last LoadCardImportLayout.
     int ImportSkippedCount() const { return m_importSkipped; }

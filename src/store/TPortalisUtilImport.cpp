@@ -257,10 +257,20 @@ CardImportResult TPortalisUtil::ImportCardRecord(const TFileStruRec &Rec)
     // Only a card new to the station gets fresh fingerprint cells: an
     // existing card keeps the identifiers its card row still names.
     if (!found) {
-        // The card is stored; cells another program keeps from being written are told, and the import goes on.
-        if (const std::optional<DbfError> cells = RefusalOf([&] { InitCardFingerCells(card); }))
-            LogLine(
-                QStringLiteral("Card import: card %1 fingerprint cells not written: %2").arg(card, cells->message()));
+        // A new card goes in with its cells or not at all: one whose cells
+        // another program keeps from being written is taken out again, told
+        // and counted as skipped, and the import goes on.
+        if (const std::optional<DbfError> cells = RefusalOf([&] { InitCardFingerCells(card); })) {
+            if (TryWrite(users, [&] { users.remove(); })) {
+                // Kept out as well: the card stays, and the next reindex gives it its cells.
+                LogLine(QStringLiteral("Card import: card %1 stored without its fingerprint cells: %2")
+                            .arg(card, cells->message()));
+                return CardImportResult::Inserted;
+            }
+            ++m_importSkipped;
+            LogLine(QStringLiteral("Card import: card %1 not written: %2").arg(card, cells->message()));
+            return CardImportResult::Refused;
+        }
     }
     return found ? CardImportResult::Updated : CardImportResult::Inserted;
 }

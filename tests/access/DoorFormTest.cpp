@@ -6,6 +6,7 @@
 
 #include "DoorStation.h"
 
+#include "dbase/DbfRefusal.h"
 #include "ui/FormRegistry.h"
 #include "ui/TableGrid.h"
 #include "ui/TfrmFindRec.h"
@@ -529,6 +530,50 @@ TEST_F(DoorFormTest, ALevelThatCannotBeWrittenKeepsTheDoorAndEveryLevel)
         << s.boxes().errors().front().toStdString();
     EXPECT_EQ(s.rows(QStringLiteral("Kx7DACC.DBF")), levels) << "level 002 cleared, then put back";
     EXPECT_EQ(s.rows(QStringLiteral("Kx7DOOR.DBF")), doors) << "the door is back";
+}
+
+// An access level another program deleted meanwhile has no door to clear:
+// Delete passes over it, clears the door from the other levels and deletes
+// the door, saying nothing of the engine's refusal.
+TEST_F(DoorFormTest, ALevelAnotherProgramDeletedIsPassedOverAndTheDoorDeleted)
+{
+    QString full;
+    for (int n = 1; n <= 32; ++n)
+        full += QStringLiteral("%1").arg(n + 100, 3, 10, QLatin1Char('0'));
+    QString cleared = full;
+    cleared.replace(15, 3, QStringLiteral("000"));
+    for (const char *level : { "002", "003" })
+        s.putRow(QStringLiteral("Kx7DACC.DBF"), { { "T_NAME", level }, { "C0103", full } });
+    TfrmDoor &f = s.open();
+    for (const int gone : { 1, 2 }) {
+        SCOPED_TRACE(gone);
+        s.addDoor({ { "T_NAME", "B1U3D5" }, { "T_CTRLTAG", "FAR" }, { "T_BUSNO", "1" }, { "T_ADDR", "3" },
+            { "T_DOORNO", "5" } });
+        f.FormActivate();
+        s.showDoor(QStringLiteral("B1U3D5"));
+        s.boxes().clear();
+        s.boxes().answer(mrYes);
+        {
+            const DbfRefusal::Scoped refused(QStringLiteral("Kx7DACC.DBF"), DbfError::RecordGone, gone);
+            f.bbnDel()->click();
+            EXPECT_EQ(DbfRefusal::fired(), 1);
+        }
+        ASSERT_EQ(s.boxes().boxes().size(), 1u) << s.boxes().boxes().back().text().toStdString();
+        EXPECT_TRUE(s.boxes().boxes()[0].question);
+        EXPECT_FALSE(s.rows(QStringLiteral("Kx7DOOR.DBF")).contains(QStringLiteral("B1U3D5")));
+        // The level refused stays as the switch leaves it (the levels in name
+        // order); the other is cleared.
+        const auto levels = s.rows(QStringLiteral("Kx7DACC.DBF"));
+        EXPECT_EQ(levels.value(QStringLiteral("002")).value("C0103"), gone == 1 ? full : cleared);
+        EXPECT_EQ(levels.value(QStringLiteral("003")).value("C0103"), gone == 1 ? cleared : full);
+        DbfTable t;
+        t.open(s.db().SysDataPath(), QStringLiteral("Kx7DACC.DBF"));
+        for (t.first(); !t.eof(); t.next()) {
+            t.edit();
+            t.fieldByName(QStringLiteral("C0103")).setAsString(full);
+            t.post();
+        }
+    }
 }
 
 TEST_F(DoorFormTest, UploadDoesNothingWithoutControllersOrDoors)

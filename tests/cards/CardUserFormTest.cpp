@@ -11,6 +11,7 @@
 #include "cards/TBatchAddCardForm.h"
 #include "cards/TfrmCardUser.h"
 #include "comm/commsys/TCommSys.h"
+#include "dbase/DbfRefusal.h"
 #include "dbase/DbfTable.h"
 #include "shell/CardInfo.h"
 #include "store/Translate.h"
@@ -520,6 +521,110 @@ TEST_F(CardUserFormTest, DeleteWithoutAReadyControllerRemovesEverythingOfTheCard
         DbfTable::ReadOnly);
     fingers.setIndex(QStringLiteral("I_CARDNO"));
     EXPECT_FALSE(fingers.findKey(card));
+}
+
+// A card and its row of fingerprint cells are stored and deleted together:
+// when another program holds the fingerprint table, Add stores no card and
+// Delete keeps the card, either saying so, and the same Add or Delete then
+// does both; a fingerprint row another program deleted meanwhile is passed
+// over in silence. Batch Add adds each card with its row or lists it as not
+// added.
+TEST_F(CardUserFormTest, ACardAndItsFingerprintCellsAreStoredAndDeletedTogether)
+{
+    const QString card = QStringLiteral("0000000055");
+    const auto hasFingerRow = [&](const QString &key) {
+        DbfTable fingers;
+        fingers.open(s.db().SysDataPath(), QStringLiteral("Kx7FINGER.DBF"), { { "I_CARDNO", "T_CARDNO", true } },
+            DbfTable::ReadOnly);
+        fingers.setIndex(QStringLiteral("I_CARDNO"));
+        return fingers.findKey(key);
+    };
+    // What the operator was told, questions aside.
+    const auto told = [&] {
+        QStringList shown;
+        for (const auto &box : s.messages().boxes())
+            if (!box.question)
+                shown << box.text();
+        return shown;
+    };
+    const QString held = QStringLiteral("Kx7FINGER.DBF: another program holds the table");
+    TPortalisDB &db = s.db();
+    db.CreateDepartTable(db.DepartTable, QStringLiteral("Kx7DEPART"), true);
+    db.CreateJobTable(db.JobTable, QStringLiteral("Kx7JOB"), true);
+    TfrmCardUser form;
+    form.show();
+    form.BatchPause = [](int) {};
+
+    struct Case
+    {
+        const char *action; // "add", "delete" or "batch"
+        DbfError::Code code;
+        int nth;
+    };
+    for (const Case &c : { Case { "add", DbfError::FileInUse, 1 }, Case { "delete", DbfError::FileInUse, 1 },
+             Case { "delete", DbfError::RecordGone, 1 }, Case { "batch", DbfError::FileInUse, 2 } }) {
+        const std::string action = c.action;
+        SCOPED_TRACE(action + " " + DbfError::codeName(c.code));
+        if (action == "delete") {
+            addCard(form, card.right(2));
+            ASSERT_EQ(stored(card, "T_CARDNO"), card);
+        }
+        s.messages().clear();
+        const auto act = [&] {
+            if (action == "add") {
+                addCard(form, card.right(2));
+            } else if (action == "delete") {
+                ASSERT_EQ(form.medCardNo()->text(), card);
+                s.messages().answer(mrYes);
+                form.bbnDel()->click();
+            } else {
+                auto dialog = whenModal<TBatchAddCardForm>([](TBatchAddCardForm &d) {
+                    d.FromCardNo()->setText(QStringLiteral("0000000081"));
+                    d.ToCardNo()->setText(QStringLiteral("0000000082"));
+                    d.accept();
+                });
+                form.bbnBatch()->click();
+            }
+        };
+        {
+            ModalSafetyNet net;
+            const DbfRefusal::Scoped refused(QStringLiteral("Kx7FINGER.DBF"), c.code, c.nth);
+            act();
+            EXPECT_EQ(DbfRefusal::fired(), 1);
+        }
+        if (action == "batch") {
+            ASSERT_EQ(told().size(), 1);
+            EXPECT_TRUE(told()[0].contains(held)) << told()[0].toStdString();
+            EXPECT_TRUE(told()[0].endsWith(QStringLiteral("Not added : 0000000082"))) << told()[0].toStdString();
+            EXPECT_TRUE(hasFingerRow(QStringLiteral("0000000081")));
+            EXPECT_EQ(stored(QStringLiteral("0000000082"), "T_CARDNO"), u"<none>");
+            EXPECT_FALSE(hasFingerRow(QStringLiteral("0000000082")));
+            s.messages().clear();
+            act();
+            EXPECT_TRUE(told().isEmpty()) << told().join(u'|').toStdString();
+            EXPECT_TRUE(hasFingerRow(QStringLiteral("0000000082")));
+            continue;
+        }
+        if (c.code == DbfError::RecordGone) {
+            EXPECT_TRUE(told().isEmpty()) << told().join(u'|').toStdString();
+            EXPECT_EQ(stored(card, "T_CARDNO"), u"<none>");
+            continue;
+        }
+        ASSERT_EQ(told().size(), 1);
+        EXPECT_TRUE(told()[0].contains(held)) << told()[0].toStdString();
+        const bool adding = action == "add";
+        EXPECT_EQ(stored(card, "T_CARDNO"), adding ? QStringLiteral("<none>") : card) << "the card as before";
+        EXPECT_EQ(hasFingerRow(card), !adding) << "its fingerprint row as before";
+        s.messages().clear();
+        act();
+        EXPECT_TRUE(told().isEmpty()) << told().join(u'|').toStdString();
+        EXPECT_EQ(stored(card, "T_CARDNO"), adding ? card : QStringLiteral("<none>"));
+        EXPECT_EQ(hasFingerRow(card), adding);
+        if (adding) {
+            s.messages().answer(mrYes);
+            form.bbnDel()->click();
+        }
+    }
 }
 
 TEST_F(CardUserFormTest, UploadNeedsEveryOneOfTheElevenRights)

@@ -511,6 +511,61 @@ TEST_F(CmdAccFormTest, ADeleteGoesOnPastARowAnotherStationDeletedMeanwhile)
     EXPECT_EQ(rowsOf(QStringLiteral("OPS")).size(), 1);
 }
 
+// Another program holds the role rows' table: the row refused is neither
+// left to be posted by the next move nor written back by the undo, so Save
+// and Delete leave the roles exactly as they were, and the same Save or
+// Delete goes through once the table is free.
+TEST_F(CmdAccFormTest, ARowTableAnotherProgramHoldsLeavesTheRolesAsTheyWere)
+{
+    const auto itemCount = [this] {
+        DbfTable t;
+        t.open(station.path(QStringLiteral("SYSDATA")), QStringLiteral("Kx7MENUITEM.DBF"));
+        return t.recordCount();
+    };
+    open();
+    addRole(QStringLiteral("OPS"));
+    const auto rowsBefore = itemRows();
+    const int countBefore = itemCount();
+    for (const int nth : { 1, 7 }) {
+        SCOPED_TRACE(nth);
+        boxes.clear();
+        {
+            const DbfRefusal::Scoped held(QStringLiteral("Kx7MENUITEM.DBF"), DbfError::FileInUse, nth);
+            addRole(QStringLiteral("NEW"));
+            EXPECT_EQ(DbfRefusal::fired(), 1);
+        }
+        ASSERT_EQ(boxes.errors().size(), 1) << shownBoxes();
+        EXPECT_TRUE(boxes.errors().front().contains(QStringLiteral("another program holds"))) << shownBoxes();
+        form->FormActivate();
+        EXPECT_TRUE(menus(QStringLiteral("NEW")).isEmpty());
+        EXPECT_EQ(itemRows(), rowsBefore);
+        EXPECT_EQ(itemCount(), countBefore);
+
+        boxes.clear();
+        select(QStringLiteral("OPS"));
+        boxes.answer(mrYes);
+        {
+            const DbfRefusal::Scoped held(QStringLiteral("Kx7MENUITEM.DBF"), DbfError::FileInUse, nth);
+            form->bbnDel()->click();
+            EXPECT_EQ(DbfRefusal::fired(), 1);
+        }
+        ASSERT_EQ(boxes.errors().size(), 1) << shownBoxes();
+        form->FormActivate();
+        EXPECT_FALSE(menus(QStringLiteral("OPS")).isEmpty());
+        EXPECT_EQ(itemRows(), rowsBefore);
+        EXPECT_EQ(itemCount(), countBefore) << "every row once, none twice";
+    }
+    boxes.clear();
+    addRole(QStringLiteral("NEW"));
+    EXPECT_TRUE(boxes.boxes().empty()) << shownBoxes();
+    EXPECT_EQ(rowsOf(QStringLiteral("NEW")).size(), 20);
+    select(QStringLiteral("OPS"));
+    boxes.answer(mrYes);
+    form->bbnDel()->click();
+    EXPECT_TRUE(menus(QStringLiteral("OPS")).isEmpty());
+    EXPECT_TRUE(rowsOf(QStringLiteral("OPS")).isEmpty());
+}
+
 TEST_F(CmdAccFormTest, ARowThatCannotBeWrittenLeavesTheRoleAsItWas)
 {
     open();

@@ -367,4 +367,24 @@ TEST_F(CardImportTest, ALineAnotherProgramRefusesIsSkippedCountedAndLoggedAndThe
     EXPECT_EQ(rowOf("Kx7USER", "0000012346").value("T_STAFFN"), "TAN AH KOW");
 }
 
+// A new card goes in with its fingerprint cells or not at all: cells another
+// program keeps from being written take the card out again, the line is
+// skipped, counted and told, and the same line imports whole afterwards.
+TEST_F(CardImportTest, ANewCardWhoseFingerprintCellsAreRefusedIsNotImported)
+{
+    util.LoadCardImportLayout(rec);
+    {
+        const DbfRefusal::Scoped refused(QStringLiteral("Kx7FINGER.DBF"), DbfError::FileInUse);
+        EXPECT_EQ(import(LineParts().line()), CardImportResult::Refused);
+        EXPECT_EQ(DbfRefusal::fired(), 1);
+    }
+    EXPECT_TRUE(rowOf("Kx7USER", "0000012345").isEmpty());
+    EXPECT_TRUE(rowOf("Kx7FINGER", "0000012345").isEmpty());
+    EXPECT_EQ(util.ImportSkippedCount(), 1);
+    EXPECT_EQ(ReadTextLog(station.station()).count("card 0000012345 not written"), 1);
+    EXPECT_EQ(import(LineParts().line()), CardImportResult::Inserted);
+    EXPECT_EQ(rowOf("Kx7USER", "0000012345").value("T_STAFFN"), "TAN AH KOW");
+    EXPECT_EQ(rowOf("Kx7FINGER", "0000012345").value("F0003"), "00000");
+}
+
 } // namespace

@@ -69,6 +69,49 @@ TEST_F(DatabaseReindexTest, RunsTheStepsInOrderAndStopsAtTheFirstTableError)
     EXPECT_EQ(DatabaseReindex::stepCaption(33), "");
 }
 
+// Each step in turn meets its table held by another program, on a station
+// at work (the start-up set open, the card views too): the step fails with
+// its box, and afterwards every table of the data module that was open is
+// open again, shared, and no table is left to be opened to itself, so that
+// the station works on.
+TEST_F(DatabaseReindexTest, AFailedStepLeavesEveryTableOpenAndSharedAsItWas)
+{
+    const QList<TPortalisDB::StartupStep> &set = TPortalisDB::StartupSet();
+    ASSERT_EQ(set.size(), DatabaseReindex::StepCount);
+    for (int step = 1; step <= DatabaseReindex::StepCount; ++step) {
+        StationTable &table = db.*set[step - 1].table;
+        ASSERT_EQ(QLatin1String(set[step - 1].caption), DatabaseReindex::stepCaption(step));
+        SCOPED_TRACE(table.name().toStdString());
+        db.OpenDatabaseFiles();
+        db.OpenCardDisplayTables();
+        QStringList open;
+        for (StationTable *t : db.components())
+            if (t->isOpen())
+                open << t->name();
+        ASSERT_FALSE(table.fileName().isEmpty());
+        boxes.clear();
+        DbfTable other;
+        other.open(table.fileFolder(), table.fileName());
+
+        std::vector<int> steps;
+        EXPECT_FALSE(DatabaseReindex(db).run([&](int n, const QString &) { steps.push_back(n); }));
+        EXPECT_EQ(steps.size(), size_t(step)) << "the step of the held table fails";
+        ASSERT_FALSE(boxes.errors().isEmpty());
+        for (const QString &error : boxes.errors())
+            EXPECT_TRUE(error.startsWith("Table Pack Error: 10253.")) << error.toStdString();
+
+        for (StationTable *t : db.components()) {
+            EXPECT_FALSE(t->exclusive()) << t->name().toStdString() << " would open to itself";
+            if (!open.contains(t->name()))
+                continue;
+            EXPECT_TRUE(t->isOpen()) << t->name().toStdString();
+            EXPECT_TRUE(t->isOpen() && t->mode() != DbfTable::Exclusive) << t->name().toStdString();
+        }
+        other.close();
+        db.CloseDatabaseFiles(false);
+    }
+}
+
 TEST_F(DatabaseReindexTest, TheValidationsReindexGoesToTheInstalledRunnerOrRunsAtOnce)
 {
     TPortalisDB *handed = nullptr;

@@ -530,6 +530,42 @@ TEST_F(ValidateDataFilesTest, TheOperatorsAnswersDecideThePackAndTheReindex)
     }
 }
 
+// The validation with both of the operator's options, each table in turn
+// held by another program: whichever step meets it (the structure check, the
+// check-or-create, the pack of the close-all, the reindex), the start-up set
+// ends open, shared, and no table is left to be opened to itself.
+TEST_F(ValidateDataFilesTest, ATableAnotherProgramHoldsLeavesEveryTableOpenAndShared)
+{
+    db.ValidateDataFiles();
+    db.CloseDatabaseFiles(false);
+    boxes.onBox = [this](const ScriptedMessageService::Box &box) {
+        if (box.question)
+            boxes.answer(mrYes);
+    };
+    db.ValidateOnStart = true;
+    db.ReindexOnStart = true;
+    for (const NewTable &held : kNewTables) {
+        SCOPED_TRACE(held.file);
+        boxes.clear();
+        DbfTable other;
+        other.open(sysData(), QLatin1String(held.file) + QStringLiteral(".DBF"));
+        db.ValidateDataFiles();
+        for (const auto &box : boxes.boxes())
+            EXPECT_NE(box.lines.Line2, "Report to System Support!");
+        for (const TPortalisDB::StartupStep &step : TPortalisDB::StartupSet()) {
+            StationTable &t = db.*step.table;
+            if (step.openedByOpenAll)
+                EXPECT_TRUE(t.isOpen() && t.mode() != DbfTable::Exclusive) << t.name().toStdString();
+        }
+        for (StationTable *t : db.components())
+            EXPECT_FALSE(t->exclusive()) << t->name().toStdString() << " would open to itself";
+        EXPECT_TRUE(db.CardDispTable.isOpen());
+        other.close();
+        db.CloseDatabaseFiles(false);
+    }
+    boxes.onBox = nullptr;
+}
+
 namespace {
 
 // The program ends while a box of a first start is on screen: closed (what

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -199,7 +200,10 @@ bool TfrmLvApply::written(const QString &key, const std::function<void()> &work,
         for (StationTable *t : { &db().LeaveTable, &db().UserTable })
             if (t->active() && t->state() != DbfTable::Browse)
                 t->cancel();
-        TellWriteError(error, key, this);
+        // A card user that has gone is named by its card, a leave row by its key.
+        const bool cardGone
+            = QFileInfo(error.fileName()).fileName().compare(db().UserTable.fileName(), Qt::CaseInsensitive) == 0;
+        TellWriteError(error, cardGone ? m_heldCard : key, this);
         if (inUse)
             *inUse = error.code() == DbfError::FileInUse;
         return false;
@@ -436,19 +440,6 @@ void TfrmLvApply::spbReComputeClick()
         written(m_heldCard, [this] { m_service.RecomputeFees(); });
 }
 
-void TfrmLvApply::recomputeCardTotals()
-{
-    // A balance that is refused is told in a box: the fees find the card again.
-    if (findHeldRows(false) && written(m_heldCard, [this] { m_service.RecomputeBalance(); }))
-        spbReComputeClick();
-}
-
-void TfrmLvApply::afterChange(const QString &date, const QString &card)
-{
-    recomputeCardTotals();
-    guarded([&] { m_service.RebuildAttendanceDay(date + card.trimmed().rightJustified(10, u'0')); });
-}
-
 void TfrmLvApply::toBrowse()
 {
     setWindowTitle(BaseCaption);
@@ -494,10 +485,9 @@ void TfrmLvApply::bbnAddClick()
                 1, this);
         } else if (findHeldRows(false)) {
             bool inUse = false;
-            if (written(
-                    key, [&] { m_service.SaveLeave(true, e); }, &inUse)) {
-                afterChange(e.date, card);
-            } else if (inUse) {
+            if (!written(
+                    key, [&] { m_service.ChangeLeave(LeaveService::Change::Add, e); }, &inUse)
+                && inUse) {
                 // The entry stays for a second Save.
                 setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Add")));
                 return;
@@ -533,13 +523,10 @@ void TfrmLvApply::bbnModClick()
         return;
     setWindowTitle(BaseCaption);
     if (EntriesHoldWhatTheyShow(this) && hasLeave() && findHeldRows(true)) {
-        const QString card = m_edtCardNo->text().trimmed();
-        const QString date = fieldText(db().LeaveTable, "T_DATE");
         bool inUse = false;
-        if (written(
-                m_heldLeave, [&] { m_service.SaveLeave(false, entry()); }, &inUse)) {
-            afterChange(date, card);
-        } else if (inUse) {
+        if (!written(
+                m_heldLeave, [&] { m_service.ChangeLeave(LeaveService::Change::Modify, entry()); }, &inUse)
+            && inUse) {
             // The entry stays for a second Save.
             setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Modify")));
             return;
@@ -568,13 +555,12 @@ void TfrmLvApply::bbnDelClick()
         != mrYes)
         return;
     m_decimalPoints = 0;
-    if (findHeldRows(true) && written(m_heldLeave, [this] {
-            const QString deleted = m_service.DeleteCurrentLeave();
+    if (findHeldRows(true))
+        written(m_heldLeave, [this] {
+            m_service.ChangeLeave(LeaveService::Change::Delete);
             m_service.FilterLeaveByCard(m_heldCard);
             m_dbgLvApply->reload();
-            m_service.RebuildAttendanceDay(deleted.left(10) + deleted.mid(10).trimmed().rightJustified(10, u'0'));
-        }))
-        recomputeCardTotals();
+        });
     toFirstRows();
 }
 

@@ -80,8 +80,6 @@ protected:
 private:
     void buildForm();
     void toBrowse();
-    void afterChange(const QString &date, const QString &card);
-    void recomputeCardTotals();
     void toFirstRows();
     LeaveEntry entry() const;
     QString cardNo() const;
@@ -89,7 +87,8 @@ private:
     bool hasLeave() const;
     bool guarded(const std::function<void()> &work);
     // A write of the rows held: an engine error is told as one of the row
-    // of key (TellWriteError) and the rows not posted are dropped; false
+    // of key, or of the card user held when it concerns the card user
+    // table (TellWriteError), and the rows not posted are dropped; false
     // then, and inUse (when given) says whether another program held the
     // table, when the entry stays for a second Save.
     bool written(const QString &key, const std::function<void()> &work, bool *inUse = nullptr);

@@ -56,7 +56,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -432,6 +434,136 @@ TEST_F(LeaveForms, ApplicationSaveAnotherProgramRefusesIsToldAndAHeldTableKeepsT
     EXPECT_EQ(boxes.boxes()[0].text(), "No record found!\nRecord : (" + kAnn + kTue + ")");
     EXPECT_EQ(row("Kx7LEAVE.DBF", "I_Name", kAnn + kTue)["T_EXP"].toDouble(), 12.5);
     EXPECT_EQ(form.windowTitle(), "Leave Application Setting");
+}
+
+// A leave, the card user's balance and fee total and the day's attendance
+// record change together: when another program refuses the card user's row
+// (its balance or its fee) or the day record, the leave is not added or
+// removed either and the operator is told; the same Save or Delete then
+// does all of it. A day record another program deleted meanwhile is passed
+// over, as a day without one is.
+TEST_F(LeaveForms, ALeaveAndTheCardTotalsChangeTogetherOrNotAtAll)
+{
+    addRow("Kx7LVTYPE.DBF", { { "T_NAME", "AL" }, { "T_DESC", "Annual" }, { "T_LTYPE", "Y" } });
+    addUser(kAnn, "Ann", "OPS");
+    {
+        AttendanceEngine engine(station());
+        engine.CreateDailyRecords(kTue, kWed, kAnn, kAnn);
+    }
+    openTables();
+    // The leave marks of a day's attendance record.
+    const auto dayLeave = [&](const QString &day) {
+        DbfTable t;
+        t.open(sysData(), QStringLiteral("Kx7DTIME.DBF"), FindTableDef(QStringLiteral("Kx7DTIME"))->indexes);
+        t.setIndex(QStringLiteral("I_INDEX"));
+        return t.findKey(day + kAnn) ? t.fieldByName(QStringLiteral("LEAVESTR")).asString() : QStringLiteral("?");
+    };
+    // Ann's balance, fee total, leave days and the leave marks of Tuesday and Wednesday.
+    const auto state = [&] {
+        const auto user = row("Kx7USER.DBF", "I_CARDNO", kAnn);
+        return std::vector<std::string> { user.at("T_LBAL").toStdString(),
+            QString::number(user.at("T_LEXP").toDouble()).toStdString(),
+            column("Kx7LEAVE.DBF", "I_Name", "T_DATE").join(u',').toStdString(), dayLeave(kTue).toStdString(),
+            dayLeave(kWed).toStdString() };
+    };
+    TfrmLvApply form;
+    form.show();
+    ModalSafetyNet net;
+    // Tuesday a half day with a fee, Wednesday a full day.
+    const auto addDay = [&](bool tuesday) {
+        form.bbnAdd()->click();
+        form.dtpLvDate()->setDate(QDate(2024, 3, tuesday ? 5 : 6));
+        form.bbnLvType()->setText(QStringLiteral("AL"));
+        form.pnlAnnualLvM()->setText(QStringLiteral("Yes"));
+        form.cmbDayM()->setCurrentIndex(tuesday ? 0 : 1);
+        form.cmbPaidM()->setCurrentIndex(1);
+        form.medExpenses()->setText(QLatin1String(tuesday ? "12.5" : "4"));
+        form.bbnAdd()->click();
+    };
+    // The leave row shown by its place in the grid (in date order).
+    const auto deleteRow = [&](int place) {
+        form.dbgLvApply()->selectRow(place);
+        boxes.answer(mrYes);
+        form.bbnDel()->click();
+    };
+    const std::vector<std::string> none { "10.0", "0", "", "", "" };
+    addDay(false);
+    const auto wednesday = state();
+    addDay(true);
+    const auto both = state();
+    ASSERT_EQ(
+        both, (std::vector<std::string> { "8.5", "16.5", "2024/03/05,2024/03/06", "(AL)+H/Day+Pd", "(AL)+F/Day+Pd" }));
+    deleteRow(0);
+    ASSERT_EQ(state(), wednesday);
+    ASSERT_TRUE(boxes.errors().isEmpty()) << boxes.errors().join(u'|').toStdString();
+
+    struct Case
+    {
+        bool adding; // Tuesday added beside Wednesday; else Wednesday deleted
+        const char *file;
+        DbfError::Code code;
+        int nth;
+        const char *told; // in the one box the refusal shows; "" for none, and all of it done
+    };
+    const Case cases[] = {
+        { true, "Kx7USER.DBF", DbfError::RecordGone, 1, "No record found!\nRecord : (0000000001)" },
+        { true, "Kx7USER.DBF", DbfError::RecordGone, 2, "No record found!\nRecord : (0000000001)" },
+        { true, "Kx7USER.DBF", DbfError::FileInUse, 1, "another program holds the table" },
+        { true, "Kx7USER.DBF", DbfError::FileInUse, 2, "another program holds the table" },
+        { true, "Kx7DTIME.DBF", DbfError::FileInUse, 1, "another program holds the table" },
+        { true, "Kx7DTIME.DBF", DbfError::RecordGone, 1, "" },
+        { false, "Kx7USER.DBF", DbfError::RecordGone, 1, "No record found!\nRecord : (0000000001)" },
+        { false, "Kx7USER.DBF", DbfError::FileInUse, 2, "another program holds the table" },
+        { false, "Kx7DTIME.DBF", DbfError::FileInUse, 1, "another program holds the table" },
+        { false, "Kx7DTIME.DBF", DbfError::RecordGone, 1, "" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.adding ? "Add " : "Delete ") + c.file + " " + DbfError::codeName(c.code) + " "
+            + std::to_string(c.nth));
+        const auto after = c.adding ? both : none;
+        boxes.clear();
+        {
+            const DbfRefusal::Scoped refused(QLatin1String(c.file), c.code, c.nth);
+            if (c.adding)
+                addDay(true);
+            else
+                deleteRow(0);
+            EXPECT_EQ(DbfRefusal::fired(), 1);
+        }
+        QStringList told;
+        for (const auto &box : boxes.boxes())
+            if (!box.question)
+                told << box.text();
+        if (!*c.told) {
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+            // The switch leaves the day record in the file, where a real one has gone.
+            auto expected = after;
+            expected[c.adding ? 3 : 4] = wednesday[c.adding ? 3 : 4];
+            EXPECT_EQ(state(), expected);
+        } else {
+            ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+            EXPECT_TRUE(told[0].contains(QLatin1String(c.told))) << told[0].toStdString();
+            EXPECT_EQ(state(), wednesday) << "nothing of the change";
+            // The same Save (the entry stays while another program holds a
+            // table) or the same Delete does all of it.
+            boxes.clear();
+            if (c.adding && form.bbnAdd()->text() == u"&Save")
+                form.bbnAdd()->click();
+            else if (c.adding)
+                addDay(true);
+            else
+                deleteRow(0);
+            for (const auto &box : boxes.boxes())
+                EXPECT_TRUE(box.question) << box.text().toStdString();
+            EXPECT_EQ(state(), after);
+        }
+        // Wednesday alone again for the next case.
+        if (c.adding)
+            deleteRow(0);
+        else
+            addDay(false);
+        ASSERT_EQ(state(), wednesday);
+    }
 }
 
 // A leave date left showing a month it could not take still holds the date

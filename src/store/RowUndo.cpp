@@ -1,4 +1,4 @@
-#include "kit/RowUndo.h"
+#include "store/RowUndo.h"
 
 #include "dbase/DbfError.h"
 #include "store/StationTable.h"

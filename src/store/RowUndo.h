@@ -1,8 +1,9 @@
 #pragma once
 // What one save has written so far, so that a save which fails part way
 // (a table error on its third row of five) can put every row it touched
-// back as it was, rather than leave a role without its rows or a door
-// marked for a group that was never stored. Each change is noted just
+// back as it was, rather than leave a role without its rows, a door
+// marked for a group that was never stored or a leave without the card
+// user's totals that follow from it. Each change is noted just
 // before it is made; undo() reverses them, the last first: a row added is
 // deleted again, a row changed gets its old fields back, a row deleted is
 // written again with its fields. Rows are found again by their key, so the
