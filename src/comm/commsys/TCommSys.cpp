@@ -108,8 +108,8 @@ TCommSys::TCommSys(Station &station, std::chrono::milliseconds transactionLockSt
             return TcpUnitRoute { slot.SocketIndex, slot.LongCardNumbers };
         });
         m_buses[size_t(bus)]->setTcpRoute(
-            [this, socketRoute = std::move(socketRoute)](const CommandRequest &request, QByteArray &reply) {
-                return PausedSocketCommand(socketRoute, request, reply);
+            [this, bus, socketRoute = std::move(socketRoute)](const CommandRequest &request, QByteArray &reply) {
+                return PausedSocketCommand(socketRoute, request, reply, Controller(bus, request.unit).SocketIndex);
             });
     }
 
@@ -310,7 +310,8 @@ int TCommSys::ConnectUnitSocket(int bus, int unit)
     return index;
 }
 
-CommResult TCommSys::PausedSocketCommand(const BusLink::Route &route, const CommandRequest &request, QByteArray &reply)
+CommResult TCommSys::PausedSocketCommand(
+    const BusLink::Route &route, const CommandRequest &request, QByteArray &reply, int socketIndex)
 {
     // The stop request is withdrawn however the command ends.
     struct Withdraw
@@ -321,8 +322,12 @@ CommResult TCommSys::PausedSocketCommand(const BusLink::Route &route, const Comm
     EventStopSockThread.SetEvent();
     QCoreApplication *app = QCoreApplication::instance();
     const bool mainThread = app && QThread::currentThread() == app->thread();
+    const auto busyElsewhere = [this, socketIndex] {
+        const int busy = SockThreadSocket.load();
+        return busy >= 0 && busy != socketIndex;
+    };
     for (int waited = 0; waited < SockPauseWaitMs; waited += SockPauseStepMs) {
-        if (EventWaitSockThread.WaitFor(SockPauseStepMs))
+        if (busyElsewhere() || EventWaitSockThread.WaitFor(SockPauseStepMs))
             return route(request, reply);
         // The user interface goes on drawing while the command waits.
         if (mainThread)
