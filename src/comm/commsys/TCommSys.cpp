@@ -8,6 +8,7 @@
 
 #include "comm/commsys/CardHolderLoader.h"
 #include "comm/link/FrameScrambler.h"
+#include "comm/link/HostAddress.h"
 #include "comm/link/TUnitSocket.h"
 #include "dbase/DbfTable.h"
 #include "store/AppendLog.h"
@@ -229,6 +230,7 @@ void TCommSys::LoadControllers()
         }
     }
 
+    QStringList unreachable;
     std::unique_lock lock(m_tableLock);
     for (auto &bus : m_controllers) {
         for (TController &slot : bus) {
@@ -242,6 +244,7 @@ void TCommSys::LoadControllers()
             slot.SiteName.clear();
             slot.RemoteType.clear();
             slot.IPAddress.clear();
+            slot.AddressProblem.clear();
             slot.SocketIndex = -1;
             slot.DMode = 0;
             slot.TcpPort = TUnitSocket::DefaultPort;
@@ -276,6 +279,13 @@ void TCommSys::LoadControllers()
                 slot.TcpLink = true;
                 slot.IPAddress = row.ipAddress;
                 slot.TcpPort = row.port;
+                slot.AddressProblem = HostAddressProblem(row.ipAddress);
+                if (!slot.AddressProblem.isEmpty())
+                    unreachable << QStringLiteral("Controller %1 of site %2 (bus %3 unit %4) is not connected: %5")
+                                       .arg(row.name, row.siteName)
+                                       .arg(row.bus, 2, 10, QLatin1Char('0'))
+                                       .arg(row.unit, 2, 10, QLatin1Char('0'))
+                                       .arg(slot.AddressProblem);
             }
         }
     }
@@ -285,6 +295,13 @@ void TCommSys::LoadControllers()
             if (slot.Initialised && !slot.Configured)
                 slot.Initialised = false;
     lock.unlock();
+    // An address the station cannot reach is said, not left to show only as
+    // a controller that is down.
+    for (const QString &line : std::as_const(unreachable)) {
+        try {
+            AppendLog(kLogFile, line);
+        } catch (const AppendLogError &) { }
+    }
     connectTcpUnits();
 }
 
