@@ -68,8 +68,7 @@ QString pinShown(const QString &stored)
 // A masked PIN entry as stored: four characters, its blank positions "0".
 QString pinStored(const QLineEdit *edit)
 {
-    QString text = edit->displayText().left(4).leftJustified(4, u' ');
-    return text.replace(u' ', u'0');
+    return DigitsAsShown(edit).left(4).leftJustified(4, u'0');
 }
 
 QLabel *caption(QWidget *page, const char *text)
@@ -187,7 +186,9 @@ QLineEdit *DoorPages::pin(QWidget *page, const char *name)
 {
     auto *edit = new QLineEdit(page);
     edit->setObjectName(QLatin1String(name));
-    edit->setInputMask(QStringLiteral("9999"));
+    // Four optional digits, a position left blank shown as "_": the "0" it
+    // is stored as was seen.
+    SetDigitMask(edit, QStringLiteral("0000;_"));
     edit->setText(QStringLiteral("0000"));
     return edit;
 }

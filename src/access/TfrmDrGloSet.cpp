@@ -146,8 +146,8 @@ QWidget *TfrmDrGloSet::buildSetupPage()
         const QString setLabel = QStringLiteral("Set #%1").arg(n);
         auto *pin = new QLineEdit(pins);
         pin->setObjectName(QStringLiteral("medAPin%1").arg(n));
-        // Optional digits: what is left blank is stored as zeros on the left.
-        pin->setInputMask(QStringLiteral("0000;_"));
+        // Optional digits, a position left blank shown as "_" and stored as the "0" it stands for.
+        SetDigitMask(pin, QStringLiteral("0000;_"));
         pin->setText(QStringLiteral("0000"));
         m_medAPin[n - 1] = pin;
         QPushButton *zone = MakeTagButton(pins, QStringLiteral("bbnAPin%1Tz").arg(n), QStringLiteral("000"), n);
@@ -300,8 +300,7 @@ bool TfrmDrGloSet::SaveSettings()
         set(QStringLiteral("T_ANTIPB"), flag(m_bbnCardAPB));
         set(QStringLiteral("T_GTMODE"), flag(m_bbnGTMode));
         for (int n = 1; n <= kGroups; ++n) {
-            // The mask keeps digits left out as blanks in front of those typed.
-            set(QStringLiteral("T_PIN%1").arg(n), blanksAsZeros(m_medAPin[n - 1]->text().rightJustified(4, u' ')));
+            set(QStringLiteral("T_PIN%1").arg(n), DigitsAsShown(m_medAPin[n - 1]));
             set(QStringLiteral("T_PIN%1TZ").arg(n), blanksAsZeros(m_bbnAPinTz[n - 1]->text()));
             set(QStringLiteral("T_FPUSER%1").arg(n), m_bbnFPUser[n - 1]->text().rightJustified(10, u'0'));
         }

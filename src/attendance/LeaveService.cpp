@@ -70,7 +70,7 @@ QString LeaveService::LeaveKey(const QString &cardNo, const QString &date)
 
 double LeaveService::FeeValue(const QString &fee)
 {
-    const QString value = ReplaceChar(fee, u' ', u'0').trimmed();
+    const QString value = fee.trimmed();
     if (value.isEmpty())
         return 0;
     bool ok = false;

@@ -37,8 +37,8 @@ public:
 
     // "%-10s" of the card followed by the date: T_INDEX.
     static QString LeaveKey(const QString &cardNo, const QString &date);
-    // The fee text as stored: blanks turned into "0", trimmed; 0 when empty
-    // or no number.
+    // The fee text as stored: trimmed; 0 when empty or no number (a blank
+    // inside included: it stands for no "0" the operator saw).
     static double FeeValue(const QString &fee);
 
     // The leave table opened (when closed) and filtered to one card, or to

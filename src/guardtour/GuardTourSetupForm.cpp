@@ -6,6 +6,7 @@
 #include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "store/TextUtils.h"
+#include "ui/FormParts.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -49,7 +50,7 @@ GuardTourSetupForm::GuardTourSetupForm(
     , m_remove(remove)
 {
     m_medName = tagEdit();
-    m_medName->setInputMask(QStringLiteral("999;_"));
+    SetDigitMask(m_medName, QStringLiteral("999;_"));
     m_medName->setText(kOffered);
     m_medName->installEventFilter(this);
 }

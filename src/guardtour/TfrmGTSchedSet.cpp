@@ -9,6 +9,7 @@
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
 #include "store/Translate.h"
+#include "ui/FormParts.h"
 #include "ui/OpenerRegistry.h"
 
 #include <QGridLayout>
@@ -40,7 +41,7 @@ TfrmGTSchedSet::TfrmGTSchedSet(QWidget *owner)
 {
     setObjectName(QStringLiteral("frmGTSchedSet"));
     QWidget *page = tbsSetup();
-    medName()->setInputMask(QStringLiteral("9;_"));
+    SetDigitMask(medName(), QStringLiteral("9;_"));
     medName()->setText(QStringLiteral("0"));
     medName()->setReadOnly(true);
     medName()->setFocusPolicy(Qt::NoFocus);

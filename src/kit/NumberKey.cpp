@@ -2,6 +2,7 @@
 
 #include "store/MessageService.h"
 #include "store/TextUtils.h"
+#include "ui/FormParts.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -15,7 +16,7 @@ NumberKey::NumberKey(QLineEdit *edit, Rule rule, QWidget *owner)
 {
     // A place skipped over shows "_" and reads as a blank in displayText();
     // text() would drop it and join the digits around it.
-    m_edit->setInputMask(QStringLiteral("999;_"));
+    SetDigitMask(m_edit, QStringLiteral("999;_"));
     m_edit->setText(m_rule.offered);
     m_edit->installEventFilter(this);
 }

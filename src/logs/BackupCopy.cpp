@@ -7,14 +7,17 @@
 #include "store/Globals.h"
 #include "store/MessageService.h"
 #include "store/SystemSound.h"
+#include "store/TableStructures.h"
 #include "store/Translate.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <unistd.h>
@@ -71,6 +74,21 @@ CopyCheck checkCopy(const QString &source, const QString &copy, const QByteArray
 
 } // namespace
 
+QString StationSpelling(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.suffix().compare(QLatin1String("DBF"), Qt::CaseInsensitive) != 0)
+        return fileName;
+    const QString base = info.completeBaseName();
+    static const QRegularExpression dayFile(
+        QStringLiteral("^(TR|TK|TC)[0-9]{8}$"), QRegularExpression::CaseInsensitiveOption);
+    if (dayFile.match(base).hasMatch())
+        return base.toUpper() + QStringLiteral(".DBF");
+    if (const TableDef *def = FindTableDef(base); def && def->name.compare(base, Qt::CaseInsensitive) == 0)
+        return def->name + QStringLiteral(".DBF");
+    return fileName;
+}
+
 QString CopyPath(const QString &folder, const QString &fileName)
 {
     return folder.endsWith(u'/') ? folder + fileName : folder + u'/' + fileName;
@@ -123,15 +141,23 @@ void BackupCopier::error(const QString &message)
 bool BackupCopier::Copy2File(const QString &source, const QString &targetAsGiven, bool &stop)
 {
     // The station finds its files in any case: a target spelt otherwise is
-    // the file to ask about and replace, under its own spelling, so that no
-    // second table of the same name is left beside it.
+    // the file to ask about and replace, so that no second table of the same
+    // name is left beside it. Where the folder holds the name in several
+    // spellings (one file on Windows), the one replaced is the one the
+    // station opens by its own spelling, and the others go once it is in
+    // place, so that none of them shadows it.
     const QFileInfo given(targetAsGiven);
-    const QString target = FileLookup::resolve(given.path(), given.fileName());
+    const QStringList spellings = FileLookup::spellings(given.path(), given.fileName());
+    const QString target
+        = spellings.isEmpty() ? targetAsGiven : FileLookup::resolve(given.path(), StationSpelling(given.fileName()));
     const QString sourcePath = QDir::cleanPath(QFileInfo(source).absoluteFilePath());
-    const QString targetPath = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
-    if (sourcePath == targetPath
-        || (QFileInfo::exists(targetPath)
-            && QFileInfo(sourcePath).canonicalFilePath() == QFileInfo(targetPath).canonicalFilePath())) {
+    const auto isSource = [&sourcePath](const QString &path) {
+        const QString cleaned = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        return cleaned == sourcePath
+            || (QFileInfo::exists(cleaned)
+                && QFileInfo(sourcePath).canonicalFilePath() == QFileInfo(cleaned).canonicalFilePath());
+    };
+    if (isSource(target) || std::any_of(spellings.begin(), spellings.end(), isSource)) {
         error(QStringLiteral("Similar source and target selection!"));
         return false;
     }
@@ -193,9 +219,18 @@ bool BackupCopier::Copy2File(const QString &source, const QString &targetAsGiven
     // The new name reaches the disk with its folder: a power cut now must not
     // bring back the old file, or neither.
     FolderSync::sync(folder);
+    bool shadowsRemoved = true;
+    for (const QString &other : spellings) {
+        if (QFileInfo(other).fileName() == QFileInfo(target).fileName() || QFile::remove(other))
+            continue;
+        shadowsRemoved = false;
+        error(named("Unable to remove the other spelling of the file!", other));
+    }
+    if (spellings.size() > 1)
+        FolderSync::sync(folder);
     if (m_progress)
         m_progress(size, size);
-    return true;
+    return shadowsRemoved;
 }
 
 bool BackupCopier::writeCopy(

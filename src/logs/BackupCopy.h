@@ -10,10 +10,12 @@
 // engine cannot read is refused as unreadable, so that a damaged backup
 // never replaces a good table.
 //
-// The checks, in order: a source that is its own target ("Similar source
-// and target selection!"); an existing target, found in any case and
-// replaced under its own spelling (the exclamation sound and "Continue to
-// overwrite?"; No stops the batch); the source unreadable ("Unable to open
+// The checks, in order: a source that is its own target, in any spelling
+// ("Similar source and target selection!"); an existing target, found in
+// any case and replaced under its own spelling (the exclamation sound and
+// "Continue to overwrite?"; No stops the batch), and where the folder holds
+// its name in several spellings, the one the station opens replaced and the
+// others removed after it; the source unreadable ("Unable to open
 // for read!"); too little free space for the whole copy beside the target
 // ("Disk full!", for every file since the old target stays until the
 // rename); the copy not written whole ("Unable to open for write!"); the
@@ -44,7 +46,7 @@ public:
     // Copies source to target. stop is the batch's stop flag: the overwrite
     // question for an existing target is asked only while it is clear, and
     // No to it sets it, which ends the batch. True when the target now holds
-    // the source's bytes.
+    // the source's bytes and no other spelling of its name is left.
     bool Copy2File(const QString &source, const QString &target, bool &stop);
 
     // The temporary name beside a target.
@@ -68,3 +70,8 @@ private:
 // The target path of a file: the folder, a separator unless it ends with
 // one, and the name.
 QString CopyPath(const QString &folder, const QString &fileName);
+
+// The spelling by which the station opens a file of that name: one of its
+// tables as its definition spells it ("Kx7" and the name in capitals), a day
+// file in capitals; any other name as it is.
+QString StationSpelling(const QString &fileName);

@@ -15,16 +15,8 @@ QString resolve(const QString &base, const QString &relative)
             path = exact;
             continue;
         }
-        QDir dir(path.isEmpty() ? QStringLiteral(".") : path);
-        QString found;
-        const QStringList entries
-            = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString &entry : entries) {
-            if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-                found = entry;
-                break;
-            }
-        }
+        const QStringList matches = spellings(path, part);
+        const QString found = matches.isEmpty() ? QString() : QFileInfo(matches.first()).fileName();
         path = path.isEmpty() ? (found.isEmpty() ? part : found) : path + u'/' + (found.isEmpty() ? part : found);
     }
     return path;
@@ -33,6 +25,16 @@ QString resolve(const QString &base, const QString &relative)
 bool exists(const QString &base, const QString &relative)
 {
     return QFileInfo::exists(resolve(base, relative));
+}
+
+QStringList spellings(const QString &folder, const QString &name)
+{
+    QStringList found;
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            found << dir.filePath(entry);
+    return found;
 }
 
 } // namespace FileLookup

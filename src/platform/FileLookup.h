@@ -5,6 +5,7 @@
 // so that new files get the canonical spelling.
 
 #include <QString>
+#include <QStringList>
 
 namespace FileLookup {
 
@@ -14,5 +15,10 @@ QString resolve(const QString &base, const QString &relative);
 
 // True when resolve() finds an existing file or folder.
 bool exists(const QString &base, const QString &relative);
+
+// The paths of every entry of folder whose name is name in some spelling
+// (one file on Windows, several here), in the folder's order; empty when
+// there is none.
+QStringList spellings(const QString &folder, const QString &name);
 
 } // namespace FileLookup

@@ -1,6 +1,7 @@
 #include "setup/TfrmCalendar.h"
 
 #include "platform/Clock.h"
+#include "ui/FormParts.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -39,7 +40,7 @@ TfrmCalendar::TfrmCalendar(QWidget *owner)
     m_medYear = new QLineEdit(this);
     m_medYear->setObjectName(QStringLiteral("medYear"));
     // Four digit places, any of them left blank.
-    m_medYear->setInputMask(QStringLiteral("9999;_"));
+    SetDigitMask(m_medYear, QStringLiteral("9999;_"));
     auto *yearLabel = new QLabel(QStringLiteral("Year"), this);
     yearLabel->setBuddy(m_medYear);
 

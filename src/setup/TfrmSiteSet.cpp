@@ -1,5 +1,6 @@
 #include "setup/TfrmSiteSet.h"
 
+#include "comm/link/HostAddress.h"
 #include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
@@ -242,7 +243,7 @@ void TfrmSiteSet::ShowRecord()
         m_cmbSType->setCurrentIndex(Network);
         m_grbModem->hide();
         m_grbNetwork->show();
-        m_medIPAddr->setText(blanksAsZeros(text("T_IPADDR")));
+        m_medIPAddr->setText(text("T_IPADDR"));
         const qsizetype terminal = kTerminalCodes.indexOf(text("T_REMOTE").left(1));
         if (!text("T_REMOTE").isEmpty() && terminal >= 0)
             m_cmbTermType->setCurrentIndex(int(terminal));
@@ -279,6 +280,14 @@ bool TfrmSiteSet::SaveChecks(bool adding)
         refuseFixedRow(true);
         return false;
     }
+    // The address is a free text, kept as typed: a blank in it would not
+    // stand for a "0" the operator saw, and a text that names no host is
+    // refused here rather than found out as a controller that is down.
+    const QString address = m_medIPAddr->text().trimmed();
+    if (m_cmbSType->currentIndex() == Network && !address.isEmpty() && NumericHostAddress(address).isEmpty()) {
+        RefuseEntry(m_medIPAddr, m_medIPAddr->text(), this);
+        return false;
+    }
     return true;
 }
 
@@ -302,7 +311,7 @@ void TfrmSiteSet::WriteRecord(StationTable &t, bool adding)
         set("T_DIALMODE", m_chbPrefix->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
         set("T_PREFIX", blanksAsZeros(m_spePrefix->text()));
     } else if (type == Network) {
-        set("T_IPADDR", blanksAsZeros(m_medIPAddr->text()));
+        set("T_IPADDR", m_medIPAddr->text().trimmed());
         set("T_REMOTE", kTerminalCodes.mid(m_cmbTermType->currentIndex(), 1));
         t.fieldByName(QStringLiteral("T_PORTNO")).setAsInteger(m_spePortNo->value());
     }

@@ -3,7 +3,9 @@
 // site is polled on its serial bus; a Modem site keeps a phone number and a
 // dialling prefix that nothing dials; a Network site names a terminal, its
 // address and port, and with a WZ-73 terminal its controllers are linked over
-// TCP at the next controller load. Sites are never downloaded. The row
+// TCP at the next controller load. The address is free text, stored as
+// typed with blanks at either end dropped; Save refuses one that is no
+// numeric address (HostAddress.h), naming the entry. Sites are never downloaded. The row
 // "Local" is fixed: it may be neither modified nor deleted. Only the group of
 // the chosen type is shown, and the window's height follows it.
 

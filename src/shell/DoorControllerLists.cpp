@@ -204,6 +204,9 @@ void DoorControllerLists::ShowControllerList()
                 const bool up = slot.FailCount < DownFailCount;
                 status = Translate(up ? QStringLiteral("Up") : QStringLiteral("Down"));
                 connection = Translate(up ? QStringLiteral("On-Line") : QStringLiteral("Off-Line"));
+                // A controller whose address names no host is never reached: the row says why.
+                if (slot.TcpLink && !slot.AddressProblem.isEmpty())
+                    connection = Translate(QStringLiteral("Bad IP Address"));
             }
             setCell(m_controllerGrid, row, 0, QString::number(row + 1));
             setCell(m_controllerGrid, row, 1, slot.Configured ? slot.Name : QStringLiteral("-"));

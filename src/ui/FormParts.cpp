@@ -4,11 +4,21 @@
 #include "ui/WindowsOnScreen.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
@@ -16,6 +26,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QLabel *MakeMessagePanel(QWidget *parent, const char *objectName, int minimumHeight)
 {
@@ -82,6 +94,77 @@ void KeepDigitsOnly(QLineEdit *edit)
 }
 
 namespace {
+
+bool digitsOnly(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The way in of every text but the one a mask takes whole.
+class DigitsWhole : public QObject
+{
+public:
+    explicit DigitsWhole(QLineEdit *edit)
+        : QObject(edit)
+        , m_edit(edit)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_edit)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->matches(QKeySequence::Paste))
+                return !digitsOnly(QGuiApplication::clipboard()->text());
+            // Keys that type nothing (moves, deletes) pass; so does the
+            // mask's own blank, which clears a position.
+            const QString text = key->text();
+            return !text.isEmpty() && text.at(0).isPrint() && !digitsOnly(text) && text != blank();
+        }
+        case QEvent::MouseButtonRelease:
+            return static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton
+                && !digitsOnly(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (digitsOnly(drop->mimeData()->text()))
+                return false;
+            drop->ignore();
+            return true;
+        }
+        case QEvent::InputMethod:
+            return !digitsOnly(static_cast<QInputMethodEvent *>(event)->commitString());
+        case QEvent::ContextMenu: {
+            // The menu's Paste takes the clipboard through the same check.
+            QMenu *menu = m_edit->createStandardContextMenu();
+            for (QAction *item : menu->actions())
+                if (QObject::disconnect(item, SIGNAL(triggered()), m_edit, SLOT(paste()))
+                    || QObject::disconnect(item, &QAction::triggered, m_edit, &QLineEdit::paste))
+                    QObject::connect(item, &QAction::triggered, m_edit, [edit = m_edit] {
+                        if (digitsOnly(QGuiApplication::clipboard()->text()))
+                            edit->paste();
+                    });
+            menu->exec(static_cast<QContextMenuEvent *>(event)->globalPos());
+            delete menu;
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QString blank() const
+    {
+        const QString mask = m_edit->inputMask();
+        const qsizetype semicolon = mask.lastIndexOf(u';');
+        return semicolon >= 0 ? mask.mid(semicolon + 1, 1) : QStringLiteral(" ");
+    }
+
+    QLineEdit *m_edit;
+};
 
 QString captionText(const QLabel *label)
 {
@@ -156,18 +239,38 @@ void NameTimeBoxes(const QString &caption, QWidget *hour, QWidget *minute)
     minute->setAccessibleName(caption + QStringLiteral(" minute"));
 }
 
+void RefuseEntry(QWidget *entry, const QString &shown, QWidget *owner)
+{
+    const QString caption = EntryCaption(entry);
+    ShowMessageBox(ProductName(),
+        { QStringLiteral("Invalid data entry!"),
+            (caption.isEmpty() ? QString() : caption + QStringLiteral(" : ")) + shown },
+        1, owner);
+    entry->setFocus();
+}
+
 bool EntriesHoldWhatTheyShow(QWidget *form)
 {
     for (QAbstractSpinBox *box : form->findChildren<QAbstractSpinBox *>()) {
         if (!box->isEnabled() || box->isReadOnly() || box->hasAcceptableInput() || hiddenIn(box, form))
             continue;
-        const QString caption = EntryCaption(box);
-        ShowMessageBox(ProductName(),
-            { QStringLiteral("Invalid data entry!"),
-                (caption.isEmpty() ? QString() : caption + QStringLiteral(" : ")) + box->text() },
-            1, form);
-        box->setFocus();
+        RefuseEntry(box, box->text(), form);
         return false;
     }
     return true;
+}
+
+void SetDigitMask(QLineEdit *edit, const QString &mask)
+{
+    edit->setInputMask(mask);
+    edit->installEventFilter(new DigitsWhole(edit));
+}
+
+QString DigitsAsShown(const QLineEdit *edit)
+{
+    QString shown = edit->displayText();
+    for (QChar &c : shown)
+        if (!c.isDigit() || c.unicode() > 0x7f)
+            c = u'0';
+    return shown;
 }

@@ -32,6 +32,17 @@ QTabWidget *MakeSetupPages(QWidget *parent, const QString &name, QWidget *&setup
 // is refused whole, never kept in part.
 void KeepDigitsOnly(QLineEdit *edit);
 
+// A masked entry of digits: the mask set (a blank position shown as the
+// mask's blank character, "_" in the station's masks), and text that comes
+// in with anything but the digits 0 to 9 refused whole however it comes:
+// typed, pasted with the keys, through the context menu or the selection,
+// dropped or composed. The mask alone would take the digits and drop the
+// rest without a word, moving the digits after it.
+void SetDigitMask(QLineEdit *edit, const QString &mask);
+// What a masked entry of digits stores: each position as it shows it, a
+// blank one as "0".
+QString DigitsAsShown(const QLineEdit *edit);
+
 // The caption an operator knows an entry by: its accessible name when it has
 // one, else the text of the label that is its buddy, else of the label before
 // it in its layout, without '&' and a closing ':'; after the title of the
@@ -42,6 +53,11 @@ QString EntryCaption(const QWidget *entry);
 // before them, the names an operator tells them apart by (their accessible
 // names, which EntryCaption gives): "<caption> hour", "<caption> minute".
 void NameTimeBoxes(const QString &caption, QWidget *hour, QWidget *minute);
+
+// Refuses what an entry holds: the box "Invalid data entry!" with
+// "<caption> : <shown>" (the caption EntryCaption gives), and the focus to
+// the entry.
+void RefuseEntry(QWidget *entry, const QString &shown, QWidget *owner);
 
 // Whether every date, time and number box of form that the operator can
 // change holds what it shows (one on a page not turned to counts, one hidden

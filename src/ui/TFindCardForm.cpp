@@ -1,5 +1,6 @@
 #include "ui/TFindCardForm.h"
 
+#include "ui/FormParts.h"
 #include "ui/RadioGroup.h"
 
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@ TFindCardForm::TFindCardForm(QWidget *owner)
 
     m_cardNo = new QLineEdit(this);
     m_cardNo->setObjectName(QStringLiteral("CardNo"));
-    m_cardNo->setInputMask(QStringLiteral("9999999999;_"));
+    SetDigitMask(m_cardNo, QStringLiteral("9999999999;_"));
     m_cardNo->setText(QStringLiteral("0000000000"));
     m_staffCode = new QLineEdit(this);
     m_staffCode->setObjectName(QStringLiteral("StaffCode"));

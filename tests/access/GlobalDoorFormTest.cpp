@@ -159,9 +159,11 @@ TEST_F(GlobalDoorFormTest, SaveWritesTheRowAsTheControlsShowIt)
     f.bbnCardLO()->click();
     f.bbnCardExp()->click();
     f.bbnGTMode()->click();
-    // Two digits left in a PIN: the mask keeps the rest as blanks in front.
+    // Two digits left in a PIN: the rest shows as blanks after them, each
+    // stored as the "0" it stands for.
     f.medAPin(3)->selectAll();
     QTest::keyClicks(f.medAPin(3), QStringLiteral("12"));
+    EXPECT_EQ(f.medAPin(3)->displayText(), "12__");
     f.spbClear(4)->click();
     f.bbnGTTz()->setText(QString());
     f.bbnAPinTz(7)->setText(QStringLiteral(" 4 "));
@@ -176,7 +178,7 @@ TEST_F(GlobalDoorFormTest, SaveWritesTheRowAsTheControlsShowIt)
     EXPECT_EQ(f.bbnMod()->text(), "&Modify");
     EXPECT_TRUE(boxes.boxes().empty()) << "no upload asked while RequestUpload is off";
     const Row expected { { "T_LO", "Y" }, { "T_ANTIPB", "N" }, { "T_CHKEXPR", "Y" }, { "T_GTMODE", "Y" },
-        { "T_PIN3", "0012" }, { "T_PIN1", "0000" }, { "T_PIN7TZ", "040" }, { "T_FPUSER2", "0000004711" },
+        { "T_PIN3", "1200" }, { "T_PIN1", "0000" }, { "T_PIN7TZ", "040" }, { "T_FPUSER2", "0000004711" },
         { "T_FPUSER4", "0000000000" }, { "T_GTTZ", "000" }, { "T_FACCODE", "12" } };
     for (auto it = expected.begin(); it != expected.end(); ++it)
         EXPECT_EQ(field(param(), it.key()).trimmed(), it.value()) << it.key().toStdString();

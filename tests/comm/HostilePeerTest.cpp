@@ -7,6 +7,7 @@
 // that a loaded machine does not count), held no more than its bound for the
 // peer, gone on serving the others, and obeyed nothing without a log-in.
 
+#include "CommSysFixture.h"
 #include "FreePort.h"
 #include "HostilePeers.h"
 #include "LoopbackTerminalSettings.h"
@@ -20,6 +21,7 @@
 #include "comm/link/FrameScrambler.h"
 #include "comm/link/TUnitSocket.h"
 #include "comm/link/UnitSockets.h"
+#include "comm/poll/CommThreads.h"
 #include "comm/remote/TRemoteModule.h"
 #include "comm/remote/TransactionServer.h"
 #include "dbase/DbfTable.h"
@@ -240,11 +242,12 @@ enum class Talk {
     HangUpMidReply, // the start of a reply, then the connection dropped
     MegabyteAtOnce, // a megabyte with an STX every 100 bytes
     RandomBytes,
+    Babbling, // "STX X" every 100 ms for 20 s, never more than a reply's bound lets through
 };
 
 // A peer posing as a controller on 127.0.0.2, on a thread of its own. It
-// talks for two seconds at most after a frame, so that a station that
-// listens to it for ever still ends.
+// talks for two seconds at most after a frame (the babbler for twenty), so
+// that a station that listens to it for ever still ends.
 class HostileController
 {
 public:
@@ -271,6 +274,8 @@ public:
     }
     bool bound() const { return m_bound; }
     int port() const { return m_port; }
+    // The frames of the station it has been sent so far (reads, at least one per frame).
+    int framesSeen() const { return m_frames; }
 
 private:
     void serve()
@@ -293,6 +298,7 @@ private:
                 peer = -1;
                 continue;
             }
+            ++m_frames;
             const QByteArray start("\x02\x88\x83"
                                    "A0",
                 5);
@@ -321,16 +327,21 @@ private:
             case Talk::RandomBytes:
                 sendAll(peer, randomBytes(rng, 4096));
                 break;
+            case Talk::Babbling:
+                talkFor(peer, QByteArray("\x02X"), 20000, 100);
+                break;
             }
         }
         if (peer >= 0)
             ::close(peer);
     }
-    void talkFor(int peer, const QByteArray &piece)
+    void talkFor(int peer, const QByteArray &piece, int forMs = 2000, int paceMs = 0)
     {
         QElapsedTimer talking;
         talking.start();
-        while (!m_stop && talking.elapsed() < 2000 && sendAll(peer, piece)) { }
+        while (!m_stop && talking.elapsed() < forMs && sendAll(peer, piece))
+            if (paceMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
     }
     bool sendAll(int peer, const QByteArray &bytes)
     {
@@ -351,6 +362,7 @@ private:
     bool m_bound = false;
     int m_port = 0;
     std::atomic<bool> m_stop { false };
+    std::atomic<int> m_frames { 0 };
     std::thread m_thread;
 };
 
@@ -360,6 +372,19 @@ struct LinkPeer
     Talk talk;
 };
 
+// The peer, and beside it at 127.0.0.1 a good simulated controller, unit 3.
+struct PeerAndGoodController
+{
+    explicit PeerAndGoodController(Talk talk)
+        : hostile(talk)
+    {
+        bus.addController(3);
+    }
+    HostileController hostile;
+    sim::TcpTransport *tcp = new sim::TcpTransport(0); // owned by bus
+    sim::Bus bus { std::unique_ptr<sim::Transport>(tcp) };
+};
+
 class ControllerLinkPeerTest : public ::testing::TestWithParam<LinkPeer>
 { };
 
@@ -367,12 +392,12 @@ class ControllerLinkPeerTest : public ::testing::TestWithParam<LinkPeer>
 // are asked in turn the same way, the hostile one first.
 TEST_P(ControllerLinkPeerTest, EachReplyHasItsBoundAndTheOtherControllerIsPolled)
 {
-    HostileController hostile(GetParam().talk);
+    PeerAndGoodController peers(GetParam().talk);
+    HostileController &hostile = peers.hostile;
+    sim::TcpTransport *tcp = peers.tcp;
+    sim::Bus &bus = peers.bus;
     if (!hostile.bound())
         GTEST_SKIP() << "127.0.0.2 cannot be bound here";
-    sim::TcpTransport *tcp = new sim::TcpTransport(0);
-    sim::Bus bus { std::unique_ptr<sim::Transport>(tcp) };
-    bus.addController(3);
     bus.start();
 
     constexpr int Scale = 50;
@@ -407,10 +432,74 @@ TEST_P(ControllerLinkPeerTest, EachReplyHasItsBoundAndTheOtherControllerIsPolled
     bus.stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Peers, ControllerLinkPeerTest,
-    ::testing::Values(LinkPeer { "Restarts", Talk::Restarts }, LinkPeer { "OtherFrames", Talk::OtherFrames },
-        LinkPeer { "HalfThenSilence", Talk::HalfThenSilence }, LinkPeer { "HangUpMidReply", Talk::HangUpMidReply },
-        LinkPeer { "MegabyteAtOnce", Talk::MegabyteAtOnce }, LinkPeer { "RandomBytes", Talk::RandomBytes }),
-    [](const ::testing::TestParamInfo<LinkPeer> &info) { return std::string(info.param.name); });
+const auto kLinkPeers = ::testing::Values(LinkPeer { "Restarts", Talk::Restarts },
+    LinkPeer { "OtherFrames", Talk::OtherFrames }, LinkPeer { "HalfThenSilence", Talk::HalfThenSilence },
+    LinkPeer { "HangUpMidReply", Talk::HangUpMidReply }, LinkPeer { "MegabyteAtOnce", Talk::MegabyteAtOnce },
+    LinkPeer { "RandomBytes", Talk::RandomBytes }, LinkPeer { "Babbling", Talk::Babbling });
+
+std::string linkPeerName(const ::testing::TestParamInfo<LinkPeer> &info)
+{
+    return std::string(info.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, ControllerLinkPeerTest, kLinkPeers, linkPeerName);
+
+// The same peers as unit 5 beside a good controller (unit 3) at another
+// address, both polled by the communication object's socket poll thread at
+// real time: while the thread meets the peer, commands of the main thread to
+// the good controller are carried out in their usual time, one after another.
+class CommandBesideAPeerTest : public CommSysFixture, public ::testing::WithParamInterface<LinkPeer>
+{
+protected:
+    // The threads use the timer: they end first.
+    ~CommandBesideAPeerTest() override { comm.reset(); }
+    ScaledCommTimer timer { 1, false };
+};
+
+TEST_P(CommandBesideAPeerTest, CommandsToTheGoodControllerAreCarriedOutInTheirUsualTime)
+{
+    PeerAndGoodController peers(GetParam().talk);
+    if (!peers.hostile.bound())
+        GTEST_SKIP() << "127.0.0.2 cannot be bound here";
+    addRow(QStringLiteral("Kx7SITE.DBF"),
+        { { "T_NAME", "GOOD" }, { "T_TYPE", "N" }, { "T_REMOTE", "C" }, { "T_IPADDR", "127.0.0.1" },
+            { "T_PORTNO", QString::number(peers.tcp->port()) } });
+    addRow(QStringLiteral("Kx7SITE.DBF"),
+        { { "T_NAME", "PEER" }, { "T_TYPE", "N" }, { "T_REMOTE", "C" }, { "T_IPADDR", "127.0.0.2" },
+            { "T_PORTNO", QString::number(peers.hostile.port()) } });
+    addController("0", "03", QStringLiteral("GOOD-3"), "0", "GOOD");
+    addController("0", "05", QStringLiteral("PEER-5"), "0", "PEER");
+    m_station.station().settings().writeString(QStringLiteral("WZ7301"), QStringLiteral("Encode"), "FALSE");
+    comm = std::make_unique<TCommSys>(m_station.station(), TCommSys::DefaultLockStep, timer);
+    comm->LoadControllers();
+    peers.bus.start();
+    timer.skip(UnitSockets::ReconnectIntervalMs);
+    comm->PollingEnabled = true;
+    comm->PollingStarted = true;
+    comm->WakePollThreads();
+
+    // The thread has turned to the peer after the good controller.
+    ASSERT_TRUE(waitUntil([&] { return peers.hostile.framesSeen() >= 1; }));
+    constexpr int Commands = 4;
+    constexpr int ApartMs = 500;
+    // A good controller answers at once; the longest a command may take
+    // here is generous against a loaded machine, and far below the wait
+    // for the thread that gives up a command.
+    constexpr qint64 UsualMs = 1000;
+    for (int k = 0; k < Commands; ++k) {
+        SCOPED_TRACE(k);
+        QElapsedTimer took;
+        took.start();
+        QByteArray reply;
+        EXPECT_EQ(comm->SendCommand(0, 3, false, false, false, reply, "0112", 0x55, 0xAA, "10"), CommSuccess);
+        EXPECT_LT(took.elapsed(), UsualMs);
+        EXPECT_EQ(reply.mid(3, 2), "10");
+        QThread::msleep(ApartMs);
+    }
+    comm.reset();
+    peers.bus.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, CommandBesideAPeerTest, kLinkPeers, linkPeerName);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "dbase/DbfTable.h"
 #include "logs/BackupCopy.h"
 #include "logs/TSaveForm.h"
+#include "platform/FileLookup.h"
 #include "platform/FolderSync.h"
 #include "store/SystemSound.h"
 #include "store/TableStructures.h"
@@ -230,6 +231,83 @@ TEST_F(BackupCopyTest, AnExistingTargetIsFoundInAnyCase)
         t.open(to(), QStringLiteral("kx7depart.dbf"), {}, DbfTable::ReadOnly);
         EXPECT_EQ(t.recordCount(), answer == mrYes ? 5 : 2);
     }
+}
+
+// A folder that holds one table under two spellings (as an earlier restore
+// could leave it): the restore replaces the file the station opens, found by
+// the station's own spelling, and leaves no other spelling to shadow it; No
+// leaves every file as it was.
+TEST_F(BackupCopyTest, ARestoreIntoAFolderHoldingTwoSpellingsReplacesTheFileTheStationOpens)
+{
+    const struct
+    {
+        const char *backup; // the backup's spelling
+        std::vector<const char *> present; // the spellings in the target folder, 2 and 3 rows
+        const char *opened; // the station's spelling, as it opens the table
+    } cases[] = {
+        { "KX7DEPART.DBF", { "Kx7DEPART.DBF", "KX7DEPART.DBF" }, "Kx7DEPART.DBF" },
+        { "Kx7DEPART.DBF", { "Kx7DEPART.DBF", "KX7DEPART.DBF" }, "Kx7DEPART.DBF" },
+        { "kx7depart.dbf", { "Kx7DEPART.DBF", "KX7DEPART.DBF" }, "Kx7DEPART.DBF" },
+        { "Kx7DEPART.DBF", { "KX7DEPART.DBF", "kx7depart.dbf" }, "Kx7DEPART.DBF" },
+        { "tr20240305.dbf", { "TR20240305.DBF", "Tr20240305.DBF" }, "TR20240305.DBF" },
+    };
+    for (const auto &c : cases) {
+        for (const int answer : { mrNo, mrYes }) {
+            SCOPED_TRACE(std::string(c.backup) + (answer == mrYes ? " Yes" : " No"));
+            for (const QString &name : targetFiles())
+                QFile::remove(CopyPath(to(), name));
+            QFile::remove(src(c.backup));
+            makeTable(src(c.backup), 7);
+            // The engine makes a table under the spelling it finds: each is
+            // made apart and put in under its own.
+            int rows = 2;
+            for (const char *present : c.present) {
+                QTemporaryDir apart;
+                makeTable(apart.filePath(QStringLiteral("T.DBF")), rows++);
+                ASSERT_TRUE(QFile::copy(apart.filePath(QStringLiteral("T.DBF")), dst(present)));
+            }
+            const QStringList before = targetFiles();
+            ASSERT_EQ(before.size(), 2);
+            const QByteArray opened = readAll(FileLookup::resolve(to(), QLatin1String(c.opened)));
+            boxes.clear();
+            boxes.answer(answer);
+            bool stop = false;
+            BackupCopier copier;
+            EXPECT_EQ(copier.Copy2File(src(c.backup), dst(c.backup), stop), answer == mrYes);
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_TRUE(boxes.boxes().front().question);
+            if (answer == mrNo) {
+                EXPECT_EQ(targetFiles(), before);
+                EXPECT_TRUE(readAll(FileLookup::resolve(to(), QLatin1String(c.opened))) == opened);
+                continue;
+            }
+            DbfTable t;
+            t.open(to(), QLatin1String(c.opened), {}, DbfTable::ReadOnly);
+            EXPECT_EQ(t.recordCount(), 7);
+            EXPECT_EQ(targetFiles().size(), 1) << targetFiles().join(u' ').toStdString();
+            EXPECT_TRUE(readAll(FileLookup::resolve(to(), QLatin1String(c.opened))) == readAll(src(c.backup)));
+        }
+    }
+}
+
+// Another spelling that cannot be removed (here a folder of that name that
+// holds a file) is named in a box once the table the station opens is
+// replaced.
+TEST_F(BackupCopyTest, AnotherSpellingThatCannotBeRemovedIsNamed)
+{
+    makeTable(src("KX7DEPART.DBF"), 7);
+    makeTable(dst("Kx7DEPART.DBF"), 2);
+    ASSERT_TRUE(QDir(to()).mkpath(QStringLiteral("KX7DEPART.DBF/kept")));
+    boxes.answer(mrYes);
+    bool stop = false;
+    BackupCopier copier;
+    EXPECT_FALSE(copier.Copy2File(src("KX7DEPART.DBF"), dst("KX7DEPART.DBF"), stop));
+    EXPECT_FALSE(stop);
+    EXPECT_EQ(boxes.errors(),
+        QStringList { "Unable to remove the other spelling of the file! (" + dst("KX7DEPART.DBF") + ")" });
+    DbfTable t;
+    t.open(to(), QStringLiteral("Kx7DEPART.DBF"), {}, DbfTable::ReadOnly);
+    EXPECT_EQ(t.recordCount(), 7);
 }
 
 // A deleted row stays in the file until a pack, and the header counts it:

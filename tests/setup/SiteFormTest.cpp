@@ -159,12 +159,12 @@ TEST_F(SiteFormTest, ANewSiteStoresTheBlankDefaultsThenItsTypesFields)
                 { "T_IPADDR", "0.0.0.0" }, { "T_REMOTE", "" }, { "T_PORTNO", "" } } },
         { "NET", TfrmSiteSet::Network,
             [](TfrmSiteSet &f) {
-                f.medIPAddr()->setText(QStringLiteral("10.0. 0.5"));
+                f.medIPAddr()->setText(QStringLiteral(" 10.000.0.5 "));
                 f.cmbTermType()->setCurrentIndex(1);
                 f.spePortNo()->setValue(7001);
             },
             { { "T_TYPE", "N" }, { "T_PHONE", "" }, { "T_DIALMODE", "N" }, { "T_PREFIX", "" },
-                { "T_IPADDR", "10.0.00.5" }, { "T_REMOTE", "C" }, { "T_PORTNO", "7001" } } },
+                { "T_IPADDR", "10.000.0.5" }, { "T_REMOTE", "C" }, { "T_PORTNO", "7001" } } },
     };
     TfrmSiteSet &f = open();
     for (const Case &c : cases) {

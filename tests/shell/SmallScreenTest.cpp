@@ -184,6 +184,63 @@ std::string describe(const QRect &r)
         + std::to_string(r.height());
 }
 
+// A form in the mode that writes: Modify on a stored row where the form
+// may modify one, else Add. Each save starts from browsing: the mode's
+// button enters it, the entries are given their texts, the same button
+// saves, and Close (Cancel) goes back to browsing.
+class WritingMode
+{
+public:
+    explicit WritingMode(QWidget *form)
+        : m_form(form)
+    {
+        for (const char *name : { "bbnMod", "bbnAdd" }) {
+            m_name = QLatin1String(name);
+            if (enter())
+                return;
+        }
+        m_name.clear();
+    }
+    // Whether the form writes at all: one of the modes could be entered.
+    bool saves() const { return !m_name.isEmpty(); }
+    bool modifies() const { return m_name == u"bbnMod"; }
+    // From now on the mode is Modify (a row of the form's own was added to modify).
+    void modifyFromNowOn() { m_name = QStringLiteral("bbnMod"); }
+    void addFromNowOn() { m_name = QStringLiteral("bbnAdd"); }
+    // The form's button of that name when the operator can press it.
+    QAbstractButton *button(const char *name) const
+    {
+        auto *b = m_form->findChild<QAbstractButton *>(QLatin1String(name));
+        return b && b->isVisibleTo(m_form) && b->isEnabled() ? b : nullptr;
+    }
+    // In the mode, fresh from the stored row: false when the form will not write.
+    bool enter()
+    {
+        QAbstractButton *m = modeButton();
+        if (m && m->property("tag").toInt() == 0)
+            m->click();
+        m = modeButton();
+        return m && m->property("tag").toInt() == 1;
+    }
+    void leave()
+    {
+        if (QAbstractButton *m = modeButton(); m && m->property("tag").toInt() == 1)
+            if (QAbstractButton *close = button("bbnClose"))
+                close->click();
+    }
+    void save()
+    {
+        if (QAbstractButton *m = modeButton())
+            m->click();
+    }
+
+private:
+    QAbstractButton *modeButton() const { return button(m_name.toLatin1().constData()); }
+
+    QWidget *m_form;
+    QString m_name;
+};
+
 class SmallScreen : public ::testing::Test, protected StartupStation
 {
 protected:
@@ -634,34 +691,10 @@ TEST_F(SmallScreen, NoFormSavesADateTimeNumberOrListOtherThanItShows)
     int saves = 0;
     sweepEveryForm([&](QWidget *form) {
         const QString title = form->windowTitle();
-        const auto button = [form](const char *name) {
-            auto *b = form->findChild<QAbstractButton *>(QLatin1String(name));
-            return b && b->isVisibleTo(form) && b->isEnabled() ? b : nullptr;
-        };
         auto *setup = qobject_cast<SetupForm *>(form);
-        QString modeName;
-        // In the writing mode, fresh from the stored row: false when the form will not write.
-        const auto writing = [&] {
-            QAbstractButton *m = button(modeName.toLatin1().constData());
-            if (m && m->property("tag").toInt() == 0)
-                m->click();
-            m = button(modeName.toLatin1().constData());
-            return m && m->property("tag").toInt() == 1;
-        };
-        const auto browse = [&] {
-            if (QAbstractButton *m = button(modeName.toLatin1().constData()); m && m->property("tag").toInt() == 1)
-                if (QAbstractButton *close = button("bbnClose"))
-                    close->click();
-        };
         const auto rows = [&] { return setup ? rowsOf(setup->table()) : QStringList(); };
-        // Modify where a stored row may be modified, else Add.
-        for (const char *name : { "bbnMod", "bbnAdd" }) {
-            modeName = QLatin1String(name);
-            if (writing())
-                break;
-            modeName.clear();
-        }
-        if (modeName.isEmpty())
+        WritingMode mode(form);
+        if (!mode.saves())
             return; // a form that saves nothing
         // The entries of every page, each with its page turned to.
         const auto reachable = [form](QWidget *entry) {
@@ -678,14 +711,14 @@ TEST_F(SmallScreen, NoFormSavesADateTimeNumberOrListOtherThanItShows)
         for (QComboBox *list : form->findChildren<QComboBox *>())
             if (reachable(list))
                 lists << list->objectName();
-        browse();
+        mode.leave();
 
         for (const QString &name : std::as_const(boxes)) {
             for (const QString &text : bad) {
                 for (const bool paste : { false, true }) {
                     if (paste && text.isEmpty())
                         continue; // nothing to paste
-                    if (!writing())
+                    if (!mode.enter())
                         break;
                     auto *entry = form->findChild<QWidget *>(name);
                     if (entry)
@@ -703,7 +736,7 @@ TEST_F(SmallScreen, NoFormSavesADateTimeNumberOrListOtherThanItShows)
                     const bool holdsShown = !box || showsItsValue(box);
                     const QStringList before = rows();
                     whole.messages().clear();
-                    button(modeName.toLatin1().constData())->click();
+                    mode.save();
                     ++saves;
                     const QString how
                         = QStringLiteral("%1 %2 \"%3\" showing \"%4\"")
@@ -725,27 +758,27 @@ TEST_F(SmallScreen, NoFormSavesADateTimeNumberOrListOtherThanItShows)
                         if (rows() != before)
                             wrong[title] << how + QStringLiteral(" refused but stored");
                     }
-                    browse();
+                    mode.leave();
                 }
             }
         }
 
         // A list saves the item it shows, and shows it again on the row saved:
         // a setup form with no row to modify adds one first, each entry "7".
-        if (modeName != u"bbnMod" && setup && !lists.isEmpty() && writing()) {
+        if (!mode.modifies() && setup && !lists.isEmpty() && mode.enter()) {
             for (QLineEdit *edit : form->findChildren<QLineEdit *>())
                 if (edit->isVisibleTo(form) && edit->isEnabled() && !edit->isReadOnly()
                     && !qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
                     edit->setText(QStringLiteral("7"));
-            button(modeName.toLatin1().constData())->click();
-            browse();
-            modeName = QStringLiteral("bbnMod");
+            mode.save();
+            mode.leave();
+            mode.modifyFromNowOn();
         }
-        if (modeName != u"bbnMod")
+        if (!mode.modifies())
             return;
         for (const QString &name : std::as_const(lists)) {
             for (int item = 0;; ++item) {
-                if (!writing())
+                if (!mode.enter())
                     break;
                 auto *list = form->findChild<QComboBox *>(name);
                 if (list)
@@ -755,9 +788,9 @@ TEST_F(SmallScreen, NoFormSavesADateTimeNumberOrListOtherThanItShows)
                 list->setCurrentIndex(item);
                 const QString shown = list->currentText();
                 whole.messages().clear();
-                button("bbnMod")->click();
+                mode.save();
                 ++saves;
-                browse();
+                mode.leave();
                 if (whole.messages().boxes().empty() && list->currentText() != shown)
                     wrong[title] << QStringLiteral("%1 saved showing \"%2\", shows \"%3\" on the row saved")
                                         .arg(name, shown, list->currentText());
@@ -1320,6 +1353,214 @@ TEST_F(SmallScreen, NoFormSavesATypedOrPastedTextOtherThanShownWithoutAWord)
             { "TfrmGTShiftSet|Guard Tour Shift Set Setting", "edtDesc" },
             { "TConfigureMapForm|Floor Plan Setting", "Description" } })
         EXPECT_TRUE(tried[QLatin1String(title)].contains(QLatin1String(entry))) << title << " " << entry;
+}
+
+// ---- Masked entries
+
+// An entry the Parts make a masked edit: one with an input mask, or one
+// named as their masked edits are ("med...": PINs, phone numbers, numbers
+// kept as text).
+bool isMaskedEntry(QWidget *w)
+{
+    auto *edit = qobject_cast<QLineEdit *>(w);
+    return edit && !edit->objectName().isEmpty() && !qobject_cast<QAbstractSpinBox *>(edit->parentWidget())
+        && (!edit->inputMask().isEmpty() || edit->objectName().startsWith(QLatin1String("med")));
+}
+
+// An entry of digits only: its mask has digit positions and nothing else but
+// separators.
+bool isDigitMask(const QLineEdit *edit)
+{
+    const QString mask = edit->inputMask().section(u';', 0, 0);
+    return !mask.isEmpty() && std::all_of(mask.begin(), mask.end(), [](QChar c) {
+        return QStringLiteral("09#Dd").contains(c) || !c.isLetterOrNumber();
+    });
+}
+
+// The character an entry shows its blank positions by.
+QChar blankOf(const QLineEdit *edit)
+{
+    const QString mask = edit->inputMask();
+    const qsizetype semicolon = mask.lastIndexOf(u';');
+    return semicolon >= 0 && semicolon + 1 < mask.size() ? mask.at(semicolon + 1) : QChar(u' ');
+}
+
+// The entries whose value is a number (the keys of the numbered tables):
+// what they store is the number shown, "12_" as "012".
+const QStringList kNumberEntries { QStringLiteral("medName"), QStringLiteral("medTSNo"), QStringLiteral("medTZNo"),
+    QStringLiteral("medEvnNo") };
+
+// Whether every position of a stored value was shown: each character as the
+// entry showed it, a "0" where it showed a blank as "_" (the blank of the
+// Parts' masks, which they store as "0"), a digit where it hid what it
+// holds; nothing stored where it showed nothing; or, for an entry that holds
+// a number, or one without a mask, the number shown.
+bool storedAsShown(const QLineEdit *edit, QString stored, const QString &shown)
+{
+    while (stored.endsWith(u' '))
+        stored.chop(1);
+    const bool hidden = edit->echoMode() != QLineEdit::Normal;
+    const QChar blank = blankOf(edit);
+    bool same = stored.size() <= shown.size();
+    for (qsizetype i = 0; i < stored.size() && same; ++i) {
+        const QChar was = shown.at(i);
+        const QChar is = stored.at(i);
+        same = is == was || (hidden && is.isDigit()) || (is == u'0' && was == u'_' && blank == u'_');
+    }
+    // What was not stored was shown blank.
+    for (qsizetype i = stored.size(); i < shown.size() && same; ++i)
+        same = shown.at(i) == blank || shown.at(i) == u' ';
+    if (same)
+        return true;
+    const bool number = kNumberEntries.contains(edit->objectName()) || edit->inputMask().isEmpty();
+    return number && !hidden && holdsShown(stored, QString(shown).replace(blank, u' ').trimmed());
+}
+
+// Every masked entry of every form the commands open that saves, in the
+// mode that writes (with the choice that enables it): given a short entry, a
+// blank inside (typed and pasted) and a pasted non-digit, then saved without
+// leaving it. Save either refuses with a box naming the entry, nothing
+// stored changed, or stores only what the entry showed: every position
+// stored was shown, a blank as the mask shows it. An entry of digits refuses
+// a paste with anything else whole.
+TEST_F(SmallScreen, NoFormSavesAMaskedEntryOtherThanItShows)
+{
+    prepareSweep();
+    station().globals().RequestUpload = false; // nothing to send: the question would be a box of its own
+    const PollPause::Guard quiet(comm().pollPause());
+    const QString stationFolder = station().folder();
+    const struct
+    {
+        const char *text;
+        bool paste;
+    } given[] = { { "12", false }, { "1 34", false }, { "1 34", true }, { "12a4", true } };
+    std::map<QString, QStringList> wrong; // form: what its entries did
+    QSet<QString> tried; // form and entry, the entries given a text and saved
+    sweepEveryForm([&](QWidget *form) {
+        const QString title = QLatin1String(form->metaObject()->className()) + u'|' + form->windowTitle();
+        const FormSteps *steps = stepsOf(form);
+        WritingMode mode(form);
+        if (!mode.saves())
+            return;
+        std::vector<TriedEntry> entries;
+        const auto collect = [&](int choice) {
+            for (QLineEdit *edit : form->findChildren<QLineEdit *>()) {
+                showPageOf(edit);
+                const bool known = std::any_of(entries.begin(), entries.end(),
+                    [edit](const TriedEntry &e) { return e.name == edit->objectName(); });
+                if (!known && isMaskedEntry(edit) && edit->isVisibleTo(form) && edit->isEnabled()
+                    && !edit->isReadOnly())
+                    entries.push_back({ edit->objectName(), choice, EntryCaption(edit), 0 });
+            }
+        };
+        collect(-1);
+        for (int c = 0; steps && c < int(steps->choices.size()); ++c) {
+            choose(form, steps->choices[size_t(c)]);
+            collect(c);
+        }
+        mode.leave();
+
+        // Gives the entry its text in a fresh writing mode and saves: what it
+        // showed before and after the text, what the save changed and what it said.
+        struct Saved
+        {
+            QString before, shown, said;
+            std::vector<StoredChange> changes;
+            bool given = false;
+        };
+        const auto save = [&](const TriedEntry &entry, const QString &text, bool paste) {
+            Saved saved;
+            if (!mode.enter())
+                return saved;
+            if (entry.choice >= 0)
+                choose(form, steps->choices[size_t(entry.choice)]);
+            auto *edit = form->findChild<QLineEdit *>(entry.name);
+            if (!edit || !edit->isEnabled() || edit->isReadOnly()) {
+                mode.leave();
+                return saved;
+            }
+            showPageOf(edit);
+            edit->setFocus();
+            saved.before = edit->displayText();
+            enter(edit, edit, text, paste);
+            saved.shown = edit->displayText();
+            const StoredFiles before = storedFiles(stationFolder);
+            whole.messages().clear();
+            mode.save();
+            for (const ScriptedMessageService::Box &b : whole.messages().boxes())
+                saved.said += b.text() + u' ';
+            mode.leave();
+            tried << title + u' ' + entry.name;
+            saved.changes = storedChanges(before, storedFiles(stationFolder));
+            saved.given = true;
+            return saved;
+        };
+
+        for (const TriedEntry &entry : entries) {
+            // Where the entry is stored: the field a whole entry of digits reaches.
+            auto *edit = form->findChild<QLineEdit *>(entry.name);
+            const int positions = edit->inputMask().isEmpty() ? 4 : int(edit->displayText().size());
+            const QString digits = QStringLiteral("8642097531").repeated(4).left(positions);
+            const Saved whole = save(entry, digits, false);
+            std::optional<StoredChange> home;
+            for (const StoredChange &c : whole.changes)
+                if (!home && c.after.contains(digits.left(2)))
+                    home = c;
+            if (!whole.said.isEmpty() || !home)
+                continue; // the form does not save it in this state
+            // A form that had no row to modify has one now: the entry is
+            // given its texts in Modify where it may be changed there, so
+            // that each save writes the same row.
+            if (!mode.modifies()) {
+                mode.modifyFromNowOn();
+                bool writable = mode.enter();
+                if (entry.choice >= 0 && writable)
+                    choose(form, steps->choices[size_t(entry.choice)]);
+                writable = writable && edit->isEnabled() && !edit->isReadOnly();
+                mode.leave();
+                if (!writable)
+                    mode.addFromNowOn();
+            }
+            for (const auto &g : given) {
+                const QString text = QLatin1String(g.text);
+                const Saved saved = save(entry, text, g.paste);
+                if (!saved.given)
+                    continue;
+                const QString how = QStringLiteral("%1 %2 \"%3\" showing \"%4\"")
+                                        .arg(entry.name, g.paste ? QStringLiteral("pasted") : QStringLiteral("typed"),
+                                            text, saved.shown);
+                const QString field = home->field.section(u' ', -1);
+                if (g.paste && isDigitMask(edit) && saved.shown != saved.before)
+                    wrong[title] << how + QStringLiteral(": the paste taken in part");
+                if (!saved.said.isEmpty()) {
+                    // A new key that two texts make alike is refused as the record it names.
+                    const bool known = saved.said.contains(QStringLiteral("Record already existed!"));
+                    if ((entry.caption.isEmpty() || !saved.said.contains(entry.caption))
+                        && !saved.said.contains(field, Qt::CaseInsensitive) && !known)
+                        wrong[title] << how
+                                + QStringLiteral(": refused without naming \"%1\": %2")
+                                      .arg(entry.caption, saved.said.trimmed());
+                    if (!saved.changes.empty())
+                        wrong[title] << how
+                                + QStringLiteral(": refused, but %1 became \"%2\"")
+                                      .arg(saved.changes.front().field, saved.changes.front().after);
+                    continue;
+                }
+                for (const StoredChange &c : saved.changes)
+                    if (c.field == home->field && !storedAsShown(edit, c.after, saved.shown))
+                        wrong[title] << how + QStringLiteral(": %1 became \"%2\" without a word").arg(c.field, c.after);
+            }
+        }
+    });
+
+    for (const auto &[title, entries] : wrong)
+        ADD_FAILURE() << title.toStdString() << ":\n  " << entries.join(QStringLiteral("\n  ")).toStdString();
+    // The sweep reached the masked entries of the forms that save, also those a choice enables.
+    for (const char *entry : { "TfrmDoor|Door Setting medEmerPIN", "TfrmDoor|Door Setting medLPIN1",
+             "TfrmDoor|Door Setting medAPIN1", "TfrmQInfoDoor|Door Setting medLPIN1",
+             "TfrmDrGloSet|Global Door Setting medAPin1", "TfrmController|Controller Setting medEPhone1",
+             "TfrmSiteSet|Site Code Setting medPhoneNo", "TfrmTimeSet|Time Set Setting medTSNo" })
+        EXPECT_TRUE(tried.contains(QLatin1String(entry))) << entry;
 }
 
 } // namespace

@@ -35,6 +35,8 @@ public:
         std::function<std::unique_ptr<QWidget>(Station &)> makeOnlinePhotoForm;
         // Makes the leave balance form after the online photo window (none when empty).
         std::function<std::unique_ptr<QWidget>(Station &)> makeLeaveBalanceForm;
+        // Writes the settings the station starts with, after the servers' free ports.
+        std::function<void(IniFile &)> settings;
     };
 
     WholeStation()
@@ -45,6 +47,8 @@ public:
     {
         if (options.transactionServer)
             useFreePorts();
+        if (options.settings)
+            options.settings(m_station->settings());
         m_messages.answer(options.transactionServer ? mrYes : mrNo);
         StationOptions build;
         if (options.makeMainWindow)

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "ui/ApplyLanguage.h"
+#include "ui/FormParts.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -22,7 +23,7 @@ TSelectTimeAttForm::TSelectTimeAttForm(QWidget *owner)
     m_date->setCalendarPopup(true);
     m_card = new QLineEdit(this);
     m_card->setObjectName(QStringLiteral("TCardNo"));
-    m_card->setInputMask(QStringLiteral("9999999999;_"));
+    SetDigitMask(m_card, QStringLiteral("9999999999;_"));
     m_card->setText(QStringLiteral("0000000000"));
     fields->addRow(QStringLiteral("Date"), m_date);
     fields->addRow(QStringLiteral("Card No"), m_card);

@@ -395,7 +395,9 @@ bool TfrmLvApply::medExpensesExit()
 bool TfrmLvApply::feeRefused()
 {
     static const QRegularExpression number(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    const QString fee = ReplaceChar(m_medExpenses->text(), u' ', u'0').trimmed();
+    // The fee is a free text: blanks at either end are dropped, and a blank
+    // inside stands for no "0" the operator saw.
+    const QString fee = m_medExpenses->text().trimmed();
     if (fee.isEmpty() || number.match(fee).hasMatch())
         return false;
     ShowError(Translate(QStringLiteral("Invalid data entry!"))

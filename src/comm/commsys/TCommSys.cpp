@@ -8,6 +8,7 @@
 
 #include "comm/commsys/CardHolderLoader.h"
 #include "comm/link/FrameScrambler.h"
+#include "comm/link/HostAddress.h"
 #include "comm/link/TUnitSocket.h"
 #include "dbase/DbfTable.h"
 #include "store/AppendLog.h"
@@ -108,8 +109,8 @@ TCommSys::TCommSys(Station &station, std::chrono::milliseconds transactionLockSt
             return TcpUnitRoute { slot.SocketIndex, slot.LongCardNumbers };
         });
         m_buses[size_t(bus)]->setTcpRoute(
-            [this, socketRoute = std::move(socketRoute)](const CommandRequest &request, QByteArray &reply) {
-                return PausedSocketCommand(socketRoute, request, reply);
+            [this, bus, socketRoute = std::move(socketRoute)](const CommandRequest &request, QByteArray &reply) {
+                return PausedSocketCommand(socketRoute, request, reply, Controller(bus, request.unit).SocketIndex);
             });
     }
 
@@ -229,6 +230,7 @@ void TCommSys::LoadControllers()
         }
     }
 
+    QStringList unreachable;
     std::unique_lock lock(m_tableLock);
     for (auto &bus : m_controllers) {
         for (TController &slot : bus) {
@@ -242,6 +244,7 @@ void TCommSys::LoadControllers()
             slot.SiteName.clear();
             slot.RemoteType.clear();
             slot.IPAddress.clear();
+            slot.AddressProblem.clear();
             slot.SocketIndex = -1;
             slot.DMode = 0;
             slot.TcpPort = TUnitSocket::DefaultPort;
@@ -276,6 +279,13 @@ void TCommSys::LoadControllers()
                 slot.TcpLink = true;
                 slot.IPAddress = row.ipAddress;
                 slot.TcpPort = row.port;
+                slot.AddressProblem = HostAddressProblem(row.ipAddress);
+                if (!slot.AddressProblem.isEmpty())
+                    unreachable << QStringLiteral("Controller %1 of site %2 (bus %3 unit %4) is not connected: %5")
+                                       .arg(row.name, row.siteName)
+                                       .arg(row.bus, 2, 10, QLatin1Char('0'))
+                                       .arg(row.unit, 2, 10, QLatin1Char('0'))
+                                       .arg(slot.AddressProblem);
             }
         }
     }
@@ -285,6 +295,13 @@ void TCommSys::LoadControllers()
             if (slot.Initialised && !slot.Configured)
                 slot.Initialised = false;
     lock.unlock();
+    // An address the station cannot reach is said, not left to show only as
+    // a controller that is down.
+    for (const QString &line : std::as_const(unreachable)) {
+        try {
+            AppendLog(kLogFile, line);
+        } catch (const AppendLogError &) { }
+    }
     connectTcpUnits();
 }
 
@@ -310,7 +327,8 @@ int TCommSys::ConnectUnitSocket(int bus, int unit)
     return index;
 }
 
-CommResult TCommSys::PausedSocketCommand(const BusLink::Route &route, const CommandRequest &request, QByteArray &reply)
+CommResult TCommSys::PausedSocketCommand(
+    const BusLink::Route &route, const CommandRequest &request, QByteArray &reply, int socketIndex)
 {
     // The stop request is withdrawn however the command ends.
     struct Withdraw
@@ -321,8 +339,12 @@ CommResult TCommSys::PausedSocketCommand(const BusLink::Route &route, const Comm
     EventStopSockThread.SetEvent();
     QCoreApplication *app = QCoreApplication::instance();
     const bool mainThread = app && QThread::currentThread() == app->thread();
+    const auto busyElsewhere = [this, socketIndex] {
+        const int busy = SockThreadSocket.load();
+        return busy >= 0 && busy != socketIndex;
+    };
     for (int waited = 0; waited < SockPauseWaitMs; waited += SockPauseStepMs) {
-        if (EventWaitSockThread.WaitFor(SockPauseStepMs))
+        if (busyElsewhere() || EventWaitSockThread.WaitFor(SockPauseStepMs))
             return route(request, reply);
         // The user interface goes on drawing while the command waits.
         if (mainThread)

@@ -138,7 +138,8 @@ public:
 
     // ---- Controllers reached over TCP.
     // How long a command to a TCP controller waits for the socket poll thread
-    // to stand between two units, and in which steps; 7 when it does not.
+    // to stand between two units (or to be busy on another socket), and in
+    // which steps; 7 when it does not.
     static constexpr int SockPauseWaitMs = 4500;
     static constexpr int SockPauseStepMs = 20;
     // The unit's socket (also kept in its slot), -1 for a unit that is not
@@ -149,10 +150,16 @@ public:
     // A command to a TCP controller sets the stop event; the socket poll
     // thread takes it between two units and keeps the wait event set
     // whenever it stands between units. The command goes out once the wait
-    // event is set; the socket's own lock keeps the two threads' frames
-    // apart in any case.
+    // event is set, or at once while the thread is busy with a unit on
+    // another socket (SockThreadSocket): frames on two connections never
+    // meet, and a controller that talks on and on holds the thread in its
+    // reply for longer than a command waits. The socket's own lock keeps
+    // the two threads' frames apart on one connection in any case.
     TEvent EventStopSockThread { TEvent::AutoReset };
     TEvent EventWaitSockThread { TEvent::ManualReset, true };
+    // The socket of the unit the socket poll thread is busy with; -1 while
+    // it stands between units.
+    std::atomic<int> SockThreadSocket { -1 };
 
     // ---- Threads.
     // What the threads tell the main window (the scan panels); connect in
@@ -248,8 +255,10 @@ private:
     void closeDayFiles();
     // Gives every configured TCP unit its socket.
     void connectTcpUnits();
-    // The TCP route of the buses: route, once the socket poll thread stands aside.
-    CommResult PausedSocketCommand(const BusLink::Route &route, const CommandRequest &request, QByteArray &reply);
+    // The TCP route of the buses: route, once the socket poll thread stands
+    // aside or is busy on another socket than socketIndex, the unit's.
+    CommResult PausedSocketCommand(
+        const BusLink::Route &route, const CommandRequest &request, QByteArray &reply, int socketIndex);
 
     Station &m_station;
     std::timed_mutex m_transLock;

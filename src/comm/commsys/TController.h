@@ -26,6 +26,8 @@ struct TController
     QString SiteType; // "L", "M", "N"
     QString SiteName;
     QString IPAddress;
+    // Why IPAddress names no host the station may connect to; empty when it names one.
+    QString AddressProblem;
     QString RemoteType; // "C": every command goes over TCP
     int DMode = 0; // highest door index
     int TransPointer = 999999; // sent with each poll

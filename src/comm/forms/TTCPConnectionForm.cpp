@@ -8,6 +8,7 @@
 #include "store/Station.h"
 #include "store/Translate.h"
 #include "ui/ApplyLanguage.h"
+#include "ui/FormParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,7 +52,7 @@ TTCPConnectionForm::TTCPConnectionForm(QWidget *owner)
     m_lblPortNo->setObjectName(QStringLiteral("lblPortNo"));
     m_medPortNo = new QLineEdit(m_pnlTop);
     m_medPortNo->setObjectName(QStringLiteral("medPortNo"));
-    m_medPortNo->setInputMask(QStringLiteral("0000;_"));
+    SetDigitMask(m_medPortNo, QStringLiteral("0000;_"));
     m_medPortNo->setText(QStringLiteral("1024"));
     auto *top = new QHBoxLayout(m_pnlTop);
     top->addWidget(m_bbnClose);
@@ -96,7 +97,7 @@ TTCPConnectionForm::TTCPConnectionForm(QWidget *owner)
 
     if (Station *station = Station::current()) {
         const IniFile &ini = station->settings();
-        ParseHostAddress(ini.readString(QStringLiteral("TransactionServer"), QStringLiteral("Address")), m_address);
+        ReadListenAddress(ini, QStringLiteral("TransactionServer"), m_address, m_addressProblem);
         const int port = ini.readInteger(QStringLiteral("TransactionServer"), QStringLiteral("Port"), DefaultPort);
         if (port > 0 && port <= 9999)
             m_medPortNo->setText(QStringLiteral("%1").arg(port, 4, 10, QChar(u'0')));
@@ -114,13 +115,16 @@ void TTCPConnectionForm::FormCreate()
 
     TMsgBoxRec question { QStringLiteral("Transaction Server requires Socket enabled."), QStringLiteral("Continue?") };
     bool enabled = AskYesNo(ProductName(), question, 3, this) == mrYes;
-    if (enabled && !m_server->listen(m_address, m_server->port())) {
-        // The port is taken (or the address is not this machine's): the
-        // server is not running, and the operator is told why rather than
-        // shown a server that is "On".
-        const QString reason = QStringLiteral("Transaction server cannot listen on port %1: %2")
-                                   .arg(m_server->port())
-                                   .arg(m_server->errorString());
+    // An address setting that names no address listens nowhere rather than
+    // everywhere; a port that is taken (or an address that is not this
+    // machine's) is not listened on either. The server is not running, and
+    // the operator is told why rather than shown a server that is "On".
+    if (enabled && (!m_addressProblem.isEmpty() || !m_server->listen(m_address, m_server->port()))) {
+        const QString reason = !m_addressProblem.isEmpty()
+            ? QStringLiteral("Transaction server not started: ") + m_addressProblem
+            : QStringLiteral("Transaction server cannot listen on port %1: %2")
+                  .arg(m_server->port())
+                  .arg(m_server->errorString());
         try {
             AppendLog(QStringLiteral("Portalisv5.Log"), reason);
         } catch (...) { }

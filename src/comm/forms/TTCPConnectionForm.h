@@ -18,6 +18,9 @@
 //     [TransactionServer]
 //     Address=      address to listen on; empty: all addresses
 //     Port=1024     the port the server starts on
+// An address that is none (a name, a group beyond 255) keeps the server
+// from listening: the operator and the text log are told at start-up, and
+// the servers are off for the run, as when the port is taken.
 
 #include "comm/remote/TransactionServer.h"
 #include "store/MessageService.h"
@@ -79,6 +82,8 @@ private:
 
     TransactionServer *m_server = nullptr;
     QHostAddress m_address;
+    // Why the address setting names no address to listen on; empty when it names one.
+    QString m_addressProblem;
     quint16 m_requestCounter = 0;
     // The traffic log's lines; the memo shows them once per turn of the
     // event loop, however many requests that turn served.

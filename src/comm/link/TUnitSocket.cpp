@@ -100,7 +100,10 @@ bool TUnitSocket::Open()
     int port = 0;
     {
         std::lock_guard reserve(m_reserveLock);
-        address = NumericHostAddress(m_address);
+        // An address that names no one host (0.0.0.0 would reach this
+        // machine) is never connected to.
+        if (HostAddressProblem(m_address).isEmpty())
+            address = NumericHostAddress(m_address);
         port = m_port;
     }
     if (address.isEmpty() || port <= 0 || port > 65535)

@@ -84,7 +84,7 @@ public:
 
     // Starts connecting to the reserved address (closing first whatever is
     // open). False, and not active, when it fails at once (an address that
-    // is not a numeric IP address, a refused connection).
+    // names no one host, HostAddressProblem; a refused connection).
     bool Open();
     void Close();
     bool Active() const { return m_active; }

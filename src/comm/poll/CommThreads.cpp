@@ -545,6 +545,9 @@ template<typename Work> void TSockPollThread::visitUnits(const char *what, Work 
             // command never starts on the word of an earlier pause while this
             // thread starts on a unit.
             m_comm.EventWaitSockThread.ResetEvent();
+            // Published once the wait event is clear, so that a command to
+            // this socket never starts on the word of the pause before.
+            m_comm.SockThreadSocket = slot.SocketIndex;
             if (!m_comm.EventStopSockThread.WaitFor(0)) {
                 try {
                     bool due = false;
@@ -563,6 +566,7 @@ template<typename Work> void TSockPollThread::visitUnits(const char *what, Work 
                         QString::fromLocal8Bit(e.what()));
                 }
             }
+            m_comm.SockThreadSocket = -1;
             m_comm.EventWaitSockThread.SetEvent();
             m_comm.Sockets().PumpSockets();
             pause(UnitPauseMs);

@@ -176,7 +176,8 @@ protected:
 // with one "Se", and are not polled until it is up); every 50 ms a pass polls
 // each TCP unit whose socket is up with "A0" and the serial poll decoder; once
 // a minute a pass sets their clocks. Between units the thread keeps
-// EventWaitSockThread set; a command of the user interface sets
+// EventWaitSockThread set, and while it is busy with a unit it names that
+// unit's socket (SockThreadSocket); a command of the user interface sets
 // EventStopSockThread, which the thread takes by skipping the unit it was
 // about to visit.
 class TSockPollThread : public CommThread

@@ -5,8 +5,10 @@
 #include "comm/link/HostAddress.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
+#include "store/AppendLog.h"
 #include "store/CodeTables.h"
 #include "store/Globals.h"
+#include "store/MessageService.h"
 #include "store/PasswordHash.h"
 #include "store/TPortalisDB.h"
 #include "store/TablePlace.h"
@@ -47,7 +49,7 @@ int twoDigits(const QString &text)
 RemoteTerminalSettings RemoteTerminalSettings::fromSettings(const IniFile &ini)
 {
     RemoteTerminalSettings s;
-    ParseHostAddress(ini.readString(Section, QStringLiteral("Address")), s.address);
+    ReadListenAddress(ini, Section, s.address, s.addressProblem);
     s.mainPort = readPort(ini, QStringLiteral("MainPort"), s.mainPort);
     s.transPort = readPort(ini, QStringLiteral("TransPort"), s.transPort);
     s.cmdPort = readPort(ini, QStringLiteral("CmdPort"), s.cmdPort);
@@ -79,9 +81,19 @@ TRemoteModule::TRemoteModule(const RemoteTerminalSettings &settings, TCommSys *c
     m_cmdUDP->setObjectName(QStringLiteral("CmdUDP"));
     m_timer1->setObjectName(QStringLiteral("Timer1"));
 
-    m_mainUDP->bind(m_settings.address, m_settings.mainPort);
-    m_transUDP->bind(m_settings.address, m_settings.transPort);
-    m_cmdUDP->bind(m_settings.address, m_settings.cmdPort);
+    if (m_settings.addressProblem.isEmpty()) {
+        m_mainUDP->bind(m_settings.address, m_settings.mainPort);
+        m_transUDP->bind(m_settings.address, m_settings.transPort);
+        m_cmdUDP->bind(m_settings.address, m_settings.cmdPort);
+    } else {
+        // Listening on every address instead would open the server to the
+        // network the setting meant to keep it from.
+        const QString reason = QStringLiteral("Remote terminal server not started: ") + m_settings.addressProblem;
+        try {
+            AppendLog(QStringLiteral("Portalisv5.Log"), reason);
+        } catch (const AppendLogError &) { }
+        ShowMessageBox(ProductName(), { QStringLiteral("Error :"), reason }, 1);
+    }
     connect(m_mainUDP, &QUdpSocket::readyRead, this, [this] { readPending(m_mainUDP, MainKind); });
     connect(m_transUDP, &QUdpSocket::readyRead, this, [this] { readPending(m_transUDP, TransKind); });
     connect(m_cmdUDP, &QUdpSocket::readyRead, this, [this] { readPending(m_cmdUDP, CmdKind); });

@@ -40,7 +40,9 @@
 //     TransReplyPort=3848
 //     CmdReplyPort=3849
 //     ScrambleKey=A5    two hexadecimal digits; the terminals use the same key
-// A missing or unreadable value gives the default shown.
+// A missing or unreadable value gives the default shown, except the address:
+// one that is none (a name, a group beyond 255) keeps the server from
+// listening, and the operator and the text log are told so when it is made.
 
 #include "comm/commsys/OnlineTransaction.h"
 
@@ -68,6 +70,8 @@ struct RemoteTerminalSettings
     static constexpr quint8 DefaultScrambleKey = 0xA5;
 
     QHostAddress address = QHostAddress(QHostAddress::Any);
+    // Why the address setting names no address to listen on; empty when it names one.
+    QString addressProblem;
     quint16 mainPort = 8016;
     quint16 transPort = 8017;
     quint16 cmdPort = 8018;
@@ -114,7 +118,8 @@ public:
         quint16 peerPort = 0; // the logged-in sender's source port
     };
 
-    // Binds the three sockets and starts the slot timer. comm: the
+    // Binds the three sockets (none when the settings' address is none, which
+    // it tells) and starts the slot timer. comm: the
     // communication object the events are stored through and whose remote
     // command flag the commands hold; none for a module tested alone.
     explicit TRemoteModule(const RemoteTerminalSettings &settings, TCommSys *comm = nullptr, QObject *parent = nullptr);

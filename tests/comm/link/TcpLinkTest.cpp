@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -541,8 +542,11 @@ TEST(TcpLink, AZeroFilledAddressIsReadGroupByGroupAsDecimal)
         { "010.000.000.001", "10.0.0.1" },
         { "127.000.000.009", "127.0.0.9" },
         { " 127.0.0.1 ", "127.0.0.1" },
+        { "127.0. 0.1", "" }, // a blank inside stands for no digit
         { "255.255.255.255", "255.255.255.255" },
         { "::1", "::1" },
+        { "::ffff:7f00:a", "127.0.0.10" }, // an IPv4 address written as IPv6
+        { "localhost", "" },
         { "256.000.000.001", "" },
         { "127.0.1", "" },
         { "127.0.0.0.1", "" },
@@ -581,6 +585,58 @@ TEST(TcpLink, AZeroFilledAddressIsReadGroupByGroupAsDecimal)
     socket.Close();
     ::close(listener);
     EXPECT_TRUE(reached) << "nothing reached 127.0.0.10";
+}
+
+// Which texts name one host the station may connect to, and which address
+// a server's setting gives it to listen on.
+TEST(TcpLink, AnAddressNamesOneHostOrSaysWhyNot)
+{
+    const struct
+    {
+        const char *text;
+        const char *problem; // empty: a host
+    } hosts[] = {
+        { "127.000.000.010", "" },
+        { "::1", "" },
+        { "0.0.0.0", "\"0.0.0.0\" names no host" },
+        { "::", "\"::\" names no host" },
+        { "255.255.255.255", "\"255.255.255.255\" is not the address of one host" },
+        { "224.0.0.1", "\"224.0.0.1\" is not the address of one host" },
+        { " 127.0.0.1x ", "\"127.0.0.1x\" is not a numeric IP address" },
+    };
+    for (const auto &h : hosts)
+        EXPECT_EQ(HostAddressProblem(QLatin1String(h.text)), QLatin1String(h.problem)) << h.text;
+
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath(QStringLiteral("TARVIN.INI")));
+    const struct
+    {
+        const char *setting; // nullptr: no key
+        const char *address; // empty: none; "any": every address
+        const char *problem;
+    } settings[] = {
+        { nullptr, "any", "" }, // as documented
+        { "", "any", "" },
+        { "  ", "any", "" },
+        { "127.000.000.001", "127.0.0.1", "" },
+        { "localhost", "", "[Srv] Address \"localhost\" is not a numeric IP address" },
+        { "999.0.0.1", "", "[Srv] Address \"999.0.0.1\" is not a numeric IP address" },
+    };
+    for (const auto &c : settings) {
+        SCOPED_TRACE(c.setting ? c.setting : "(none)");
+        if (c.setting)
+            ini.writeString(QStringLiteral("Srv"), QStringLiteral("Address"), QLatin1String(c.setting));
+        QHostAddress address(QStringLiteral("10.9.9.9"));
+        QString problem;
+        EXPECT_EQ(ReadListenAddress(ini, QStringLiteral("Srv"), address, problem), *c.address != '\0');
+        EXPECT_EQ(problem, QLatin1String(c.problem));
+        if (QLatin1String(c.address) == u"any")
+            EXPECT_EQ(address, QHostAddress(QHostAddress::Any));
+        else if (*c.address)
+            EXPECT_TRUE(address.isEqual(QHostAddress(QLatin1String(c.address)))) << address.toString().toStdString();
+        else
+            EXPECT_EQ(address, QHostAddress(QStringLiteral("10.9.9.9"))) << "untouched";
+    }
 }
 
 TEST(TcpLink, BusLinkRoutesTcpUnitsThroughTheirSocket)
