@@ -2036,8 +2036,14 @@ int minutesOf(const char *time)
 
 // Random months: card users on day shifts and on nights of every shape,
 // with days off and holidays between nights, leave, nights without a time
-// in, duplicate and out-of-order swipes, in TR and TC files, rebuilt under a
-// random rebuild option, transaction source, door choice and overtime boxes.
+// in, nights worked before midnight only, nights that end after the next
+// day's shift began (with and without an arrival for it), duplicate and
+// out-of-order swipes, in TR and TC files, rebuilt under a random rebuild
+// option, transaction source, door choice and overtime boxes. Every stored
+// row: its recalculation stores the same, no swipe is on two rows, no
+// figure of a night is longer than it can be, a night's time out is its
+// last exit of the next day before anyone arrived for that day; the roll-up
+// sums the days; a day shift's rows do not depend on others' nights.
 class RandomMonths : public NightBreaks
 {
 protected:
