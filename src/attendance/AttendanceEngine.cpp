@@ -863,6 +863,14 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
         bool nextDayTaken = false;
         bool shiftLoaded = false;
         bool nightOfItsOwnDay = false; // the shift of the record's own day crosses midnight
+        // Who the next day's in-swipes so far were for, as a night reads them:
+        // one from the night's end on is an arrival for the next day, whose
+        // later swipes are that day's; one before it right after an exit is
+        // a return into the night; any other leaves it unclear whose the
+        // exits after it are.
+        bool nextDayArrived = false;
+        bool nextDayUnclearIn = false;
+        bool lastWasOut = false;
         LoadedShift shift;
         LoadedShift dayShift; // the record's own day, once a next-day swipe is taken
         std::vector<bool> counted(daySwipes.size(), false); // the swipes the rules below saw
@@ -910,6 +918,13 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                 shiftLoaded = true;
             }
             counted[i] = true;
+            if (nightOfItsOwnDay && in && s.date != rec.DATEIN) {
+                if (!(tm < shift.End))
+                    nextDayArrived = true;
+                else if (!lastWasOut)
+                    nextDayUnclearIn = true;
+            }
+            lastWasOut = out;
 
             bool timesChanged = false;
             bool breakChanged = false;
@@ -966,17 +981,25 @@ void AttendanceEngine::ProcessOverNightRecords(const QString &fromDate, const QS
                 }
             } else if (out) {
                 QString unused;
-                // The next day's own working hours end a night's morning: a
-                // swipe from their start on is that day's.
                 const auto beforeTheNextDaysHours = [&]() {
                     const LoadedShift next = LoadShiftForDay(userShift, dateOf(s.date));
                     return !next.Found || (IsNoTime(next.Start) && IsNoTime(next.End)) || tm < next.Start;
                 };
+                // A night's exits of the next day are the night's up to its
+                // own start while nobody has arrived for that day, also once
+                // that day's own hours have begun; after an arrival they are
+                // that day's. Where an in-swipe before them is nobody's for
+                // sure, and at the very minute the night began a day before,
+                // the next day's own hours end the night's morning.
                 const auto countsAsOut = [&]() {
                     if (onDateIn)
                         return true;
-                    if (nightOfItsOwnDay && !beforeTheNextDaysHours())
-                        return false;
+                    if (nightOfItsOwnDay) {
+                        if (nextDayArrived)
+                            return false;
+                        if ((nextDayUnclearIn || tm == ev.Start) && !beforeTheNextDaysHours())
+                            return false;
+                    }
                     return IsNoTime(ev.Start) || !(tm > ev.Start);
                 };
                 // A night nobody clocked in to still ends in the morning:

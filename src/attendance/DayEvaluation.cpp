@@ -46,25 +46,26 @@ StatusResult DayEvaluation::buildStatus(StatusMode mode, const DailyAttRecord &r
     return BuildStatus(mode, s.Found, in, rec.STATUS, minWorkText, end, start, out);
 }
 
-int DayEvaluation::outAdjustment(const QString &out, bool datesDiffer) const
+int DayEvaluation::outAdjustment(const QString &in, const QString &out, bool datesDiffer) const
 {
+    // A night's time out of its own date is measured against the end on the
+    // next day: it comes before the night's end. Only one before the time in
+    // cannot be of that evening, and reads as the next morning's.
+    const int oneDate = out < in ? 0 : -kDay;
     switch (caller) {
     case EvalCaller::NormalPass:
-        return shift.OverNight && !datesDiffer ? -kDay : 0;
+        return shift.OverNight && !datesDiffer ? oneDate : 0;
     case EvalCaller::OverNightPass:
         if (nextDay && datesDiffer)
             return kDay;
-        return datesDiffer ? 0 : -kDay;
+        return datesDiffer ? 0 : oneDate;
     case EvalCaller::Recalculation:
         if (!overnightPath)
             return 0;
         if (shift.Start < shift.End && datesDiffer)
             return kDay;
-        // A time out on the day of a shift that crosses midnight, not before
-        // the shift start, is measured against the end on the next day, as
-        // both passes do; otherwise it would read as hours of late out.
-        if (shift.Start > shift.End && !datesDiffer && !(out < shift.Start))
-            return -kDay;
+        if (nightHours() && !datesDiffer)
+            return oneDate;
         return 0;
     }
     return 0;
@@ -78,8 +79,11 @@ bool DayEvaluation::workedAcrossDates() const
 int DayEvaluation::deduct(int worked, bool overTimeConsidered) const
 {
     const int ded = shift.DeductionMinutes;
-    const bool onlyWhenSmaller = caller == EvalCaller::NormalPass
-        || (caller == EvalCaller::Recalculation && overnightPath && overTimeConsidered);
+    // A night takes it as the overnight pass does, whoever judges it, so that
+    // its rebuild and its recalculation agree.
+    const bool onlyWhenSmaller = !nightHours()
+        && (caller == EvalCaller::NormalPass
+            || (caller == EvalCaller::Recalculation && overnightPath && overTimeConsidered));
     if (onlyWhenSmaller)
         return ded > 0 && ded < worked ? worked - ded : worked;
     return std::max(0, worked - ded);
@@ -90,7 +94,9 @@ int DayEvaluation::overTimeBase(int outMinutes, bool datesDiffer) const
     const int endMinutes = TimeToMinutes(shift.End);
     switch (caller) {
     case EvalCaller::NormalPass:
-        return outMinutes - endMinutes;
+        // A night judged on one date ends the next day: no time out of its
+        // own date is after its end.
+        return nightHours() && !datesDiffer ? 0 : outMinutes - endMinutes;
     case EvalCaller::OverNightPass:
         if (nextDay)
             return outMinutes - endMinutes + (datesDiffer ? kDay : 0);
@@ -121,9 +127,18 @@ void DayEvaluation::evaluateTimes(DailyAttRecord &rec, const QString &in, const 
     if (!rec.statusSet(7)) {
         if (!IsNoTime(in))
             StoreDifference(TimeToMinutes(shift.Start) - inMinutes, rec.EARLYIN, rec.LATEIN);
-        if (!IsNoTime(out))
+        if (!IsNoTime(out)) {
             StoreDifference(
-                outMinutes - TimeToMinutes(shift.End) + outAdjustment(out, datesDiffer), rec.LATEOUT, rec.EARLYOUT);
+                outMinutes - TimeToMinutes(shift.End) + outAdjustment(in, out, datesDiffer), rec.LATEOUT, rec.EARLYOUT);
+            // An exit before the night began misses the whole night, no more;
+            // nor is a night judged on one date later out than it is long.
+            if (nightHours()) {
+                if (TimeToMinutes(rec.EARLYOUT) > nightLength())
+                    rec.EARLYOUT = MinutesToText(nightLength());
+                if (!datesDiffer && TimeToMinutes(rec.LATEOUT) > nightLength())
+                    rec.LATEOUT = MinutesToText(nightLength());
+            }
+        }
     } else if ((IsNoTime(in) || IsNoTime(out)) && caller != EvalCaller::OverNightPass) {
         rec.setStatus(8, QLatin1Char('0'));
     }
@@ -181,6 +196,10 @@ void DayEvaluation::workedAndOverTime(
             overtime += startMinutes - inMinutes;
         overtime -= shift.GraceMinutes;
     }
+    // An early arrival counted as overtime never makes a night's overtime
+    // longer than the time it worked.
+    if (nightHours())
+        overtime = std::min(overtime, worked);
     if (overtime < 1)
         rec.setStatus(8, QLatin1Char('0'));
     else if (overTimeAllowed)
@@ -208,6 +227,11 @@ void DayEvaluation::evaluateMealBreak(
     rec.BSTATSTR = r.text;
 
     const auto counts = [&](int pos) {
+        // A night's break lateness counts as the overnight pass counts it,
+        // whoever judges it: a break out at the very end of its meal break
+        // is late by the whole break, whatever its status says.
+        if (nightHours())
+            return !rec.statusSet(7);
         switch (caller) {
         case EvalCaller::NormalPass:
             return !rec.statusSet(7) && rec.status(pos) == QLatin1Char('2');
@@ -232,8 +256,22 @@ void DayEvaluation::evaluateMealBreak(
 
 void DayEvaluation::addMealBreakOverTime(DailyAttRecord &rec) const
 {
-    if (overTime.OTLB && rec.BLATEOUT > kNoTime)
-        SetOverTime(rec, StatusMode::MealBreak, TimeToMinutes(rec.OTH) + TimeToMinutes(rec.BLATEOUT));
+    if (!overTime.OTLB || !(rec.BLATEOUT > kNoTime))
+        return;
+    int minutes = TimeToMinutes(rec.OTH) + TimeToMinutes(rec.BLATEOUT);
+    if (nightHours())
+        minutes = std::min(minutes, TimeToMinutes(rec.WORKEDH));
+    SetOverTime(rec, StatusMode::MealBreak, minutes);
+}
+
+bool DayEvaluation::nightHours() const
+{
+    return shift.Start > shift.End;
+}
+
+int DayEvaluation::nightLength() const
+{
+    return TimeToMinutes(shift.End) + kDay - TimeToMinutes(shift.Start);
 }
 
 void DayEvaluation::sumLateness(DailyAttRecord &rec)

@@ -12,6 +12,13 @@
 // caller runs it and holds what the day is judged against; its steps work on
 // a record in memory, which the caller then stores.
 //
+// Whoever runs it, a night (a day whose hours cross midnight) gets no figure
+// longer than it can be: a time out of its own date counts against the end
+// on the next day, so it is an early out, of at most the night's length, and
+// never overtime (one before the time in is of the next morning, and no
+// later out than the night is long); no overtime of a night exceeds the time
+// it worked.
+//
 // The steps, in the order the callers run them:
 //   evaluateTimes     the day status, early and late minutes, worked time and
 //                     overtime from the time in and out (and the day's leave)
@@ -66,9 +73,13 @@ struct DayEvaluation
     static void agreeOverTimeFlag(DailyAttRecord &rec);
 
 private:
+    // The day's own hours cross midnight (a night, not a day shift that is
+    // overnight only by its dates); and their length in minutes.
+    bool nightHours() const;
+    int nightLength() const;
     StatusResult buildStatus(StatusMode mode, const DailyAttRecord &rec, const LoadedShift &s, const QString &in,
         const QString &minWorkText, const QString &end, const QString &start, const QString &out) const;
-    int outAdjustment(const QString &out, bool datesDiffer) const;
+    int outAdjustment(const QString &in, const QString &out, bool datesDiffer) const;
     bool workedAcrossDates() const;
     int deduct(int worked, bool overTimeConsidered) const;
     int overTimeBase(int outMinutes, bool datesDiffer) const;

@@ -84,13 +84,20 @@ void translateTitles(ListingReport &report)
             [](ReportTextItem *, QString &value) { value = ReportServices::current().translate(value.trimmed()); });
 }
 
-// The two column groups of the log: "Schedule" over the window, "Transaction"
-// over time and status, "Duress Alarm" over its time and count.
+const QList<LogGroup> &CheckpointGroups()
+{
+    static const QList<LogGroup> groups = {
+        { "Schedule", 10, 2 },
+        { "Transaction", 12, 2 },
+        { "Duress Alarm", 15, 2 },
+    };
+    return groups;
+}
+
 void addLogGroups(ListingReport &report, int first)
 {
-    report.addColumnGroup(QStringLiteral("Schedule"), first + 10, 2);
-    report.addColumnGroup(QStringLiteral("Transaction"), first + 12, 2);
-    report.addColumnGroup(QStringLiteral("Duress Alarm"), first + 15, 2);
+    for (const LogGroup &g : CheckpointGroups())
+        report.addColumnGroup(QLatin1String(g.title), first + g.first, g.count);
 }
 
 void addLegend(Report *report)

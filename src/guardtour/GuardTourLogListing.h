@@ -26,6 +26,17 @@ struct LogColumn
 const QList<LogColumn> &SummaryColumns();
 const QList<LogColumn> &CheckpointColumns();
 
+// A heading over checkpoint columns: count of them from column first.
+struct LogGroup
+{
+    const char *title;
+    int first;
+    int count;
+};
+// "Schedule" over the window, "Transaction" over time and status, "Duress
+// Alarm" over its time and count.
+const QList<LogGroup> &CheckpointGroups();
+
 void printAs(ReportDBText *field, LogColumn::Text text);
 void addColumns(ListingReport &report, const QList<LogColumn> &columns);
 void translateTitles(ListingReport &report);

@@ -7,6 +7,7 @@
 #include "report/ReportLabel.h"
 #include "report/ReportPrintable.h"
 #include "report/ReportServices.h"
+#include "report/ReportShape.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
@@ -57,11 +58,26 @@ TR_GTAnaForm::TR_GTAnaForm(QObject *owner)
     translateTitles(*this);
 
     // Under each summary row the checkpoint headings again (as a child band
-    // would), then its checkpoints; a gap above the row sets it apart from
-    // the checkpoints of the row before.
+    // would), under the log report's headings of their groups, then its
+    // checkpoints; a gap above the row sets it apart from the checkpoints of
+    // the row before.
     ReportBand *detail = detailBand();
     setRowTop(kRowGap);
-    const double headingTop = kRowGap + detail->height() + 1;
+    const double groupTop = kRowGap + detail->height() + 1;
+    const double headingTop = groupTop + kLine + 1;
+    for (const LogGroup &g : CheckpointGroups()) {
+        auto *heading = new ReportLabel(detail, QString(), QLatin1String(g.title));
+        heading->setGeometry(0, groupTop, 0, kLine);
+        heading->setAlignment(Qt::AlignCenter);
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        heading->setOnPrint(
+            [](ReportTextItem *, QString &value) { value = ReportServices::current().translate(value.trimmed()); });
+        auto *rule = new ReportShape(detail);
+        rule->setGeometry(0, groupTop + kLine, 0, 1);
+        m_groups.append({ heading, rule });
+    }
     ReportSubDetail *checkpoints = QuickReport1()->addSubDetail(
         &m_logRows, QStringLiteral("T_FIELD1"), QStringLiteral("T_FIELD1"), kLine, QStringLiteral("SubDetail1"));
     for (const LogColumn &c : CheckpointColumns()) {
@@ -112,6 +128,19 @@ void TR_GTAnaForm::layoutCheckpoints()
             needs << std::max(ReportTextItem::textWidth(font, title), ReportTextItem::textWidth(font, widest.at(c)))
                     + kRoom;
         }
+        // A group heading wider than its columns widens them.
+        QFont bold = font;
+        bold.setBold(true);
+        for (qsizetype g = 0; g < m_groups.size(); ++g) {
+            const LogGroup &group = CheckpointGroups().at(g);
+            const QString title = ReportServices::current().translate(m_groups.at(g).heading->text().trimmed());
+            double under = 0;
+            for (int c = group.first; c < group.first + group.count; ++c)
+                under += needs.at(c);
+            if (const double missing = ReportTextItem::textWidth(bold, title) + kRoom - under; missing > 0)
+                for (int c = group.first; c < group.first + group.count; ++c)
+                    needs[c] += missing / group.count;
+        }
         needed = std::accumulate(needs.cbegin(), needs.cend(), 0.0);
         if (needed <= width || points - 0.5 < kSmallest)
             break;
@@ -120,10 +149,12 @@ void TR_GTAnaForm::layoutCheckpoints()
     // too little room narrows every column alike, and its values wrap.
     const QList<LogColumn> &columns = CheckpointColumns();
     double x = 0;
+    QList<double> lefts;
     for (qsizetype c = 0; c < m_checkpoints.size(); ++c) {
         double w = needs.at(c) * std::min(1.0, width / needed);
         if (needed < width && columns.at(c).width <= 0)
             w += width - needed;
+        lefts << x;
         for (ReportTextItem *item : { static_cast<ReportTextItem *>(m_checkpoints.at(c).heading),
                  static_cast<ReportTextItem *>(m_checkpoints.at(c).field) }) {
             QRectF at = item->geometry();
@@ -134,6 +165,24 @@ void TR_GTAnaForm::layoutCheckpoints()
             item->setFitToBox(true, font.pointSizeF());
         }
         x += w;
+    }
+    lefts << x;
+    QFont bold = font;
+    bold.setBold(true);
+    for (qsizetype g = 0; g < m_groups.size(); ++g) {
+        const LogGroup &group = CheckpointGroups().at(g);
+        const double left = lefts.at(group.first) + kGap;
+        const double right = lefts.at(group.first + group.count) - kGap;
+        QRectF at = m_groups.at(g).heading->geometry();
+        at.setLeft(left);
+        at.setWidth(right - left);
+        m_groups.at(g).heading->setGeometry(at);
+        m_groups.at(g).heading->setFont(bold);
+        m_groups.at(g).heading->setFitToBox(true, bold.pointSizeF());
+        at = m_groups.at(g).rule->geometry();
+        at.setLeft(left);
+        at.setWidth(right - left);
+        m_groups.at(g).rule->setGeometry(at);
     }
 }
 

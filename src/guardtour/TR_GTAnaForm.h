@@ -1,7 +1,8 @@
 #pragma once
 // "Guard Tour Transaction Analysis Report": every row of the guard tour
 // summary in key order (T_FIELD1) with the checkpoint headings again under it
-// and its checkpoints below, in the order the builder wrote them, the duress
+// (as the log report prints them, "Schedule", "Transaction" and "Duress
+// Alarm" over their columns) and its checkpoints below, in the order the builder wrote them, the duress
 // count in brackets. It reads Kx7GTSUM and Kx7GTLOG through tables of its own.
 
 #include "dbase/DbfTable.h"
@@ -26,6 +27,14 @@ private:
         ReportDBText *field;
     };
     QList<Checkpoint> m_checkpoints;
+    // The log report's headings over two checkpoint columns each, with a
+    // rule under each.
+    struct Group
+    {
+        ReportLabel *heading;
+        ReportShape *rule;
+    };
+    QList<Group> m_groups;
     DbfTable m_summary;
     DbfTable m_log;
     TableDataSource m_summaryRows;

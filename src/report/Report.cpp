@@ -8,6 +8,7 @@
 #include "report/ReportServices.h"
 
 #include <iterator>
+#include <optional>
 
 namespace {
 ReportPreviewer &previewer()
@@ -28,7 +29,10 @@ private:
     void beginPage();
     void finishPage(bool last);
     // Places a band below the last one, on a new page when it does not fit.
-    void place(ReportBand *band, const ReportRecord &record);
+    // A line of the heading bands placed just before it takes them along to
+    // the new page; any other band lets them stand. A heading band waits for
+    // the line after it.
+    void place(ReportBand *band, const ReportRecord &record, bool line = false, bool heading = false);
     // Returns the height the band took.
     double printAt(ReportBand *band, double top);
     void accumulate(const ReportRecord &record);
@@ -48,6 +52,18 @@ private:
     // Nothing but the page's own headers on it yet: a band that does not fit
     // here is placed anyway (and cut) rather than moved to page after page.
     bool m_freshPage = true;
+    // The heading bands placed last, waiting for their first line: where
+    // their prints and places begin on the page, their top, and whether they
+    // opened the page (moving them would gain nothing).
+    struct Headings
+    {
+        qsizetype from;
+        qsizetype placedFrom;
+        double top;
+        bool openedPage;
+    };
+    std::optional<Headings> m_headings;
+    bool m_masterHeads = false; // the detail band heads sub-detail lines
     ReportRecord m_noRecord;
 };
 
@@ -57,7 +73,10 @@ ReportLayoutEngine::ReportLayoutEngine(Report &report)
     , m_groups(report.groups())
     , m_aggregates(report.findChildren<ReportAggregate *>())
     , m_area(report.printableRect())
-{ }
+{
+    for (ReportSubDetail *band : report.findChildren<ReportSubDetail *>(QString(), Qt::FindDirectChildrenOnly))
+        m_masterHeads = m_masterHeads || (prints(band) && band->dataSet());
+}
 
 ReportPages ReportLayoutEngine::run()
 {
@@ -106,10 +125,12 @@ ReportPages ReportLayoutEngine::run()
                 place(m_groups.at(i)->footerBand(), previous);
 
         accumulate(record);
+        // The headers of the groups that open, each a line of the one
+        // outside it, and the row their line.
         for (qsizetype i = changed; i < m_groups.size(); ++i)
-            place(m_groups.at(i), record);
+            place(m_groups.at(i), record, i > changed, true);
         ++m_report.m_detailNumber;
-        place(detail, record);
+        place(detail, record, changed < m_groups.size(), m_masterHeads);
         placeChildren(record);
 
         previous = record;
@@ -161,28 +182,73 @@ void ReportLayoutEngine::finishPage(bool last)
     m_pages.pages().last().squeeze();
 }
 
-void ReportLayoutEngine::place(ReportBand *band, const ReportRecord &record)
+void ReportLayoutEngine::place(ReportBand *band, const ReportRecord &record, bool line, bool heading)
 {
     if (!prints(band))
         return;
+    if (!line)
+        m_headings.reset();
     m_report.m_record = &record;
     // Printed onto the page before its place is known, as tall as its texts
-    // make it; a band that goes to a new page is moved there.
+    // make it; a band that goes to a new page is moved there, with the
+    // headings it is the first line of.
     QList<ReportDrawOp> *page = &m_pages.pages().last();
+    QList<ReportPages::PlacedBand> *placed = &m_pages.placedBands().last();
     qsizetype from = page->size();
     const double height = band->print(QPointF(m_area.left(), 0), *page);
     if (m_y + height > m_bottom + 1e-6 && !m_freshPage) {
+        const bool carry = m_headings && !m_headings->openedPage;
+        const qsizetype headingsFrom = carry ? m_headings->from : from;
+        const qsizetype placesFrom = carry ? m_headings->placedFrom : placed->size();
+        const double headingsTop = carry ? m_headings->top : m_y;
         QList<ReportDrawOp> printed(
-            std::make_move_iterator(page->begin() + from), std::make_move_iterator(page->end()));
-        page->erase(page->begin() + from, page->end());
+            std::make_move_iterator(page->begin() + headingsFrom), std::make_move_iterator(page->end()));
+        page->erase(page->begin() + headingsFrom, page->end());
+        const QList<ReportPages::PlacedBand> places(placed->begin() + placesFrom, placed->end());
+        placed->erase(placed->begin() + placesFrom, placed->end());
+        const qsizetype ownFrom = from - headingsFrom;
+        const double headingsHeight = m_y - headingsTop;
         finishPage(false);
         beginPage();
         page = &m_pages.pages().last();
-        from = page->size();
+        placed = &m_pages.placedBands().last();
+        // The headings keep their places one below the other, from the top.
+        const double moveBy = m_y - headingsTop;
+        m_headings.reset();
+        if (carry)
+            m_headings = Headings { page->size(), placed->size(), m_y, true };
+        for (qsizetype i = 0; i < ownFrom; ++i)
+            printed[i].rect.translate(0, moveBy);
+        for (ReportPages::PlacedBand p : places) {
+            p.top += moveBy;
+            p.bottom += moveBy;
+            placed->append(p);
+        }
+        m_y += headingsHeight;
+        from = page->size() + ownFrom;
         page->append(std::move(printed));
     }
     for (auto op = page->begin() + from; op != page->end(); ++op)
         op->rect.translate(0, m_y);
+    ReportPages::PlacedBand::Kind kind = ReportPages::PlacedBand::Other;
+    switch (band->bandType()) {
+    case ReportBand::GroupHeader:
+        kind = ReportPages::PlacedBand::GroupHeader;
+        break;
+    case ReportBand::Detail:
+        kind = ReportPages::PlacedBand::Detail;
+        break;
+    case ReportBand::SubDetail:
+        kind = band->isHeadings() ? ReportPages::PlacedBand::Headings : ReportPages::PlacedBand::SubDetail;
+        break;
+    default:
+        break;
+    }
+    if (!heading)
+        m_headings.reset();
+    else if (!m_headings)
+        m_headings = Headings { from, placed->size(), m_y, m_freshPage };
+    placed->append({ kind, m_y, m_y + height });
     m_y += height;
     m_freshPage = false;
 }
@@ -197,9 +263,10 @@ void ReportLayoutEngine::placeChildren(const ReportRecord &master)
         for (children->first(); !children->eof(); children->next()) {
             if (children->value(band->linkField()) != key)
                 continue;
-            // Printed as it is read: no band prints a child row later.
+            // Printed as it is read: no band prints a child row later. Each
+            // is a line of its master row (and of a band of headings above).
             const ReportRecord child = ReportRecord::current(*children);
-            place(band, child);
+            place(band, child, true, band->isHeadings());
         }
     }
     m_report.m_record = &master;

@@ -6,6 +6,9 @@
 // with the same group value, the detail once per row, the summary after the
 // last row and the page footer at the bottom of every page. A sub-detail band
 // prints the child rows of each master row right after its detail band.
+// Heading lines keep to the lines they head: a group header, and a detail
+// band over sub-detail lines, never end a page without the first line after
+// them; they go to the next page with it (unless they opened their page).
 
 #include "report/ReportDrawOp.h"
 
@@ -40,6 +43,12 @@ public:
     bool lastPageOnly() const { return m_lastPageOnly; }
     void setLastPageOnly(bool lastOnly) { m_lastPageOnly = lastOnly; }
 
+    // Sub-detail only: a band of headings over the lines of the sub-detail
+    // band after it, which stays on the page of the first of them (as a
+    // group header and a detail band with sub-detail lines under it do).
+    bool isHeadings() const { return m_headings; }
+    void setHeadings(bool headings) { m_headings = headings; }
+
     // The items, in the order they were made (later ones print over earlier).
     QList<ReportPrintable *> items() const;
 
@@ -56,6 +65,7 @@ private:
     double m_height;
     bool m_enabled = true;
     bool m_lastPageOnly = false;
+    bool m_headings = false;
 };
 
 // The header band of a group: printed before the first row and again before
@@ -86,8 +96,9 @@ class ReportDataSource;
 // link field equals the master field of the row just printed by the detail
 // band, in the source's order, right after that detail band; not at all for a
 // master row without children. Page breaks fall between child rows, and the
-// new page gets its column headers as any page does. While a child row prints,
-// the report's field values are the child's.
+// new page gets its column headers as any page does; a master row's detail
+// band never ends a page without its first child row under it. While a child
+// row prints, the report's field values are the child's.
 class ReportSubDetail : public ReportBand
 {
     Q_OBJECT

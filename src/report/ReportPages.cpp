@@ -152,6 +152,7 @@ QPageLayout ReportPages::pageLayout() const
 QList<ReportDrawOp> &ReportPages::appendPage()
 {
     m_pages.append(QList<ReportDrawOp>());
+    m_placed.append(QList<PlacedBand>());
     return m_pages.last();
 }
 

@@ -38,6 +38,23 @@ public:
     QList<ReportDrawOp> &appendPage();
     QList<QList<ReportDrawOp>> &pages() { return m_pages; }
 
+    // A band of a page's body as the layout placed it (the bands of the
+    // rows: not the page's own headers and footer), in millimetres from the
+    // paper's top: what a check of where the pages break reads.
+    struct PlacedBand
+    {
+        // A group's header, a row's detail, a sub-detail line, a sub-detail
+        // band of headings over the lines after it, or a group footer or the
+        // summary.
+        enum Kind : quint8 { GroupHeader, Detail, SubDetail, Headings, Other };
+        Kind kind = Other;
+        double top = 0;
+        double bottom = 0;
+    };
+    // The bands of page `index`, top to bottom.
+    const QList<PlacedBand> &placed(int index) const { return m_placed.at(index); }
+    QList<QList<PlacedBand>> &placedBands() { return m_placed; }
+
     // Draws page `index` (from 0) with the painter's origin at the paper's
     // top-left corner, at the resolution of the painter's device. A line of
     // text that comes out wider on the device than its box is drawn
@@ -59,4 +76,5 @@ private:
     QPageSize m_pageSize;
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
     QList<QList<ReportDrawOp>> m_pages;
+    QList<QList<PlacedBand>> m_placed;
 };

@@ -1878,6 +1878,134 @@ TEST_F(NightBreaks, AnExitAtMidnightLeavesTheNightsLaterExitToTheNightAlone)
     });
 }
 
+TEST_F(NightBreaks, ANightsExitOfTheNextDayIsTheNightsUntilSomeoneArrivesForThatDay)
+{
+    // Monday's night runs 22:00 to 06:00; Tuesday's own hours come in the
+    // morning or are another night. An exit of Tuesday that no arrival of
+    // Tuesday comes before is the night's, up to the night's own start, also
+    // after Tuesday's hours have begun; once someone arrives for Tuesday,
+    // Tuesday's later swipes are its own. An exit at the very minute
+    // Tuesday's own night begins opens that night.
+    const Hours night = { "MON", "22:00", "06:00", "02:00", "03:00" };
+    const struct
+    {
+        const char *name;
+        Hours tuesday;
+        std::vector<std::pair<const char *, const char *>> monday; // time, code
+        std::vector<std::pair<const char *, const char *>> tuesdaySwipes;
+        // Monday's row: time out (on Tuesday unless none), its figures and text.
+        const char *timeOut, *lateOut, *earlyOut, *worked, *overTime, *statStr;
+        // Tuesday's row.
+        const char *tuesdayIn, *tuesdayOut, *tuesdayStatStr;
+    } cases[] = {
+        { "out after the day shift began, nobody arrived", { "TUE", "07:00", "15:00", "11:00", "12:00" },
+            { { "21:55:00", "Ca" } }, { { "07:10:00", "Cb" } }, "07:10", "01:10", "00:00", "08:45", "01:10",
+            "Early In+Late Out(Good)+OT", "00:00", "00:00", "Absent" },
+        { "out just after an early day shift began", { "TUE", "06:00", "14:00", "10:00", "11:00" },
+            { { "21:55:00", "Ca" } }, { { "06:30:00", "Cb" } }, "06:30", "00:30", "00:00", "08:05", "00:30",
+            "Early In+Late Out(Good)+OT", "00:00", "00:00", "Absent" },
+        { "no time in, out after the day shift began", { "TUE", "07:00", "15:00", "11:00", "12:00" }, {},
+            { { "07:10:00", "Cb" } }, "07:10", "01:10", "00:00", "00:00", "00:00", "I/Complete+Late Out(Warning)",
+            "00:00", "00:00", "Absent" },
+        { "the worker arrives for the day shift", { "TUE", "07:00", "15:00", "11:00", "12:00" },
+            { { "21:55:00", "Ca" } }, { { "06:05:00", "Cb" }, { "06:55:00", "Ca" }, { "15:05:00", "Cb" } }, "06:05",
+            "00:05", "00:00", "07:40", "00:05", "Early In+Late Out(Good)+OT", "06:55", "15:05",
+            "Early In+Late Out(Good)+OT" },
+        { "out at the start of the next night", { "TUE", "22:00", "06:00", "02:00", "03:00" }, { { "21:55:00", "Ca" } },
+            { { "22:00:00", "Cb" } }, "00:00", "00:00", "00:00", "00:00", "00:00", "Early In+I/Complete(Warning)",
+            "00:00", "22:00", "I/Complete+Early Out(Warning)" },
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString card = QStringLiteral("00000001%1").arg(++n, 2, 10, QLatin1Char('0'));
+        addWorker(card, QStringLiteral("NEXTDAY%1").arg(n).toLatin1().constData(), { night, c.tuesday });
+        std::vector<DayFileRow> monday, tuesday;
+        for (const auto &[time, code] : c.monday)
+            monday.push_back({ time, code, card });
+        for (const auto &[time, code] : c.tuesdaySwipes)
+            tuesday.push_back({ time, code, card });
+        writeDayFile("TR", kMon, monday);
+        writeDayFile("TR", kTue, tuesday);
+        for (const int option : { 1, 2, 3 }) {
+            SCOPED_TRACE(option);
+            fullRebuild(overNight(option), kMon, kTue);
+            DailyAttRecord rec = day(card, kMon);
+            EXPECT_EQ(rec.TIMEOUT.toStdString(), c.timeOut);
+            EXPECT_EQ(rec.DATEOUT, IsNoTime(rec.TIMEOUT) ? kMon : kTue) << qPrintable(rec.DATEOUT);
+            EXPECT_EQ(rec.LATEOUT.toStdString(), c.lateOut);
+            EXPECT_EQ(rec.EARLYOUT.toStdString(), c.earlyOut);
+            EXPECT_EQ(rec.WORKEDH.toStdString(), c.worked);
+            EXPECT_EQ(rec.OTH.toStdString(), c.overTime);
+            EXPECT_EQ(rec.STATSTR.toStdString(), c.statStr);
+            rec = day(card, kTue);
+            // Option 1 passes over a day shift's row.
+            if (option != 1 || QLatin1String(c.tuesday.start) > QLatin1String(c.tuesday.end)) {
+                EXPECT_EQ(rec.TIMEIN.toStdString(), c.tuesdayIn);
+                EXPECT_EQ(rec.TIMEOUT.toStdString(), c.tuesdayOut);
+                EXPECT_EQ(rec.STATSTR.toStdString(), c.tuesdayStatStr);
+            }
+            expectRecalculationKeeps(card, kMon);
+            expectRecalculationKeeps(card, kTue);
+        }
+    }
+}
+
+TEST_F(NightBreaks, ANightJudgedOnItsOwnDateGetsNoFigureLongerThanItCanBe)
+{
+    // 22:00 to 06:00, a deduction of 00:30, worked on Monday alone. Its end
+    // is on Tuesday: an exit of Monday is an early out of at most the
+    // night's eight hours, never overtime, and no overtime exceeds the time
+    // worked, whatever the option and the source; the recalculation of the
+    // row stores what the rebuild stored.
+    const QString card = QStringLiteral("0000000120");
+    addWorker(card, "EVENING", { { "MON", "22:00", "06:00", "02:00", "03:00" } });
+    const struct
+    {
+        const char *name;
+        TransactionSource source;
+        bool earlyInOverTime; // "Include Early In (without Min. Work Time)"
+        std::vector<std::pair<const char *, const char *>> monday;
+        const char *timeIn, *timeOut, *earlyIn, *earlyOut, *worked, *overTime;
+    } cases[] = {
+        { "in readers only, back before midnight", TransactionSource::InReaderOnly, false,
+            { { "21:55:00", "Ca" }, { "23:35:00", "Ca" } }, "21:55", "23:35", "00:05", "06:25", "01:10", "00:00" },
+        { "out before midnight", TransactionSource::InAndOutReader, false,
+            { { "21:37:00", "Ca" }, { "23:38:00", "Cb" } }, "21:37", "23:38", "00:23", "06:22", "01:31", "00:00" },
+        { "out in the morning before the night", TransactionSource::InAndOutReader, false,
+            { { "01:00:00", "Ca" }, { "05:53:00", "Cb" } }, "01:00", "05:53", "21:00", "08:00", "04:23", "00:00" },
+        { "early in, out before the night began", TransactionSource::InAndOutReader, true,
+            { { "20:00:00", "Ca" }, { "21:30:00", "Cb" } }, "20:00", "21:30", "02:00", "08:00", "01:00", "01:00" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DayFileRow> monday;
+        for (const auto &[time, code] : c.monday)
+            monday.push_back({ time, code, card });
+        writeDayFile("TR", kMon, monday);
+        writeDayFile("TR", kTue, {});
+        station().settings().writeInteger(
+            QStringLiteral("Attendance"), QStringLiteral("OTEIwoMWT"), c.earlyInOverTime ? 1 : 0);
+        for (const int option : { 0, 1, 2, 3 }) {
+            SCOPED_TRACE(option);
+            AttendanceRunOptions o = overNight(option);
+            o.source = c.source;
+            o.overTime.OTEIwoMWT = c.earlyInOverTime;
+            fullRebuild(o, kMon, kMon);
+            const DailyAttRecord rec = day(card, kMon);
+            EXPECT_EQ(rec.TIMEIN.toStdString(), c.timeIn);
+            EXPECT_EQ(rec.TIMEOUT.toStdString(), c.timeOut);
+            EXPECT_EQ(rec.DATEOUT, kMon);
+            EXPECT_EQ(rec.EARLYIN.toStdString(), c.earlyIn);
+            EXPECT_EQ(rec.EARLYOUT.toStdString(), c.earlyOut);
+            EXPECT_EQ(rec.LATEOUT.toStdString(), "00:00");
+            EXPECT_EQ(rec.WORKEDH.toStdString(), c.worked);
+            EXPECT_EQ(rec.OTH.toStdString(), c.overTime);
+            expectRecalculationKeeps(card, kMon);
+        }
+    }
+}
+
 namespace {
 
 // The hours of one day type of a random month's shift.
@@ -1908,8 +2036,14 @@ int minutesOf(const char *time)
 
 // Random months: card users on day shifts and on nights of every shape,
 // with days off and holidays between nights, leave, nights without a time
-// in, duplicate and out-of-order swipes, in TR and TC files, rebuilt under a
-// random rebuild option, transaction source, door choice and overtime boxes.
+// in, nights worked before midnight only, nights that end after the next
+// day's shift began (with and without an arrival for it), duplicate and
+// out-of-order swipes, in TR and TC files, rebuilt under a random rebuild
+// option, transaction source, door choice and overtime boxes. Every stored
+// row: its recalculation stores the same, no swipe is on two rows, no
+// figure of a night is longer than it can be, a night's time out is its
+// last exit of the next day before anyone arrived for that day; the roll-up
+// sums the days; a day shift's rows do not depend on others' nights.
 class RandomMonths : public NightBreaks
 {
 protected:
@@ -2023,20 +2157,36 @@ protected:
                     int end = minutesOf(h.end);
                     if (end <= start)
                         end += 1440;
+                    // A night may be worked before midnight only, or end
+                    // after the next day's own shift has begun, with or
+                    // without an arrival for that shift before the exit.
+                    const RandomHours &next = card.hours.at(dayTypeOf(d.addDays(1)));
+                    const bool beforeTheNextDayShift = end >= 1440 && minutesOf(next.start) < minutesOf(next.end);
+                    const int shape = end >= 1440 ? below(6) : -1;
                     if (r >= 25)
                         plan(card, d, start + between(-30, 20), true);
-                    if (below(2)) {
-                        int breakStart = minutesOf(h.breakStart);
-                        int breakEnd = minutesOf(h.breakEnd);
-                        if (breakStart < start)
-                            breakStart += 1440;
-                        if (breakEnd < start)
-                            breakEnd += 1440;
-                        plan(card, d, breakStart + between(-10, 15), false);
-                        plan(card, d, breakEnd + between(-15, 20), true);
+                    if (shape == 0) {
+                        plan(card, d, std::min(1439, start + between(15, 100)), below(2));
+                    } else {
+                        if (below(2)) {
+                            int breakStart = minutesOf(h.breakStart);
+                            int breakEnd = minutesOf(h.breakEnd);
+                            if (breakStart < start)
+                                breakStart += 1440;
+                            if (breakEnd < start)
+                                breakEnd += 1440;
+                            plan(card, d, breakStart + between(-10, 15), false);
+                            plan(card, d, breakEnd + between(-15, 20), true);
+                        }
+                        if (shape == 1 && beforeTheNextDayShift) {
+                            const int nextStart = 1440 + minutesOf(next.start);
+                            if (below(2))
+                                plan(card, d, nextStart - between(1, 40), true);
+                            plan(card, d, nextStart + between(0, 90), false);
+                        } else if (below(10)) {
+                            plan(card, d, end + between(-20, 25), false);
+                        }
                     }
-                    if (below(10))
-                        plan(card, d, end + between(-20, 25), false);
                     if (below(12) == 0)
                         plan(card, d, start - 60, false);
                 }
@@ -2131,7 +2281,7 @@ protected:
 
     // Where the passes and the recalculation are given different rules, the
     // recalculation of a row may differ from the rebuild in these ways only.
-    bool allowedDifference(const Card &card, const DailyAttRecord &rec, int rebuildOption, const Changes &changes)
+    bool allowedDifference(const Card &card, const DailyAttRecord &rec, const Changes &changes)
     {
         const auto only = [&](std::initializer_list<const char *> fields) {
             for (const auto &[field, values] : changes)
@@ -2156,20 +2306,13 @@ protected:
         if (!night && rec.DATEOUT != rec.DATEIN && rec.BTIMEOUT == QLatin1String(h.breakStart)
             && only({ "BSTATSTR", "STATUS" }) && sameBut(changes, "STATUS", 12))
             return true;
-        // A night judged on one date: the passes measure its time out 24
-        // hours back (the normal pass its overtime as the time out less the
-        // end), the recalculation as it reads when it is before the shift
-        // starts, and gives no overtime on one date. Under option 0 the
-        // normal pass alone judges every night.
-        if (night && rec.DATEOUT == rec.DATEIN && (rebuildOption == 0 || rec.TIMEOUT < QLatin1String(h.start))
-            && only({ "EARLYOUT", "LATEOUT", "OTH", "STATUS", "STATSTR" }) && sameBut(changes, "STATUS", 8)) {
-            if (changes.count(QStringLiteral("STATSTR"))) {
-                const auto &[a, b] = changes.at(QStringLiteral("STATSTR"));
-                if (a != b + "+OT" && b != a + "+OT")
-                    return false;
-            }
+        // A day shift's day worked for less than its meal deduction: the
+        // normal pass keeps the time worked, the recalculation of a day on
+        // one date takes the deduction down to nothing.
+        if (!night && rec.DATEOUT == rec.DATEIN && only({ "WORKEDH" })
+            && TimeToMinutes(rec.TIMEOUT) - TimeToMinutes(rec.TIMEIN) < 30
+            && changes.at(QStringLiteral("WORKEDH")).second == "00:00")
             return true;
-        }
         return false;
     }
 
@@ -2230,6 +2373,112 @@ protected:
         }
     }
 
+    static bool isNight(const RandomHours &h) { return QLatin1String(h.start) > QLatin1String(h.end); }
+
+    // No figure of a night is longer than it can be: no early out or late in
+    // longer than the night, nor a late out on one date; no overtime beyond
+    // the time worked.
+    void expectNoFigureLongerThanItCanBe()
+    {
+        const auto rows = storedRows();
+        for (const Card &card : m_cards)
+            for (QDate d = m_first; d <= m_last; d = d.addDays(1)) {
+                const RandomHours &h = card.hours.at(dayTypeOf(d));
+                if (!isNight(h))
+                    continue;
+                const Row &row = rows.at({ card.number, text(d) });
+                const auto minutes = [&](const char *field) {
+                    return TimeToMinutes(QString::fromStdString(row.at(QLatin1String(field))));
+                };
+                const int length = minutesOf(h.end) + 1440 - minutesOf(h.start);
+                const bool oneDate = row.at(QStringLiteral("DATEOUT")) == row.at(QStringLiteral("DATEIN"));
+                const bool fits = minutes("EARLYOUT") <= length && minutes("LATEIN") <= length
+                    && (!oneDate || minutes("LATEOUT") <= length) && minutes("OTH") <= minutes("WORKEDH");
+                const DailyAttRecord rec = day(card.number, text(d));
+                EXPECT_TRUE(fits) << qPrintable(card.number + " " + text(d)) << " EARLYOUT "
+                                  << row.at(QStringLiteral("EARLYOUT")) << " LATEIN "
+                                  << row.at(QStringLiteral("LATEIN")) << " LATEOUT "
+                                  << row.at(QStringLiteral("LATEOUT")) << " OTH " << row.at(QStringLiteral("OTH"))
+                                  << " WORKEDH " << row.at(QStringLiteral("WORKEDH")) << "\n"
+                                  << describeDay(card, d, rec);
+            }
+    }
+
+    // With an out reader, a night's time out is the last exit of the next
+    // day that comes before anyone arrives for that day (an entry from the
+    // night's end on), up to the night's own start; where an entry before
+    // the night's end did not follow an exit, or at the very minute of the
+    // night's start, only an exit before the next day's own hours counts.
+    void expectTheNightsExitsOfTheNextDay(const AttendanceRunOptions &options)
+    {
+        if (options.rebuildOption == 0 || options.source != TransactionSource::InAndOutReader)
+            return;
+        const auto rows = storedRows();
+        for (const Card &card : m_cards)
+            for (QDate d = m_first; d <= m_last; d = d.addDays(1)) {
+                const RandomHours &h = card.hours.at(dayTypeOf(d));
+                const Row &row = rows.at({ card.number, text(d) });
+                if (!isNight(h) || !row.at(QStringLiteral("LEAVESTR")).empty())
+                    continue;
+                const RandomHours &next = card.hours.at(dayTypeOf(d.addDays(1)));
+                const bool nextHasHours = QLatin1String(next.start) != QLatin1String(next.end);
+                std::vector<const PlannedSwipe *> counted;
+                for (const PlannedSwipe &s : m_swipes)
+                    if (s.card == card.number && (s.date == d || s.date == d.addDays(1))
+                        && (options.doors == DoorChoice::AllDoors || (!s.tc && !s.otherDoor)))
+                        counted.push_back(&s);
+                std::stable_sort(counted.begin(), counted.end(), [](const PlannedSwipe *a, const PlannedSwipe *b) {
+                    return a->date != b->date ? a->date < b->date : a->time.left(5) < b->time.left(5);
+                });
+                bool tie = false;
+                for (std::size_t i = 1; i < counted.size(); ++i)
+                    tie = tie
+                        || (counted[i]->date == counted[i - 1]->date
+                            && counted[i]->time.left(5) == counted[i - 1]->time.left(5));
+                if (tie)
+                    continue;
+                bool arrived = false, unclear = false, unknown = false;
+                QString expected;
+                for (std::size_t i = 0; i < counted.size(); ++i) {
+                    const PlannedSwipe &s = *counted[i];
+                    if (s.date == d)
+                        continue;
+                    const QString tm = QLatin1String(s.time.left(5));
+                    const bool in = s.code == "Ca" || s.code == "Ia";
+                    if (in) {
+                        if (!(tm < QLatin1String(h.end)))
+                            arrived = true;
+                        else if (i == 0 || counted[i - 1]->date != s.date)
+                            unknown = true; // after a swipe of d the night may or may not have counted
+                        else if (counted[i - 1]->code == "Ca" || counted[i - 1]->code == "Ia")
+                            unclear = true;
+                        continue;
+                    }
+                    if (arrived || tm > QLatin1String(h.start))
+                        continue;
+                    const bool beforeTheNextDaysHours = !nextHasHours || tm < QLatin1String(next.start);
+                    if ((unknown || unclear || tm == QLatin1String(h.start)) && !beforeTheNextDaysHours) {
+                        if (unknown && !unclear && tm != QLatin1String(h.start))
+                            expected = QStringLiteral("?");
+                        continue;
+                    }
+                    if (expected != QLatin1String("?"))
+                        expected = tm;
+                }
+                const QString nextDate = text(d.addDays(1));
+                const QString timeOut = QString::fromStdString(row.at(QStringLiteral("TIMEOUT")));
+                const QString dateOut = QString::fromStdString(row.at(QStringLiteral("DATEOUT")));
+                if (expected == QLatin1String("?") || IsNoTime(expected))
+                    continue;
+                const DailyAttRecord rec = day(card.number, text(d));
+                const bool holds = expected.isEmpty() ? dateOut != nextDate || IsNoTime(timeOut)
+                                                      : dateOut == nextDate && timeOut == expected;
+                EXPECT_TRUE(holds) << "the night's exit of the next day "
+                                   << (expected.isEmpty() ? "none" : qPrintable(expected)) << ": "
+                                   << describeDay(card, d, rec);
+            }
+    }
+
     // Each card user's row of the roll-up adds up the flags and times of its
     // days.
     void expectTheRollUpSumsTheDays()
@@ -2282,15 +2531,16 @@ TEST_F(RandomMonths, EveryPathJudgesARowAlike)
         fullRebuild(options, from, to);
 
         expectEverySwipeOnOneRowAtMost();
+        expectNoFigureLongerThanItCanBe();
+        expectTheNightsExitsOfTheNextDay(options);
         expectTheRollUpSumsTheDays();
         const std::vector<Row> dayShifts = dayShiftRows();
         for (const Card &card : m_cards) {
             for (QDate d = m_first; d <= m_last; d = d.addDays(1)) {
                 const DailyAttRecord rec = day(card.number, text(d));
                 const Changes changes = recalculationChanges(card.number, text(d));
-                EXPECT_TRUE(changes.empty() || allowedDifference(card, rec, options.rebuildOption, changes))
-                    << qPrintable(card.number + " " + text(d)) << describe(changes) << "\n"
-                    << describeDay(card, d, rec);
+                EXPECT_TRUE(changes.empty() || allowedDifference(card, rec, changes)) << qPrintable(
+                    card.number + " " + text(d)) << describe(changes) << "\n" << describeDay(card, d, rec);
             }
         }
 

@@ -296,8 +296,10 @@ TEST(DayEvaluation, WorkedTimeAndDeductionByCaller)
             "00:00" },
         { "overnight pass takes it down to zero", EvalCaller::OverNightPass, night, false, kDay, "22:00", "22:50",
             "00:00", "00:00" },
-        { "recalculation, overnight path keeps it", EvalCaller::Recalculation, night, true, kDay, "21:50", "22:40",
-            "00:50", "00:00" },
+        // A night's deduction is taken as the overnight pass takes it, so
+        // that its recalculation stores what its rebuild stored.
+        { "recalculation of a night takes it down to zero", EvalCaller::Recalculation, night, true, kDay, "21:50",
+            "22:40", "00:00", "00:00" },
         // A night worked across the dates.
         { "normal pass, out before in: nothing worked", EvalCaller::NormalPass, night, false, kDay, "21:50", "06:05",
             "00:00", "00:00" },
@@ -323,19 +325,25 @@ TEST(DayEvaluation, WorkedTimeAndDeductionByCaller)
 TEST(DayEvaluation, MealBreakLatenessByCaller)
 {
     // The overnight builder calls a break out at 13:30 early (position 12
-    // "1"): the overnight pass still counts its lateness, the recalculation
-    // only a late one.
+    // "1"): the overnight pass still counts its lateness; the recalculation
+    // counts only a late one, but for a night, which it judges as the
+    // overnight pass does (a day shift overnight by its dates keeps its rule).
     const LoadedShift night = shiftOf("22:00", "06:00", "00:00", 0, 0);
-    for (const EvalCaller caller : { EvalCaller::OverNightPass, EvalCaller::Recalculation }) {
-        DayEvaluation e = evaluation(caller, night);
-        e.overnightPath = true;
-        DailyAttRecord rec = dayRecord(kNext, "100100000000000");
-        e.evaluateMealBreak(rec, night, QStringLiteral("13:30"), QStringLiteral("13:40"));
-        EXPECT_EQ(rec.status(12), QLatin1Char('1'));
-        EXPECT_EQ(
-            rec.BLATEOUT, caller == EvalCaller::OverNightPass ? QStringLiteral("01:30") : QStringLiteral("00:00"));
-        EXPECT_EQ(rec.BLATEIN, QStringLiteral("00:40"));
-    }
+    LoadedShift dayByDates = shiftOf("08:00", "17:00", "00:00", 0, 0);
+    dayByDates.OverNight = true;
+    for (const bool isNight : { true, false })
+        for (const EvalCaller caller : { EvalCaller::OverNightPass, EvalCaller::Recalculation }) {
+            SCOPED_TRACE(isNight ? "night" : "day shift by its dates");
+            const LoadedShift &shift = isNight ? night : dayByDates;
+            DayEvaluation e = evaluation(caller, shift);
+            e.overnightPath = true;
+            e.overnightByDatesOnly = !isNight;
+            DailyAttRecord rec = dayRecord(kNext, "100100000000000");
+            e.evaluateMealBreak(rec, shift, QStringLiteral("13:30"), QStringLiteral("13:40"));
+            EXPECT_EQ(rec.status(12), QLatin1Char('1'));
+            EXPECT_EQ(rec.BLATEOUT.toStdString(), isNight || caller == EvalCaller::OverNightPass ? "01:30" : "00:00");
+            EXPECT_EQ(rec.BLATEIN, QStringLiteral("00:40"));
+        }
 
     // A non-working day has no meal break.
     const LoadedShift free = shiftOf("00:00", "00:00", "00:00", 0, 0, "00:00", "00:00");

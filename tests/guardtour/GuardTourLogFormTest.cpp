@@ -8,6 +8,7 @@
 #include "GuardTourStation.h"
 #include "ReportTestSupport.h"
 
+#include "guardtour/TR_GTAnaForm.h"
 #include "guardtour/TfrmGTMMenu.h"
 #include "guardtour/TfrmGtLogRpt.h"
 #include "guardtour/TfrmGtTranView.h"
@@ -96,14 +97,16 @@ protected:
             t.fieldByName(it.key()).setAsString(it.value());
         t.post();
     }
-    void rebuild()
+    void rebuild(const QStringList &files = { QStringLiteral("TR20050915.DBF") })
     {
         TfrmGtLogRpt form;
         form.show();
         form.setFolder(logData);
-        const auto found = form.flbSource()->findItems(QStringLiteral("TR20050915.DBF"), Qt::MatchFixedString);
-        ASSERT_EQ(found.size(), 1);
-        found.first()->setSelected(true);
+        for (const QString &file : files) {
+            const auto found = form.flbSource()->findItems(file, Qt::MatchFixedString);
+            ASSERT_EQ(found.size(), 1) << file.toStdString();
+            found.first()->setSelected(true);
+        }
         form.findChild<QPushButton *>(QStringLiteral("bbnRebuild"))->click();
     }
     int rows(StationTable &t)
@@ -360,6 +363,112 @@ TEST_F(GTLogFormTest, ReportsPrintTheCodesAsTexts)
         const QRectF printable = QRectF(QPointF(0, 0), pages.paperSize()).marginsRemoved(QMarginsF(10, 10, 10, 10));
         EXPECT_EQ(LayoutFaults(pages.page(0), printable).join(u'\n').toStdString(), "");
     }
+}
+
+// An ordinary week of two patrols a day, four checkpoints each, on paper:
+// a shift's summary line and its checkpoint headings never end a page
+// without a checkpoint of theirs under them; and the checkpoint headings are
+// the log report's, "Schedule", "Transaction" and "Duress Alarm" over their
+// columns.
+TEST_F(GTLogFormTest, TheAnalysisOfAWeekKeepsEachShiftWithItsCheckpointsUnderTheLogsHeadings)
+{
+    s.putRow(QStringLiteral("Kx7GTTIMER.DBF"),
+        { { "T_NAME", "011" }, { "T_START01", "0800" }, { "T_END01", "0815" }, { "T_START02", "0820" },
+            { "T_END02", "0835" }, { "T_START03", "0840" }, { "T_END03", "0855" }, { "T_START04", "0900" },
+            { "T_END04", "0915" } });
+    s.putRow(QStringLiteral("Kx7GTTIMER.DBF"),
+        { { "T_NAME", "012" }, { "T_START01", "2000" }, { "T_END01", "2015" }, { "T_START02", "2020" },
+            { "T_END02", "2035" }, { "T_START03", "2040" }, { "T_END03", "2055" }, { "T_START04", "2100" },
+            { "T_END04", "2115" } });
+    s.putRow(QStringLiteral("Kx7GTROUTE.DBF"),
+        { { "T_NAME", "013" }, { "T_CTLTAG", "CTRL-B" }, { "T_BUSNO", "0" }, { "T_UNITNO", "3" }, { "T_DRNO01", "05" },
+            { "T_DRNAME01", "LOBBY" }, { "T_DRNO02", "07" }, { "T_DRNAME02", "STORE" }, { "T_DRNO03", "09" },
+            { "T_DRNAME03", "ROOF" }, { "T_DRNO04", "11" }, { "T_DRNAME04", "GATE" } });
+    s.putRow(QStringLiteral("Kx7GTSHIFT.DBF"),
+        { { "T_NAME", "021" }, { "T_DESC", "Morning Patrol" }, { "T_TSNO", "011" }, { "T_RTNO", "013" } });
+    s.putRow(QStringLiteral("Kx7GTSHIFT.DBF"),
+        { { "T_NAME", "022" }, { "T_DESC", "Evening Patrol" }, { "T_TSNO", "012" }, { "T_RTNO", "013" } });
+    QStringList week;
+    for (int day = 19; day <= 25; ++day) {
+        const QString name = QStringLiteral("TR200509%1").arg(day);
+        CreateStationTable(TransLogTableDef(name), logData, name, true);
+        week << name + QStringLiteral(".DBF");
+    }
+    for (int schedule = 1; schedule <= 7; ++schedule)
+        editRow(QStringLiteral("Kx7GTSCHED.DBF"), QString::number(schedule),
+            { { "T_SHIFT01", "021" }, { "T_SHIFT02", "022" } });
+    rebuild(week);
+    ASSERT_TRUE(s.boxes().errors().isEmpty()) << s.boxes().errors().join(u'|').toStdString();
+
+    ScriptedReportServices services;
+    TR_GTAnaForm form;
+    const ReportPages pages = form.report()->prepare();
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("analysis.pdf"));
+    ASSERT_TRUE(pages.savePdf(path));
+    const QStringList text = pdfPages(path);
+    ASSERT_GT(text.size(), 1);
+    // Every page's body ends with a checkpoint; every checkpoint stands under
+    // its own shift's line, on its page or, where a shift's checkpoints go on
+    // over a page, on the page before.
+    int shifts = 0, checkpoints = 0;
+    QString shift; // date and shift number of the last shift line
+    for (qsizetype p = 0; p < text.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        QString last;
+        for (const QString &line : text.at(p).split(u'\n')) {
+            const QStringList words = line.simplified().split(u' ');
+            const QString key = words.value(0) + u' ' + words.value(2);
+            if (line.contains(QLatin1String("Patrol"))) {
+                last = QStringLiteral("shift");
+                shift = key;
+                ++shifts;
+            } else if (line.contains(QLatin1String("Tag Name"))) {
+                last = QStringLiteral("headings");
+            } else if (line.contains(QLatin1String("CTRL-B"))) {
+                last = QStringLiteral("checkpoint");
+                EXPECT_EQ(key, shift) << line.toStdString();
+                ++checkpoints;
+            }
+        }
+        if (!last.isEmpty()) // not the legend alone
+            EXPECT_EQ(last, QStringLiteral("checkpoint")) << text.at(p).toStdString();
+    }
+    EXPECT_EQ(shifts, 14);
+    EXPECT_EQ(checkpoints, 56);
+
+    // Each group heading over its two columns, the row above their headings.
+    const QList<PdfWord> words = pdfWords(path);
+    const auto headingsOf = [&](const QString &text) {
+        QList<PdfWord> found;
+        for (const PdfWord &w : words)
+            if (w.text == text)
+                found << w;
+        return found;
+    };
+    const QList<PdfWord> times = headingsOf(QStringLiteral("Time"));
+    const struct
+    {
+        const char *group;
+        PdfWord left, right;
+    } groups[] = {
+        { "Schedule", headingsOf(QStringLiteral("Start")).value(0), headingsOf(QStringLiteral("End")).value(0) },
+        { "Transaction", times.value(times.size() - 2), headingsOf(QStringLiteral("Status")).value(0) },
+        { "Duress", times.value(times.size() - 1), headingsOf(QStringLiteral("Count")).value(0) },
+    };
+    for (const auto &g : groups) {
+        SCOPED_TRACE(g.group);
+        ASSERT_FALSE(g.left.text.isEmpty());
+        bool over = false;
+        for (const PdfWord &w : headingsOf(QLatin1String(g.group)))
+            over = over
+                || (w.mm.center().x() > g.left.mm.left() && w.mm.center().x() < g.right.mm.right()
+                    && w.mm.bottom() <= g.left.mm.top() + 0.1 && w.mm.bottom() > g.left.mm.top() - 8);
+        EXPECT_TRUE(over);
+    }
+    for (int p = 0; p < pages.count(); ++p)
+        EXPECT_EQ(LayoutFaults(pages.page(p), form.report()->printableRect()).join(u'\n').toStdString(), "")
+            << "page " << p + 1;
 }
 
 } // namespace

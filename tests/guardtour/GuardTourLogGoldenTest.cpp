@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <random>
 #include <set>
 
@@ -146,6 +148,22 @@ QString tableDigests(const QString &folder)
         + fileDigest(folder + QStringLiteral("/SYSDATA/Kx7GTLOG.DBF"));
 }
 
+// Makes a day file of logData unreadable: "damaged" (not a table), "erased"
+// or "held" (kept to itself by holder, another program's handle).
+void makeUnreadable(const QString &logData, const QString &file, const char *how, DbfTable &holder)
+{
+    const QString path = logData + u'/' + file;
+    if (how == std::string("damaged")) {
+        QFile damaged(path);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("not a table");
+    } else if (how == std::string("erased")) {
+        ASSERT_TRUE(QFile::remove(path));
+    } else {
+        holder.open(logData, file, {}, DbfTable::Exclusive);
+    }
+}
+
 class GuardTourLogGolden : public ::testing::TestWithParam<const char *>
 { };
 
@@ -183,7 +201,7 @@ TEST_P(GuardTourLogGolden, WritesTheSameFilesAsBefore)
 INSTANTIATE_TEST_SUITE_P(Cases, GuardTourLogGolden,
     ::testing::Values("example", "holiday_two", "slot_without_name", "two_files_one_day", "duress", "night_patrol",
         "windows_out_of_order", "others_change_nothing", "impossible_date", "quick_setup_midnight", "two_nights",
-        "night_early_late", "next_evening", "quick_setup_fourteen"));
+        "night_early_late", "next_evening", "quick_setup_fourteen", "day_patrol_by_date"));
 
 // A rebuild opens and reads every table it reads and holds both tables it
 // replaces before it replaces either: refused by any of them, it stops with
@@ -242,7 +260,9 @@ TEST(GuardTourLogRefusal, ATableTheRebuildCannotHaveLeavesTheLastRebuildWhole)
 // A day whose file cannot be read (damaged, erased after it was listed, kept
 // to itself by another program) is left out of both tables, named with its
 // reason, rather than shown as a patrol the guard missed; so is a chosen day
-// whose night needs the next day's file when that cannot be read.
+// whose night needs the next day's file when that cannot be read, chosen or
+// not. A day patrol reads only the chosen days' files: the file of a day
+// nobody chose is neither read nor named.
 TEST(GuardTourLogRefusal, ADayWhoseFileCannotBeReadIsLeftOutOfBothTables)
 {
     const struct
@@ -253,6 +273,7 @@ TEST(GuardTourLogRefusal, ADayWhoseFileCannotBeReadIsLeftOutOfBothTables)
         const char *how; // "damaged", "erased", "held"
         QStringList chosen;
         QStringList sum; // T_FIELD1 of the rows kept
+        bool named = true; // the file is named as left out
     } cases[] = {
         { "a damaged day", "example", "TR20050922.DBF", "damaged", { "TR20050915.DBF", "TR20050922.DBF" },
             { "2005/09/155003" } },
@@ -261,6 +282,12 @@ TEST(GuardTourLogRefusal, ADayWhoseFileCannotBeReadIsLeftOutOfBothTables)
         { "a held day", "example", "TR20050915.DBF", "held", { "TR20050915.DBF", "TR20050922.DBF" },
             { "2005/09/225003" } },
         { "the morning of a night", "night_patrol", "TR20050916.DBF", "damaged", { "TR20050915.DBF" }, {} },
+        { "the morning of a night, both days chosen", "night_patrol", "TR20050916.DBF", "damaged",
+            { "TR20050915.DBF", "TR20050916.DBF" }, {} },
+        { "a damaged day before a day patrol", "example", "TR20050914.DBF", "damaged", { "TR20050915.DBF" },
+            { "2005/09/155003" }, false },
+        { "a held day after a day patrol", "example", "TR20050916.DBF", "held", { "TR20050915.DBF" },
+            { "2005/09/155003" }, false },
     };
     for (const auto &t : cases) {
         SCOPED_TRACE(t.name);
@@ -271,20 +298,15 @@ TEST(GuardTourLogRefusal, ADayWhoseFileCannotBeReadIsLeftOutOfBothTables)
         const QString second = QStringLiteral("TR20050922.DBF");
         CreateStationTable(TransLogTableDef(second.left(10)), logData, second, true);
         const QString path = logData + u'/' + QLatin1String(t.file);
+        if (!QFile::exists(path))
+            CreateStationTable(
+                TransLogTableDef(QString(QLatin1String(t.file)).left(10)), logData, QLatin1String(t.file), true);
         DbfTable other;
-        if (t.how == std::string("damaged")) {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write("not a table");
-        } else if (t.how == std::string("erased")) {
-            ASSERT_TRUE(QFile::remove(path));
-        } else {
-            other.open(logData, QLatin1String(t.file), {}, DbfTable::Exclusive);
-        }
+        makeUnreadable(logData, QLatin1String(t.file), t.how, other);
         const GuardTourLogOutcome outcome = runBuilder(dir.path(), t.chosen);
-        EXPECT_EQ(outcome.badFiles, QStringList { QLatin1String(t.file) });
-        ASSERT_EQ(outcome.reasons.size(), 1);
-        EXPECT_FALSE(outcome.reasons.first().isEmpty());
+        EXPECT_EQ(outcome.badFiles, t.named ? QStringList { QLatin1String(t.file) } : QStringList());
+        ASSERT_EQ(outcome.reasons.size(), t.named ? 1 : 0);
+        EXPECT_TRUE(std::none_of(outcome.reasons.cbegin(), outcome.reasons.cend(), std::mem_fn(&QString::isEmpty)));
         const QString sysData = dir.filePath(QStringLiteral("SYSDATA"));
         EXPECT_EQ(DbfReadBack(sysData + QStringLiteral("/Kx7GTSUM.DBF"), { "T_FIELD1" }), t.sum);
         QStringList logKeys = DbfReadBack(sysData + QStringLiteral("/Kx7GTLOG.DBF"), { "T_FIELD1" });
@@ -367,11 +389,23 @@ TEST(GuardTourMatch, FileNamesAndWeekdays)
 // chains of windows, each starting 1 to 120 minutes after the previous one
 // ended (the quick setup's rhythm among them), from any time of the day, so
 // that many pass midnight; and day windows entered out of order within a few
-// hours, kept inside their day. For every stored row: moving every window and
-// every scan by the same minutes (across midnight or not) keeps the statuses
-// and counts; the chosen days in the other order give the same tables; no
-// scan is the time of two checkpoints; a valid scan or a duress alarm outside
-// every window of its door changes nothing.
+// hours, kept inside their day. For every stored row: a night patrol keeps
+// its statuses and counts when every window and every scan moves by the same
+// minutes (across midnight or not, still a night); a day patrol's rows are
+// what the matching of each scan by its date, in the chosen days' files only,
+// gives; the chosen days in the other order give the same tables; no scan is
+// the time of two checkpoints; a valid scan or a duress alarm outside every
+// window of its door changes nothing. A day file made unreadable (damaged,
+// erased, held by another program), chosen or not: a day patrol's result
+// never depends on a day nobody chose; a chosen day whose patrol needs the
+// file is left out, the file named, and every other day is as it was.
+// A day file a run cannot read, and how.
+struct Fault
+{
+    QString file;
+    const char *how = nullptr;
+};
+
 class GuardTourLogRandom : public ::testing::Test
 {
 protected:
@@ -388,11 +422,13 @@ protected:
         const char *card;
     };
     static constexpr int kDoorBase = 3; // the route's doors: 03, 05, 07, ...
+    static constexpr const char *kHow[] = { "damaged", "erased", "held" };
 
-    // The tables of a run: the log rows, then the summary rows.
+    // The tables of a run: the log rows, then the summary rows; the files it named.
     struct Tables
     {
         QStringList log, sum;
+        QStringList named;
     };
 
     static QString hhmm(int minute)
@@ -400,9 +436,13 @@ protected:
         const int m = ((minute % 1440) + 1440) % 1440;
         return QString::asprintf("%02d%02d", m / 60, m % 60);
     }
+    static QString dayFile(int dayOffset)
+    {
+        return QDate(2005, 9, 15).addDays(dayOffset).toString(QStringLiteral("'TR'yyyyMMdd'.DBF'"));
+    }
 
     Tables run(const std::vector<Window> &windows, int anchor, const std::vector<Scan> &scans, int shift,
-        const QStringList &chosen, const QStringList &logFields, const QStringList &sumFields)
+        const QStringList &chosen, const QStringList &logFields, const QStringList &sumFields, const Fault &fault = {})
     {
         Case c;
         QStringList timer { "Kx7GTTIMER", "T_NAME=020" };
@@ -422,27 +462,91 @@ protected:
             c.rows << QStringList { "Kx7GTSCHED", QStringLiteral("T_NAME=%1").arg(n), "T_SHIFT01=020" };
         const QDate d15(2005, 9, 15);
         for (int day = -1; day <= 2; ++day)
-            c.emptyFiles << d15.addDays(day).toString(QStringLiteral("'TR'yyyyMMdd'.DBF'"));
+            c.emptyFiles << dayFile(day);
         for (const Scan &scan : scans) {
             const int minute = scan.minute + shift;
             const int dayOffset = minute >= 0 ? minute / 1440 : -((-minute + 1439) / 1440);
             const QDate date = d15.addDays(dayOffset);
             const int m = minute - dayOffset * 1440;
-            c.scans << QStringList { date.toString(QStringLiteral("'TR'yyyyMMdd'.DBF'")),
-                date.toString(QStringLiteral("yyyy/MM/dd")),
+            c.scans << QStringList { dayFile(dayOffset), date.toString(QStringLiteral("yyyy/MM/dd")),
                 QString::asprintf("%02d:%02d:%02d", m / 60, m % 60, scan.second), QLatin1String(scan.code),
                 QStringLiteral("00"), QStringLiteral("03"), QString::asprintf("%02d", scan.door),
                 QLatin1String(scan.card), QStringLiteral("Guard") };
         }
         QTemporaryDir dir;
         writeTables(c, dir.path());
+        DbfTable holder;
+        if (fault.how)
+            makeUnreadable(dir.filePath(QStringLiteral("LOGDATA")), fault.file, fault.how, holder);
         const GuardTourLogOutcome outcome = runBuilder(dir.path(), chosen);
-        EXPECT_TRUE(outcome.badFiles.isEmpty()) << outcome.badFiles.join(u',').toStdString();
+        if (!fault.how) {
+            EXPECT_TRUE(outcome.badFiles.isEmpty()) << outcome.badFiles.join(u',').toStdString();
+        }
         const QString sysData = dir.filePath(QStringLiteral("SYSDATA"));
         Tables t { DbfReadBack(sysData + QStringLiteral("/Kx7GTLOG.DBF"), logFields),
-            DbfReadBack(sysData + QStringLiteral("/Kx7GTSUM.DBF"), sumFields) };
+            DbfReadBack(sysData + QStringLiteral("/Kx7GTSUM.DBF"), sumFields), outcome.badFiles };
         t.sum.sort(); // the summary is in the order of the chosen files
         return t;
+    }
+
+    // A day patrol's checkpoints as the matching of each scan by its date
+    // makes them: the scans of the chosen days at its door by a guard of
+    // shift 020, in time order, each changing the checkpoint of its own date
+    // by the rules of one checkpoint. T_FIELD3 -> status, time, code, card,
+    // duress time, duress count; T_FIELD3 as the log keys it.
+    static std::map<QString, QStringList> byDate(
+        const std::vector<Window> &windows, int anchor, std::vector<Scan> scans, const QStringList &chosen)
+    {
+        std::sort(scans.begin(), scans.end(), [](const Scan &a, const Scan &b) {
+            return a.minute != b.minute ? a.minute < b.minute
+                : a.second != b.second  ? a.second < b.second
+                                        : std::string(a.code) < std::string(b.code);
+        });
+        std::map<QString, QStringList> rows;
+        for (int day = 0; day <= 1; ++day) {
+            if (!chosen.contains(dayFile(day)))
+                continue;
+            const QDate date = QDate(2005, 9, 15).addDays(day);
+            const QString key = date.toString(QStringLiteral("yyyy/MM/dd")) + QString::number(date.dayOfWeek() % 7 + 1)
+                + QStringLiteral("020") + QStringLiteral("03");
+            for (size_t i = 0; i < windows.size(); ++i) {
+                const int door = kDoorBase + 2 * int(i);
+                const int from = anchor + windows[i].from, to = anchor + windows[i].to;
+                QString status = QStringLiteral("0"), time = QStringLiteral("00:00:00"), code, card, dTime;
+                int dCount = 0;
+                for (const Scan &scan : scans) {
+                    const int m = scan.minute - day * 1440; // of the day, by its date
+                    if (m < 0 || m >= 1440 || scan.door != door || scan.card != std::string("0000000020"))
+                        continue;
+                    const bool inside = m >= from && m <= to;
+                    const std::string c = scan.code;
+                    bool takes = false;
+                    if (c == "Al" || c == "Fc") {
+                        if ((takes = inside)) {
+                            dTime = QString::asprintf("%02d:%02d:%02d", m / 60, m % 60, scan.second);
+                            dCount = 1;
+                        }
+                    } else if (c == "Fa") {
+                        if ((takes = inside))
+                            status = QStringLiteral("1");
+                    } else if (m < from && status != QLatin1String("1") && status != QLatin1String("2")) {
+                        status = QStringLiteral("2");
+                        takes = true;
+                    } else if (m > to && status != QLatin1String("1")) {
+                        status = QStringLiteral("3");
+                        takes = true;
+                    }
+                    if (takes) {
+                        time = QString::asprintf("%02d:%02d:%02d", m / 60, m % 60, scan.second);
+                        code = QLatin1String(scan.code);
+                        card = QLatin1String(scan.card);
+                    }
+                }
+                rows[key + QString::asprintf("%02d", door)]
+                    = QStringList { status, time, code, card, dTime, QString::number(dCount) };
+            }
+        }
+        return rows;
     }
 };
 
@@ -458,8 +562,8 @@ TEST_F(GuardTourLogRandom, PatrolsKeepTheirResultsWhereverTheyLie)
     const QStringList sumFields { "T_FIELD1", "T_ABCOUNT", "T_SCCOUNT", "T_ECCOUNT", "T_LCCOUNT", "T_DACOUNT" };
     const QStringList allLogFields { "T_FIELD3", "T_GTSCSTIME", "T_GTSCETIME", "T_TIME", "T_STATUS", "T_TRCODE",
         "T_CARDNO", "T_DTIME", "T_DCOUNT" };
-    const QString d15 = QStringLiteral("TR20050915.DBF");
-    const QString d16 = QStringLiteral("TR20050916.DBF");
+    const QString d15 = dayFile(0);
+    const QString d16 = dayFile(1);
 
     for (int round = 0; round < 25 && !HasFailure(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -488,13 +592,17 @@ TEST_F(GuardTourLogRandom, PatrolsKeepTheirResultsWhereverTheyLie)
             }
             anchor = pick(-low, 1439 - high);
         }
-        // The move keeps the first station on the 15th; day windows all on it.
-        const int shift = dayFamily ? pick(-(anchor + low), 1439 - (anchor + high)) : pick(-anchor, 1439 - anchor);
+        // A chain that reaches midnight is a night patrol; the others keep
+        // every window on their day.
+        const bool night = !dayFamily && anchor + high >= 1440;
+        SCOPED_TRACE(night ? "a night patrol" : "a day patrol");
+        // A night's move keeps it a night whose first station is on the 15th.
+        const int shift = night ? pick(std::max(-anchor, 1440 - anchor - high), 1439 - anchor) : 0;
 
         // Scans: in, before and after each window of both nights, and anywhere
-        // from the 14th to the 17th; by the guard mostly, some by another
-        // shift's guard, a clerk, or at a door of no station. Every scan has a
-        // time of day of its own.
+        // from the 14th to the 17th, for a day patrol at every hour of them;
+        // by the guard mostly, some by another shift's guard, a clerk, or at a
+        // door of no station. Every scan has a time of day of its own.
         std::vector<Scan> scans;
         std::set<int> seconds; // the times of day taken, in seconds
         const auto addTo = [&](std::vector<Scan> &to, int minute, const char *code, int door, const char *card) {
@@ -508,10 +616,10 @@ TEST_F(GuardTourLogRandom, PatrolsKeepTheirResultsWhereverTheyLie)
         const auto add
             = [&](int minute, const char *code, int door, const char *card) { addTo(scans, minute, code, door, card); };
         const char *codes[] = { "Fa", "Fh", "Al", "Fc" };
-        for (int night = 0; night <= 1; ++night)
+        for (int day = 0; day <= 1; ++day)
             for (size_t i = 0; i < windows.size(); ++i) {
-                const int from = night * 1440 + anchor + windows[i].from;
-                const int to = night * 1440 + anchor + windows[i].to;
+                const int from = day * 1440 + anchor + windows[i].from;
+                const int to = day * 1440 + anchor + windows[i].to;
                 const int door = kDoorBase + 2 * int(i);
                 for (int k = pick(0, 2); k > 0; --k)
                     add(pick(from, to), codes[pick(0, 3)], door, "0000000020");
@@ -526,16 +634,30 @@ TEST_F(GuardTourLogRandom, PatrolsKeepTheirResultsWhereverTheyLie)
             }
         for (int k = pick(0, 6); k > 0; --k)
             add(pick(-1440, 3 * 1440 - 1), codes[pick(0, 3)], kDoorBase + 2 * pick(0, stations - 1), "0000000020");
+        if (!night)
+            for (int hour = -24; hour < 72; ++hour)
+                add(hour * 60 + pick(0, 59), codes[pick(0, 3)], kDoorBase + 2 * pick(0, stations - 1), "0000000020");
 
         const QStringList chosen = pick(0, 1) ? QStringList { d15, d16 } : QStringList { d15 };
         const Tables base = run(windows, anchor, scans, 0, chosen, allLogFields, sumFields);
         ASSERT_FALSE(base.log.isEmpty());
 
-        // Shift invariance.
-        const Tables moved = run(windows, anchor, scans, shift, chosen, outcomeFields, sumFields);
-        const Tables still = run(windows, anchor, scans, 0, chosen, outcomeFields, sumFields);
-        EXPECT_EQ(moved.log, still.log) << "moved by " << shift << " minutes";
-        EXPECT_EQ(moved.sum, still.sum) << "moved by " << shift << " minutes";
+        if (night) {
+            const Tables moved = run(windows, anchor, scans, shift, chosen, outcomeFields, sumFields);
+            const Tables still = run(windows, anchor, scans, 0, chosen, outcomeFields, sumFields);
+            EXPECT_EQ(moved.log, still.log) << "moved by " << shift << " minutes";
+            EXPECT_EQ(moved.sum, still.sum) << "moved by " << shift << " minutes";
+        } else {
+            // Each scan by its date, the chosen days only.
+            const std::map<QString, QStringList> expected = byDate(windows, anchor, scans, chosen);
+            std::map<QString, QStringList> got;
+            for (const QString &row : base.log) {
+                QStringList f = row.split(u'|');
+                const QString key = f.takeFirst();
+                got[key] = QStringList { f.at(3), f.at(2), f.at(4), f.at(5), f.at(6), f.at(7) };
+            }
+            EXPECT_EQ(got, expected);
+        }
 
         // The other order of the chosen days.
         QStringList reversed = chosen;
@@ -559,10 +681,9 @@ TEST_F(GuardTourLogRandom, PatrolsKeepTheirResultsWhereverTheyLie)
         const int i = pick(0, stations - 1);
         int minute = pick(-1440, 3 * 1440 - 1);
         bool inside = false;
-        for (int night = -2; night <= 3; ++night)
+        for (int day = -2; day <= 3; ++day)
             inside = inside
-                || (minute >= night * 1440 + anchor + windows[i].from
-                    && minute <= night * 1440 + anchor + windows[i].to);
+                || (minute >= day * 1440 + anchor + windows[i].from && minute <= day * 1440 + anchor + windows[i].to);
         std::vector<Scan> more = scans;
         if (!inside) {
             addTo(more, minute, pick(0, 1) ? "Fa" : "Al", kDoorBase + 2 * i, "0000000020");
@@ -571,6 +692,72 @@ TEST_F(GuardTourLogRandom, PatrolsKeepTheirResultsWhereverTheyLie)
                 EXPECT_EQ(added.log, base.log) << "a scan outside every window at minute " << minute;
                 EXPECT_EQ(added.sum, base.sum);
             }
+        }
+
+        // One day file that cannot be read, chosen or not.
+        const int faultDay = pick(-1, 2);
+        const Fault fault { dayFile(faultDay), kHow[pick(0, 2)] };
+        SCOPED_TRACE((fault.file + u' ' + QLatin1String(fault.how)).toStdString());
+        const bool faultChosen = chosen.contains(fault.file);
+        // The chosen days whose windows lie on that day, and those that may
+        // look at it for an early or late scan (within half a day).
+        QSet<int> touching, near;
+        for (int day = 0; day <= 1; ++day) {
+            if (!chosen.contains(dayFile(day)))
+                continue;
+            if (day == faultDay && faultChosen)
+                touching.insert(day);
+            if (!night)
+                continue;
+            for (const Window &w : windows) {
+                const int from = day * 1440 + anchor + w.from, to = day * 1440 + anchor + w.to;
+                if (std::max(from, faultDay * 1440) <= std::min(to, faultDay * 1440 + 1439))
+                    touching.insert(day);
+                if (std::max(from - 720, faultDay * 1440) <= std::min(to + 720, faultDay * 1440 + 1439))
+                    near.insert(day);
+            }
+        }
+        const Tables hurt = run(windows, anchor, scans, 0, chosen, allLogFields, sumFields, fault);
+        // A day nobody chose that has no file has no scans.
+        const bool erasedUnchosen = !faultChosen && fault.how == std::string("erased");
+        if (!night || erasedUnchosen) {
+            EXPECT_EQ(hurt.named, faultChosen ? QStringList { fault.file } : QStringList());
+        } else if (!touching.isEmpty()) {
+            EXPECT_EQ(hurt.named, QStringList { fault.file });
+        }
+        EXPECT_TRUE(hurt.named.isEmpty() || hurt.named == QStringList { fault.file });
+        // The days kept are as they were; those left out have no rows.
+        QSet<QString> keptDays;
+        for (const QString &row : hurt.sum)
+            keptDays.insert(row.left(10));
+        for (int day = 0; day <= 1; ++day) {
+            if (!chosen.contains(dayFile(day)))
+                continue;
+            const QString date = QDate(2005, 9, 15).addDays(day).toString(QStringLiteral("yyyy/MM/dd"));
+            const bool leftOut = !keptDays.contains(date);
+            if (erasedUnchosen) {
+                EXPECT_FALSE(leftOut) << date.toStdString();
+                continue;
+            }
+            if (touching.contains(day)) {
+                EXPECT_TRUE(leftOut) << date.toStdString() << " needs the file that cannot be read";
+            }
+            if (leftOut) {
+                EXPECT_TRUE(touching.contains(day) || near.contains(day))
+                    << date.toStdString() << " left out, though its patrol does not need the file";
+                EXPECT_FALSE(hurt.named.isEmpty()) << date.toStdString() << " left out without a word";
+            }
+        }
+        const auto rowsOf = [](const QStringList &rows, const QSet<QString> &days) {
+            QStringList kept;
+            for (const QString &row : rows)
+                if (days.contains(row.left(10)))
+                    kept << row;
+            return kept;
+        };
+        if (!erasedUnchosen || !night) {
+            EXPECT_EQ(hurt.log, rowsOf(base.log, keptDays));
+            EXPECT_EQ(hurt.sum, rowsOf(base.sum, keptDays));
         }
     }
 }

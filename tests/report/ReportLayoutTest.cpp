@@ -202,6 +202,93 @@ TEST_F(ReportLayoutTest, SubDetailPrintsEachMastersChildrenRightAfterIt)
     EXPECT_EQ(pages.pages().at(1).at(1).text, "M3-child11");
 }
 
+// Heading lines keep to their first line: a master row with children, a band
+// of headings above the children and a group header never end a page
+// without the first line they head; they go to the next page with it. A
+// master row without children, and headings that opened their page, stay.
+TEST_F(ReportLayoutTest, HeadingLinesNeverEndAPageWithoutTheirFirstLine)
+{
+    // 90 mm: the header and 14 lines of 6 mm a page.
+    const struct
+    {
+        const char *name;
+        std::vector<std::pair<const char *, int>> masters; // name, children
+        bool headings; // a band of headings above each master's children
+        const char *lastOfPage1;
+        const char *firstOfPage2;
+    } cases[] = {
+        { "a master at the foot of the page", { { "M1", 12 }, { "M2", 2 }, { "M3", 0 } }, false, "M1-child12",
+            "master M2" },
+        { "a master without children at the foot", { { "M1", 12 }, { "M2", 0 }, { "M3", 1 } }, false, "master M2",
+            "master M3" },
+        { "a master and its headings at the foot", { { "M1", 10 }, { "M2", 3 } }, true, "M1-child10", "master M2" },
+        { "a master over more children than a page holds", { { "M1", 20 } }, false, "M1-child13", "M1-child14" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryDataSource masters({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });
+        MemoryDataSource headings({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });
+        MemoryDataSource children({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });
+        for (const auto &[name, count] : c.masters) {
+            masters.addRow({ QLatin1String(name), QStringLiteral("master ") + QLatin1String(name) });
+            if (c.headings && count > 0)
+                headings.addRow({ QLatin1String(name), QStringLiteral("headings ") + QLatin1String(name) });
+            for (int i = 1; i <= count; ++i)
+                children.addRow({ QLatin1String(name),
+                    QStringLiteral("%1-child%2").arg(QLatin1String(name)).arg(i, 2, 10, QLatin1Char('0')) });
+        }
+        Report r;
+        smallPage(r);
+        r.setDataSet(&masters);
+        label(r.addBand(ReportBand::ColumnHeader, 6), QStringLiteral("Heading"), 0);
+        place(new ReportDBText(r.addBand(ReportBand::Detail, 6), QString(), QStringLiteral("T_DESC")), 0);
+        if (c.headings) {
+            ReportSubDetail *band = r.addSubDetail(&headings, QStringLiteral("T_NAME"), QStringLiteral("T_NAME"), 6);
+            band->setHeadings(true);
+            place(new ReportDBText(band, QString(), QStringLiteral("T_DESC")), 10);
+        }
+        ReportSubDetail *sub = r.addSubDetail(&children, QStringLiteral("T_NAME"), QStringLiteral("T_NAME"), 6);
+        place(new ReportDBText(sub, QString(), QStringLiteral("T_DESC")), 20);
+
+        const ReportPages pages = r.prepare();
+        ASSERT_EQ(pages.count(), 2);
+        EXPECT_EQ(pages.page(0).last().text.toStdString(), c.lastOfPage1);
+        EXPECT_EQ(pages.page(1).at(1).text.toStdString(), c.firstOfPage2);
+        // The places the layout tells of are where the bands printed.
+        for (int p = 0; p < 2; ++p) {
+            QList<double> tops;
+            for (const ReportDrawOp &op : pages.page(p))
+                if (op.text != QLatin1String("Heading"))
+                    tops << op.rect.top();
+            ASSERT_EQ(pages.placed(p).size(), tops.size());
+            for (qsizetype i = 0; i < tops.size(); ++i)
+                EXPECT_NEAR(pages.placed(p).at(i).top, tops.at(i), 1e-6);
+        }
+        EXPECT_EQ(PageBreakFaults(pages).join(u'\n').toStdString(), "");
+    }
+
+    // Groups: a header opening at the foot of the page goes to the next
+    // with its first row, and with it the header of the group outside it.
+    MemoryDataSource rows({ QStringLiteral("DEPT"), QStringLiteral("JOB"), QStringLiteral("ITEM") });
+    for (int i = 1; i <= 11; ++i)
+        rows.addRow({ QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("item%1").arg(i) });
+    rows.addRow({ QStringLiteral("B"), QStringLiteral("Y"), QStringLiteral("item12") });
+    Report r;
+    smallPage(r);
+    r.setDataSet(&rows);
+    label(r.addBand(ReportBand::ColumnHeader, 6), QStringLiteral("Heading"), 0);
+    place(new ReportDBText(r.addGroup(QStringLiteral("DEPT"), 6), QString(), QStringLiteral("DEPT")), 0);
+    place(new ReportDBText(r.addGroup(QStringLiteral("JOB"), 6), QString(), QStringLiteral("JOB")), 10);
+    place(new ReportDBText(r.addBand(ReportBand::Detail, 6), QString(), QStringLiteral("ITEM")), 20);
+    const ReportPages pages = r.prepare();
+    ASSERT_EQ(pages.count(), 2);
+    EXPECT_EQ(pages.page(0).last().text.toStdString(), "item11");
+    ASSERT_EQ(pages.page(1).size(), 4);
+    EXPECT_EQ(pages.page(1).at(1).text.toStdString(), "B");
+    EXPECT_EQ(pages.page(1).at(2).text.toStdString(), "Y");
+    EXPECT_EQ(PageBreakFaults(pages).join(u'\n').toStdString(), "");
+}
+
 TEST_F(ReportLayoutTest, BandTallerThanThePageTakesAPageOfItsOwn)
 {
     MemoryDataSource rows({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });

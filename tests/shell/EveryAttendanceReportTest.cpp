@@ -262,6 +262,7 @@ TEST_F(EveryAttendanceReport, EveryReportPrintsTheLongestValuesWholeApartFromThe
                         << "page " << p + 1;
                 EXPECT_EQ(
                     PaperFaults(m_pages, m_out.filePath(name + QStringLiteral(".pdf"))).join(u'\n').toStdString(), "");
+                EXPECT_EQ(PageBreakFaults(m_pages).join(u'\n').toStdString(), "");
             }
 }
 

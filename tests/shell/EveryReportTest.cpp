@@ -75,10 +75,10 @@ QString shaped(const QString &table, const DbfFieldDef &field, int row)
     return {};
 }
 
-void fillTable(const TableDef &def, const QString &folder)
+void fillTable(const TableDef &def, const QString &folder, int rows = kRows, const ShapedValue &shape = shaped)
 {
     CreateStationTable(def, folder, def.name, true);
-    FillLongestRows(def, folder, kRows, shaped);
+    FillLongestRows(def, folder, rows, shape);
 }
 
 class EveryReport : public ::testing::Test
@@ -92,7 +92,8 @@ protected:
             fillTable(def, PortalisDB().SysDataPath());
     }
 
-    // What of each page breaks a layout rule or is not whole on paper.
+    // What of each page breaks a layout rule or is not whole on paper, and
+    // where a page breaks between a heading line and its first line.
     void expectWhole(ReportForm &form, const QString &name)
     {
         const ReportPages pages = form.report()->prepare();
@@ -102,6 +103,7 @@ protected:
             EXPECT_EQ(LayoutFaults(pages.page(page), form.report()->printableRect()).join(u'\n').toStdString(), "");
         }
         EXPECT_EQ(PaperFaults(pages, m_out.filePath(name + QStringLiteral(".pdf"))).join(u'\n').toStdString(), "");
+        EXPECT_EQ(PageBreakFaults(pages).join(u'\n').toStdString(), "");
     }
 
     WholeStation m_whole;
@@ -235,6 +237,41 @@ TEST_F(EveryReport, EveryOtherReportPrintsTheLongestValuesWholeApartFromTheirNei
         SCOPED_TRACE(r.name);
         const std::unique_ptr<ReportForm> form(r.make());
         expectWhole(*form, QLatin1String(r.name));
+    }
+}
+
+// A report of many groups over several pages: the guard tour analysis of a
+// week of two patrols a day, four checkpoints each but the first, of one to
+// eight (so that a page's foot meets every part of a patrol), every field
+// holding its longest value. No page ends with a shift's line and its
+// checkpoint headings without a checkpoint of theirs under them; the week
+// of four checkpoints a patrol is whole on paper too.
+TEST_F(EveryReport, AReportOfManyGroupsEndsNoPageWithAHeadingLine)
+{
+    constexpr int kShifts = 14;
+    constexpr int kCheckpoints = 4;
+    const QString sysData = PortalisDB().SysDataPath();
+    for (int first = 1; first <= 8; ++first) {
+        SCOPED_TRACE(std::to_string(first) + " checkpoints in the first patrol");
+        const auto week = [first](const QString &table, const DbfFieldDef &field, int row) {
+            if (field.name.toUpper() == u"T_FIELD1") {
+                int shift = row;
+                if (table.compare(QLatin1String("Kx7GTLOG"), Qt::CaseInsensitive) == 0)
+                    shift = row <= first ? 1 : 2 + (row - first - 1) / kCheckpoints;
+                return QStringLiteral("2026122%1").arg(shift, 2, 10, QLatin1Char('0'));
+            }
+            return shaped(table, field, row);
+        };
+        fillTable(*FindTableDef(QStringLiteral("Kx7GTSUM")), sysData, kShifts, week);
+        fillTable(*FindTableDef(QStringLiteral("Kx7GTLOG")), sysData, first + (kShifts - 1) * kCheckpoints, week);
+        TR_GTAnaForm form;
+        if (first == kCheckpoints) {
+            expectWhole(form, QStringLiteral("TR_GTAnaForm week"));
+            continue;
+        }
+        const ReportPages pages = form.report()->prepare();
+        ASSERT_GT(pages.count(), 1);
+        EXPECT_EQ(PageBreakFaults(pages).join(u'\n').toStdString(), "");
     }
 }
 

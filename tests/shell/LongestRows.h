@@ -39,7 +39,7 @@ inline void FillLongest(
     case DbfFieldDef::Numeric:
     case DbfFieldDef::Float: {
         const int digits = field.decimals > 0 ? field.width - field.decimals - 1 : field.width;
-        value.setAsString(QString(std::max(1, std::min(digits - 1, 9)), u'8') + QChar(u'0' + row));
+        value.setAsString(QString(std::max(1, std::min(digits - 1, 9)), u'8') + QChar(u'0' + row % 10));
         break;
     }
     case DbfFieldDef::Date:

@@ -267,6 +267,47 @@ inline QStringList PaperFaults(const ReportPages &pages, const QString &path)
     return faults;
 }
 
+// Where a report's pages break against its heading lines, from the bands the
+// layout placed: a page whose body ends with a heading line (a group header,
+// a detail band over sub-detail lines, a band of headings) whose first line
+// opens the next page. A page that holds one run of heading lines alone is
+// too small for them and their first line together, and is passed over.
+// Each is named with its page.
+inline QStringList PageBreakFaults(const ReportPages &pages)
+{
+    using Placed = ReportPages::PlacedBand;
+    static const char *const names[]
+        = { "a group header", "a detail band", "a sub-detail line", "a band of headings", "a footer" };
+    QStringList faults;
+    for (int p = 0; p + 1 < pages.count(); ++p) {
+        const QList<Placed> &body = pages.placed(p);
+        const QList<Placed> &next = pages.placed(p + 1);
+        if (body.isEmpty() || next.isEmpty())
+            continue;
+        const Placed::Kind last = body.last().kind;
+        const Placed::Kind first = next.first().kind;
+        const bool heads = (last == Placed::GroupHeader && (first == Placed::GroupHeader || first == Placed::Detail))
+            || (last == Placed::Detail && (first == Placed::SubDetail || first == Placed::Headings))
+            || (last == Placed::Headings && first == Placed::SubDetail);
+        // The page holds one run of heading lines alone: group headers, a
+        // detail band, bands of headings, in that order.
+        int stage = 0;
+        bool oneRun = true;
+        for (const Placed &b : body) {
+            const int at = b.kind == Placed::GroupHeader ? 0 : b.kind == Placed::Detail ? 1 : 2;
+            oneRun = oneRun && (b.kind == Placed::GroupHeader || b.kind == Placed::Detail || b.kind == Placed::Headings)
+                && at >= stage;
+            stage = at == 1 ? 2 : at;
+        }
+        if (heads && !oneRun)
+            faults << QStringLiteral("page %1 ends with %2 whose first line opens page %3")
+                          .arg(p + 1)
+                          .arg(QLatin1String(names[last]))
+                          .arg(p + 2);
+    }
+    return faults;
+}
+
 // What breaks the rules a laid-out page keeps, from its prepared texts: a
 // text box of no width or outside the printable width; a line wider than
 // its box by more than two devices' fonts differ (it would be condensed or

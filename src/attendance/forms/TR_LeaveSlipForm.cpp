@@ -83,6 +83,7 @@ TR_LeaveSlipForm::TR_LeaveSlipForm(QObject *owner)
     Report *r = QuickReport1();
     ReportBand *headings = r->addSubDetail(&m_headings, QStringLiteral("T_CARDNO"), QStringLiteral("T_CARDNO"),
         kLine + 2 * kApart, QStringLiteral("LeaveHeadings"));
+    headings->setHeadings(true);
     // Each day a gap above the card user's line below the last day.
     ReportBand *days = r->addSubDetail(&m_leaveRows, QStringLiteral("T_CARDNO"), QStringLiteral("T_CARDNO"),
         kLine + kApart, QStringLiteral("LeaveDays"));

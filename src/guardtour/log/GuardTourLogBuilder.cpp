@@ -386,7 +386,7 @@ void GuardTourLogBuilder::InitLogTable()
             const int index = int(m_checkpoints.size());
             if (const QDate patrolDay = dateOf(date); patrolDay.isValid())
                 addStation(lookupKey(bus, unit, c.doorNo, shift), patrolDay, momentOf(dateOf(fromDate), starts[n]),
-                    momentOf(dateOf(toDate), ends[n]), index);
+                    momentOf(dateOf(toDate), ends[n]), index, night);
             m_checkpoints.push_back(std::move(c));
         }
         ++done;
@@ -407,31 +407,36 @@ QString GuardTourLogBuilder::guardShift(const QString &cardNo)
 }
 
 // The same station of a shift is due on every day of its schedule within
-// the same window, a day later each day. A transaction belongs to the day
-// whose window is nearest to it (0 inside, else the minutes to its start or
-// from its end; halfway between two, to the earlier): an early scan to the
-// window it comes before, a late one to the window it comes after, each
-// compared with its own night only, whatever the dates the windows touch.
-// The owning span of a day's window runs from half the time between windows
-// before its start to half of it after its end; together they fill the time.
-void GuardTourLogBuilder::addStation(const QString &key, const QDate &patrolDay, qint64 from, qint64 to, int index)
+// the same window, a day later each day. On a night patrol a transaction
+// belongs to the day whose window is nearest to it (0 inside, else the
+// minutes to its start or from its end; halfway between two, to the
+// earlier): an early scan to the window it comes before, a late one to the
+// window it comes after, each compared with its own night only, whatever the
+// dates the windows touch. The owning span of a day's window runs from half
+// the time between windows before its start to half of it after its end;
+// together they fill the time, and the files of the days they touch are
+// needed. A day patrol's transaction belongs to the day of its date, and
+// only the chosen days' files are read for it.
+void GuardTourLogBuilder::addStation(
+    const QString &key, const QDate &patrolDay, qint64 from, qint64 to, int index, bool night)
 {
     const qint64 base = patrolDay.toJulianDay() * kDay;
     QList<Station> &stations = m_lookup[key];
-    auto it = std::find_if(
-        stations.begin(), stations.end(), [&](const Station &s) { return s.from == from - base && s.to == to - base; });
+    auto it = std::find_if(stations.begin(), stations.end(),
+        [&](const Station &s) { return s.from == from - base && s.to == to - base && s.night == night; });
     if (it == stations.end()) {
-        stations.append({ from - base, to - base, {} });
+        stations.append({ from - base, to - base, night, {} });
         it = stations.end() - 1;
     }
     it->days[patrolDay.toJulianDay()] << index;
-    // The days whose files can hold a transaction of this window.
+    if (!night)
+        return;
     const qint64 gap = kDay - (to - from);
     for (qint64 day = floorDiv(2 * from - gap, 2 * kDay), last = floorDiv(2 * to + gap, 2 * kDay); day <= last; ++day)
         m_neededDays[day].insert(dateText(patrolDay));
 }
 
-void GuardTourLogBuilder::applyScan(const GuardTourScan &scan)
+void GuardTourLogBuilder::applyScan(const GuardTourScan &scan, bool chosenFile)
 {
     const QString shift = guardShift(scan.cardNo);
     if (shift.isEmpty())
@@ -445,9 +450,14 @@ void GuardTourLogBuilder::applyScan(const GuardTourScan &scan)
         return;
     const qint64 t = date.toJulianDay() * kDay + minutes;
     for (const Station &s : *stations) {
-        // The day whose window's owning span ends at or after t, first.
-        const qint64 gap = kDay - (s.to - s.from);
-        const qint64 day = -floorDiv(-(2 * t - 2 * s.to - gap), 2 * kDay);
+        qint64 day = date.toJulianDay();
+        if (s.night) {
+            // The day whose window's owning span ends at or after t, first.
+            const qint64 gap = kDay - (s.to - s.from);
+            day = -floorDiv(-(2 * t - 2 * s.to - gap), 2 * kDay);
+        } else if (!chosenFile) {
+            continue;
+        }
         for (int index : s.days.value(day))
             m_pending[index].push_back(scan);
     }
@@ -478,7 +488,7 @@ void GuardTourLogBuilder::applyPending()
 // it gave before it failed stay, for days that are left out); a select that
 // cannot write its work table (a full disk) stops the build, whose log
 // would otherwise lack that day's scans without a word.
-QString GuardTourLogBuilder::readScans(const QString &file)
+QString GuardTourLogBuilder::readScans(const QString &file, bool chosen)
 {
     DbfQuery query;
     try {
@@ -513,7 +523,7 @@ QString GuardTourLogBuilder::readScans(const QString &file)
             scan.cardNo = cardNo.asString();
             scan.name = name.asString();
             scan.code = code.asString();
-            applyScan(scan);
+            applyScan(scan, chosen);
             if (++done % 256 == 0)
                 progress(QStringLiteral("Rebuilding Log Table ..."), done, total, GuardTourGauge::Aqua);
         }
@@ -536,19 +546,26 @@ void GuardTourLogBuilder::RebuildLogTable(const QStringList &files)
 {
     progress(QStringLiteral("Rebuilding Log Table ..."), 0, 0, GuardTourGauge::Aqua);
     // A day whose file cannot be read is left out of both tables rather than
-    // shown as a patrol the guard missed.
+    // shown as a patrol the guard missed, and so is every chosen day whose
+    // night patrol needs that file.
     for (const QString &file : files) {
         if (m_badNames.contains(file))
             continue;
-        const QString reason = readScans(file);
+        const QString reason = readScans(file, true);
         if (reason.isEmpty())
             continue;
         const QString date = DateOfFileName(file);
-        leaveOut(file, reason, m_chosenDays.contains(date) ? QSet<QString> { date } : QSet<QString>());
+        QSet<QString> days;
+        if (m_chosenDays.contains(date)) {
+            days = m_neededDays.value(dateOf(date).toJulianDay());
+            days.insert(date);
+        }
+        leaveOut(file, reason, days);
     }
-    // A patrol's transactions may lie on the day before or after it (a night,
-    // an early or late scan): those days' files too, unless chosen themselves.
-    // One that cannot be read leaves out the days whose patrols need it.
+    // A night patrol's transactions may lie on the day before or after it (its
+    // morning, an early or late scan): those days' files too, unless chosen
+    // themselves. One that cannot be read leaves out the days whose patrols
+    // need it.
     QList<qint64> extraDays = m_neededDays.keys();
     std::sort(extraDays.begin(), extraDays.end());
     for (qint64 julian : std::as_const(extraDays)) {
@@ -556,7 +573,7 @@ void GuardTourLogBuilder::RebuildLogTable(const QStringList &files)
         const QString file = QStringLiteral("TR%1.DBF").arg(day.toString(QStringLiteral("yyyyMMdd")));
         if (m_chosenDays.contains(dateText(day)) || !FileLookup::exists(m_logFolder, file))
             continue;
-        const QString reason = readScans(file);
+        const QString reason = readScans(file, false);
         if (!reason.isEmpty())
             leaveOut(file, reason, m_neededDays.value(julian));
     }

@@ -17,13 +17,16 @@
 // starts earlier than that end; it ends on its start's day, or the next when
 // it ends earlier than it starts). Other shifts keep every window on the day.
 //
-// A transaction is judged against its own night only: of the windows a
-// station has on successive days, the one nearest to it (halfway between
-// two, the earlier), so an early scan counts for the window it comes before
-// and a late one for the window it comes after, whatever their dates. The
-// files of the days before and after a chosen day are read too when those
-// days are not chosen themselves. Each checkpoint takes its transactions in
-// time order, whichever file and in whichever order the files came.
+// A transaction of a day patrol belongs to the patrol of its date, and only
+// the chosen days' files are read for day patrols. A transaction of a night
+// patrol is judged against its own night only: of the windows a station has
+// on successive days, the one nearest to it (halfway between two, the
+// earlier), so an early scan counts for the window it comes before and a
+// late one for the window it comes after, whatever their dates; for night
+// patrols the files of the days before and after a chosen day are read too
+// when those days are not chosen themselves. Each checkpoint takes its
+// transactions in time order, whichever file and in whichever order the
+// files came.
 //
 // Every table the run reads is opened and read, and both tables it replaces
 // are held to it alone, before it replaces either; the new tables are
@@ -35,9 +38,9 @@
 //
 // A day file named after a day that does not exist, or one that cannot be
 // read, is named in the outcome with its reason; the day of a file that
-// cannot be read, and a chosen day whose patrol needs a file of the day
-// before or after that cannot be read, is left out of both tables; the
-// others are built. A day file whose transactions cannot be selected because
+// cannot be read, and a chosen day whose night patrol needs a file of the
+// day before or after that cannot be read (chosen or not), is left out of
+// both tables; the others are built. A day file whose transactions cannot be selected because
 // the select's work table cannot be written (a full disk) stops the run with
 // that DbfError. Tables are read through handles of the builder's own; the
 // caller closes any component it holds on Kx7GTSUM or Kx7GTLOG first.
@@ -126,10 +129,11 @@ private:
 
     void progress(const QString &label, int position, int maximum, GuardTourGauge gauge);
     QHash<QString, QStringList> readRows(const QString &file, const QString &keyField, const QStringList &fields);
-    QString readScans(const QString &file);
+    // chosen: the file is one of the chosen days', which day patrols read.
+    QString readScans(const QString &file, bool chosen);
     void leaveOut(const QString &file, const QString &reason, const QSet<QString> &days);
-    void addStation(const QString &key, const QDate &patrolDay, qint64 from, qint64 to, int index);
-    void applyScan(const GuardTourScan &scan);
+    void addStation(const QString &key, const QDate &patrolDay, qint64 from, qint64 to, int index, bool night);
+    void applyScan(const GuardTourScan &scan, bool chosenFile);
     void applyPending();
     QString guardShift(const QString &cardNo);
 
@@ -149,12 +153,13 @@ private:
     {
         qint64 from = 0;
         qint64 to = 0;
+        bool night = false; // of a night patrol: matched on absolute windows
         QHash<qint64, QList<int>> days; // Julian day -> checkpoint indexes
     };
     // bus|unit|door|shift -> the stations a transaction there can reach
     QHash<QString, QList<Station>> m_lookup;
     QHash<int, std::vector<GuardTourScan>> m_pending; // checkpoint -> its transactions
-    // Julian day -> the patrols' days whose transactions its file can hold
+    // Julian day -> the night patrols' days whose transactions its file can hold
     QHash<qint64, QSet<QString>> m_neededDays;
     QHash<QString, QString> m_guards; // card -> guard tour shift ("" when no guard)
     std::unique_ptr<DbfTable> m_users;
