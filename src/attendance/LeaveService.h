@@ -84,11 +84,11 @@ public:
     QStringList BulkClear(const QString &cardNo, const QString &start, const QString &end);
 
 private:
-    TPortalisDB &db();
     // The day LeaveTable stands on cleared with what the card user's totals
     // take from it, or neither: true when cleared (the table then on the row
     // that followed), false with the table still on the day.
     bool ClearLeaveDay(const QString &cardNo);
+    TPortalisDB &db();
 
     Station &m_station;
 };

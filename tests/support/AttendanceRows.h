@@ -76,9 +76,11 @@ inline void AddMonthRow(
 {
     StationRow row = { { "CMONTH", month }, { "CARDNO", card }, { "DEPT", "OPS" }, { "IFIELD", "OPS" + card },
         { "ICFIELD", card + "OPS" }, { "IDFIELD", month + card } };
-    for (const char *f : { "EICOUNT", "EOCOUNT", "LICOUNT", "LOCOUNT", "ICCOUNT", "ABCOUNT", "LVCOUNT", "NWCOUNT", "OTCOUNT" })
+    for (const char *f :
+        { "EICOUNT", "EOCOUNT", "LICOUNT", "LOCOUNT", "ICCOUNT", "ABCOUNT", "LVCOUNT", "NWCOUNT", "OTCOUNT" })
         row[QLatin1String(f)] = count;
-    for (const char *f : { "EITIME", "EOTIME", "LITIME", "LOTIME", "TOTALWH", "TOTALOT", "TOTALLIH", "TOTALMLO", "TOTALMLI" })
+    for (const char *f :
+        { "EITIME", "EOTIME", "LITIME", "LOTIME", "TOTALWH", "TOTALOT", "TOTALLIH", "TOTALMLO", "TOTALMLI" })
         row[QLatin1String(f)] = QStringLiteral("000:00");
     AddStationRow(folder, file, row);
 }

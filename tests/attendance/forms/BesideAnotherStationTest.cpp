@@ -140,7 +140,8 @@ TEST_F(BesideAnotherStation, ATableAnotherStationHasOpenIsKeptShownAndTheOperato
         std::function<void(QDialog &, ScriptedMessageService &)> press;
         const char *told;
     } cases[] = {
-        { "daily records, Clear All", "Kx7DTIME.DBF", DbfTable::Shared, [] { return std::make_unique<TViewTimeAttForm>(); },
+        { "daily records, Clear All", "Kx7DTIME.DBF", DbfTable::Shared,
+            [] { return std::make_unique<TViewTimeAttForm>(); },
             [](QDialog &f, ScriptedMessageService &) { PressClearTable(f, "bbnClear"); }, "nothing was cleared." },
         { "daily history, Clear", "Kx7XTIME.DBF", DbfTable::Shared,
             [] { return std::make_unique<TViewTimeAttMasterForm>(); },
@@ -224,11 +225,15 @@ TEST_F(BesideAnotherStation, AWalkGoesOnPastARefusedRowAndNamesItAtTheEnd)
         const char *named;
     } cases[] = {
         { "daily records, Clear by Date", "Kx7DTIME.DBF", [] { return std::make_unique<TViewTimeAttForm>(); },
-            [](QDialog &f) { PressClearTable(f, "bbnClear", std::pair { QDate(2024, 3, 1), QDate(2024, 3, 3) }); }, { "DATEIN" },
-            { "2024/03/02", "2024/03/04" }, "Daily attendance 2024/03/02 card 0000000001" },
+            [](QDialog &f) {
+                PressClearTable(f, "bbnClear", std::pair { QDate(2024, 3, 1), QDate(2024, 3, 3) });
+            },
+            { "DATEIN" }, { "2024/03/02", "2024/03/04" }, "Daily attendance 2024/03/02 card 0000000001" },
         { "monthly records, Clear by Date", "Kx7MTIME.DBF", [] { return std::make_unique<TMonthlyTimeAttForm>(); },
-            [](QDialog &f) { PressClearTable(f, "bbtnClear", std::pair { QDate(2024, 2, 1), QDate(2024, 3, 31) }); }, { "IDFIELD" },
-            { "2024/030000000001" }, "Monthly attendance 2024/03 card 0000000001" },
+            [](QDialog &f) {
+                PressClearTable(f, "bbtnClear", std::pair { QDate(2024, 2, 1), QDate(2024, 3, 31) });
+            },
+            { "IDFIELD" }, { "2024/030000000001" }, "Monthly attendance 2024/03 card 0000000001" },
         { "monthly records, Post History", "Kx7ZTIME.DBF",
             [this] {
                 // Every month in the history already, with other counts.
@@ -257,7 +262,8 @@ TEST_F(BesideAnotherStation, AWalkGoesOnPastARefusedRowAndNamesItAtTheEnd)
             }
             EXPECT_EQ(column(c.file, c.fields), c.left);
             ASSERT_EQ(m_boxes.errors().size(), 1);
-            EXPECT_TRUE(m_boxes.errors().at(0).endsWith(QLatin1String(c.named))) << m_boxes.errors().at(0).toStdString();
+            EXPECT_TRUE(m_boxes.errors().at(0).endsWith(QLatin1String(c.named)))
+                << m_boxes.errors().at(0).toStdString();
             for (TableGrid *grid : form->findChildren<TableGrid *>()) {
                 EXPECT_TRUE(grid->updatesEnabled()) << "the grid redraws";
                 ASSERT_TRUE(grid->table() && grid->table()->isOpen());
@@ -337,12 +343,10 @@ TEST_F(BesideAnotherStation, PostHistoryFindsTheRowAnotherProgramPostedMeanwhile
         QStringList added; // the other program's row of the first key posted
     } cases[] = {
         { "daily", [] { return std::make_unique<TViewTimeAttForm>(); }, "bbnPostMst",
-            [this] {
-                db().CreateDailyTimeAttTable(false, db().TimeAttMasterTable, QStringLiteral("Kx7XTIME"), true);
-            },
+            [this] { db().CreateDailyTimeAttTable(false, db().TimeAttMasterTable, QStringLiteral("Kx7XTIME"), true); },
             "Kx7XTIME.DBF",
-            { "DATEIN=2024/03/01", "CARDNO=0000000001", "IFIELD=2024/03/010000000001",
-                "IDFIELD=2024/03/010000000001", "REMARKS=other" } },
+            { "DATEIN=2024/03/01", "CARDNO=0000000001", "IFIELD=2024/03/010000000001", "IDFIELD=2024/03/010000000001",
+                "REMARKS=other" } },
         { "monthly", [] { return std::make_unique<TMonthlyTimeAttForm>(); }, "bbtnPost",
             [this] {
                 db().CreateMonthlyTimeAttTable(db().TimeAttMonthlyMasterTable, QStringLiteral("Kx7ZTIME"), true);
@@ -371,7 +375,8 @@ TEST_F(BesideAnotherStation, PostHistoryFindsTheRowAnotherProgramPostedMeanwhile
         QStringList keys = column(c.history, { "IDFIELD" });
         const qsizetype rows = keys.size();
         keys.removeDuplicates();
-        EXPECT_EQ(keys.size(), rows) << "one row per key: " << column(c.history, { "IDFIELD" }).join(u' ').toStdString();
+        EXPECT_EQ(keys.size(), rows) << "one row per key: "
+                                     << column(c.history, { "IDFIELD" }).join(u' ').toStdString();
         EXPECT_EQ(rows, c.name == std::string("daily") ? 4 : 3);
     }
 }

@@ -18,6 +18,7 @@
 #include "WholeStation.h"
 
 #include "attendance/forms/AttendanceForms.h"
+#include "attendance/forms/TLeaveReportForm.h"
 #include "attendance/forms/TMasterTimeAttMonthlyReportForm.h"
 #include "attendance/forms/TMonthlyTimeAttForm.h"
 #include "attendance/forms/TRebuildTimeAttendanceForm.h"
@@ -27,7 +28,6 @@
 #include "attendance/forms/TViewTimeAttForm.h"
 #include "attendance/forms/TViewTimeAttMasterForm.h"
 #include "attendance/forms/TViewTimeAttMonthlyMasterForm.h"
-#include "attendance/forms/TLeaveReportForm.h"
 #include "attendance/forms/TfrmLvBlkClr.h"
 #include "dbase/DbfRefusal.h"
 #include "dbase/DbfTable.h"
@@ -84,11 +84,11 @@ const char *const kAnn = "0000000001";
 const char *const kBob = "0000000002";
 const char *const kCy = "0000000003";
 
-class FormRefusalSweep : public ::testing::Test
+class WalkAndRemakeSweep : public ::testing::Test
 {
 protected:
-    FormRefusalSweep() { RegisterAttendanceForms(); }
-    ~FormRefusalSweep() override
+    WalkAndRemakeSweep() { RegisterAttendanceForms(); }
+    ~WalkAndRemakeSweep() override
     {
         SetReportPreviewer({});
         DbfRefusal::disarm();
@@ -114,8 +114,8 @@ protected:
         addRow("Kx7SHIFT.DBF", { { "T_NAME", "DAY" }, { "T_GRACE", "000" } });
         addRow("Kx7LVTYPE.DBF", { { "T_NAME", "AL" }, { "T_DESC", "Annual" } });
         // Ann has two annual days of 30 and 80; her fee total and balance agree with them.
-        for (const auto &[card, lexp, lbal] : { std::tuple { kAnn, "110", "8.0" }, { kBob, "10", "9.0" },
-                 std::tuple { kCy, "0", "10.0" } })
+        for (const auto &[card, lexp, lbal] :
+            { std::tuple { kAnn, "110", "8.0" }, { kBob, "10", "9.0" }, std::tuple { kCy, "0", "10.0" } })
             addRow("Kx7USER.DBF",
                 { { "T_CARDNO", card }, { "T_STAFFN", QStringLiteral("Name ") + QChar(card[9]) }, { "T_STAFFC", "S" },
                     { "T_DEPART", "OPS" }, { "T_SHIFT", "DAY" }, { "T_LEAVE", "10" }, { "T_LFOR", "0" },
@@ -183,10 +183,12 @@ protected:
             for (const auto &[key, found] : rows) {
                 const QList<Row> a = was.count(key) ? was.at(key) : QList<Row>();
                 const QList<Row> b = done.count(key) ? done.at(key) : QList<Row>();
-                EXPECT_LE(found.size(), std::max(a.size(), b.size())) << file.toStdString() << " doubled " << key.toStdString();
+                EXPECT_LE(found.size(), std::max(a.size(), b.size()))
+                    << file.toStdString() << " doubled " << key.toStdString();
                 for (const Row &r : found)
                     EXPECT_TRUE(told || a.contains(r) || b.contains(r))
-                        << file.toStdString() << " " << key.toStdString() << " neither as it was nor as the action leaves it";
+                        << file.toStdString() << " " << key.toStdString()
+                        << " neither as it was nor as the action leaves it";
             }
             for (const auto &[key, kept] : was) {
                 if (done.count(key) && done.at(key) == kept) {
@@ -229,8 +231,8 @@ protected:
             EXPECT_NE(box.lines.Line2, "Report to System Support!") << box.text().toStdString();
         form.reset();
         const Snapshot result = snapshot(a);
-        const bool told = std::any_of(
-            boxes.boxes().cbegin(), boxes.boxes().cend(), [](const auto &box) { return !box.question; });
+        const bool told
+            = std::any_of(boxes.boxes().cbegin(), boxes.boxes().cend(), [](const auto &box) { return !box.question; });
         if (alone) {
             EXPECT_TRUE(boxes.errors().isEmpty()) << "alone: " << boxes.errors().join(u' ').toStdString();
             EXPECT_NE(result, before) << "alone, the action changes nothing the sweep looks at";
@@ -294,7 +296,7 @@ protected:
     ModalSafetyNet net;
 };
 
-TEST_F(FormRefusalSweep, EveryFormWalkAndRemakeMeetsAnotherStation)
+TEST_F(WalkAndRemakeSweep, EveryFormWalkAndRemakeMeetsAnotherStation)
 {
     SetReportPreviewer([](const ReportPages &, QWidget *) {});
     const Checked daily { "Kx7DTIME.DBF", { "DATEIN", "CARDNO" } };
@@ -332,15 +334,15 @@ TEST_F(FormRefusalSweep, EveryFormWalkAndRemakeMeetsAnotherStation)
     };
 
     const FormAction actions[] = {
-        { "daily records, Clear All", shown<TViewTimeAttForm>(), clearTable("bbnClear"), { "Kx7DTIME.DBF" }, { daily } },
+        { "daily records, Clear All", shown<TViewTimeAttForm>(), clearTable("bbnClear"), { "Kx7DTIME.DBF" },
+            { daily } },
         { "daily records, Clear by Date", shown<TViewTimeAttForm>(),
             clearTable("bbnClear", std::pair { QDate(2024, 3, 1), QDate(2024, 3, 3) }), { "Kx7DTIME.DBF" }, { daily } },
         { "daily records, Post History", shown<TViewTimeAttForm>(), answered("bbnPostMst", { mrYes, mrNo }),
             { "Kx7DTIME.DBF", "Kx7XTIME.DBF" }, { daily, dailyHistory } },
         { "daily records, Post History with the reindex", shown<TViewTimeAttForm>(),
             answered("bbnPostMst", { mrYes, mrYes }), { "Kx7XTIME.DBF" }, { daily, dailyHistory } },
-        { "daily records, Rebuild",
-            shown<TViewTimeAttForm>(),
+        { "daily records, Rebuild", shown<TViewTimeAttForm>(),
             [](QDialog &form, ScriptedMessageService &boxes) {
                 const auto watch = whenModal<TRebuildTimeAttendanceForm>([&boxes](TRebuildTimeAttendanceForm &d) {
                     d.FromDate()->setDate(QDate(2024, 3, 4));
@@ -367,13 +369,14 @@ TEST_F(FormRefusalSweep, EveryFormWalkAndRemakeMeetsAnotherStation)
         { "monthly records, Clear All", shown<TMonthlyTimeAttForm>(), clearTable("bbtnClear"), { "Kx7MTIME.DBF" },
             { monthly } },
         { "monthly records, Clear by Date", shown<TMonthlyTimeAttForm>(),
-            clearTable("bbtnClear", std::pair { QDate(2024, 3, 1), QDate(2024, 4, 30) }), { "Kx7MTIME.DBF" }, { monthly } },
+            clearTable("bbtnClear", std::pair { QDate(2024, 3, 1), QDate(2024, 4, 30) }), { "Kx7MTIME.DBF" },
+            { monthly } },
         { "monthly records, Post History", shown<TMonthlyTimeAttForm>(), answered("bbtnPost", { mrYes, mrNo }),
             { "Kx7MTIME.DBF", "Kx7ZTIME.DBF" }, { monthly, monthlyHistory } },
         { "monthly history, Clear", shown<TViewTimeAttMonthlyMasterForm>(), answered("bbnClear", { mrYes }),
             { "Kx7ZTIME.DBF" }, { monthlyHistory } },
-        { "daily detail report", shown<TTimeAttendanceForm>(), report<TTimeAttendanceForm>(),
-            { "Kx7DTRPT.DBF" }, { dailyReport } },
+        { "daily detail report", shown<TTimeAttendanceForm>(), report<TTimeAttendanceForm>(), { "Kx7DTRPT.DBF" },
+            { dailyReport } },
         { "daily analysis report", shown<TTimeAttendanceAnalysisForm>(), report<TTimeAttendanceAnalysisForm>(),
             { "Kx7DTRPT.DBF" }, { dailyReport } },
         { "daily history report", shown<TTimeAttendanceMasterForm>(), report<TTimeAttendanceMasterForm>(),
@@ -382,8 +385,8 @@ TEST_F(FormRefusalSweep, EveryFormWalkAndRemakeMeetsAnotherStation)
             { "Kx7DTRPT.DBF" }, { dailyReport } },
         { "daily special report", shown<TfrmTimeAttSpec>(), report<TfrmTimeAttSpec>(), { "Kx7DTRPT.DBF" },
             { dailyReport } },
-        { "monthly summary report", shown<TTimeAttMonthlyReportForm>(), answered("bbtnReport", {}),
-            { "Kx7MTRPT.DBF" }, { monthlyReport } },
+        { "monthly summary report", shown<TTimeAttMonthlyReportForm>(), answered("bbtnReport", {}), { "Kx7MTRPT.DBF" },
+            { monthlyReport } },
         { "monthly history report", shown<TMasterTimeAttMonthlyReportForm>(), answered("bbtnReport", {}),
             { "Kx7MTRPT.DBF" }, { monthlyReport } },
         { "leave report", shown<TLeaveReportForm>(leaveTablesOpen),
@@ -395,8 +398,7 @@ TEST_F(FormRefusalSweep, EveryFormWalkAndRemakeMeetsAnotherStation)
                 button(form, "bbnReport")->click();
             },
             { "Kx7LVREPORT.DBF" }, { leaveReport } },
-        { "bulk leave clear",
-            shown<TfrmLvBlkClr>(leaveTablesOpen),
+        { "bulk leave clear", shown<TfrmLvBlkClr>(leaveTablesOpen),
             [](QDialog &form, ScriptedMessageService &boxes) {
                 // The first row in card order is Ann's Tuesday.
                 const auto watch = whenModal<TGetDateRangeForm>([](TGetDateRangeForm &range) {
