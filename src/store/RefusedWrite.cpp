@@ -48,13 +48,14 @@ bool WriteOrLog(DbfTable &table, const QString &what, const std::function<void()
     if (refused) {
         LogLine(what + QStringLiteral(" not written: ") + refused->message());
         if (t_gathering)
-            t_gathering->note(what);
+            t_gathering->note(what, table.isOpen() ? table.filePath() : refused->fileName());
     }
     return !refused;
 }
 
-RefusedWrites::RefusedWrites()
-    : m_outer(t_gathering)
+RefusedWrites::RefusedWrites(const QStringList &files)
+    : m_files(files)
+    , m_outer(t_gathering)
 {
     t_gathering = this;
 }
@@ -64,9 +65,14 @@ RefusedWrites::~RefusedWrites()
     t_gathering = m_outer;
 }
 
-void RefusedWrites::note(const QString &what)
+void RefusedWrites::note(const QString &what, const QString &path)
 {
-    m_what << what;
+    const QString file = QFileInfo(path).fileName();
+    for (const QString &mine : std::as_const(m_files))
+        if (file.compare(mine, Qt::CaseInsensitive) == 0) {
+            m_what << what;
+            return;
+        }
 }
 
 void RefusedWrites::tell(QWidget *owner) const

@@ -38,29 +38,34 @@ std::optional<DbfError> TryWrite(DbfTable &table, const std::function<void()> &w
 bool WriteOrLog(DbfTable &table, const QString &what, const std::function<void()> &write);
 
 // What a form action could not write, gathered while it lives: each refusal
-// WriteOrLog tells on this thread, so that the action, which goes on with
-// the rest as background work does, tells the operator once at its end which
-// records another station kept from it. The text log has its lines all the
-// same.
+// WriteOrLog tells on this thread of a write to one of the action's tables,
+// so that the action, which goes on with the rest as background work does,
+// tells the operator once at its end which records another station kept
+// from it. Work a timer runs while the action lets the window take its
+// messages writes other tables, and stays out of the action's box. The text
+// log has its lines all the same.
 //
-//     RefusedWrites refused;
+//     const RefusedWrites refused({ QStringLiteral("Kx7ZTIME.DBF") });
 //     MonthlyAtt::PostHistory(work, history);
 //     refused.tell(this);
 class RefusedWrites
 {
 public:
-    RefusedWrites();
+    // files: the names of the action's table files (any case).
+    explicit RefusedWrites(const QStringList &files);
     ~RefusedWrites();
     RefusedWrites(const RefusedWrites &) = delete;
     RefusedWrites &operator=(const RefusedWrites &) = delete;
 
-    void note(const QString &what);
+    // A refusal of a write to the table file at path.
+    void note(const QString &what, const QString &path);
     bool empty() const { return m_what.isEmpty(); }
     const QStringList &what() const { return m_what; }
     // "Error :" and the records not written; no box when there are none.
     void tell(QWidget *owner) const;
 
 private:
+    QStringList m_files;
     QStringList m_what;
     RefusedWrites *m_outer;
 };

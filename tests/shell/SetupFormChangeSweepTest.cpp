@@ -252,8 +252,9 @@ void SetupFormChangeSweep::sweep(const QString &file)
                 const Fields changed = rowsOf(file).value(QString::number(recNo));
                 form->bbnMod()->click();
                 const Fields now = rowsOf(file).value(QString::number(recNo));
-                if (boxes.told.isEmpty())
+                if (boxes.told.isEmpty()) {
                     EXPECT_EQ(now.value(name), changed.value(name)) << "another program's change is lost";
+                }
             }
             // The row as saved again for the next field.
             otherSets(file, recNo, saved);
@@ -276,8 +277,9 @@ void SetupFormChangeSweep::sweep(const QString &file)
                     f.insert(name, other);
                     return f;
                 }();
-            if (boxes.told.isEmpty())
+            if (boxes.told.isEmpty()) {
                 EXPECT_FALSE(there) << "the row stays without a word";
+            }
             // Back for the next field: the row as saved, wherever the delete left it.
             if (!there) {
                 DbfTable t;

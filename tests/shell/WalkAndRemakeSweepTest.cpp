@@ -1,5 +1,6 @@
 // Every form action that walks rows or makes a table anew (the clears, the
-// posts, the rebuilds, the reports that build a work table) beside another
+// posts, the rebuilds, the reports that build a work table, the attendance
+// and leave forms' and the door access levels' detail report) beside another
 // station. Each is run once alone, for what it leaves; then once beside a
 // second handle that holds each table it touches open, as another station
 // has them (the engine refuses to replace a table someone has open); then
@@ -17,6 +18,8 @@
 #include "ScriptedMessageService.h"
 #include "WholeStation.h"
 
+#include "access/AccessForms.h"
+#include "access/TfrmDrAccSet.h"
 #include "attendance/forms/AttendanceForms.h"
 #include "attendance/forms/TLeaveReportForm.h"
 #include "attendance/forms/TMasterTimeAttMonthlyReportForm.h"
@@ -38,8 +41,10 @@
 #include "ui/TGetDateRangeForm.h"
 #include "ui/TableGrid.h"
 #include "ui/TableGridModel.h"
+#include "ui/TfrmSelRepOpt.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -87,7 +92,11 @@ const char *const kCy = "0000000003";
 class WalkAndRemakeSweep : public ::testing::Test
 {
 protected:
-    WalkAndRemakeSweep() { RegisterAttendanceForms(); }
+    WalkAndRemakeSweep()
+    {
+        RegisterAttendanceForms();
+        RegisterAccessForms();
+    }
     ~WalkAndRemakeSweep() override
     {
         SetReportPreviewer({});
@@ -110,6 +119,20 @@ protected:
         TPortalisDB &d = db();
         MakeAttendanceTables(d);
         d.CreateDoorTable(d.DoorTable, QStringLiteral("Kx7DOOR"), true);
+        d.CheckAccessTable();
+        {
+            StationTable report;
+            d.CreateAccessReportTable(report, QStringLiteral("Kx7REPORT"), true);
+            DbfTable t;
+            t.open(sysData(), QStringLiteral("Kx7REPORT.DBF"), AccessReportTableDef().indexes);
+            t.append();
+            t.fieldByName(QStringLiteral("T_NAME")).setAsString(QStringLiteral("999"));
+            t.fieldByName(QStringLiteral("T_FIELD")).setAsString(QStringLiteral("old"));
+            t.post();
+        }
+        addRow("Kx7DOOR.DBF",
+            { { "T_NAME", "D1" }, { "T_BUSNO", "0" }, { "T_ADDR", "2" }, { "T_DOORNO", "0" },
+                { "T_FIELD", "000200" } });
         addRow("Kx7DEPART.DBF", { { "T_NAME", "OPS" } });
         addRow("Kx7SHIFT.DBF", { { "T_NAME", "DAY" }, { "T_GRACE", "000" } });
         addRow("Kx7LVTYPE.DBF", { { "T_NAME", "AL" }, { "T_DESC", "Annual" } });
@@ -224,8 +247,9 @@ protected:
             EXPECT_TRUE(grid->updatesEnabled()) << grid->objectName().toStdString() << " does not redraw";
             DbfTable *shown = grid->table();
             EXPECT_TRUE(shown && shown->isOpen()) << grid->objectName().toStdString() << " shows no table";
-            if (shown && shown->isOpen() && !shown->isFiltered())
+            if (shown && shown->isOpen() && !shown->isFiltered()) {
                 EXPECT_EQ(grid->gridModel()->rowCount(), shown->recordCount()) << grid->objectName().toStdString();
+            }
         }
         for (const auto &box : boxes.boxes())
             EXPECT_NE(box.lines.Line2, "Report to System Support!") << box.text().toStdString();
@@ -238,8 +262,9 @@ protected:
             EXPECT_NE(result, before) << "alone, the action changes nothing the sweep looks at";
         } else {
             expectEachRowBeforeOrAfter(before, *aloneResult, result, told);
-            if (result != *aloneResult)
+            if (result != *aloneResult) {
                 EXPECT_TRUE(told) << "left undone without a word";
+            }
         }
         if (a.consistent)
             a.consistent();
@@ -307,6 +332,7 @@ TEST_F(WalkAndRemakeSweep, EveryFormWalkAndRemakeMeetsAnotherStation)
     const Checked monthlyReport { "Kx7MTRPT.DBF", { "IDFIELD" } };
     const Checked leave { "Kx7LEAVE.DBF", { "T_INDEX" } };
     const Checked leaveReport { "Kx7LVREPORT.DBF", { "T_INDEX" } };
+    const Checked accessReport { "Kx7REPORT.DBF", { "T_FIELD" } };
     const auto leaveTablesOpen = [this] {
         db().OpenUserTable();
         db().OpenLeaveTable();
@@ -398,6 +424,15 @@ TEST_F(WalkAndRemakeSweep, EveryFormWalkAndRemakeMeetsAnotherStation)
                 button(form, "bbnReport")->click();
             },
             { "Kx7LVREPORT.DBF" }, { leaveReport } },
+        { "door access levels, detail report", shown<TfrmDrAccSet>(),
+            [](QDialog &form, ScriptedMessageService &) {
+                const auto watch = whenModal<TfrmSelRepOpt>([](TfrmSelRepOpt &options) {
+                    options.cmbListBy()->setCurrentIndex(1);
+                    options.bbnOKClick();
+                });
+                button(form, "bbnRep")->click();
+            },
+            { "Kx7REPORT.DBF" }, { accessReport } },
         { "bulk leave clear", shown<TfrmLvBlkClr>(leaveTablesOpen),
             [](QDialog &form, ScriptedMessageService &boxes) {
                 // The first row in card order is Ann's Tuesday.

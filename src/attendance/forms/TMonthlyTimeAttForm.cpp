@@ -234,7 +234,7 @@ void TMonthlyTimeAttForm::RebuildMonth(int month, int year)
     progress(Translate(QStringLiteral("Please wait ...")));
     m_grid->setTable(nullptr);
     const QString rebuilding = Translate(QStringLiteral("Rebuilding"));
-    const RefusedWrites refused;
+    const RefusedWrites refused({ kWork + QStringLiteral(".DBF") });
     try {
         MonthlyAtt::RebuildMonth(
             m_db, month, year,
@@ -269,7 +269,7 @@ void TMonthlyTimeAttForm::bbtnClearClick()
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_grid->setTable(nullptr);
-    const RefusedWrites refused;
+    const RefusedWrites refused({ kWork + QStringLiteral(".DBF") });
     try {
         if (dialog.clearAll()) {
             m_db.CloseTimeAttMonthlyTable();
@@ -305,7 +305,7 @@ void TMonthlyTimeAttForm::bbtnPostClick()
     }
     ShowButtons(false);
     m_grid->setTable(nullptr);
-    const RefusedWrites refused;
+    const RefusedWrites refused({ QStringLiteral("Kx7ZTIME.DBF") });
     try {
         // Every working row, through a handle of the post's own.
         DbfTable work;

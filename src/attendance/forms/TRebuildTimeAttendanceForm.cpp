@@ -425,7 +425,7 @@ void TRebuildTimeAttendanceForm::OKBtnClick()
     m_progressItems = 0;
     engine.setProgress(
         [this](const QString &step, const QString &date, const QString &cardNo) { showProgress(step, date, cardNo); });
-    const RefusedWrites refused;
+    const RefusedWrites refused({ QStringLiteral("Kx7DTIME.DBF"), QStringLiteral("Kx7WTIME.DBF") });
     try {
         engine.Rebuild();
     } catch (const DbfError &error) {

@@ -425,7 +425,7 @@ void TViewTimeAttForm::bbnClearClick()
         reopenView(QStringLiteral("I_DATE"));
     } else {
         const QString format = QStringLiteral("yyyy/MM/dd");
-        const RefusedWrites refused;
+        const RefusedWrites refused({ kDaily });
         m_grid->setUpdatesEnabled(false);
         try {
             DailyAtt::ClearByDate(m_view, dialog.startDateTimePicker()->date().toString(format),
@@ -468,7 +468,7 @@ void TViewTimeAttForm::bbnPostMstClick()
     } else {
         m_progress->show();
     }
-    const RefusedWrites refused;
+    const RefusedWrites refused({ QStringLiteral("Kx7XTIME.DBF") });
     m_grid->setUpdatesEnabled(false);
     try {
         m_view.close();

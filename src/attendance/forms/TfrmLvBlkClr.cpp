@@ -211,7 +211,7 @@ void TfrmLvBlkClr::bbnDelClick()
         != mrYes)
         return;
     m_dbgLvData->setUpdatesEnabled(false);
-    const RefusedWrites refused;
+    const RefusedWrites refused({ QStringLiteral("Kx7LEAVE.DBF"), QStringLiteral("Kx7USER.DBF") });
     try {
         m_service.BulkClear(
             card, range.StartDate()->date().toString(kDateFormat), range.EndDate()->date().toString(kDateFormat));

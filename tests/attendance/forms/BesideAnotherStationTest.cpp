@@ -198,8 +198,9 @@ TEST_F(BesideAnotherStation, ATableAnotherStationHasOpenIsKeptShownAndTheOperato
             EXPECT_EQ(grid->gridModel()->rowCount(), grid->table()->recordCount()) << "the rows are shown";
         }
         for (QPushButton *button : form->findChildren<QPushButton *>())
-            if (button->objectName().startsWith(QLatin1String("bbt")))
+            if (button->objectName().startsWith(QLatin1String("bbt"))) {
                 EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString() << ": the form is not busy";
+            }
         EXPECT_EQ(m_previews, 0);
         // Once the other station lets go, the same press does its work.
         m_boxes.clear();
