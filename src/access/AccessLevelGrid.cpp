@@ -65,6 +65,25 @@ QString AccessLevelGrid::column(int bus, int unit) const
     return out;
 }
 
+std::optional<QString> AccessLevelGrid::changedColumn(
+    const AccessLevelGrid &loaded, const QString &stored, int bus, int unit) const
+{
+    QString out;
+    out.reserve(kDoors * 3);
+    bool changed = false;
+    for (int door = 0; door < kDoors; ++door) {
+        const bool mine = zone(bus, unit, door) != loaded.zone(bus, unit, door);
+        changed = changed || mine;
+        const QString piece = stored.mid(3 * door, 3);
+        out += mine || piece.trimmed().isEmpty()
+            ? QStringLiteral("%1").arg(zone(bus, unit, door), 3, 10, QLatin1Char('0'))
+            : piece.leftJustified(3, u' ');
+    }
+    if (!changed)
+        return std::nullopt;
+    return out;
+}
+
 std::pair<QDate, QDate> NewLevelDates(const QDate &today, int years)
 {
     // QDate::addYears already moves a 29 February to the 28th of a common year.

@@ -2,9 +2,10 @@
 // The working copy of one door access level while it is added or modified:
 // for every controller address (bus 0 to 1, unit 0 to 15) the time zone of
 // each of its 32 doors. The level table keeps them as one column per
-// address, "C" + bus + unit, of 32 three-digit time zones; Save writes every
-// column back from the grid, also those of addresses that hold no
-// controller. Beside it the date rules of a level and the level's upload.
+// address, "C" + bus + unit, of 32 three-digit time zones; a new level is
+// written whole from the grid, also the addresses that hold no controller,
+// and a modified one gets only the doors the operator changed. Beside it the
+// date rules of a level and the level's upload.
 
 #include "kit/SendToControllers.h"
 
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class AccessLevelGrid
 {
@@ -35,6 +37,11 @@ public:
     void load(const SettingRow &row);
     // The 96 characters of one address, each door "%03d".
     QString column(int bus, int unit) const;
+    // The column stored holds as the operator changed it: the zone of each
+    // door this grid gives otherwise than loaded (the grid as the level was
+    // read), every other door's characters as stored (a blank piece, which
+    // reads 0, as "000"). Nothing when no door of the address was changed.
+    std::optional<QString> changedColumn(const AccessLevelGrid &loaded, const QString &stored, int bus, int unit) const;
 
 private:
     std::array<quint8, kBuses * kUnits * kDoors> m_zones {};

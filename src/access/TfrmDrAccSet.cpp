@@ -136,16 +136,26 @@ void TfrmDrAccSet::SetEditModeExtras(bool editing, bool adding)
 void TfrmDrAccSet::WriteRecord(StationTable &t, bool adding)
 {
     NumberedSetupForm::WriteRecord(t, adding);
-    SaveAccessLevel(t);
+    SaveAccessLevel(t, adding);
 }
 
-void TfrmDrAccSet::SaveAccessLevel(StationTable &t)
+void TfrmDrAccSet::SaveAccessLevel(StationTable &t, bool adding)
 {
     t.fieldByName(QStringLiteral("T_SDATE")).setAsString(m_dtpSDate->date().toString(kDateFormat));
     t.fieldByName(QStringLiteral("T_EDATE")).setAsString(m_dtpEDate->date().toString(kDateFormat));
     for (int bus = 0; bus < AccessLevelGrid::kBuses; ++bus)
-        for (int unit = 0; unit < AccessLevelGrid::kUnits; ++unit)
-            t.fieldByName(AccessLevelGrid::columnName(bus, unit)).setAsString(m_grid.column(bus, unit));
+        for (int unit = 0; unit < AccessLevelGrid::kUnits; ++unit) {
+            DbfField column = t.fieldByName(AccessLevelGrid::columnName(bus, unit));
+            if (adding) {
+                column.setAsString(m_grid.column(bus, unit));
+                continue;
+            }
+            // A modified level gets the doors the operator changed, in the
+            // column as the file holds it: a door another station's clean-up
+            // cleared meanwhile stays cleared.
+            if (const std::optional<QString> changed = m_grid.changedColumn(m_loaded, column.asString(), bus, unit))
+                column.setAsString(*changed);
+        }
 }
 
 // ---------------------------------------------------------------- the access grid and the door grid
@@ -161,6 +171,7 @@ void TfrmDrAccSet::LoadAccessGrid()
         m_grid.load(SettingRow::fromTable(table()));
     else
         m_grid.clear();
+    m_loaded = m_grid;
 }
 
 void TfrmDrAccSet::InitDoorGrid()

@@ -9,7 +9,7 @@
 // the two validity dates and the page "De&tail" with one row per door of the
 // door table, whose time zone is changed by a double click while a level is
 // added or modified. The changes are kept in the access grid and written
-// only by Save.
+// only by Save, which writes into a modified level only the doors changed.
 
 #include "access/AccessLevelGrid.h"
 #include "kit/NumberedSetupForm.h"
@@ -49,8 +49,9 @@ private:
     void InitDoorGrid();
     void FillDoorGrid(bool fresh);
     void LoadAccessGrid();
-    // The whole row from the entry and the access grid.
-    void SaveAccessLevel(StationTable &table);
+    // The row from the entry and the access grid: a new level whole, a
+    // modified one with the doors the operator changed.
+    void SaveAccessLevel(StationTable &table, bool adding);
     void setDates(const QDate &start, const QDate &end);
 
     QDateEdit *m_dtpSDate;
@@ -58,6 +59,8 @@ private:
     QWidget *m_tbsDetail;
     QTableWidget *m_stgDrAccSet;
     AccessLevelGrid m_grid;
+    // The access grid as Modify loaded it from the level.
+    AccessLevelGrid m_loaded;
     bool m_editFlag = false;
     bool m_settingDates = false;
 };

@@ -217,7 +217,8 @@ UploadDescriptor TfrmDrInterlockSet::InterlockUpload()
     return upload;
 }
 
-bool TfrmDrInterlockSet::DoorInOtherGroup(int bus, int unit, const QString &doorName, int doorNumber)
+bool TfrmDrInterlockSet::DoorInOtherGroup(
+    int bus, int unit, const QString &doorName, int doorNumber, const QString &exceptGroup)
 {
     const auto inSlot = [&](int n) {
         return DbfCondition::equal(doorField(n), doorName)
@@ -230,7 +231,10 @@ bool TfrmDrInterlockSet::DoorInOtherGroup(int bus, int unit, const QString &door
         && DbfCondition::equal(QStringLiteral("T_ADDR"), QString::number(unit)) && held;
     DbfQuery query;
     query.select(PortalisDB().SysDataPath(), kFile, where, { QStringLiteral("T_BUSNO"), QStringLiteral("T_ADDR") });
-    const bool found = query.hasRecord();
+    bool found = false;
+    for (query.first(); !found && !query.eof() && query.hasRecord(); query.next())
+        found = exceptGroup.isEmpty()
+            || query.fieldByName(QStringLiteral("T_NAME")).asString().trimmed() != exceptGroup.trimmed();
     query.close();
     return found;
 }
@@ -470,12 +474,65 @@ void TfrmDrInterlockSet::WriteRecord(StationTable &t, bool adding)
     SaveInterlockGroup(t, adding);
 }
 
+TfrmDrInterlockSet::Slots TfrmDrInterlockSet::SavedSlots(StationTable &t, bool adding, Slots *stored) const
+{
+    Slots saved = DoorSlots;
+    Slots before {};
+    for (int n = 1; n <= kDoors; ++n) {
+        DoorSlot &door = saved.at(size_t(n - 1));
+        door.name = bbnDoor(n)->text().trimmed();
+        door.number = numberOf(pnlDoor(n)->text());
+        if (adding)
+            continue;
+        DoorSlot &was = before.at(size_t(n - 1));
+        was.name = t.fieldByName(doorField(n)).asString().trimmed();
+        was.number = numberOf(t.fieldByName(doorNoField(n)).asString());
+        // A slot the operator left as the form showed it keeps what the file holds.
+        if (door.name == SavedDoorSlots.at(size_t(n - 1)).name.trimmed())
+            door = was;
+    }
+    if (stored)
+        *stored = before;
+    return saved;
+}
+
+bool TfrmDrInterlockSet::SaveChecksOnTheFile(bool adding, TMsgBoxRec &refusal)
+{
+    Slots stored;
+    const Slots saved = SavedSlots(table(), adding, &stored);
+    const QString group = adding ? NormalizedKey() : currentKey().trimmed().rightJustified(3, u'0');
+    const int bus = numberOf(m_pnlBusNo->text());
+    const int unit = numberOf(m_pnlUnitNo->text());
+    QStringList held;
+    for (const DoorSlot &was : stored)
+        if (!was.empty())
+            held << was.name;
+    QStringList names;
+    for (const DoorSlot &door : saved) {
+        if (door.empty())
+            continue;
+        // A door another station put in a group of this controller, or into
+        // another slot of this one, since it was chosen.
+        const bool joining = !held.contains(door.name);
+        if (names.contains(door.name) || (joining && DoorInOtherGroup(bus, unit, door.name, door.number, group))) {
+            refusal = { QStringLiteral("Record already existed!"),
+                Translate(QStringLiteral("Record :")) + QStringLiteral(" (%1)").arg(door.name) };
+            return false;
+        }
+        names << door.name;
+    }
+    return true;
+}
+
 void TfrmDrInterlockSet::SaveInterlockGroup(StationTable &t, bool adding)
 {
     RowUndo undo;
     const QString index = descriptor().keyIndex;
     if (!adding)
         undo.changing(t, index, t.fieldByName(QStringLiteral("T_NAME")).asString());
+    // The doors leave and join against the slots as the file holds them.
+    Slots stored;
+    const Slots saved = SavedSlots(t, adding, &stored);
     const auto set = [&t](const QString &f, const QString &value) { t.fieldByName(f).setAsString(value); };
     set(QStringLiteral("T_DESC"), m_edtDesc->text().left(kDescLength));
     set(QStringLiteral("T_CTRLTAG"), m_edtCtlTag->text());
@@ -485,6 +542,9 @@ void TfrmDrInterlockSet::SaveInterlockGroup(StationTable &t, bool adding)
         set(doorField(n), bbnDoor(n)->text());
         set(doorNoField(n), pnlDoor(n)->text());
     }
+    // A door row the operator left keeps the slot as the file holds it.
+    if (!adding)
+        KeepOthersChanges(t);
     const QString group = adding ? NormalizedKey() : currentKey().trimmed().rightJustified(3, u'0');
     // The group row first: the door marks name it.
     t.post();
@@ -492,8 +552,8 @@ void TfrmDrInterlockSet::SaveInterlockGroup(StationTable &t, bool adding)
         undo.added(t, index, t.fieldByName(QStringLiteral("T_NAME")).asString());
     try {
         for (size_t i = 0; i < size_t(kDoors); ++i) {
-            const QString before = SavedDoorSlots.at(i).name.trimmed();
-            const QString after = DoorSlots.at(i).name.trimmed();
+            const QString before = stored.at(i).name.trimmed();
+            const QString after = saved.at(i).name.trimmed();
             if (before == after)
                 continue;
             if (!after.isEmpty()) {
@@ -517,14 +577,22 @@ void TfrmDrInterlockSet::SaveInterlockGroup(StationTable &t, bool adding)
 
 void TfrmDrInterlockSet::AfterDelete(const QString &)
 {
-    // The doors the form showed for the deleted group. A table error part
-    // way marks the doors already cleared again before it is passed on.
+    // The doors the form showed for the deleted group and those the group
+    // held as the file held it when it went (a door another station added
+    // meanwhile). A table error part way marks the doors already cleared
+    // again before it is passed on.
+    QStringList doors;
+    for (const DoorSlot &door : std::as_const(DoorSlots))
+        doors << door.name.trimmed();
+    for (int n = 1; n <= kDoors; ++n)
+        doors << deletedField(doorField(n)).trimmed();
+    doors.removeAll(QString());
+    doors.removeDuplicates();
     RowUndo undo;
     try {
-        for (const DoorSlot &door : std::as_const(DoorSlots)) {
+        for (const QString &door : std::as_const(doors)) {
             // A door another station deleted meanwhile has no mark to clear.
-            const std::optional<DbfError> refused
-                = RefusalOf([&] { SetDoorInterlock(false, door.name, kNoGroup, &undo); });
+            const std::optional<DbfError> refused = RefusalOf([&] { SetDoorInterlock(false, door, kNoGroup, &undo); });
             if (refused && refused->code() != DbfError::RecordGone)
                 throw *refused;
             if (refused)

@@ -6,10 +6,12 @@
 // shown twice in the form, is refused. A group goes to its own controller
 // only: download operation 50 sets it, 49 clears it.
 //
-// The door rows change only the form (DoorSlots) until Save, which compares
-// them with the rows as they stood when add or modify mode began
-// (SavedDoorSlots) to find the doors that joined or left the group. The
-// overlap check looks at every stored group, the one being modified too.
+// The door rows change only the form (DoorSlots) until Save, which writes
+// the rows the operator changed since add or modify mode began
+// (SavedDoorSlots) and compares them with the group as the file holds it to
+// find the doors that joined or left the group. The overlap check looks at
+// every stored group, the one being modified too, when a door is chosen, and
+// again at Save at the groups other than this one.
 
 #include "kit/SetupForm.h"
 
@@ -61,8 +63,10 @@ public:
     // slot); deleting, the group only.
     static UploadDescriptor InterlockUpload();
 
-    // A stored group of that bus and unit holds the door (name and number) in a slot.
-    static bool DoorInOtherGroup(int bus, int unit, const QString &doorName, int doorNumber);
+    // A stored group of that bus and unit, other than exceptGroup when one is
+    // named, holds the door (name and number) in a slot.
+    static bool DoorInOtherGroup(
+        int bus, int unit, const QString &doorName, int doorNumber, const QString &exceptGroup = QString());
     // One of the door rows shows that name with that number.
     bool DoorShownInSlots(int doorNumber, const QString &doorName) const;
     // Marks the door of that name as a member of the group (joining) or as
@@ -85,6 +89,11 @@ protected:
     bool KeyInRange(const QString &key) const override;
     bool SaveChecks(bool adding) override;
     void WriteRecord(StationTable &table, bool adding) override;
+    // The door check again at Save, on the groups as the file holds them: a
+    // door that joins and that another station put in a group of this
+    // controller meanwhile, or a door in two slots, is refused ("Record
+    // already existed!" with the door) and nothing is written.
+    bool SaveChecksOnTheFile(bool adding, TMsgBoxRec &refusal) override;
     void AfterDelete(const QString &key) override;
     void SendToControllers(bool deleting) override;
 
@@ -92,6 +101,11 @@ private:
     // The group row, then the door marks; a table error on any of them puts
     // back what was written before it is passed on.
     void SaveInterlockGroup(StationTable &table, bool adding);
+    // The slots Save writes: each door row as the form shows it, except, when
+    // modifying, a row the operator left as it was when Modify began, which
+    // keeps the slot as the file holds it (table on the row, in a run of its
+    // writes). stored gets the slots as the file holds them (empty when adding).
+    Slots SavedSlots(StationTable &table, bool adding, Slots *stored) const;
     void setRow(int n, const DoorSlot &door);
     void setEntriesEnabled(bool enabled);
 

@@ -610,6 +610,7 @@ void AttendanceEngine::CreateDailyRecords(
     DbfTable &t = passDays("I_INDEX");
     const DbfField tDate = t.fieldByName(QStringLiteral("DATEIN"));
     const DbfField tCard = t.fieldByName(QStringLiteral("CARDNO"));
+    bool keptSome = false;
     t.first();
     while (!t.eof() && t.hasRecord()) {
         const QString date = tDate.asString();
@@ -622,6 +623,7 @@ void AttendanceEngine::CreateDailyRecords(
             // A row that stays (refused) is stepped over; a deletion moves on by itself.
             if (writeDay(t, date, card, [&] { t.remove(); }))
                 continue;
+            keptSome = true;
         }
         t.next();
     }
@@ -656,6 +658,11 @@ void AttendanceEngine::CreateDailyRecords(
             SetNewDayKind(rec, kind);
             if (kind == NewDayKind::AbsentWorkingDay)
                 ApplyLeave(rec);
+            // A day whose record another station kept from the deletion is
+            // not made a second time (the pass holds the table: the look-up
+            // is of the file as it is).
+            if (keptSome && t.findKey(date + user.cardNo))
+                continue;
             writeDay(t, date, user.cardNo, [&] {
                 t.append();
                 rec.writeValues(dayFields());

@@ -1,5 +1,6 @@
 #include "attendance/DailyAttView.h"
 
+#include "attendance/TableSteps.h"
 #include "store/TextUtils.h"
 
 #include <QSet>
@@ -89,35 +90,19 @@ QString FindKey(const QString &indexName, const QString &date, const QString &ca
 
 void ClearByDate(DbfTable &view, QString from, QString to)
 {
-    if (to < from)
-        std::swap(from, to);
-    view.first();
-    while (!view.eof() && view.hasRecord()) {
-        const QString date = text(view, QStringLiteral("DATEIN"));
-        if (date >= from && date <= to) {
-            view.remove();
-            // remove() on the last row leaves eof() set on the prior one.
-        } else {
-            view.next();
-        }
-    }
+    ClearRowsBetween(view, QStringLiteral("DATEIN"), std::move(from), std::move(to), [&] {
+        return QStringLiteral("Daily attendance %1 card %2")
+            .arg(text(view, QStringLiteral("DATEIN")), text(view, QStringLiteral("CARDNO")));
+    });
 }
 
 void PostHistory(DbfTable &view, DbfTable &history, const std::function<void(const QString &)> &progress)
 {
-    const DbfFieldDefs daily = view.fieldDefs();
     for (view.first(); !view.eof() && view.hasRecord(); view.next()) {
         const QString key = text(view, QStringLiteral("IFIELD"));
         if (progress)
             progress(key.left(10) + QLatin1Char(' ') + key.mid(10, 6));
-        if (history.findKey(key))
-            history.edit();
-        else
-            history.append();
-        for (const DbfFieldDef &def : daily)
-            if (history.hasField(def.name))
-                history.fieldByName(def.name).setAsString(view.fieldByName(def.name).asString());
-        history.post();
+        PostRowToHistory(view, history, key, QStringLiteral("Daily attendance history %1").arg(key));
     }
 }
 

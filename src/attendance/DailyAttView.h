@@ -39,12 +39,15 @@ QString FindKey(const QString &indexName, const QString &date, const QString &ca
 QString PadCard(const QString &card);
 
 // Deletes the rows of the view whose DATEIN lies between from and to
-// (swapped when reversed), text comparison, bounds included.
+// (swapped when reversed), text comparison, bounds included. A row another
+// station keeps from the deletion is passed over and told (WriteOrLog).
 void ClearByDate(DbfTable &view, QString from, QString to);
 
 // Copies every row of the view into the history (which must be on I_DATE):
-// the history row of the same date and card is edited, else one is added.
-// progress gets the text shown while a row is posted.
+// the history row of the same date and card is edited, else one is added,
+// decided on the file as it is. A row another station keeps from the post
+// is passed over and told (WriteOrLog). progress gets the text shown while a
+// row is posted.
 void PostHistory(DbfTable &view, DbfTable &history, const std::function<void(const QString &)> &progress = {});
 
 // The exported fields of the daily table, in table order: 21 plain, 28 detail.

@@ -5,6 +5,7 @@
 #include "attendance/LeaveBalanceRecompute.h"
 #include "dbase/DbfTable.h"
 #include "platform/FileLookup.h"
+#include "store/LeaveBalance.h"
 #include "store/RefusedWrite.h"
 #include "store/RowUndo.h"
 #include "store/Station.h"
@@ -280,7 +281,6 @@ bool LeaveService::reevaluateDay(const QString &key)
 QStringList LeaveService::BulkClear(const QString &cardNo, const QString &start, const QString &end)
 {
     StationTable &leave = db().LeaveTable;
-    StationTable &users = db().UserTable;
     if (!leave.active())
         db().OpenLeaveTable();
     leave.setIndex(QStringLiteral("I_Date"));
@@ -288,34 +288,63 @@ QStringList LeaveService::BulkClear(const QString &cardNo, const QString &start,
     leave.first();
     while (!leave.eof() && leave.hasRecord()) {
         const QString date = text(leave, "T_DATE");
-        if (date < start || date > end || text(leave, "T_CARDNO") != cardNo) {
+        // The walk goes on with the row that follows a cleared one; past the
+        // last row eof() ends it. A day kept, refused, is stepped over.
+        if (!(date < start || date > end || text(leave, "T_CARDNO") != cardNo) && ClearLeaveDay(cardNo))
+            cleared << date;
+        else
             leave.next();
-            continue;
-        }
-        const double fee = leave.fieldByName(QStringLiteral("T_EXP")).asFloat();
-        // The row first, its fee after: a row another station deleted
-        // meanwhile took its fee with it, and one a held table keeps stays
-        // with its fee; either is told and passed over.
-        const QString key = text(leave, "T_INDEX");
-        if (!WriteOrLog(leave, QStringLiteral("Leave %1").arg(key), [&] { leave.remove(); })) {
-            leave.next();
-            continue;
-        }
-        // The walk goes on with the row that follows; past the last row eof() ends it.
-        cleared << date;
-        if (LocateCardUser(cardNo)) {
-            const double total = users.fieldByName(QStringLiteral("T_LEXP")).asFloat();
-            users.edit();
-            users.fieldByName(QStringLiteral("T_LEXP")).setAsFloat(fee > total ? 0 : total - fee);
-            users.post();
-        }
     }
     db().PackLeaveTable();
     leave.setIndex(QStringLiteral("I_Date"));
     if (LocateCardUser(cardNo)) {
-        RecomputeBalance();
+        // Each cleared day wrote the balance already; this one is the
+        // balance of a clear that found nothing to clear.
+        RefusalOf([&] { RecomputeBalance(); });
         for (const QString &date : std::as_const(cleared))
             RebuildAttendanceDay(date + cardNo);
     }
     return cleared;
+}
+
+bool LeaveService::ClearLeaveDay(const QString &cardNo)
+{
+    StationTable &leave = db().LeaveTable;
+    StationTable &users = db().UserTable;
+    const QString what = QStringLiteral("Leave %1 card %2").arg(text(leave, "T_DATE"), cardNo);
+    const double fee = leave.fieldByName(QStringLiteral("T_EXP")).asFloat();
+    QList<QPair<QString, QString>> row;
+    for (const DbfFieldDef &f : leave.fieldDefs())
+        row.append({ f.name, leave.fieldByName(f.name).asString() });
+    // The row first: a row another station keeps stays with its fee.
+    if (!WriteOrLog(leave, what, [&] { leave.remove(); }))
+        return false;
+    // A card number that is no longer a card user only loses its rows.
+    if (!LocateCardUser(cardNo))
+        return true;
+    const auto putBack = [&] {
+        leave.append();
+        for (const auto &[name, value] : std::as_const(row))
+            leave.fieldByName(name).setAsString(value);
+        leave.post();
+    };
+    try {
+        // The fee comes off the total as the file holds it, and the balance
+        // without the day, in one write of the card user.
+        if (WriteOrLog(users, what, [&] {
+                const WriteRun decide(users);
+                users.edit();
+                const double total = users.fieldByName(QStringLiteral("T_LEXP")).asFloat();
+                users.fieldByName(QStringLiteral("T_LEXP")).setAsFloat(fee > total ? 0 : total - fee);
+                if (SetLeaveBalance(users, AnnualLeaveTaken(db().SysDataPath(), cardNo)) != LeaveBalanceResult::Written)
+                    users.post();
+            }))
+            return true;
+    } catch (const DbfError &) {
+        putBack();
+        throw;
+    }
+    // The card user's totals keep the day: so does the leave table.
+    putBack();
+    return false;
 }

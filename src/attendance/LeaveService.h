@@ -90,12 +90,18 @@ public:
 
     // Deletes every leave row of the card from start to end ("yyyy/mm/dd",
     // both included): each row's fee comes off the card user's T_LEXP (not
-    // below 0), the table is packed, the balance recomputed and each cleared
-    // day that has a daily record evaluated again. Gives the cleared dates.
-    // LeaveTable is left on index I_Date.
+    // below 0) and the balance is recomputed with it, the table is packed
+    // and each cleared day that has a daily record evaluated again. A day
+    // whose row or card user another station keeps is left whole, its row
+    // and the totals as they were, and told (WriteOrLog). Gives the cleared
+    // dates. LeaveTable is left on index I_Date.
     QStringList BulkClear(const QString &cardNo, const QString &start, const QString &end);
 
 private:
+    // The day LeaveTable stands on cleared with what the card user's totals
+    // take from it, or neither: true when cleared (the table then on the row
+    // that followed), false with the table still on the day.
+    bool ClearLeaveDay(const QString &cardNo);
     TPortalisDB &db();
     // RebuildAttendanceDay with a refusal raised.
     bool reevaluateDay(const QString &key);

@@ -1,5 +1,6 @@
 #include "attendance/MonthlyAtt.h"
 
+#include "attendance/TableSteps.h"
 #include "dbase/DbfQuery.h"
 #include "store/RefusedWrite.h"
 #include "store/TPortalisDB.h"
@@ -170,19 +171,9 @@ void RebuildMonth(TPortalisDB &db, int month, int year, const Progress &progress
 
 void PostHistory(DbfTable &work, DbfTable &history, const Progress &progress)
 {
-    const DbfFieldDefs fields = work.fieldDefs();
     for (work.first(); !work.eof() && work.hasRecord(); work.next()) {
         const QString key = text(work, QStringLiteral("IDFIELD"));
-        WriteOrLog(history, QStringLiteral("Monthly attendance history %1").arg(key), [&] {
-            if (history.findKey(key))
-                history.edit();
-            else
-                history.append();
-            for (const DbfFieldDef &def : fields)
-                if (history.hasField(def.name))
-                    history.fieldByName(def.name).setAsString(work.fieldByName(def.name).asString());
-            history.post();
-        });
+        PostRowToHistory(work, history, key, QStringLiteral("Monthly attendance history %1").arg(key));
         if (progress)
             progress(key.left(7) + QLatin1Char(' ') + key.mid(7, 6));
     }
@@ -190,19 +181,10 @@ void PostHistory(DbfTable &work, DbfTable &history, const Progress &progress)
 
 void ClearByMonths(DbfTable &work, QString from, QString to)
 {
-    if (to < from)
-        std::swap(from, to);
-    work.first();
-    while (!work.eof() && work.hasRecord()) {
-        const QString month = text(work, QStringLiteral("CMONTH"));
-        // A deletion moves on by itself; a row that stays (refused) is stepped over.
-        const bool removed = month >= from && month <= to
-            && WriteOrLog(work,
-                QStringLiteral("Monthly attendance %1 card %2").arg(month, text(work, QStringLiteral("CARDNO"))),
-                [&] { work.remove(); });
-        if (!removed)
-            work.next();
-    }
+    ClearRowsBetween(work, QStringLiteral("CMONTH"), std::move(from), std::move(to), [&] {
+        return QStringLiteral("Monthly attendance %1 card %2")
+            .arg(text(work, QStringLiteral("CMONTH")), text(work, QStringLiteral("CARDNO")));
+    });
 }
 
 bool IsKeyField(const QString &name)

@@ -44,10 +44,13 @@ void RebuildMonth(TPortalisDB &db, int month, int year, const Progress &progress
     const std::function<QString(const QString &)> &translate = {});
 
 // Copies every row of work into history (on I_DATE): the row of the same
-// IDFIELD is edited, else one is added. progress gets "yyyy/mm cccccc".
+// IDFIELD is edited, else one is added, decided on the file as it is. A row
+// another station keeps from the post is passed over and told
+// (WriteOrLog). progress gets "yyyy/mm cccccc".
 void PostHistory(DbfTable &work, DbfTable &history, const Progress &progress = {});
 // Deletes the rows whose CMONTH lies between from and to ("yyyy/mm",
-// swapped when reversed), bounds included.
+// swapped when reversed), bounds included. A row another station keeps
+// from the deletion is passed over and told (WriteOrLog).
 void ClearByMonths(DbfTable &work, QString from, QString to);
 
 // ---- EMONTHLY export

@@ -7,6 +7,7 @@
 #include "store/Globals.h"
 #include "store/HeldRow.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/RowUndo.h"
 #include "store/Station.h"
 #include "store/StationTable.h"
@@ -298,6 +299,7 @@ void SetupForm::ShowBrowseButtons(bool visible)
 
 void SetupForm::toBrowse()
 {
+    m_shownRow.clear();
     setWindowTitle(BaseCaption);
     setButton(m_bbnClose, "&Close", 0);
     setButton(m_bbnAdd, "&Add", 0);
@@ -509,6 +511,7 @@ void SetupForm::bbnModClick()
         ShowBrowseButtons(false);
         SetEditMode(true, false);
         showCurrent();
+        m_shownRow = tableEmpty() ? QStringList() : rowTexts(table());
         for (QWidget *control : std::as_const(m_detailControls))
             if (control->isEnabled() && control->focusPolicy() != Qt::NoFocus) {
                 control->setFocus();
@@ -574,6 +577,19 @@ bool SetupForm::SaveRecord(bool adding, const QString &key)
     try {
         // What the operator entered is stored as shown or not at all.
         const DbfWholeTextOnly whole(t);
+        TMsgBoxRec refusal;
+        bool accepted = true;
+        {
+            // Decided on the file as it is: the lock of writes takes in what
+            // another station wrote since the form showed the row. The box
+            // waits until the lock is let go.
+            const WriteRun decide(t);
+            accepted = SaveChecksOnTheFile(adding, refusal);
+        }
+        if (!accepted) {
+            ShowMessageBox(ProductName(), refusal, 1, this);
+            return false;
+        }
         if (adding) {
             t.append();
             t.fieldByName(m_keyField).setAsString(key);
@@ -582,6 +598,8 @@ bool SetupForm::SaveRecord(bool adding, const QString &key)
             t.edit();
         }
         WriteRecord(t, adding);
+        if (!adding)
+            KeepOthersChanges(t);
         m_writingKey.clear();
         t.post();
         if (adding)
@@ -604,6 +622,38 @@ bool SetupForm::SaveRecord(bool adding, const QString &key)
         return false;
     }
     return true;
+}
+
+QStringList SetupForm::rowTexts(StationTable &t)
+{
+    QStringList texts;
+    for (int i = 0; i < t.fieldCount(); ++i)
+        texts << t.field(i).asString();
+    return texts;
+}
+
+void SetupForm::KeepOthersChanges(StationTable &t)
+{
+    if (m_shownRow.size() != t.fieldCount() || t.state() != DbfTable::Edit)
+        return;
+    // The edit begun again assigns only what the operator changed: the post
+    // leaves every other field as the file holds it then.
+    const QStringList entered = rowTexts(t);
+    t.cancel();
+    t.edit();
+    for (int i = 0; i < t.fieldCount(); ++i)
+        if (entered.at(i) != m_shownRow.at(i))
+            t.field(i).setAsString(entered.at(i));
+}
+
+bool SetupForm::SaveChecksOnTheFile(bool, TMsgBoxRec &)
+{
+    return true;
+}
+
+QString SetupForm::deletedField(const QString &name) const
+{
+    return m_deletedRow.value(name.toUpper());
 }
 
 bool SetupForm::uploadGranted() const
@@ -685,6 +735,11 @@ void SetupForm::bbnDelClick()
     StationTable &t = table();
     RowUndo undo;
     try {
+        // The row as the file holds it when it goes: what its clean-up clears.
+        const WriteRun decide(t);
+        m_deletedRow.clear();
+        for (int i = 0; i < t.fieldCount(); ++i)
+            m_deletedRow.insert(t.fieldDef(i).name.toUpper(), t.field(i).asString());
         undo.removing(t);
         t.remove();
     } catch (const DbfError &error) {

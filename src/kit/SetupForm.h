@@ -17,11 +17,14 @@
 // Modify edits the current row with the key read-only. Save checks, in
 // order: a blank key, the key's range, the form's own checks, a row with the
 // same key (exact look-up of the normalised key in the whole table, whatever
-// filter or range the form's view has); then writes the row. The
-// form goes back to browse mode on its first row after Save (also a refused
-// one: the entry is dropped), Cancel, Delete and Report; after Find it stands
-// on the row found. A table error while writing shows "Error :" with the
-// engine's message and writes nothing.
+// filter or range the form's view has), and the form's checks that must be
+// made on the file as it is; then writes the row: a field the operator left
+// as the form showed it when Modify began keeps what the file holds, another
+// station's change included. The form goes back to browse
+// mode on its first row after Save (also a refused one: the entry is
+// dropped), Cancel, Delete and Report; after Find it stands on the row
+// found. A table error while writing shows "Error :" with the engine's
+// message and writes nothing.
 //
 // Upload: after Save and Delete the form asks "Update this setting to the
 // controller?" when RequestUpload is on and the user's upload right enables
@@ -37,6 +40,7 @@
 #include "ui/PromptDialog.h"
 #include "ui/TableGridModel.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -55,6 +59,7 @@ class StationTable;
 class TPortalisDB;
 class TSendDataForm;
 class TableGrid;
+struct TMsgBoxRec;
 
 struct SetupFormDescriptor
 {
@@ -196,6 +201,20 @@ protected:
     // table error it raises brings the row back and is shown; what it changed
     // before it raised it puts back itself.
     virtual void AfterDelete(const QString &key);
+    // The form's own checks that must see the file as it is: made at Save
+    // under the table's lock of writes, just before the row is written (the
+    // table on the row held when modifying). A refusal gives false with the
+    // lines of its error box, which Save shows once the lock is let go, and
+    // nothing is written.
+    virtual bool SaveChecksOnTheFile(bool adding, TMsgBoxRec &refusal);
+    // Before the post of a modified row: the edit is begun again with only
+    // the fields the entry changed from what the form showed when Modify
+    // began, so that the post leaves every other field as the file holds it,
+    // another station's change included. Save does it after WriteRecord; a
+    // WriteRecord that posts the row itself does it first.
+    void KeepOthersChanges(StationTable &table);
+    // A field of the row Delete deleted, as the file held it then (for AfterDelete).
+    QString deletedField(const QString &name) const;
 
     void SetEditMode(bool editing, bool adding);
     // The upload step for the current row; a setting sent whole replaces it.
@@ -230,6 +249,7 @@ private:
     // Why the key field cannot hold key whole; empty when it can.
     QString keyFault(const QString &key) const;
     bool SaveRecord(bool adding, const QString &key);
+    static QStringList rowTexts(StationTable &table);
     // The upload question after Save (or, deleting, before a row is deleted);
     // false when the row held had gone by the answer (told).
     bool offerUpload(bool deleting = false, const QString &secondLine = QString());
@@ -258,6 +278,10 @@ private:
     QString m_writingKey;
     QList<std::pair<QLineEdit *, QString>> m_boundEdits;
     QList<QWidget *> m_detailControls;
+    // The row's fields as the form showed them when Modify began; the row
+    // Delete deleted, as the file held it.
+    QStringList m_shownRow;
+    QHash<QString, QString> m_deletedRow;
     // The row held: its key and its place in the file (for equal keys).
     bool m_holding = false;
     QString m_heldKey;

@@ -7,6 +7,7 @@
 #include "logs/TR_DisForm.h"
 #include "logs/TransLogFilter.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/ReportHeader.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
@@ -140,7 +141,7 @@ void TDisRptForm::bbnReportClick()
         dist.writeWorkTable(db.SysDataPath());
         written = true;
     } catch (const DbfError &e) {
-        ShowError(e.message(), this);
+        TellTableError(e, QStringLiteral("the report was not made."), this);
     }
     m_report->setEnabled(true);
     tellUnread(unread);

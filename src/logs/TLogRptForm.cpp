@@ -12,6 +12,7 @@
 #include "store/ExportText.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/ReportHeader.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
@@ -259,7 +260,7 @@ void TLogRptForm::bbnReportClick()
             showReading(path);
         });
     } catch (const DbfError &e) {
-        ShowError(e.message(), this);
+        TellTableError(e, QStringLiteral("the report was not made."), this);
         failed = true;
     }
     showProgress(false);

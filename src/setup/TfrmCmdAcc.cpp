@@ -525,6 +525,9 @@ void TfrmCmdAcc::WriteRecord(StationTable &t, bool adding)
         t.fieldByName(QStringLiteral("T_MENU%1").arg(n)).setAsString(menu);
     }
     const QString name = t.fieldByName(QStringLiteral("T_NAME")).asString().trimmed();
+    // The role row keeps what another station changed that the operator left.
+    if (!adding)
+        KeepOthersChanges(t);
     t.post();
     if (adding)
         undo.added(t, index, t.fieldByName(QStringLiteral("T_NAME")).asString());

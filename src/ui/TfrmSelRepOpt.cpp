@@ -3,6 +3,7 @@
 #include "dbase/DbfQuery.h"
 #include "report/ReportForm.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/TextUtils.h"
 #include "store/Translate.h"
@@ -241,7 +242,8 @@ void TfrmSelRepOpt::bbnOKClick()
     try {
         runReport();
     } catch (const DbfError &error) {
-        ShowError(error.message(), this);
+        // A work table another station's preview holds is told in the station's words.
+        TellTableError(error, QStringLiteral("the report was not made."), this);
     } catch (const std::exception &error) {
         ShowError(QString::fromStdString(error.what()), this);
     }

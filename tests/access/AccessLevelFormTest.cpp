@@ -9,6 +9,7 @@
 #include "access/TfrmDrAccSet.h"
 #include "platform/Clock.h"
 #include "store/Globals.h"
+#include "store/TableStructures.h"
 
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -181,6 +182,68 @@ TEST_F(AccessLevelFormTest, ChangedZoneIsWrittenOnlyIntoItsDoorsCharacters)
     rest.insert(QStringLiteral("C0102"), column);
     EXPECT_EQ(rest, before) << "every other field as it was";
     EXPECT_TRUE(s.boxes().boxes().empty());
+}
+
+TEST_F(AccessLevelFormTest, SaveWritesOnlyWhatTheOperatorChangedIntoTheLevelAsTheFileHoldsIt)
+{
+    // D-TWO is a second door of D-STD's controller: its zone is in the same column.
+    s.addDoor(
+        { { "T_NAME", "D-TWO" }, { "T_CTRLTAG", "STD" }, { "T_BUSNO", "0" }, { "T_ADDR", "2" }, { "T_DOORNO", "0" } });
+    const struct Case
+    {
+        const char *door; // the door the operator changes to time zone 7
+        int column; // 0: C0002, 1: C0102
+        int piece;
+    } cases[] = { { "D-FAR", 1, 3 }, { "D-TWO", 0, 0 } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.door);
+        form.reset();
+        s.db().CloseAccessTable();
+        {
+            DbfTable t;
+            t.open(
+                s.db().SysDataPath(), QStringLiteral("Kx7DACC.DBF"), FindTableDef(QStringLiteral("Kx7DACC"))->indexes);
+            t.setIndex(QStringLiteral("I_NAME"));
+            if (t.findKey(QStringLiteral("002")))
+                t.remove();
+        }
+        QString standard = QString(96, u'0');
+        standard.replace(0, 3, QStringLiteral("003")).replace(3, 3, QStringLiteral("005"));
+        QString far = QString(96, u'0');
+        far.replace(9, 3, QStringLiteral("004"));
+        putLevel({ { "T_NAME", "002" }, { "T_DESC", "Staff" }, { "T_SDATE", "2026/01/01" }, { "T_EDATE", "2026/12/31" },
+            { "C0002", standard }, { "C0102", far } });
+        TfrmDrAccSet &f = open();
+        showLevel(QStringLiteral("002"));
+        f.bbnMod()->click();
+        // Meanwhile another program deletes D-STD, whose clean-up clears its
+        // zone in every level, and changes the description.
+        {
+            DbfTable other;
+            other.open(
+                s.db().SysDataPath(), QStringLiteral("Kx7DACC.DBF"), FindTableDef(QStringLiteral("Kx7DACC"))->indexes);
+            other.setIndex(QStringLiteral("I_NAME"));
+            ASSERT_TRUE(other.findKey(QStringLiteral("002")));
+            other.edit();
+            QString cleared = other.fieldByName(QStringLiteral("C0002")).asString();
+            cleared.replace(3, 3, QStringLiteral("000"));
+            other.fieldByName(QStringLiteral("C0002")).setAsString(cleared);
+            other.fieldByName(QStringLiteral("T_DESC")).setAsString(QStringLiteral("Staff and visitors"));
+            other.post();
+        }
+        pickZoneFor(QLatin1String(c.door), QStringLiteral("007"));
+        f.bbnMod()->click();
+        EXPECT_TRUE(s.boxes().errors().isEmpty()) << s.boxes().errors().join(u'|').toStdString();
+        const Row after = level(QStringLiteral("002"));
+        QString expectStandard = standard;
+        expectStandard.replace(3, 3, QStringLiteral("000"));
+        QString expectFar = far;
+        (c.column == 0 ? expectStandard : expectFar).replace(3 * c.piece, 3, QStringLiteral("007"));
+        EXPECT_EQ(after.value("C0002"), expectStandard) << "D-STD's zone stays cleared";
+        EXPECT_EQ(after.value("C0102"), expectFar);
+        EXPECT_EQ(after.value("T_DESC"), "Staff and visitors") << "another program's description stays";
+        EXPECT_EQ(after.value("T_SDATE") + after.value("T_EDATE"), "2026/01/012026/12/31");
+    }
 }
 
 TEST_F(AccessLevelFormTest, NewLevelHasEveryDoorInZoneZeroAndTheOfferedDates)

@@ -17,6 +17,7 @@
 #include "kit/SendToControllers.h"
 #include "report/Report.h"
 #include "report/ReportForm.h"
+#include "store/TableStructures.h"
 #include "ui/FormRegistry.h"
 
 #include <QRegularExpression>
@@ -259,6 +260,96 @@ TEST_F(InterlockFormTest, SaveAndDeleteMarkTheDoors)
         for (auto it = s.marks.begin(); it != s.marks.end(); ++it)
             EXPECT_EQ(mark(it.key()), it.value()) << s.what << " " << it.key().toStdString();
     }
+    EXPECT_TRUE(st.boxes().errors().isEmpty()) << st.boxes().errors().join(u'|').toStdString();
+}
+
+TEST_F(InterlockFormTest, SaveAndDeleteDecideOnTheGroupsAsTheFileHoldsThem)
+{
+    // Another program, through handles of its own: a group of LOBBY holding
+    // one door, its mark on the door.
+    const auto otherGroups = [this](const char *group, const char *door, const char *number) {
+        st.putRow(QStringLiteral("Kx7DRINTER.DBF"),
+            { { "T_NAME", group }, { "T_CTRLTAG", "LOBBY" }, { "T_BUSNO", "1" }, { "T_ADDR", "3" }, { "T_DOOR1", door },
+                { "T_DOOR1NO", number } });
+        DbfTable doors;
+        doors.open(
+            st.db().SysDataPath(), QStringLiteral("Kx7DOOR.DBF"), FindTableDef(QStringLiteral("Kx7DOOR"))->indexes);
+        doors.setIndex(QStringLiteral("I_NAME"));
+        ASSERT_TRUE(doors.findKey(QLatin1String(door)));
+        doors.edit();
+        doors.fieldByName(QStringLiteral("T_INTER")).setAsString(QLatin1String(group));
+        doors.fieldByName(QStringLiteral("T_ILGM")).setAsString(QStringLiteral("Y"));
+        doors.post();
+    };
+    const auto groupRows = [this] {
+        QStringList rows;
+        for (const Row &g : st.rows(QStringLiteral("Kx7DRINTER.DBF")))
+            rows << g.value("T_NAME") + u':' + g.value("T_DOOR1") + g.value("T_DOOR2") + g.value("T_DOOR3");
+        rows.sort();
+        return rows;
+    };
+    const auto refusedWith = [this](const char *door) {
+        EXPECT_EQ(st.boxes().errors(), QStringList { QStringLiteral("Record : (%1)").arg(QLatin1String(door)) });
+        ASSERT_FALSE(st.boxes().boxes().empty());
+        EXPECT_EQ(st.boxes().boxes().at(0).lines.Line1, "Record already existed!");
+    };
+
+    // Add: C chosen, then put in group 004 before Save.
+    open();
+    addOn(QStringLiteral("LOBBY"));
+    form->medName()->setText(QStringLiteral("2"));
+    pickDoor(1, QStringLiteral("C"));
+    otherGroups("004", "C", "2");
+    st.boxes().clear();
+    form->bbnAdd()->click();
+    refusedWith("C");
+    EXPECT_EQ(groupRows(), QStringList { "004:C" }) << "nothing written";
+    EXPECT_EQ(mark("C"), "004/Y");
+
+    // Modify: D chosen into group 002, then put in group 005 before Save.
+    addOn(QStringLiteral("LOBBY"));
+    form->medName()->setText(QStringLiteral("2"));
+    pickDoor(1, QStringLiteral("A"));
+    form->bbnAdd()->click();
+    showGroup(QStringLiteral("002"));
+    form->bbnMod()->click();
+    pickDoor(2, QStringLiteral("D"));
+    otherGroups("005", "D", "5");
+    st.boxes().clear();
+    form->bbnMod()->click();
+    refusedWith("D");
+    EXPECT_EQ(groupRows(), QStringList({ "002:A", "004:C", "005:D" })) << "nothing written";
+    EXPECT_EQ(mark("A") + ' ' + mark("D"), "002/Y 005/Y");
+
+    // Delete: another program adds B to group 002, which the form shows without it.
+    showGroup(QStringLiteral("002"));
+    {
+        DbfTable other;
+        other.open(st.db().SysDataPath(), QStringLiteral("Kx7DRINTER.DBF"),
+            FindTableDef(QStringLiteral("Kx7DRINTER"))->indexes);
+        other.setIndex(QStringLiteral("I_NAME"));
+        ASSERT_TRUE(other.findKey(QStringLiteral("002")));
+        other.edit();
+        other.fieldByName(QStringLiteral("T_DOOR3")).setAsString(QStringLiteral("B"));
+        other.fieldByName(QStringLiteral("T_DOOR3NO")).setAsString(QStringLiteral("1"));
+        other.post();
+        DbfTable doors;
+        doors.open(
+            st.db().SysDataPath(), QStringLiteral("Kx7DOOR.DBF"), FindTableDef(QStringLiteral("Kx7DOOR"))->indexes);
+        doors.setIndex(QStringLiteral("I_NAME"));
+        ASSERT_TRUE(doors.findKey(QStringLiteral("B")));
+        doors.edit();
+        doors.fieldByName(QStringLiteral("T_INTER")).setAsString(QStringLiteral("002"));
+        doors.fieldByName(QStringLiteral("T_ILGM")).setAsString(QStringLiteral("Y"));
+        doors.post();
+    }
+    EXPECT_EQ(form->bbnDoor(3)->text(), "") << "the form shows the group without B";
+    st.boxes().clear();
+    st.boxes().answer(mrYes);
+    form->bbnDel()->click();
+    EXPECT_EQ(groupRows(), QStringList({ "004:C", "005:D" }));
+    EXPECT_EQ(mark("A") + ' ' + mark("B"), "000/N 000/N") << "every door the stored group held is cleared";
+    EXPECT_EQ(mark("C") + ' ' + mark("D"), "004/Y 005/Y");
     EXPECT_TRUE(st.boxes().errors().isEmpty()) << st.boxes().errors().join(u'|').toStdString();
 }
 

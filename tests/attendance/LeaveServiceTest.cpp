@@ -450,7 +450,8 @@ TEST_F(LeaveStation, BulkClearTakesOnlyTheCardsRowsAndGivesBack)
         EXPECT_EQ(DbfRefusal::fired(), 1);
     }
     EXPECT_EQ(userField(kBob, "T_LEXP").toDouble(), 30.0);
-    EXPECT_TRUE(ReadTextLog(m_station.station()).contains(QStringLiteral("Leave %1%2 not written").arg(kBob, kWed)));
+    EXPECT_TRUE(
+        ReadTextLog(m_station.station()).contains(QStringLiteral("Leave %1 card %2 not written").arg(kWed, kBob)));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "attendance/forms/AttendanceHistoryForm.h"
 
+#include "dbase/DbfError.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "ui/ApplyLanguage.h"
@@ -45,8 +47,17 @@ bool AttendanceHistoryForm::clearHistory()
     m_grid->setTable(nullptr);
     m_view.close();
     (m_db.*m_history.close)();
-    m_history.create(m_db);
-    (m_db.*m_history.open)();
+    try {
+        m_history.create(m_db);
+    } catch (const DbfError &error) {
+        // Another station has the history open: its rows stay, shown again.
+        TellTableError(error, QStringLiteral("nothing was cleared."), this);
+    }
+    try {
+        (m_db.*m_history.open)();
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+    }
     return true;
 }
 

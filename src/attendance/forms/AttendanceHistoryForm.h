@@ -40,7 +40,8 @@ protected:
     // The boxes of the current row.
     virtual void rowChanged() = 0;
     // "Confirm to clear History Table?"; on Yes the history is made anew,
-    // empty, and opened (the view stays closed), and true comes back.
+    // empty (kept and told when another station has it open), and opened
+    // (the view stays closed), and true comes back.
     bool clearHistory();
 
     void showEvent(QShowEvent *event) override;

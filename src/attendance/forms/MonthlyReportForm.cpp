@@ -3,6 +3,7 @@
 #include "attendance/forms/CardSelectionGroup.h"
 #include "attendance/forms/MonthlyReportParts.h"
 #include "dbase/DbfTable.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
@@ -95,15 +96,22 @@ MonthlyAtt::RowTests MonthlyReportForm::selectionTests() const
     return tests;
 }
 
-void MonthlyReportForm::copyToReport(const QString &tableName, const MonthlyAtt::RowTests &tests)
+bool MonthlyReportForm::copyToReport(const QString &tableName, const MonthlyAtt::RowTests &tests)
 {
     TPortalisDB &db = Station::current()->portalisDB();
-    DbfTable source;
-    const TableDef *def = FindTableDef(tableName);
-    source.open(
-        db.SysDataPath(), tableName + QStringLiteral(".DBF"), def ? def->indexes : DbfIndexDefs(), DbfTable::ReadOnly);
-    source.setIndex(QStringLiteral("I_DATE"));
-    m_panel->show();
-    m_gauge->setMaximum(source.recordCount());
-    MonthlyAtt::CopyToReport(db, source, tests, [this](int done) { m_gauge->setValue(done); });
+    try {
+        DbfTable source;
+        const TableDef *def = FindTableDef(tableName);
+        source.open(db.SysDataPath(), tableName + QStringLiteral(".DBF"), def ? def->indexes : DbfIndexDefs(),
+            DbfTable::ReadOnly);
+        source.setIndex(QStringLiteral("I_DATE"));
+        m_panel->show();
+        m_gauge->setMaximum(source.recordCount());
+        MonthlyAtt::CopyToReport(db, source, tests, [this](int done) { m_gauge->setValue(done); });
+    } catch (const DbfError &error) {
+        m_panel->hide();
+        TellTableError(error, QStringLiteral("the report was not made."), this);
+        return false;
+    }
+    return true;
 }

@@ -60,8 +60,10 @@ protected:
     // The card and department tests of the selection.
     MonthlyAtt::RowTests selectionTests() const;
     // The rows of the station's table file that pass tests copied into
-    // Kx7MTRPT in date order, the progress panel shown with its gauge.
-    void copyToReport(const QString &tableName, const MonthlyAtt::RowTests &tests);
+    // Kx7MTRPT in date order, the progress panel shown with its gauge; false,
+    // told and the panel hidden, when a table error (the work table another
+    // station's preview holds) keeps the report from being made.
+    bool copyToReport(const QString &tableName, const MonthlyAtt::RowTests &tests);
 
     QPushButton *m_dept = nullptr;
     QCheckBox *m_allDepts = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/FileLookup.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
@@ -272,7 +273,7 @@ void TLeaveReportForm::bbnReportClick()
         });
     } catch (const DbfError &error) {
         m_pnlProgress->hide();
-        ShowError(error.message(), this);
+        TellTableError(error, QStringLiteral("the report was not made."), this);
         return;
     }
     if (rows == 0) {

@@ -74,7 +74,8 @@ void TMasterTimeAttMonthlyReportForm::bbtnReportClick()
     tests.allYears = m_allYears->isChecked();
     tests.year = m_yy->value();
     tests.trimDept = false;
-    copyToReport(QStringLiteral("Kx7ZTIME"), tests);
+    if (!copyToReport(QStringLiteral("Kx7ZTIME"), tests))
+        return;
     StationTable &rows = MonthlyReportParts::OpenReportRows(MonthlyAtt::SortIndex(m_sortBy->currentText()));
     {
         TableDataSource source(rows);

@@ -6,11 +6,13 @@
 #include "attendance/forms/TRequestMonthForm.h"
 #include "attendance/forms/TTAttClearForm.h"
 #include "attendance/forms/TViewTimeAttMonthlyMasterForm.h"
+#include "dbase/DbfError.h"
 #include "kit/TableNavigator.h"
 #include "platform/Clock.h"
 #include "store/ExportText.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TableStructures.h"
@@ -34,6 +36,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace {
 
@@ -146,12 +150,16 @@ QPushButton *TMonthlyTimeAttForm::button(const QString &name) const
 
 void TMonthlyTimeAttForm::reopen()
 {
-    m_db.CloseTimeAttMonthlyTable();
-    m_db.OpenTimeAttMonthlyTable();
-    m_db.TimeAttMonthlyTable.first();
-    m_grid->setTable(&m_db.TimeAttMonthlyTable);
-    m_grid->reload();
-    m_grid->followTable();
+    try {
+        m_db.CloseTimeAttMonthlyTable();
+        m_db.OpenTimeAttMonthlyTable();
+        m_db.TimeAttMonthlyTable.first();
+        m_grid->setTable(&m_db.TimeAttMonthlyTable);
+        m_grid->reload();
+        m_grid->followTable();
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+    }
     rowChanged();
 }
 
@@ -226,18 +234,27 @@ void TMonthlyTimeAttForm::RebuildMonth(int month, int year)
     progress(Translate(QStringLiteral("Please wait ...")));
     m_grid->setTable(nullptr);
     const QString rebuilding = Translate(QStringLiteral("Rebuilding"));
-    MonthlyAtt::RebuildMonth(
-        m_db, month, year,
-        [this, rebuilding](const QString &text) {
-            progress(text);
-            // Once per card user the window takes its pending messages.
-            if (!rebuilding.isEmpty() && text.startsWith(rebuilding))
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        },
-        [](const QString &word) { return Translate(word); });
+    const RefusedWrites refused({ kWork + QStringLiteral(".DBF") });
+    try {
+        MonthlyAtt::RebuildMonth(
+            m_db, month, year,
+            [this, rebuilding](const QString &text) {
+                progress(text);
+                // Once per card user the window takes its pending messages.
+                if (!rebuilding.isEmpty() && text.startsWith(rebuilding))
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            },
+            [](const QString &word) { return Translate(word); });
+    } catch (const DbfError &error) {
+        // Another station has the month open: the last roll-up stays, shown again.
+        TellTableError(error, QStringLiteral("the month was not rebuilt."), this);
+    } catch (const std::exception &error) {
+        ShowError(QString::fromLocal8Bit(error.what()), this);
+    }
     reopen();
     progress(QString());
     ShowButtons(true);
+    refused.tell(this);
     repaint();
 }
 
@@ -252,22 +269,34 @@ void TMonthlyTimeAttForm::bbtnClearClick()
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_grid->setTable(nullptr);
-    if (dialog.clearAll()) {
-        m_db.CloseTimeAttMonthlyTable();
-        m_db.CreateMonthlyTimeAttTable(m_db.TimeAttMonthlyTable, kWork, true);
-    } else {
-        const QString format = QStringLiteral("yyyy/MM");
-        MonthlyAtt::ClearByMonths(m_db.TimeAttMonthlyTable, dialog.startDateTimePicker()->date().toString(format),
-            dialog.endDateTimePicker()->date().toString(format));
+    const RefusedWrites refused({ kWork + QStringLiteral(".DBF") });
+    try {
+        if (dialog.clearAll()) {
+            m_db.CloseTimeAttMonthlyTable();
+            m_db.CreateMonthlyTimeAttTable(m_db.TimeAttMonthlyTable, kWork, true);
+        } else {
+            const QString format = QStringLiteral("yyyy/MM");
+            MonthlyAtt::ClearByMonths(m_db.TimeAttMonthlyTable, dialog.startDateTimePicker()->date().toString(format),
+                dialog.endDateTimePicker()->date().toString(format));
+        }
+    } catch (const DbfError &error) {
+        // Another station has the table open: its rows stay, shown again.
+        TellTableError(error, QStringLiteral("nothing was cleared."), this);
     }
     reopen();
+    refused.tell(this);
 }
 
 void TMonthlyTimeAttForm::bbtnPostClick()
 {
     if (AskYesNo(ProductName(), { QStringLiteral("Confirm posting to History Table?"), QString() }, 3, this) != mrYes)
         return;
-    m_db.OpenMonthlyHistoryTable();
+    try {
+        m_db.OpenMonthlyHistoryTable();
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+        return;
+    }
     if (AskYesNo(ProductName(), { QStringLiteral("Confirm to reindex History Table?"), QString() }, 3, this) == mrYes) {
         ShowButtons(false);
         progress(Translate(QStringLiteral("Reindexing")) + QStringLiteral("..."));
@@ -276,7 +305,8 @@ void TMonthlyTimeAttForm::bbtnPostClick()
     }
     ShowButtons(false);
     m_grid->setTable(nullptr);
-    {
+    const RefusedWrites refused({ QStringLiteral("Kx7ZTIME.DBF") });
+    try {
         // Every working row, through a handle of the post's own.
         DbfTable work;
         const TableDef *def = FindTableDef(kWork);
@@ -286,12 +316,15 @@ void TMonthlyTimeAttForm::bbtnPostClick()
         MonthlyAtt::PostHistory(work, m_db.TimeAttMonthlyMasterTable, [this](const QString &row) {
             progress(Translate(QStringLiteral("Posting")) + QStringLiteral("... ") + row);
         });
+        m_db.CloseMonthlyHistoryTable();
+        m_db.OpenMonthlyHistoryTable();
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
     }
-    m_db.CloseMonthlyHistoryTable();
-    m_db.OpenMonthlyHistoryTable();
     progress(QString());
     ShowButtons(true);
     reopen();
+    refused.tell(this);
 }
 
 void TMonthlyTimeAttForm::bbtnViewClick()

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
@@ -424,7 +425,14 @@ void TRebuildTimeAttendanceForm::OKBtnClick()
     m_progressItems = 0;
     engine.setProgress(
         [this](const QString &step, const QString &date, const QString &cardNo) { showProgress(step, date, cardNo); });
-    engine.Rebuild();
+    const RefusedWrites refused({ QStringLiteral("Kx7DTIME.DBF"), QStringLiteral("Kx7WTIME.DBF") });
+    try {
+        engine.Rebuild();
+    } catch (const DbfError &error) {
+        // Another station rebuilding its days has the work table open.
+        TellTableError(error, QStringLiteral("the days were not rebuilt."), this);
+    }
+    refused.tell(this);
     writeSettings();
 }
 

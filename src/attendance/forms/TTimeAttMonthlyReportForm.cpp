@@ -36,7 +36,11 @@ void TTimeAttMonthlyReportForm::bbtnReportClick()
 {
     m_report->setEnabled(false);
     m_close->setEnabled(false);
-    copyToReport(QStringLiteral("Kx7MTIME"), selectionTests());
+    const bool copied = copyToReport(QStringLiteral("Kx7MTIME"), selectionTests());
+    m_report->setEnabled(true);
+    m_close->setEnabled(true);
+    if (!copied)
+        return;
     const QString index = MonthlyAtt::SortIndex(m_sortBy->currentText());
     const bool staff = m_staffC->isChecked();
     if (m_anaType->currentIndex() == 0) {
@@ -59,7 +63,5 @@ void TTimeAttMonthlyReportForm::bbtnReportClick()
         layout->setSortIndex(index);
         MonthlyReportParts::Print(*layout, m_color->isChecked(), this);
     }
-    m_report->setEnabled(true);
-    m_close->setEnabled(true);
     m_panel->hide();
 }

@@ -9,6 +9,7 @@
 #include "report/Report.h"
 #include "report/ReportLabel.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/ReportHeader.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
@@ -268,7 +269,8 @@ void TTimeAttendanceForm::bbtnReportClick()
         kind = DailyReport::Kind::Special;
     const DailyReport::AnalysisType *type
         = m_anaType ? &DailyReport::AnalysisTypeOf(m_anaType->currentText()) : nullptr;
-    {
+    bool built = false;
+    try {
         // Every row of the source, whatever a viewer shows.
         const QString file = m_member == Member::History ? QStringLiteral("Kx7XTIME") : QStringLiteral("Kx7DTIME");
         DbfTable source;
@@ -277,12 +279,19 @@ void TTimeAttendanceForm::bbtnReportClick()
             db.SysDataPath(), file + QStringLiteral(".DBF"), def ? def->indexes : DbfIndexDefs(), DbfTable::ReadOnly);
         source.setIndex(QStringLiteral("I_DATE"));
         DailyReport::Build(db, source, s, m_sortBy->currentText(), kind, type);
+        built = true;
+    } catch (const DbfError &error) {
+        // The work table another station's preview holds, or a write it kept
+        // waiting: no report of part of the rows.
+        TellTableError(error, QStringLiteral("the report was not made."), this);
     }
     if (m_member == Member::History)
         db.CloseDailyHistoryTable();
     else
         db.TimeAttTable.close();
     db.TimeAttReportTable.close();
+    if (!built)
+        return;
 
     std::unique_ptr<DailyLayout> layout = makeLayout();
     if (m_member == Member::Detail || m_member == Member::History) {

@@ -15,6 +15,7 @@
 #include "store/Globals.h"
 #include "store/HeldRow.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
 #include "store/TextUtils.h"
@@ -415,25 +416,49 @@ void TViewTimeAttForm::bbnClearClick()
         m_grid->setTable(nullptr);
         m_view.close();
         m_db.CloseTimeAttTables();
-        m_db.CreateDailyTimeAttTable(false, m_db.TimeAttTable, QStringLiteral("Kx7DTIME"), true);
-        m_db.OpenTimeAttTables();
-        m_view.setIndexName(QStringLiteral("I_DATE"));
-        m_view.open();
+        try {
+            m_db.CreateDailyTimeAttTable(false, m_db.TimeAttTable, QStringLiteral("Kx7DTIME"), true);
+        } catch (const DbfError &error) {
+            // Another station has the table open: its rows stay, shown again.
+            TellTableError(error, QStringLiteral("nothing was cleared."), this);
+        }
+        reopenView(QStringLiteral("I_DATE"));
     } else {
         const QString format = QStringLiteral("yyyy/MM/dd");
+        const RefusedWrites refused({ kDaily });
         m_grid->setUpdatesEnabled(false);
-        DailyAtt::ClearByDate(m_view, dialog.startDateTimePicker()->date().toString(format),
-            dialog.endDateTimePicker()->date().toString(format));
+        try {
+            DailyAtt::ClearByDate(m_view, dialog.startDateTimePicker()->date().toString(format),
+                dialog.endDateTimePicker()->date().toString(format));
+        } catch (const DbfError &error) {
+            ShowError(error.message(), this);
+        }
         m_grid->setUpdatesEnabled(true);
+        refused.tell(this);
     }
     reloadGrid();
+}
+
+void TViewTimeAttForm::reopenView(const QString &index)
+{
+    try {
+        m_db.OpenTimeAttTables();
+        openView(index);
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+    }
 }
 
 void TViewTimeAttForm::bbnPostMstClick()
 {
     if (AskYesNo(ProductName(), { QStringLiteral("Confirm posting to History Table?"), QString() }, 3, this) != mrYes)
         return;
-    m_db.OpenDailyHistoryTable();
+    try {
+        m_db.OpenDailyHistoryTable();
+    } catch (const DbfError &error) {
+        ShowError(error.message(), this);
+        return;
+    }
     if (AskYesNo(ProductName(), { QStringLiteral("Confirm to reindex History Table?"), QString() }, 3, this) == mrYes) {
         repaint();
         m_progress->setText(Translate(QStringLiteral("Reindexing")) + QStringLiteral("..."));
@@ -443,22 +468,24 @@ void TViewTimeAttForm::bbnPostMstClick()
     } else {
         m_progress->show();
     }
-    m_view.close();
-    m_view.setIndexName(QStringLiteral("I_INDEX"));
-    m_view.open();
+    const RefusedWrites refused({ QStringLiteral("Kx7XTIME.DBF") });
     m_grid->setUpdatesEnabled(false);
     try {
+        m_view.close();
+        m_view.setIndexName(QStringLiteral("I_INDEX"));
+        m_view.open();
         DailyAtt::PostHistory(m_view, m_db.TimeAttMasterTable, [this](const QString &row) {
             m_progress->setText(Translate(QStringLiteral("Posting")) + QStringLiteral("...") + row);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
+        m_view.first();
     } catch (const DbfError &error) {
         ShowError(error.message(), this);
     }
     m_grid->setUpdatesEnabled(true);
-    m_view.first();
     m_db.CloseDailyHistoryTable();
     m_progress->hide();
+    refused.tell(this);
     reloadGrid();
 }
 

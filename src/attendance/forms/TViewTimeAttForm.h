@@ -66,6 +66,9 @@ private:
     void FormShow();
     void FormClose();
     void openView(const QString &index);
+    // The daily tables and the view open again after a step that closed
+    // them, whether it did its work or not; a table error is shown.
+    void reopenView(const QString &index);
     void reloadGrid();
     QString dialogCaption(const char *word) const;
     QLabel *addPanel(QWidget *parent, int tab, const QString &field);

@@ -5,6 +5,7 @@
 #include "kit/TableNavigator.h"
 #include "platform/Clock.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
@@ -210,6 +211,7 @@ void TfrmLvBlkClr::bbnDelClick()
         != mrYes)
         return;
     m_dbgLvData->setUpdatesEnabled(false);
+    const RefusedWrites refused({ QStringLiteral("Kx7LEAVE.DBF"), QStringLiteral("Kx7USER.DBF") });
     try {
         m_service.BulkClear(
             card, range.StartDate()->date().toString(kDateFormat), range.EndDate()->date().toString(kDateFormat));
@@ -217,6 +219,7 @@ void TfrmLvBlkClr::bbnDelClick()
         ShowError(error.message(), this);
     }
     m_dbgLvData->setUpdatesEnabled(true);
+    refused.tell(this);
     FormActivate();
 }
 
