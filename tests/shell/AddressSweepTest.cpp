@@ -57,17 +57,14 @@ struct AddressText
 
 // The texts every reader is given.
 const AddressText kAddressTexts[] = {
-    { "127.0.0.10", "127.0.0.10" },
-    { "127.000.000.011", "127.0.0.11" }, // zero-filled groups, never octal (127.0.0.9)
+    { "127.0.0.10", "127.0.0.10" }, { "127.000.000.011", "127.0.0.11" }, // zero-filled groups, never octal (127.0.0.9)
     { "127.0.0.1 ", "127.0.0.1" }, // a blank at the end (as a "0": 127.0.0.10)
     { " 127.0.0.12", "127.0.0.12" }, // a blank at the start
     { "127.0. 0.13", "" }, // a blank inside a group
     { "localhost", "" }, // a name
     { "127.0.0.1.5", "" }, // five groups
     { "127.0.0.256", "" }, // a group out of range
-    { "999.0.0.1", "" },
-    { "0x7f.0.0.1", "" },
-    { "127.0.0.1x", "" },
+    { "999.0.0.1", "" }, { "0x7f.0.0.1", "" }, { "127.0.0.1x", "" },
     { "::ffff:7f00:e", "127.0.0.14" }, // IPv6: the IPv4 address 127.0.0.14 mapped
 };
 
@@ -192,8 +189,8 @@ TEST(AddressSweep, AControllerOfASiteTalksToTheHostItsAddressNamesOrTheStationSa
         }
 
         DbfTable controllers;
-        controllers.open(db.SysDataPath(), QStringLiteral("Kx7CTRLER.DBF"),
-            FindTableDef(QStringLiteral("Kx7CTRLER"))->indexes);
+        controllers.open(
+            db.SysDataPath(), QStringLiteral("Kx7CTRLER.DBF"), FindTableDef(QStringLiteral("Kx7CTRLER"))->indexes);
         controllers.append();
         for (const auto &[field, value] : { std::pair { "T_NAME", "CTRL" }, { "T_BUSNO", "0" }, { "T_ADDR", "01" },
                  { "T_TYPE", "0" }, { "T_DMODE", "2" }, { "T_SITE", "NET" } })
@@ -229,7 +226,8 @@ TEST(AddressSweep, AControllerOfASiteTalksToTheHostItsAddressNamesOrTheStationSa
         lists.ShowControllerList();
         const QTableWidgetItem *connection = lists.ControllerListGrid()->item(1, 8);
         if (!connection || connection->text() != Translate(QStringLiteral("Bad IP Address")))
-            lines << QStringLiteral("the controller list shows \"%1\"").arg(connection ? connection->text() : QString());
+            lines
+                << QStringLiteral("the controller list shows \"%1\"").arg(connection ? connection->text() : QString());
     }
     for (auto it = wrong.begin(); it != wrong.end();)
         it = it->second.isEmpty() ? wrong.erase(it) : std::next(it);
@@ -252,9 +250,8 @@ TEST(AddressSweep, EachServerListensOnTheHostItsSettingNamesOrTheStationSaysWhyN
             const QString host = QLatin1String(c.host);
             WholeStation::Options options;
             options.transactionServer = true;
-            options.settings = [&](IniFile &ini) {
-                ini.writeString(QLatin1String(section), QStringLiteral("Address"), text);
-            };
+            options.settings
+                = [&](IniFile &ini) { ini.writeString(QLatin1String(section), QStringLiteral("Address"), text); };
             WholeStation whole(options);
             Station &station = whole.station();
             const QString setting = QStringLiteral("[%1] Address").arg(QLatin1String(section));

@@ -117,7 +117,8 @@ TEST(DigitMask, EveryWayInTakesDigitsAndRefusesAnythingElseWhole)
             way.give(edit, QString::fromUtf8(t.text));
             // Taken where the way puts it; refused, the entry as it was.
             if (t.taken)
-                EXPECT_TRUE(edit.displayText().contains(QStringLiteral("23"))) << "shows " << edit.displayText().toStdString();
+                EXPECT_TRUE(edit.displayText().contains(QStringLiteral("23")))
+                    << "shows " << edit.displayText().toStdString();
             else
                 EXPECT_EQ(edit.displayText(), "1___");
         }
