@@ -174,8 +174,8 @@ void LeaveService::ChangeLeave(Change change, const LeaveEntry &entry)
             write([&] { SaveLeave(false, entry); });
             break;
         case Change::Delete:
-            undo.removing(leave);
-            write([&] { leave.remove(); });
+            // A delete that fails is not noted, so nothing of it is put back.
+            undo.remove(leave);
             break;
         }
         undo.changing(users, kCardIndex, card);

@@ -637,12 +637,14 @@ void SetupForm::KeepOthersChanges(StationTable &t)
     if (m_shownRow.size() != t.fieldCount() || t.state() != DbfTable::Edit)
         return;
     // The edit begun again assigns only what the operator changed: the post
-    // leaves every other field as the file holds it then.
+    // leaves every other field as the file holds it then. A field the file
+    // already holds as entered (a form that wrote its row itself) is left
+    // alone, so that the post has nothing to write.
     const QStringList entered = rowTexts(t);
     t.cancel();
     t.edit();
     for (int i = 0; i < t.fieldCount(); ++i)
-        if (entered.at(i) != m_shownRow.at(i))
+        if (entered.at(i) != m_shownRow.at(i) && t.field(i).asString() != entered.at(i))
             t.field(i).setAsString(entered.at(i));
 }
 
@@ -740,8 +742,7 @@ void SetupForm::bbnDelClick()
         m_deletedRow.clear();
         for (int i = 0; i < t.fieldCount(); ++i)
             m_deletedRow.insert(t.fieldDef(i).name.toUpper(), t.field(i).asString());
-        undo.removing(t);
-        t.remove();
+        undo.remove(t);
     } catch (const DbfError &error) {
         TellWriteError(error, key, this);
         toFirstRow();

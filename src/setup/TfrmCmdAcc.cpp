@@ -436,6 +436,7 @@ void TfrmCmdAcc::ShowRecord()
         if (!stored.trimmed().isEmpty())
             m_rows.at(row.main - 1).at(row.sub - 1) = fitted(stored, RightsRecord::ItemRightsLength);
     }
+    m_shownRows = m_rows;
     showRights();
 }
 
@@ -536,6 +537,9 @@ void TfrmCmdAcc::WriteRecord(StationTable &t, bool adding)
         for (const RoleRow &row : RoleRows()) {
             const QString key = rowKey(name, row.main, row.sub);
             const bool appending = !items.findKey(key);
+            const QString rights = rowToWrite(row.main, row.sub);
+            if (!adding && !appending && rights == m_shownRows.at(row.main - 1).at(row.sub - 1))
+                continue;
             if (!appending)
                 undo.changing(items, QStringLiteral("I_FIELD"), key);
             // A row refused is not written, nor left to be posted by the next move.
@@ -549,7 +553,7 @@ void TfrmCmdAcc::WriteRecord(StationTable &t, bool adding)
                 items.fieldByName(QStringLiteral("T_NAME")).setAsString(name);
                 items.fieldByName(QStringLiteral("T_MAIN")).setAsString(QString::number(row.main));
                 items.fieldByName(QStringLiteral("T_SUB")).setAsString(QString::number(row.sub));
-                items.fieldByName(QStringLiteral("T_ITEMS")).setAsString(rowToWrite(row.main, row.sub));
+                items.fieldByName(QStringLiteral("T_ITEMS")).setAsString(rights);
                 items.post();
             });
             if (refused) {
@@ -585,16 +589,11 @@ void TfrmCmdAcc::AfterDelete(const QString &key)
         StationTable &items = itemTable();
         for (const RoleRow &row : RoleRows())
             if (items.findKey(rowKey(name, row.main, row.sub))) {
-                undo.removing(items);
                 // A row another station deleted meanwhile is gone already:
                 // nothing to delete, nor to put back.
-                const std::optional<DbfError> refused = RefusalOf([&] { items.remove(); });
-                if (refused) {
-                    // Not deleted: nothing to bring back.
-                    undo.forgetLast();
-                    if (refused->code() != DbfError::RecordGone)
-                        throw *refused;
-                }
+                const std::optional<DbfError> refused = RefusalOf([&] { undo.remove(items); });
+                if (refused && refused->code() != DbfError::RecordGone)
+                    throw *refused;
             }
     } catch (const DbfError &) {
         undo.undo();

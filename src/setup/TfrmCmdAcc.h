@@ -80,4 +80,7 @@ private:
     // The work copy: the menu strings and the item rows (1, 1) to (6, 7).
     std::array<QString, 7> m_menus;
     std::array<std::array<QString, 7>, 6> m_rows;
+    // The item rows as the role showed them; a row the operator left as shown
+    // is not written back, so that another station's change of it is kept.
+    std::array<std::array<QString, 7>, 6> m_shownRows;
 };

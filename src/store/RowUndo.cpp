@@ -26,6 +26,17 @@ void RowUndo::removing(StationTable &table)
     m_changes.append({ Kind::Removed, &table, QString(), QString(), fieldsOf(table) });
 }
 
+void RowUndo::remove(StationTable &table)
+{
+    removing(table);
+    try {
+        table.remove();
+    } catch (...) {
+        forgetLast();
+        throw;
+    }
+}
+
 void RowUndo::putBack(const Change &change)
 {
     StationTable &t = *change.table;

@@ -24,6 +24,10 @@ public:
     void added(StationTable &table, const QString &index, const QString &key);
     // The current row of table is about to be deleted.
     void removing(StationTable &table);
+    // Deletes the current row of table, noted so that undo() writes it again.
+    // A delete that fails, however, is not noted: a row still there is never
+    // written a second time.
+    void remove(StationTable &table);
     // The last change noted was not made (its write was refused): it is not put back.
     void forgetLast() { m_changes.removeLast(); }
 

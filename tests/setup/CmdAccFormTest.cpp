@@ -574,9 +574,10 @@ TEST_F(CmdAccFormTest, ARowThatCannotBeWrittenLeavesTheRoleAsItWas)
     const auto rowsBefore = itemRows();
     const QStringList menusBefore = menus(QStringLiteral("OPS"));
 
-    // Modify: the rows before the held one were written first.
+    // Modify: the rows before the held one were written first (row 12
+    // changes before row 21, which is held).
     HeldRow held(station.path(QStringLiteral("SYSDATA")), QStringLiteral("Kx7MENUITEM.DBF"), QStringLiteral("T_FIELD"),
-        QStringLiteral("OPS31"));
+        QStringLiteral("OPS21"));
     select(QStringLiteral("OPS"));
     form->bbnMod()->click();
     form->checkList(2)->item(0)->setCheckState(Qt::Checked);
@@ -590,7 +591,17 @@ TEST_F(CmdAccFormTest, ARowThatCannotBeWrittenLeavesTheRoleAsItWas)
     EXPECT_EQ(menus(QStringLiteral("OPS")), menusBefore);
     EXPECT_EQ(form->bbnClose()->property("tag").toInt(), 0) << "back in browse mode";
 
-    // Delete: the rows already deleted come back, and so does the role.
+    // Delete: the rows already deleted come back, and so does the role; the
+    // held row, never deleted, is not written a second time.
+    const auto liveRows = [this] {
+        DbfTable t;
+        t.open(station.path(QStringLiteral("SYSDATA")), QStringLiteral("Kx7MENUITEM.DBF"));
+        int live = 0;
+        for (t.first(); !t.eof(); t.next())
+            ++live;
+        return live;
+    };
+    const int countBefore = liveRows();
     boxes.clear();
     select(QStringLiteral("OPS"));
     boxes.answer(mrYes);
@@ -598,6 +609,7 @@ TEST_F(CmdAccFormTest, ARowThatCannotBeWrittenLeavesTheRoleAsItWas)
     ASSERT_EQ(boxes.errors().size(), 1) << shownBoxes();
     EXPECT_TRUE(boxes.errors().front().contains(QStringLiteral("edited"))) << shownBoxes();
     EXPECT_EQ(itemRows(), rowsBefore);
+    EXPECT_EQ(liveRows(), countBefore) << "every row once";
     EXPECT_EQ(menus(QStringLiteral("OPS")), menusBefore);
 
     // Once the row is free the same Modify goes through.
@@ -609,6 +621,54 @@ TEST_F(CmdAccFormTest, ARowThatCannotBeWrittenLeavesTheRoleAsItWas)
     form->bbnMod()->click();
     EXPECT_TRUE(boxes.boxes().empty()) << shownBoxes();
     EXPECT_EQ(rowsOf(QStringLiteral("OPS")).value("OPS21"), QStringLiteral("F") + kNone.mid(1));
+}
+
+TEST_F(CmdAccFormTest, ASaveKeepsWhatAnotherStationChangedThatTheOperatorLeft)
+{
+    open();
+    addRole(QStringLiteral("OPS"));
+    ASSERT_TRUE(boxes.boxes().empty()) << shownBoxes();
+    select(QStringLiteral("OPS"));
+    form->bbnMod()->click();
+
+    // Meanwhile another station grants row 31 and describes the role.
+    const QString granted = QStringLiteral("F") + kNone.mid(1);
+    {
+        DbfTable other;
+        other.open(station.path(QStringLiteral("SYSDATA")), QStringLiteral("Kx7MENUITEM.DBF"));
+        for (other.first(); !other.eof(); other.next())
+            if (other.fieldByName(QStringLiteral("T_FIELD")).asString() == QLatin1String("OPS31")) {
+                other.edit();
+                other.fieldByName(QStringLiteral("T_ITEMS")).setAsString(granted);
+                other.post();
+            }
+        DbfTable roles;
+        roles.open(station.path(QStringLiteral("SYSDATA")), QStringLiteral("Kx7MENU.DBF"));
+        for (roles.first(); !roles.eof(); roles.next())
+            if (roles.fieldByName(QStringLiteral("T_NAME")).asString() == QLatin1String("OPS")) {
+                roles.edit();
+                roles.fieldByName(QStringLiteral("T_DESC")).setAsString(QStringLiteral("Night operators"));
+                roles.post();
+            }
+    }
+
+    // The operator grants the time sets (row 21) only.
+    button("spbTimeSet")->click();
+    form->bbnMod()->click();
+    EXPECT_TRUE(boxes.boxes().empty()) << shownBoxes();
+    const auto rows = rowsOf(QStringLiteral("OPS"));
+    EXPECT_EQ(rows.value("OPS21"), granted);
+    EXPECT_EQ(rows.value("OPS31"), granted) << "another station's row kept";
+    EXPECT_EQ(rows.size(), 20);
+    DbfTable roles;
+    roles.open(station.path(QStringLiteral("SYSDATA")), QStringLiteral("Kx7MENU.DBF"));
+    bool found = false;
+    for (roles.first(); !roles.eof(); roles.next())
+        if (roles.fieldByName(QStringLiteral("T_NAME")).asString() == QLatin1String("OPS")) {
+            found = true;
+            EXPECT_EQ(roles.fieldByName(QStringLiteral("T_DESC")).asString(), "Night operators");
+        }
+    EXPECT_TRUE(found);
 }
 
 } // namespace
