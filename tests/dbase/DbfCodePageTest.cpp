@@ -39,13 +39,17 @@ const Language kLanguages[] = {
     { 0x78, "Big5", QStringLiteral("\u95DC\u9589(&C)"), QStringLiteral("\u5831\u8868") },
     { 0x79, "windows-949", QStringLiteral("\uB2EB\uAE30(&C)"), QStringLiteral("\uBCF4\uACE0\uC11C") },
     { 0x7B, "Shift_JIS", QStringLiteral("\u9589\u3058\u308B(&C)"), QStringLiteral("\uFF9A\uFF8E\uFF9F\uFF70\uFF84") },
-    { 0x7C, "windows-874", QStringLiteral("\u0E1B\u0E34\u0E14"), QStringLiteral("\u0E23\u0E32\u0E22\u0E07\u0E32\u0E19") },
+    { 0x7C, "windows-874", QStringLiteral("\u0E1B\u0E34\u0E14"),
+        QStringLiteral("\u0E23\u0E32\u0E22\u0E07\u0E32\u0E19") },
     { 0x7D, "windows-1255", QStringLiteral("\u05E1\u05D2\u05D5\u05E8"), QStringLiteral("\u05D3\u05D5\u05D7") },
-    { 0x7E, "windows-1256", QStringLiteral("\u0625\u063A\u0644\u0627\u0642"), QStringLiteral("\u062A\u0642\u0631\u064A\u0631") },
+    { 0x7E, "windows-1256", QStringLiteral("\u0625\u063A\u0644\u0627\u0642"),
+        QStringLiteral("\u062A\u0642\u0631\u064A\u0631") },
     { 0xC8, "windows-1250", QStringLiteral("Zav\u0159\u00EDt"), QStringLiteral("Zpr\u00E1va \u0161") },
-    { 0xC9, "windows-1251", QStringLiteral("\u0417\u0430\u043A\u0440\u044B\u0442\u044C"), QStringLiteral("\u041E\u0442\u0447\u0451\u0442") },
+    { 0xC9, "windows-1251", QStringLiteral("\u0417\u0430\u043A\u0440\u044B\u0442\u044C"),
+        QStringLiteral("\u041E\u0442\u0447\u0451\u0442") },
     { 0xCA, "windows-1254", QStringLiteral("Kapat \u011F\u0131"), QStringLiteral("Rapor \u015F") },
-    { 0xCB, "windows-1253", QStringLiteral("\u039A\u03BB\u03B5\u03AF\u03C3\u03B9\u03BC\u03BF"), QStringLiteral("\u0391\u03BD\u03B1\u03C6\u03BF\u03C1\u03AC") },
+    { 0xCB, "windows-1253", QStringLiteral("\u039A\u03BB\u03B5\u03AF\u03C3\u03B9\u03BC\u03BF"),
+        QStringLiteral("\u0391\u03BD\u03B1\u03C6\u03BF\u03C1\u03AC") },
 };
 
 // Every row of the table as python3-dbfread reads it, its two fields joined
@@ -120,21 +124,20 @@ TEST_P(DbfCodePage, ATableIsReadFoundAndWrittenInTheCodePageItsLanguageByteNames
     EXPECT_EQ(query.fieldByName(QStringLiteral("MSG01")).asString(), l.report);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, DbfCodePage, ::testing::ValuesIn(kLanguages),
-    [](const ::testing::TestParamInfo<Language> &info) {
+INSTANTIATE_TEST_SUITE_P(
+    Languages, DbfCodePage, ::testing::ValuesIn(kLanguages), [](const ::testing::TestParamInfo<Language> &info) {
         return QStringLiteral("Byte%1").arg(info.param.languageByte, 2, 16, QLatin1Char('0')).toStdString();
     });
 
 class DbfForeignText : public DbfTest
-{
-};
+{ };
 
 // A text is cut between whole characters of its code page, and refused
 // where the operator's text must be stored whole, naming the bytes.
 TEST_F(DbfForeignText, ADoubleByteTextIsCutBetweenWholeCharacters)
 {
-    WriteForeignTable(
-        path(QStringLiteral("GBK.DBF")), 0x7A, "GBK", { { "TAG_ID", 5 }, { "MSG01", 5 } }, { { QStringLiteral("A"), {} } });
+    WriteForeignTable(path(QStringLiteral("GBK.DBF")), 0x7A, "GBK", { { "TAG_ID", 5 }, { "MSG01", 5 } },
+        { { QStringLiteral("A"), {} } });
     DbfTable table;
     table.open(folder(), QStringLiteral("GBK.DBF"));
     table.first();

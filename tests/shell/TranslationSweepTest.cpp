@@ -8,8 +8,8 @@
 // and printed report heading marked: nothing the program shows is left in
 // English, except where the language engine's own rules leave it so.
 
-#include "FormSweep.h"
 #include "ForeignTable.h"
+#include "FormSweep.h"
 #include "LongestRows.h"
 
 #include "dbase/DbfQuery.h"
@@ -122,7 +122,7 @@ QList<Shown> formTexts(QWidget *form)
         } else if (qobject_cast<QTableView *>(w) || qobject_cast<QTreeView *>(w)) {
             auto *view = static_cast<QAbstractItemView *>(w);
             const QHeaderView *header = qobject_cast<QTableView *>(w) ? static_cast<QTableView *>(w)->horizontalHeader()
-                                                                       : static_cast<QTreeView *>(w)->header();
+                                                                      : static_cast<QTreeView *>(w)->header();
             if (!view->model() || !header || header->isHidden())
                 continue;
             for (int c = 0; c < view->model()->columnCount(view->rootIndex()); ++c)
@@ -188,8 +188,9 @@ struct KeptEnglish
 
 const KeptEnglish kKeptEnglish[] = {
     { "KX7SITE ", "Unknown", "a site's decoded type: only the site report's labels are translated (Part 4.120)" },
-    { " lblCModel ", "Door", "the door count of a controller's type text (\"Tarvin 4-Door\", ControllerTypeText, Part 1.123), "
-                  "which the door forms show as the controller table gives it (Part 5.101)" },
+    { " lblCModel ", "Door",
+        "the door count of a controller's type text (\"Tarvin 4-Door\", ControllerTypeText, Part 1.123), "
+        "which the door forms show as the controller table gives it (Part 5.101)" },
 };
 
 // Why the text (or word of a text) shown there stays English; empty when
@@ -265,7 +266,8 @@ public:
         for (const QString &text : english)
             rows << QStringList { text, marked(language, text) };
         QDir(folder).mkpath(QStringLiteral("Languages"));
-        WriteForeignTable(folder + QStringLiteral("/Languages/") + QLatin1String(language.name) + QStringLiteral(".DBF"),
+        WriteForeignTable(
+            folder + QStringLiteral("/Languages/") + QLatin1String(language.name) + QStringLiteral(".DBF"),
             language.languageByte, language.codePage, { { "TAG_ID", 254 }, { "MSG01", 130 } }, rows);
         ini().writeBool(QStringLiteral("Language"), QStringLiteral("LMultiLanguage"), true);
         ini().writeString(QStringLiteral("Main"), QStringLiteral("LLanguage"), QLatin1String(language.name));
@@ -332,8 +334,7 @@ private:
 };
 
 class TranslationSweep : public ::testing::TestWithParam<Language>
-{
-};
+{ };
 
 TEST_P(TranslationSweep, EveryFormBoxAndReportShowsTheLanguagesTexts)
 {
