@@ -9,7 +9,7 @@
 //     DbfCondition any = DbfCondition::in("T_TYPE", {"L", "M"}) || DbfCondition::less("T_QTY", "5");
 //
 // Values are written as DbfTable::findKey takes keys: a text for a text field
-// (compared blank-padded, byte by byte in the station's code page, so "AB"
+// (compared blank-padded, byte by byte in the table's code page, so "AB"
 // equals a field holding "AB" and is less than "AB!"), a number for a numeric
 // field (compared by value; a blank field counts as 0), yyyymmdd for a date
 // field (blank for no date, which comes before every date), "T"/"F" for a

@@ -84,7 +84,7 @@ bool DbfFieldDef::isDbaseName(const QString &name)
     return std::all_of(name.cbegin(), name.cend(), [&](QChar c) { return ascii(c, false); });
 }
 
-QString DbfFieldDef::wholeTextFault(const QString &value) const
+QString DbfFieldDef::wholeTextFault(const QString &value, const CodePage::Page &page) const
 {
     if (type != Character)
         return {};
@@ -92,14 +92,19 @@ QString DbfFieldDef::wholeTextFault(const QString &value) const
     while (length > 0 && value.at(length - 1) == u' ')
         --length;
     const QStringView kept = QStringView(value).left(length);
-    if (!CodePage::holds(kept))
-        return QStringLiteral("field %1: \"%2\" holds a character that the station's code page cannot store")
-            .arg(name, value);
-    if (length > width)
-        return QStringLiteral("field %1: the text of %2 characters is longer than its %3")
-            .arg(name)
-            .arg(length)
-            .arg(width);
+    if (!page.holds(kept))
+        return page.isStation()
+            ? QStringLiteral("field %1: \"%2\" holds a character that the station's code page cannot store")
+                  .arg(name, value)
+            : QStringLiteral("field %1: \"%2\" holds a character that the table's code page (%3) cannot store")
+                  .arg(name, value, QLatin1String(page.name()));
+    if (const qsizetype bytes = page.byteLength(kept); bytes > width)
+        return bytes == length
+            ? QStringLiteral("field %1: the text of %2 characters is longer than its %3")
+                  .arg(name)
+                  .arg(length)
+                  .arg(width)
+            : QStringLiteral("field %1: the text of %2 bytes is longer than its %3").arg(name).arg(bytes).arg(width);
     return {};
 }
 

@@ -37,6 +37,8 @@
 // their first ten characters are refused when the table is created. Names in
 // tables from elsewhere are read as they are stored (DbfTable.h, Fields).
 
+#include "platform/CodePage.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -84,9 +86,10 @@ struct DbfFieldDef
     // True when the name matches this field as DbfTable::fieldByName matches it.
     bool matches(const QString &name) const;
     // Why a text field cannot hold value whole (a character outside the code
-    // page, or more than its width once trailing blanks are dropped), naming
-    // the field; empty when it can, and for fields of other kinds.
-    QString wholeTextFault(const QString &value) const;
+    // page of the table's text, or more bytes than its width once trailing
+    // blanks are dropped), naming the field; empty when it can, and for
+    // fields of other kinds.
+    QString wholeTextFault(const QString &value, const CodePage::Page &page = CodePage::Page::station()) const;
 
     bool operator==(const DbfFieldDef &other) const = default;
 };

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 #include <chrono>
@@ -30,7 +31,7 @@ constexpr int kDescriptorSize = 32;
 constexpr char kFieldTerminator = 0x0D;
 constexpr char kEndMarker = 0x1A;
 constexpr quint8 kVersionDbase3 = 0x03;
-constexpr quint8 kLanguageWindows1252 = 0x03;
+constexpr int kLanguageByteOffset = 29;
 constexpr int kMaxFields = 255;
 constexpr int kStoredNameLength = 10;
 // The header's bytes 16 to 27 are kept for programs that share a table; the
@@ -52,6 +53,40 @@ std::map<std::pair<quint64, quint64>, DbfFile *> &registry()
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+struct CodePageNotices
+{
+    std::mutex mutex;
+    DbfFile::UnknownCodePageNotice notice;
+    QSet<QString> told;
+};
+
+CodePageNotices &codePageNotices()
+{
+    static CodePageNotices notices;
+    return notices;
+}
+
+// The code page the language byte of the table at path names; the
+// station's, told once per table, for a byte that names none known here.
+const CodePage::Page *codePageOf(const QString &path, quint8 languageByte)
+{
+    if (const CodePage::Page *page = CodePage::Page::forLanguageByte(languageByte))
+        return page;
+    DbfFile::UnknownCodePageNotice notice;
+    {
+        CodePageNotices &n = codePageNotices();
+        const std::lock_guard lock(n.mutex);
+        const QString told = path + u'|' + QString::number(languageByte);
+        if (n.notice && !n.told.contains(told)) {
+            n.told.insert(told);
+            notice = n.notice;
+        }
+    }
+    if (notice)
+        notice(path, languageByte);
+    return &CodePage::Page::station();
 }
 
 constexpr off_t kAppendLockByte = DbfFile::kAppendLockByte;
@@ -505,6 +540,7 @@ void DbfFile::load()
     // Read with the count, before any row: a change another program makes
     // after this is told by the counter at this program's next write.
     m_changes = readLe32(header + kChangeCounterOffset);
+    m_codePage = codePageOf(m_path, quint8(header[kLanguageByteOffset]));
     if (m_headerLength < kHeaderSize + kDescriptorSize + 1 || m_headerLength > fileSize || m_recordLength < 2)
         notDbf(QStringLiteral("damaged header"));
 
@@ -1124,7 +1160,16 @@ void DbfFile::unlockRecord(quint32 recno)
     m_locks.erase(recno);
 }
 
-bool DbfFile::create(const QString &path, const DbfFieldDefs &fields, bool replace, DbfFieldNames names)
+void DbfFile::setUnknownCodePageNotice(UnknownCodePageNotice notice)
+{
+    CodePageNotices &n = codePageNotices();
+    const std::lock_guard lock(n.mutex);
+    n.notice = std::move(notice);
+    n.told.clear();
+}
+
+bool DbfFile::create(
+    const QString &path, const DbfFieldDefs &fields, bool replace, DbfFieldNames names, const CodePage::Page &codePage)
 {
     validateFields(path, fields, names);
 
@@ -1151,7 +1196,7 @@ bool DbfFile::create(const QString &path, const DbfFieldDefs &fields, bool repla
     currentDateBytes(h + 1);
     writeLe16(h + 8, quint16(headerLength));
     writeLe16(h + 10, quint16(recordLength));
-    h[29] = char(kLanguageWindows1252);
+    h[kLanguageByteOffset] = char(codePage.languageByte());
     for (int i = 0; i < fields.size(); ++i) {
         char *d = h + kHeaderSize + kDescriptorSize * i;
         const QByteArray name = nameBytes(fields[i], names);

@@ -29,6 +29,7 @@
 // only a moved counter makes every row be read again (m_changes).
 
 #include "dbase/DbfFieldDef.h"
+#include "platform/CodePage.h"
 
 #include <QHash>
 #include <QString>
@@ -36,6 +37,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -74,9 +76,13 @@ public:
 
     // Writes an empty table (see DbfTable::create): in place of a table of
     // that name when replace, else only when no file has the name; false
-    // when one had.
-    static bool create(
-        const QString &path, const DbfFieldDefs &fields, bool replace, DbfFieldNames names = DbfFieldNames::Station);
+    // when one had. Its text is in codePage, which its header names.
+    static bool create(const QString &path, const DbfFieldDefs &fields, bool replace,
+        DbfFieldNames names = DbfFieldNames::Station, const CodePage::Page &codePage = CodePage::Page::station());
+    // Told once per file and run of a table whose language byte names no
+    // code page the engine knows (its text is read in the station's).
+    using UnknownCodePageNotice = std::function<void(const QString &path, quint8 languageByte)>;
+    static void setUnknownCodePageNotice(UnknownCodePageNotice notice);
 
     // The longest wait for another program (DbfTable::waitForOtherPrograms()).
     static std::chrono::milliseconds otherProgramWait();
@@ -93,6 +99,9 @@ public:
     const DbfFieldDefs &fields() const { return m_fields; }
     int fieldOffset(int field) const { return m_offsets[field]; }
     int recordLength() const { return m_recordLength; }
+    // The code page of the table's text, as its header's language byte names
+    // it (the station's when it names none the engine knows).
+    const CodePage::Page &codePage() const { return *m_codePage; }
     // -1 when missing. The name as given is tried first; a name found only by
     // folding its case, and a name that is no field, are remembered.
     int findField(const QString &name) const;
@@ -266,6 +275,7 @@ private:
     mutable QHash<QString, int> m_lookups;
     int m_headerLength = 0;
     int m_recordLength = 0;
+    const CodePage::Page *m_codePage = &CodePage::Page::station();
     char m_headerDate[3] = { 0, 0, 0 };
     qint64 m_todayMinute = -1;
     char m_today[3] = { 0, 0, 0 };

@@ -120,11 +120,11 @@ void rewrite(DbfTable &table, const std::vector<int> &keep, const Progress &prog
 
 } // namespace
 
-bool createTable(
-    const QString &path, const DbfFieldDefs &fields, const DbfIndexDefs &indexes, DbfTable::CreateMode mode)
+bool createTable(const QString &path, const DbfFieldDefs &fields, const DbfIndexDefs &indexes,
+    DbfTable::CreateMode mode, const CodePage::Page &codePage)
 {
     checkIndexDefs(fields, indexes, path);
-    return DbfTable::create(path, fields, mode);
+    return DbfTable::create(path, fields, mode, DbfFieldNames::Station, codePage);
 }
 
 void checkIndexDefs(const DbfFieldDefs &fields, const DbfIndexDefs &indexes, const QString &fileName)
@@ -151,7 +151,8 @@ void copyStructure(const QString &folder, const QString &fileName, const QString
 {
     DbfTable source;
     source.open(folder, fileName, {}, DbfTable::ReadOnly);
-    DbfTable::create(destinationPath, source.fieldDefs());
+    DbfTable::create(
+        destinationPath, source.fieldDefs(), DbfTable::ReplaceExisting, DbfFieldNames::Station, source.codePage());
 }
 
 void pack(const QString &folder, const QString &fileName, const Progress &progress)

@@ -50,16 +50,18 @@ using Progress = std::function<void(int done, int total)>;
 
 // Writes a new empty table at path from fields (DbfTable::create: replacing
 // a file of that name that no one has open, or keeping any file of that
-// name); the index definitions are checked first. True when it wrote one.
+// name), its text in codePage; the index definitions are checked first. True
+// when it wrote one.
 bool createTable(const QString &path, const DbfFieldDefs &fields, const DbfIndexDefs &indexes = {},
-    DbfTable::CreateMode mode = DbfTable::ReplaceExisting);
+    DbfTable::CreateMode mode = DbfTable::ReplaceExisting, const CodePage::Page &codePage = CodePage::Page::station());
 
 // Raises BadIndexDef (with fileName) when an index names no field of fields,
 // has no tag name, or repeats a tag name (compared without regard to case).
 void checkIndexDefs(const DbfFieldDefs &fields, const DbfIndexDefs &indexes, const QString &fileName);
 
 // Writes an empty table at destinationPath with the fields of folder/fileName
-// (same names, kinds, widths and order). The source stays open meanwhile, so
+// (same names, kinds, widths and order, and the code page of its text). The
+// source stays open meanwhile, so
 // a destination that is the source itself is refused with FileInUse.
 void copyStructure(const QString &folder, const QString &fileName, const QString &destinationPath);
 

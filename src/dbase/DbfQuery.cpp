@@ -62,7 +62,7 @@ int compareKeys(KeyKind kind, const Key &a, const Key &b)
 }
 
 // The key of a condition value for a field, checked as the field's kind asks.
-Key valueKey(const DbfFieldDef &def, const QString &value, const QString &path)
+Key valueKey(const DbfFieldDef &def, const QString &value, const QString &path, const CodePage::Page &page)
 {
     Key key;
     const QString trimmed = value.trimmed();
@@ -81,7 +81,7 @@ Key valueKey(const DbfFieldDef &def, const QString &value, const QString &path)
                 QStringLiteral("field %1: \"%2\" is not a date (yyyymmdd)").arg(def.name, value));
         key.bytes = trimmed.toLatin1();
     } else {
-        key.bytes = CodePage::encode(value);
+        key.bytes = page.encode(value);
     }
     return key;
 }
@@ -113,7 +113,7 @@ public:
                     key.number = 0;
                 }
             } else {
-                key.bytes = CodePage::encode(f.asString());
+                key.bytes = m_table.codePage().encode(f.asString());
             }
             m_read[field] = true;
         }
@@ -164,7 +164,7 @@ Test compile(const DbfCondition &condition, DbfTable &table)
     case DbfCondition::In:
         test.field = fieldNumber(table, condition.field());
         for (const QString &value : condition.values())
-            test.values.push_back(valueKey(table.fieldDef(test.field), value, table.filePath()));
+            test.values.push_back(valueKey(table.fieldDef(test.field), value, table.filePath(), table.codePage()));
         break;
     case DbfCondition::And:
     case DbfCondition::Or:
@@ -341,10 +341,13 @@ void DbfQuery::select(
     std::vector<Row> rows;
     DbfFieldDefs fields;
     QString sourcePath;
+    // The work table holds the rows in the code page they came in.
+    const CodePage::Page *codePage = &CodePage::Page::station();
     {
         DbfTable source;
         source.open(folder, fileName, {}, DbfTable::ReadOnly);
         sourcePath = source.filePath();
+        codePage = &source.codePage();
         fields = source.fieldDefs();
         std::vector<KeyKind> kinds;
         for (const DbfFieldDef &def : fields)
@@ -394,7 +397,7 @@ void DbfQuery::select(
     file.close();
     const QFileInfo info(m_workPath);
     try {
-        DbfTable::create(m_workPath, work, DbfTable::ReplaceExisting, DbfFieldNames::AsRead);
+        DbfTable::create(m_workPath, work, DbfTable::ReplaceExisting, DbfFieldNames::AsRead, *codePage);
         {
             DbfTable result;
             result.open(info.absolutePath(), info.fileName(), {}, DbfTable::Exclusive);

@@ -345,7 +345,7 @@ struct DbfTable::Private
     std::vector<char> keyFrom(const QString &text) const
     {
         std::vector<char> key(size_t(index->keyWidth()));
-        const DbfValue::Status status = DbfValue::keyFromText(index->field(), text, key.data());
+        const DbfValue::Status status = DbfValue::keyFromText(index->field(), text, key.data(), file->codePage());
         if (status != DbfValue::Ok)
             failValue(status, index->fieldNumber(), text);
         return key;
@@ -389,7 +389,9 @@ QString DbfField::asString() const
         const QVariant &v = p.calcValue(m_index - p.storedCount());
         return v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("yyyyMMdd")) : v.toString();
     }
-    return p.readStored(m_index, [](const DbfFieldDef &f, const char *bytes) { return DbfValue::toText(f, bytes); });
+    const CodePage::Page &page = p.file->codePage();
+    return p.readStored(
+        m_index, [&page](const DbfFieldDef &f, const char *bytes) { return DbfValue::toText(f, bytes, page); });
 }
 
 int DbfField::asInteger() const
@@ -493,11 +495,12 @@ void DbfField::setAsString(const QString &value)
     if (m_index >= p.storedCount())
         return p.setCalc(m_index, value);
     if (p.wholeTextOnly) {
-        const QString fault = p.def(m_index).wholeTextFault(value);
+        const QString fault = p.def(m_index).wholeTextFault(value, p.file->codePage());
         if (!fault.isEmpty())
             p.fail(DbfError::ValueOutOfRange, fault);
     }
-    const DbfValue::Status status = DbfValue::fromText(p.def(m_index), value, p.writableField(m_index));
+    const DbfValue::Status status
+        = DbfValue::fromText(p.def(m_index), value, p.writableField(m_index), p.file->codePage());
     if (status != DbfValue::Ok)
         p.failValue(status, m_index, value);
     p.assign(m_index);
@@ -577,9 +580,15 @@ DbfTable::~DbfTable()
     }
 }
 
-bool DbfTable::create(const QString &path, const DbfFieldDefs &fields, CreateMode mode, DbfFieldNames names)
+bool DbfTable::create(const QString &path, const DbfFieldDefs &fields, CreateMode mode, DbfFieldNames names,
+    const CodePage::Page &codePage)
 {
-    return DbfFile::create(path, fields, mode == ReplaceExisting, names);
+    return DbfFile::create(path, fields, mode == ReplaceExisting, names, codePage);
+}
+
+void DbfTable::setUnknownCodePageNotice(std::function<void(const QString &path, quint8 languageByte)> notice)
+{
+    DbfFile::setUnknownCodePageNotice(std::move(notice));
 }
 
 std::chrono::milliseconds DbfTable::waitForOtherPrograms()
@@ -700,6 +709,12 @@ const DbfFieldDef &DbfTable::fieldDef(int index) const
     if (index < 0 || index >= d->storedCount())
         d->fail(DbfError::BadFieldName, QStringLiteral("no field number %1").arg(index));
     return d->file->fields()[index];
+}
+
+const CodePage::Page &DbfTable::codePage() const
+{
+    d->checkOpen();
+    return d->file->codePage();
 }
 
 DbfFieldDefs DbfTable::fieldDefs() const

@@ -7,13 +7,19 @@
 //
 // Files
 //   A table is a dBase III/IV .DBF file that other dBase readers read as it
-//   stands: header (version 0x03, record count, language byte 0x03 for
+//   stands: header (version 0x03, record count, language byte: 0x03 for
 //   Windows-1252, production-index byte 0), field descriptors, fixed-length
 //   records each led by its deleted flag, and the end marker 0x1A. No .MDX or
 //   other index file is written: indexes live in memory (below). Field kinds
-//   and how numbers are stored: DbfFieldDef.h. Text fields hold Windows-1252
-//   bytes; a text longer than its field is cut to the field's width in bytes,
-//   and reads return the text without its trailing blanks.
+//   and how numbers are stored: DbfFieldDef.h. Text fields hold the bytes of
+//   the code page the header's language byte names (CodePage::Page, as dBase
+//   numbers them: Windows-1252 for the station's own tables, GBK, Big5 and
+//   the others for tables another tool wrote, a translator's language table
+//   among them); a byte that names no page the engine knows reads as
+//   Windows-1252 (setUnknownCodePageNotice). Texts are read, written and
+//   compared as keys in that page. A text longer than its field is cut to
+//   the field's width in bytes, between whole characters, and reads return
+//   the text without its trailing blanks.
 //
 // Opening
 //     DbfTable users;
@@ -236,8 +242,8 @@
 // Fields
 //   A field's name is read from its descriptor by one rule, the same for
 //   every reader (the table, the select, the checks and rebuilds): the bytes
-//   of its eleven up to the first NUL, in the code page of the table's text
-//   (Windows-1252), without the blanks around them. Whatever else they hold
+//   of its eleven up to the first NUL, in Windows-1252 (whatever the code
+//   page of the table's text), without the blanks around them. Whatever else they hold
 //   is kept: blanks and signs inside ("TRANS CODE", "CODE-2", "$COST#",
 //   "X.Y"), a digit or '_' first, letters outside ASCII ("NOTEÉ"),
 //   lowercase. dBase ends a name of ten with the eleventh byte, where some
@@ -354,8 +360,14 @@ public:
     // the format cannot hold, CreateFailed when the file cannot be written.
     // See Replacing a table file, above. names: how the field names are
     // stored (DbfFieldNames, DbfFieldDef.h).
+    // codePage: that of the table's text (the station's own tables are
+    // Windows-1252); the header's language byte names it.
     static bool create(const QString &path, const DbfFieldDefs &fields, CreateMode mode = ReplaceExisting,
-        DbfFieldNames names = DbfFieldNames::Station);
+        DbfFieldNames names = DbfFieldNames::Station, const CodePage::Page &codePage = CodePage::Page::station());
+    // Called once per table file and run when a table is opened whose
+    // language byte names no code page the engine knows: its text is read
+    // in the station's code page. The station writes it to its text log.
+    static void setUnknownCodePageNotice(std::function<void(const QString &path, quint8 languageByte)> notice);
     // The longest a program waits for another program that holds a table
     // (see Two programs, one table): 5 s unless set otherwise (tests do).
     static std::chrono::milliseconds waitForOtherPrograms();
@@ -387,6 +399,8 @@ public:
     // Structure.
     int fieldCount() const; // stored fields, without the calculated ones
     const DbfFieldDef &fieldDef(int index) const;
+    // The code page of the table's text (see Files).
+    const CodePage::Page &codePage() const;
     DbfFieldDefs fieldDefs() const;
     bool hasField(const QString &name) const;
     DbfField fieldByName(const QString &name); // BadFieldName when missing

@@ -234,7 +234,7 @@ bool parseDouble(const char *begin, const char *end, double &out)
     return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
 }
 
-QString toText(const DbfFieldDef &field, const char *bytes)
+QString toText(const DbfFieldDef &field, const char *bytes, const CodePage::Page &page)
 {
     if (!suitsWidth(field))
         return QString();
@@ -245,7 +245,7 @@ QString toText(const DbfFieldDef &field, const char *bytes)
         int n = field.width;
         while (n > 0 && isPad(bytes[n - 1]))
             --n;
-        return CodePage::decode(bytes, n);
+        return page.decode(bytes, n);
     }
     case DbfFieldDef::Integer:
     case DbfFieldDef::AutoIncrement:
@@ -458,13 +458,13 @@ Status fromDouble(const DbfFieldDef &field, double value, char *bytes)
     }
 }
 
-Status fromText(const DbfFieldDef &field, const QString &value, char *bytes)
+Status fromText(const DbfFieldDef &field, const QString &value, char *bytes, const CodePage::Page &page)
 {
     if (!suitsWidth(field))
         return WrongType;
     switch (field.type) {
     case DbfFieldDef::Character:
-        CodePage::encodeInto(value, bytes, field.width, ' ');
+        page.encodeInto(value, bytes, field.width, ' ');
         return Ok;
     case DbfFieldDef::Numeric:
     case DbfFieldDef::Float:
@@ -592,7 +592,7 @@ void makeKey(const DbfFieldDef &field, const char *bytes, char *key)
     }
 }
 
-Status keyFromText(const DbfFieldDef &field, const QString &text, char *key)
+Status keyFromText(const DbfFieldDef &field, const QString &text, char *key, const CodePage::Page &page)
 {
     switch (field.type) {
     case DbfFieldDef::Numeric:
@@ -614,7 +614,7 @@ Status keyFromText(const DbfFieldDef &field, const QString &text, char *key)
         return Ok;
     }
     default:
-        CodePage::encodeInto(text, key, field.width, ' ');
+        page.encodeInto(text, key, field.width, ' ');
         return Ok;
     }
 }

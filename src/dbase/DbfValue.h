@@ -4,6 +4,7 @@
 // DbfTable turns a status other than Ok into a DbfError naming file and field.
 
 #include "dbase/DbfFieldDef.h"
+#include "platform/CodePage.h"
 
 #include <QDate>
 #include <QString>
@@ -12,8 +13,9 @@ namespace DbfValue {
 
 enum Status { Ok, Bad, BadDate, OutOfRange, WrongType };
 
-// Reading. Blank numeric fields read 0; blank text is Bad as a number.
-QString toText(const DbfFieldDef &field, const char *bytes);
+// Reading. Blank numeric fields read 0; blank text is Bad as a number. Text
+// is in the table's code page (page), the station's unless given.
+QString toText(const DbfFieldDef &field, const char *bytes, const CodePage::Page &page = CodePage::Page::station());
 Status toInteger(const DbfFieldDef &field, const char *bytes, qint64 &out);
 Status toDouble(const DbfFieldDef &field, const char *bytes, double &out);
 Status toDate(const DbfFieldDef &field, const char *bytes, QDate &out);
@@ -21,7 +23,8 @@ Status toBool(const DbfFieldDef &field, const char *bytes, bool &out);
 bool isBlank(const DbfFieldDef &field, const char *bytes);
 
 // Writing into a record; on a status other than Ok the bytes are unchanged.
-Status fromText(const DbfFieldDef &field, const QString &value, char *bytes);
+Status fromText(const DbfFieldDef &field, const QString &value, char *bytes,
+    const CodePage::Page &page = CodePage::Page::station());
 Status fromInteger(const DbfFieldDef &field, qint64 value, char *bytes);
 Status fromDouble(const DbfFieldDef &field, double value, char *bytes);
 Status fromDate(const DbfFieldDef &field, const QDate &value, char *bytes);
@@ -33,7 +36,8 @@ void clear(const DbfFieldDef &field, char *bytes);
 // so that byte order is numeric order (a blank number sorts as 0).
 int keyWidth(const DbfFieldDef &field);
 void makeKey(const DbfFieldDef &field, const char *bytes, char *key);
-Status keyFromText(const DbfFieldDef &field, const QString &text, char *key);
+Status keyFromText(
+    const DbfFieldDef &field, const QString &text, char *key, const CodePage::Page &page = CodePage::Page::station());
 
 // Strict parsing of a decimal text (optional sign, digits, point, exponent);
 // independent of the process locale.

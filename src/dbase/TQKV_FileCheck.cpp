@@ -452,7 +452,7 @@ bool TQKV_FileCheck::RebuildFromStructure(const QString &path, const ProgressBar
 
     const QString rebuilt = IncludePathDelimiter(folderOf(table)) + u'_' + nameOf(table);
     try {
-        DbfMaintenance::createTable(rebuilt, fields);
+        DbfMaintenance::createTable(rebuilt, fields, {}, DbfTable::ReplaceExisting, source.codePage());
         DbfTable target;
         target.open(folderOf(rebuilt), nameOf(rebuilt), {}, DbfTable::Exclusive);
         m_recordCount = source.recordCount();

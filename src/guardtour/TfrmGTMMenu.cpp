@@ -122,8 +122,10 @@ TfrmGTMMenu::TfrmGTMMenu(QWidget *owner)
         }) });
 
     addPage(QStringLiteral("tbsDetail"), QStringLiteral("De&tail"));
+    addGroup(QStringLiteral("gbxProcess"), QStringLiteral("Process"));
     addButton({ QStringLiteral("spbGTLReb"), QStringLiteral("Re&build Log"), 5, 3, 1,
         [](QWidget *o) -> QDialog * { return new TfrmGtLogRpt(o); }, {}, {} });
+    addGroup(QStringLiteral("gbxReport"), QStringLiteral("Report"));
     addButton({ QStringLiteral("spbRGTSum"), QStringLiteral("Su&mmary Listing"), 5, 3, 2, {},
         [this](QWidget *) {
             spbRGTSumClick();

@@ -4,7 +4,8 @@
 #include "store/MessageService.h"
 #include "ui/StationIcons.h"
 
-#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,8 +18,18 @@ LauncherMenu::LauncherMenu(const QString &caption, QWidget *owner)
 {
     setWindowTitle(caption);
     m_layout = new QVBoxLayout(this);
-    m_buttons = new QGridLayout;
-    m_layout->addLayout(m_buttons);
+    m_place = this;
+    m_columns = new QHBoxLayout;
+    m_layout->addLayout(m_columns);
+    startColumn();
+}
+
+void LauncherMenu::startColumn()
+{
+    m_column = new QVBoxLayout;
+    m_column->setAlignment(Qt::AlignTop);
+    m_columns->addLayout(m_column);
+    m_columnButtons = 0;
 }
 
 QWidget *LauncherMenu::addPage(const QString &objectName, const QString &title)
@@ -31,14 +42,41 @@ QWidget *LauncherMenu::addPage(const QString &objectName, const QString &title)
     auto *page = new QWidget(m_pages);
     page->setObjectName(objectName);
     m_pages->addTab(page, title);
-    m_buttons = new QGridLayout(page);
-    m_placed = 0;
+    m_place = page;
+    m_columns = new QHBoxLayout(page);
+    m_group = nullptr;
+    startColumn();
     return page;
+}
+
+QGroupBox *LauncherMenu::addGroup(const QString &objectName, const QString &title)
+{
+    m_group = new QGroupBox(title, m_place);
+    m_group->setObjectName(objectName);
+    new QVBoxLayout(m_group);
+    m_groupButtons = 0;
+    if (m_columnButtons >= RowsPerColumn)
+        startColumn();
+    m_column->addWidget(m_group);
+    return m_group;
 }
 
 QToolButton *LauncherMenu::addButton(const LauncherButton &def)
 {
-    auto *button = new QToolButton(m_buttons->parentWidget() ? m_buttons->parentWidget() : this);
+    if (m_columnButtons >= RowsPerColumn) {
+        // A group goes on whole in the next column, unless it fills one alone.
+        const bool groupAlone = m_group && m_groupButtons == m_columnButtons;
+        if (!groupAlone) {
+            if (m_group)
+                m_column->removeWidget(m_group);
+            startColumn();
+            if (m_group) {
+                m_column->addWidget(m_group);
+                m_columnButtons = m_groupButtons;
+            }
+        }
+    }
+    auto *button = new QToolButton(m_group ? static_cast<QWidget *>(m_group) : m_place);
     button->setObjectName(def.name);
     button->setText(def.caption);
     button->setIcon(StationIcon(def.name));
@@ -46,8 +84,13 @@ QToolButton *LauncherMenu::addButton(const LauncherButton &def)
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setMinimumSize(220, 48);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_buttons->addWidget(button, m_placed % RowsPerColumn, m_placed / RowsPerColumn);
-    ++m_placed;
+    if (m_group) {
+        m_group->layout()->addWidget(button);
+        ++m_groupButtons;
+    } else {
+        m_column->addWidget(button);
+    }
+    ++m_columnButtons;
     const int index = int(m_entries.size());
     m_entries.append({ def, button });
     connect(button, &QToolButton::clicked, this, [this, index] { launch(index); });

@@ -13,9 +13,12 @@
 // Each time the menu is shown (FormActivate) every button is enabled exactly
 // when its right is a digit "1" to "9" or "A" to "F"; two buttons with the
 // same right always agree. Buttons added after addPage() go on that page of
-// a page control; without pages they stand in one column. A column holds
-// at most RowsPerColumn buttons and the next ones start a column beside it,
-// so that a long menu stays within a small screen's height.
+// a page control; without pages they stand in one column. Buttons added
+// after addGroup() stand under that group's caption (a group box), until
+// the next group or page. A column holds at most RowsPerColumn buttons and
+// the next ones start a column beside it (a group that would take its column
+// past that starts the next column whole), so that a long menu stays within
+// a small screen's height.
 
 #include "ui/OpenerRegistry.h"
 #include "ui/PromptDialog.h"
@@ -26,9 +29,10 @@
 #include <functional>
 
 class QDialog;
+class QGroupBox;
+class QHBoxLayout;
 class QTabWidget;
 class QToolButton;
-class QGridLayout;
 class QVBoxLayout;
 
 struct LauncherButton
@@ -57,6 +61,9 @@ public:
     // A page of buttons named objectName with the tab title; the following
     // buttons go on it.
     QWidget *addPage(const QString &objectName, const QString &title);
+    // A group of buttons under its caption (translated with the menu),
+    // named objectName; the following buttons go in it.
+    QGroupBox *addGroup(const QString &objectName, const QString &title);
     QToolButton *addButton(const LauncherButton &button);
     QToolButton *button(const QString &name) const;
     // The page control, once a page was added.
@@ -77,10 +84,19 @@ private:
         LauncherButton def;
         QToolButton *button;
     };
+    // Starts a column of buttons beside the last one.
+    void startColumn();
+
     QList<Entry> m_entries;
     QVBoxLayout *m_layout = nullptr;
-    // Where the next button goes: the menu's own or its last page's, and how many it holds.
-    QGridLayout *m_buttons = nullptr;
-    int m_placed = 0;
+    // Where the next button goes: the columns of the menu or of its last
+    // page, the last column and how many buttons it holds, and the group
+    // open in it with its buttons.
+    QWidget *m_place = nullptr;
+    QHBoxLayout *m_columns = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    int m_columnButtons = 0;
+    QGroupBox *m_group = nullptr;
+    int m_groupButtons = 0;
     QTabWidget *m_pages = nullptr;
 };

@@ -79,13 +79,19 @@ SetupForm::SetupForm(SetupFormDescriptor descriptor, QWidget *owner)
 
     m_pageControl = MakeSetupPages(this, QStringLiteral("pgc") + m_descriptor.component, m_tbsSetup);
 
-    auto *body = new QHBoxLayout;
-    body->addWidget(m_grid, 2);
-    body->addWidget(m_pageControl, 3);
+    m_body = new QHBoxLayout;
+    m_body->addWidget(m_grid, 2);
+    m_body->addWidget(m_pageControl, 3);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pnlTopBar);
-    layout->addLayout(body, 1);
+    layout->addLayout(m_body, 1);
     resize(720, 420);
+}
+
+void SetupForm::setBodyStretch(int grid, int pages)
+{
+    m_body->setStretchFactor(m_grid, grid);
+    m_body->setStretchFactor(m_pageControl, pages);
 }
 
 SetupForm::~SetupForm()

@@ -51,6 +51,7 @@
 #include <utility>
 
 class QFrame;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -165,6 +166,9 @@ protected:
     void bindKeyField(const QString &fieldName);
     // An edit shown from and written (trimmed) to a field of the row.
     void bindDetailEdit(QLineEdit *edit, const QString &fieldName);
+    // How the room beside the top bar is shared between the grid and the
+    // page control (2 to 3 unless set).
+    void setBodyStretch(int grid, int pages);
     // A detail control the subclass shows and writes itself: writable
     // (line edits) or enabled (others) only while editing.
     void addDetailControl(QWidget *control);
@@ -272,6 +276,7 @@ private:
     QWidget *m_navigator = nullptr;
     TableGrid *m_grid = nullptr;
     QTabWidget *m_pageControl = nullptr;
+    QHBoxLayout *m_body = nullptr;
     QWidget *m_tbsSetup = nullptr;
     QLineEdit *m_keyEdit = nullptr;
     QString m_keyField;

@@ -17,6 +17,7 @@ TfrmRpTranMenu::TfrmRpTranMenu(QWidget *owner)
     : LauncherMenu(QStringLiteral("Transaction Log Report Menu Options"), owner)
 {
     setObjectName(QStringLiteral("frmRpTranMenu"));
+    addGroup(QStringLiteral("gbxTransaction"), QStringLiteral("Transaction"));
     addButton({ QStringLiteral("spbTrnView"), QStringLiteral("Preview &Log"), 5, 1, 1, {}, registered("TLogViewerForm"),
         {} });
     // The report reads the common setting tables through handles of its own
@@ -29,6 +30,7 @@ TfrmRpTranMenu::TfrmRpTranMenu(QWidget *owner)
             return OpenRegistered(QStringLiteral("TLogRptForm"), owner);
         },
         {} });
+    addGroup(QStringLiteral("gbxCardUserTran"), QStringLiteral("Card User Transaction"));
     addButton({ QStringLiteral("spbCardTrack"), QStringLiteral("Card User T&racking"), 5, 1, 3, {},
         registered("TTrackingReportForm"), {} });
     addButton({ QStringLiteral("spbCardDis"), QStringLiteral("Card User &Distribution"), 5, 1, 4, {},

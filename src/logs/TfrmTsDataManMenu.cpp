@@ -31,12 +31,15 @@ TfrmTsDataManMenu::TfrmTsDataManMenu(QWidget *owner)
     : LauncherMenu(QStringLiteral("Data File Maintenance Menu Options"), owner)
 {
     setObjectName(QStringLiteral("frmTsDataManMenu"));
+    addGroup(QStringLiteral("gbxExport"), QStringLiteral("Export"));
     addButton({ QStringLiteral("spbDtExp"), QStringLiteral("&Data File"), 6, 1, 1,
         [](QWidget *o) -> QDialog * { return new TDBExporterForm(o); }, {}, {} });
     addButton(
         { QStringLiteral("spbLgExp"), QStringLiteral("&Transaction Log"), 6, 1, 2, {}, registered("TExportForm"), {} });
+    addGroup(QStringLiteral("gbxImport"), QStringLiteral("Import"));
     addButton(
         { QStringLiteral("spbCdImp"), QStringLiteral("Card &User"), 6, 1, 3, {}, registered("TfrmCardImport"), {} });
+    addGroup(QStringLiteral("gbxHouseKeeping"), QStringLiteral("House Keeping"));
     addButton({ QStringLiteral("spbBakSys"), QStringLiteral("&Backup/Restore System Files"), 6, 2, 1, {},
         &TfrmTsDataManMenu::BackupRestore, {} });
     addButton({ QStringLiteral("spbClrLog"), QStringLiteral("&Clear Transaction Log"), 6, 2, 2, {},

@@ -12,14 +12,18 @@
 #include "store/Translate.h"
 #include "ui/FormParts.h"
 #include "ui/SectionWidth.h"
+#include "ui/TableGrid.h"
 
 #include <algorithm>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -189,6 +193,15 @@ const char *innerTabsName(int menu)
     }
 }
 
+// A tick list as wide as its items, no wider: the room beside it is the
+// rights buttons'.
+void fitToItems(QListWidget *list)
+{
+    list->setMinimumWidth(0);
+    ShowItemsWhole(list);
+    list->setFixedWidth(list->minimumWidth());
+}
+
 QString rightText(QChar digit)
 {
     return ConvertAccessRight(u'1', QString(digit));
@@ -266,6 +279,10 @@ TfrmCmdAcc::TfrmCmdAcc(QWidget *owner)
     for (auto &menu : m_rows)
         menu.fill(zeros(RightsRecord::ItemRightsLength));
     m_menus.fill(zeros(RightsRecord::MenuRightsLength));
+    // The grid lists names of eight characters; the rights pages take the
+    // room, and the form grows as far as the screen lets it for them to
+    // show whole when it is shown (ShowScrolledPagesWhole).
+    setBodyStretch(0, 1);
     resize(790, 620);
 }
 
@@ -284,11 +301,13 @@ QWidget *TfrmCmdAcc::buildPage(int menu)
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    ShowItemsWhole(list);
+    fitToItems(list);
     m_checkLists.at(menu - 1) = list;
 
     auto *layout = new QHBoxLayout(content);
-    layout->addWidget(list, 1);
+    // The tick list as wide as its items, the buttons beside it as wide as
+    // they need.
+    layout->addWidget(list, 0);
     QTabWidget *inner = nullptr;
     for (const InnerPage &innerDef : kInnerPages) {
         if (innerDef.menu != menu)
@@ -296,6 +315,9 @@ QWidget *TfrmCmdAcc::buildPage(int menu)
         if (!inner) {
             inner = new QTabWidget(content);
             inner->setObjectName(QLatin1String(innerTabsName(menu)));
+            // Every tab whole: the page scrolls rather than cut them.
+            inner->setUsesScrollButtons(false);
+            inner->tabBar()->setElideMode(Qt::ElideNone);
             if (menu == 1)
                 m_pgcSystem = inner;
         }
@@ -311,7 +333,7 @@ QWidget *TfrmCmdAcc::buildPage(int menu)
         innerLayout->setRowStretch(innerLayout->rowCount(), 1);
     }
     if (inner)
-        layout->addWidget(inner, 2);
+        layout->addWidget(inner, 1);
     const QList<int> groups = pageGroups(menu);
     if (!groups.isEmpty()) {
         auto *options = new QWidget(content);
@@ -320,7 +342,7 @@ QWidget *TfrmCmdAcc::buildPage(int menu)
         for (const int group : groups)
             addOptionButton(options, group);
         optionsLayout->setRowStretch(optionsLayout->rowCount(), 1);
-        layout->addWidget(options, 2);
+        layout->addWidget(options, 1);
     }
     return page;
 }
@@ -412,6 +434,14 @@ QString TfrmCmdAcc::rowKey(const QString &name, int main, int sub)
 void TfrmCmdAcc::FormShow()
 {
     SetupForm::FormShow();
+    // The items and the grid's title as translated.
+    for (QListWidget *list : m_checkLists)
+        fitToItems(list);
+    TableGrid *names = grid();
+    const int name = std::max(
+        names->fontMetrics().horizontalAdvance(QString(8, u'W')), names->horizontalHeader()->sectionSizeHint(0));
+    names->setMaximumWidth(name + names->verticalHeader()->width() + 2 * names->frameWidth()
+        + names->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, names));
     m_pgcCmdAcc->setCurrentIndex(0);
     m_pgcSystem->setCurrentIndex(0);
 }

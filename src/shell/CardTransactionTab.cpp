@@ -37,14 +37,6 @@ const QList<TableGridModel::Column> kTransactionColumns = {
     { QStringLiteral("TRANS_DESC"), QStringLiteral("Tr Description") },
 };
 
-QList<TableGridModel::Column> translated(const QList<TableGridModel::Column> &columns)
-{
-    QList<TableGridModel::Column> out = columns;
-    for (TableGridModel::Column &c : out)
-        c.title = Translate(c.title);
-    return out;
-}
-
 QFrame *makePanel(QWidget *parent, const char *name)
 {
     auto *panel = new QFrame(parent);
@@ -147,7 +139,7 @@ void CardTransactionTab::ShowCardTransactions()
 
 void CardTransactionTab::ArrangeCardTab()
 {
-    m_cardTrans->gridModel()->setColumns(translated(kTransactionColumns));
+    m_cardTrans->gridModel()->setColumns(kTransactionColumns);
     // The panels take their sizes from the page's layout: Panel18 the width
     // Panel11 leaves, both the page's height. None is fixed from the pages'
     // size of the moment, which may be one the window had before it was fitted
@@ -172,7 +164,7 @@ void CardTransactionTab::OnlinePagesChange()
 
 void CardTransactionTab::CardTranListShow()
 {
-    m_cardUsers->gridModel()->setColumns(translated(kCardUserColumns));
+    m_cardUsers->gridModel()->setColumns(kCardUserColumns);
     ReloadCardUsers();
 }
 

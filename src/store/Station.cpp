@@ -1,8 +1,10 @@
 #include "store/Station.h"
 
+#include "dbase/DbfTable.h"
 #include "platform/FileLookup.h"
 #include "platform/WriteSignals.h"
 #include "store/Globals.h"
+#include "store/RefusedWrite.h"
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
 
@@ -34,14 +36,25 @@ Station::Station(const QString &folder)
     }
     m_settings.setPath(filePath(QStringLiteral("TARVIN.INI")));
     m_settings.load();
+    // A table another tool wrote in a code page the engine does not know is
+    // read in the station's: the text log says which, once per table.
+    DbfTable::setUnknownCodePageNotice([](const QString &path, quint8 languageByte) {
+        LogLine(QStringLiteral("%1: its language byte 0x%2 names no code page this station knows; its text is read "
+                               "as %3")
+                    .arg(QDir::toNativeSeparators(path))
+                    .arg(languageByte, 2, 16, QLatin1Char('0'))
+                    .arg(QLatin1String(CodePage::Page::station().name())));
+    });
     m_ready = true;
 }
 
 Station::~Station()
 {
     destroyRunObjects();
-    if (g_station == this)
+    if (g_station == this) {
+        DbfTable::setUnknownCodePageNotice({});
         g_station = nullptr;
+    }
 }
 
 void Station::keep(const QString &name, std::function<void()> destroy)

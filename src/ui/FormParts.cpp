@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -47,6 +48,23 @@ QLabel *MakeBuddyLabel(const char *name, const char *text, QWidget *buddy)
     return l;
 }
 
+Qt::WindowFlags NoBorderIcons(Qt::WindowFlags more)
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | more;
+}
+
+QFrame *BorderedBody(QWidget *window)
+{
+    auto *outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *body = new QFrame(window);
+    body->setObjectName(QStringLiteral("Border"));
+    body->setFrameStyle(QFrame::Box | QFrame::Plain);
+    body->setLineWidth(1);
+    outer->addWidget(body);
+    return body;
+}
+
 void CenterOnScreen(QWidget *window)
 {
     const QScreen *s = window->screen();
@@ -58,9 +76,33 @@ void CenterOnScreen(QWidget *window)
     KeepWindowOnScreen(window);
 }
 
+namespace {
+const char *const kScrolledPage = "scrolledPage";
+
+// Lays out the pages of every page control of window as the page shown is
+// laid out, so that a page not shown has the size it will be shown at.
+void layOutHiddenPages(QWidget *window)
+{
+    // Twice: a page control on a page not shown is laid out once its page is.
+    for (int pass = 0; pass < 2; ++pass)
+        for (QStackedWidget *stack : window->findChildren<QStackedWidget *>()) {
+            const QRect at = stack->currentWidget() ? stack->currentWidget()->geometry() : stack->rect();
+            for (int i = 0; i < stack->count(); ++i) {
+                QWidget *page = stack->widget(i);
+                if (page == stack->currentWidget())
+                    continue;
+                page->setGeometry(at);
+                if (page->layout())
+                    page->layout()->activate();
+            }
+        }
+}
+} // namespace
+
 QWidget *ScrolledContent(QWidget *page)
 {
     auto *scroll = new QScrollArea(page);
+    scroll->setProperty(kScrolledPage, true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     // The page's own background shows through.
@@ -73,6 +115,49 @@ QWidget *ScrolledContent(QWidget *page)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
     return content;
+}
+
+void ShowScrolledPagesWhole(QWidget *window)
+{
+    QList<QScrollArea *> pages;
+    for (QScrollArea *area : window->findChildren<QScrollArea *>())
+        if (area->property(kScrolledPage).toBool() && area->widget())
+            pages << area;
+    const QScreen *screen = window->screen();
+    if (pages.isEmpty() || !screen)
+        return;
+    for (QScrollArea *area : std::as_const(pages))
+        area->widget()->setMinimumSize(area->widget()->sizeHint());
+    // The frame a window manager puts around the window takes room too.
+    const QSize most = screen->availableGeometry().size() - (window->frameGeometry().size() - window->size());
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+    // The room a window gains may go to its other parts first: it grows
+    // again while a page still lacks room and the screen has it.
+    for (int round = 0; round < 4; ++round) {
+        if (window->layout())
+            window->layout()->activate();
+        layOutHiddenPages(window);
+        const QSize room = most.expandedTo(window->size()) - window->size();
+        QSize grow(0, 0);
+        QList<QSize> needs;
+        for (QScrollArea *area : std::as_const(pages)) {
+            const int frame = 2 * area->frameWidth();
+            needs << area->widget()->sizeHint() - (area->size() - QSize(frame, frame));
+            grow = grow.expandedTo(needs.last());
+        }
+        grow = grow.boundedTo(room);
+        // A page that still scrolls one way needs the room of its scroll bar the other way.
+        for (const QSize &need : std::as_const(needs)) {
+            if (need.height() > grow.height())
+                grow.setWidth(std::max(grow.width(), need.width() + bar));
+            if (need.width() > grow.width())
+                grow.setHeight(std::max(grow.height(), need.height() + bar));
+        }
+        grow = grow.expandedTo(QSize(0, 0)).boundedTo(room);
+        if (grow.isNull())
+            break;
+        window->resize(window->size() + grow);
+    }
 }
 
 QTabWidget *MakeSetupPages(QWidget *parent, const QString &name, QWidget *&setupPage)

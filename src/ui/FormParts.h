@@ -1,6 +1,9 @@
 #pragma once
 // Small pieces the station's windows share.
 
+#include <Qt>
+
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QString;
@@ -14,6 +17,16 @@ QLabel *MakeMessagePanel(QWidget *parent, const char *objectName, int minimumHei
 // A label named name for buddy, with no parent until a layout takes it.
 QLabel *MakeBuddyLabel(const char *name, const char *text, QWidget *buddy);
 
+// The window kind of the windows the station gives a single border and no
+// border icons (the progress windows and the download dialog, which close
+// themselves): no title bar either, since a window manager puts icons of its
+// own on every title bar it draws. The window draws its own border
+// (BorderedBody).
+Qt::WindowFlags NoBorderIcons(Qt::WindowFlags more = {});
+// The single border such a window draws around its whole inside: the frame
+// its controls are laid out in.
+QFrame *BorderedBody(QWidget *window);
+
 // Puts a window, frame and all, in the middle of the screen it is on, as the
 // old forms' "centred on the desktop" did, and inside the screen.
 void CenterOnScreen(QWidget *window);
@@ -22,6 +35,13 @@ void CenterOnScreen(QWidget *window);
 // are built on the widget this gives, which scrolls inside page, so that
 // the page no longer sets its window's smallest size.
 QWidget *ScrolledContent(QWidget *page);
+// Where the screen has room, grows window until each of its scrolled pages
+// (ScrolledContent, on whichever page of a page control) shows its controls
+// whole; where it has not, a page scrolls, its controls never squeezed below
+// their size, so that each is whole once scrolled to and the page's scroll
+// bar tells there is more. Every prompt and form does this as it is shown,
+// after its texts are translated.
+void ShowScrolledPagesWhole(QWidget *window);
 
 // The page control of a form over table rows: named name, bold tabs, and its
 // first page "S&etup" (tbsSetup), given back in setupPage.

@@ -84,4 +84,9 @@ void PromptDialog::showEvent(QShowEvent *event)
         CenterOnScreen(this);
     }
     FormShow();
+    // As large as its pages need, once their texts are translated.
+    const QSize shown = size();
+    ShowScrolledPagesWhole(this);
+    if (size() != shown && m_centred)
+        CenterOnScreen(this);
 }

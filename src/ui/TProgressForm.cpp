@@ -13,7 +13,7 @@
 
 TProgressForm::TProgressForm(QWidget *owner)
     // No close button: the job that shows the window also hides it.
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    : QDialog(owner, NoBorderIcons(Qt::WindowStaysOnTopHint))
 {
     setObjectName(QStringLiteral("ProgressForm"));
     setWindowTitle(ProductName());
@@ -34,7 +34,7 @@ TProgressForm::TProgressForm(QWidget *owner)
 
     m_bottomMsg = MakeMessagePanel(this, "BottomMsg");
 
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(BorderedBody(this));
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_topMsg);

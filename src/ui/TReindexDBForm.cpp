@@ -16,7 +16,7 @@
 
 TReindexDBForm::TReindexDBForm(TPortalisDB &db, QWidget *owner, int tickInterval)
     // Fixed border and no border icons: the dialog closes itself when done.
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(owner, NoBorderIcons())
     , m_db(db)
 {
     setObjectName(QStringLiteral("ReindexDBForm"));
@@ -41,7 +41,7 @@ TReindexDBForm::TReindexDBForm(TPortalisDB &db, QWidget *owner, int tickInterval
     m_timer->setInterval(tickInterval);
     connect(m_timer, &QTimer::timeout, this, &TReindexDBForm::Timer1Timer);
 
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(BorderedBody(this));
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_topMsg);

@@ -1,6 +1,7 @@
 #include "ui/TableGridModel.h"
 
 #include "dbase/DbfTable.h"
+#include "store/Translate.h"
 
 TableGridModel::TableGridModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -90,7 +91,10 @@ QVariant TableGridModel::data(const QModelIndex &index, int role) const
 
 QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // Titles are kept in English and shown in the station's language, so
+    // that a grid given its columns again, or filled again, still shows them
+    // translated.
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
-        return m_columns.at(section).title;
+        return Translate(m_columns.at(section).title);
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -3,7 +3,8 @@
 // file, its key in the table's current index and the texts of the grid's
 // columns, in the order of that index. The setup forms' grids and the pickers'
 // grids are this model over the table they stand on; the grid (TableGrid)
-// moves the table when the operator moves to another row.
+// moves the table when the operator moves to another row. Column titles are
+// given in English and shown translated (store/Translate.h).
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -192,8 +192,9 @@ void TfrmSelRepOpt::spbFrNameClick(QToolButton *button)
     picker.DatabaseName = DatabaseName;
     picker.TableName = ReportTableName;
     picker.SortFieldName = byName ? NameFieldName : DescFieldName;
-    picker.setColumn(0, NameFieldName, Translate(NameColumnTitle));
-    picker.setColumn(1, DescFieldName, Translate(DescColumnTitle));
+    // The picker's grid shows its titles translated.
+    picker.setColumn(0, NameFieldName, NameColumnTitle);
+    picker.setColumn(1, DescFieldName, DescColumnTitle);
     picker.edtName()->clear();
     if (picker.exec() != QDialog::Accepted)
         return;

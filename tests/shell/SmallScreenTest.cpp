@@ -6,17 +6,22 @@
 // open inside the screen with each of its buttons on it, and their lists
 // with every column title and value whole.
 
-#include "CardFixtures.h"
 #include "EntrySweep.h"
+#include "FormSweep.h"
 #include "GridTitles.h"
+#include "ScriptedSender.h"
 #include "StartupStation.h"
 #include "TextsWhole.h"
 
 #include "app/forms/EveryForm.h"
 #include "comm/commsys/OnlineTransaction.h"
+#include "comm/download/DownloadOperations.h"
+#include "comm/forms/TLoadCardHolderForm.h"
+#include "comm/forms/TSendDataForm.h"
 #include "comm/poll/PollPause.h"
 #include "kit/LauncherMenu.h"
 #include "kit/SetupForm.h"
+#include "setup/TfrmCmdAcc.h"
 #include "shell/CardInfo.h"
 #include "shell/LiveLines.h"
 #include "shell/LiveTransactionGrid.h"
@@ -28,6 +33,8 @@
 #include "ui/FormParts.h"
 #include "ui/OpenerRegistry.h"
 #include "ui/TDBLabel3D.h"
+#include "ui/TProgressForm.h"
+#include "ui/TReindexDBForm.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -45,6 +52,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -114,6 +123,34 @@ QRect wholeFrame(QWidget *window)
     const QRect outer(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
     std::free(g);
     return outer;
+}
+
+// The frame the window manager put around a window, as it tells it
+// (_NET_FRAME_EXTENTS); none until it manages the window. Offscreen: the
+// frame Qt gives.
+std::optional<QMargins> frameExtents(QWidget *window)
+{
+    xcb_connection_t *x = xConnection();
+    if (!x) {
+        const QRect inner = window->geometry();
+        const QRect outer = window->frameGeometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom());
+    }
+    const char name[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return std::nullopt;
+    xcb_get_property_reply_t *property = xcb_get_property_reply(
+        x, xcb_get_property(x, 0, xcb_window_t(window->winId()), atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    std::free(atom);
+    std::optional<QMargins> extents;
+    if (property && xcb_get_property_value_length(property) == 16) {
+        const auto *v = static_cast<const quint32 *>(xcb_get_property_value(property));
+        extents = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    }
+    std::free(property);
+    return extents;
 }
 
 // Under X, a window manager that has taken the screen over.
@@ -241,182 +278,9 @@ private:
     QString m_name;
 };
 
-class SmallScreen : public ::testing::Test, protected StartupStation
+class SmallScreen : public ::testing::Test, protected FormSweep
 {
 protected:
-    void start()
-    {
-        RegisterEveryForm();
-        scriptOptions({});
-        scriptLogin(QStringLiteral("Tarvin"), kInitialPassword);
-        startUp();
-        ASSERT_TRUE(window().MonitorRunning());
-    }
-
-    // The station of the sweeps: a card user and a controller with a door,
-    // card photos kept, and values as long as their fields hold.
-    void prepareSweep()
-    {
-        makeCardTables(station());
-        // Values as long as their fields hold, where a form shows them in a field of its own.
-        addCardUser(station(),
-            { { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann Lee" }, { "T_DEPART", "WAREHOUSEMGT" },
-                { "T_TITLE", "WAREHOUSEMGT" }, { "T_SHIFT", "WEEKDAYNIGHT" } });
-        addControllerRow(QStringLiteral("0"), QStringLiteral("01"), QStringLiteral("CTRL-A"));
-        db().CreateDoorTable(db().DoorTable, QStringLiteral("Kx7DOOR"), true);
-        addRow(
-            "Kx7DOOR.DBF", { { "T_NAME", "AAA" }, { "T_CTRLTAG", "CTRL-A" }, { "T_BUSNO", "0" }, { "T_ADDR", "1" } });
-        start();
-        {
-            // Card photos kept: the card user form shows its photo beside the detail fields.
-            StationTable &params = db().ParamTable;
-            params.first();
-            params.edit();
-            params.fieldByName(QStringLiteral("T_PHOTO")).setAsString(QStringLiteral("Y"));
-            params.post();
-        }
-        // A working shift with a name as long as the list shows.
-        addRow("Kx7SHIFT.DBF", { { "T_NAME", "WEEKDAYNIGHT" }, { "T_DESC", "Weekday night shift" } });
-        window().show();
-    }
-
-    // A row of the given fields added to a table of the station's data folder.
-    void addRow(const char *file, std::initializer_list<std::pair<const char *, const char *>> values)
-    {
-        DbfTable table;
-        table.open(db().SysDataPath(), QLatin1String(file), FindTableDef(QLatin1String(file))->indexes);
-        table.append();
-        for (const auto &[field, value] : values)
-            table.fieldByName(QLatin1String(field)).setAsString(QLatin1String(value));
-        table.post();
-    }
-
-    // The next window that a check's click opens is answered by this, once,
-    // instead of closed: a picker taken on what it offers, a dialog filled in.
-    std::function<void(QWidget *window)> answerNext;
-
-    static void closeForm(QWidget *form)
-    {
-        if (auto *dialog = qobject_cast<QDialog *>(form))
-            dialog->reject();
-        else
-            form->close();
-    }
-
-    // The window's OK pressed: what a picker offers taken, a dialog's
-    // entries given.
-    static void pressOk(QWidget *window)
-    {
-        if (auto *ok = window->findChild<QAbstractButton *>(QStringLiteral("bbnOK")); ok && ok->isEnabled())
-            ok->click();
-        else
-            closeForm(window);
-    }
-
-    // Every window a command opens, every window the setting menus open in
-    // turn and the option windows of their buttons: check is called once with
-    // each as it is shown, which is then closed. Gives, by form, how many of
-    // its windows were opened in turn.
-    std::map<QString, int> sweepEveryForm(const std::function<void(QWidget *form)> &check)
-    {
-        // Forms are known by what they are, not by their address: a window made
-        // where the last one was (a menu on the stack after another) is new.
-        const auto identity
-            = [](QWidget *form) { return QLatin1String(form->metaObject()->className()) + u'|' + form->windowTitle(); };
-        QSet<QString> checked;
-        std::map<QString, int> launched;
-        // The setting menus also hold commands that ask before they run (a
-        // reindex, a pack): the sweep answers No and goes on.
-        whole.messages().onBox = [this](const ScriptedMessageService::Box &box) {
-            if (box.question)
-                whole.messages().answer(mrNo);
-        };
-        QTimer poll;
-        poll.setInterval(0);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget *form = QApplication::activeModalWidget();
-            if (!form || !form->isVisible())
-                return;
-            if (!checked.contains(identity(form))) {
-                checked.insert(identity(form));
-                QCoreApplication::processEvents();
-                // What the check's clicks and keys open meanwhile (a picker, a
-                // question) is closed at once, or answered as the check asked:
-                // this timer waits for the check.
-                QTimer others;
-                others.setInterval(0);
-                QObject::connect(&others, &QTimer::timeout, [this, form] {
-                    QWidget *other = QApplication::activeModalWidget();
-                    if (!other || other == form)
-                        return;
-                    if (answerNext)
-                        std::exchange(answerNext, {})(other);
-                    else
-                        closeForm(other);
-                });
-                others.start();
-                check(form);
-            }
-            // A setting menu opens each of its forms in turn.
-            if (auto *menu = qobject_cast<LauncherMenu *>(form)) {
-                const QList<QToolButton *> buttons = menu->findChildren<QToolButton *>();
-                int &next = launched[identity(menu)];
-                while (next < buttons.size() && !buttons[next]->isEnabled())
-                    ++next;
-                if (next < buttons.size()) {
-                    QToolButton *button = buttons[next++];
-                    QTimer::singleShot(0, button, [button] { button->click(); });
-                    return;
-                }
-            }
-            // The option windows a form opens from its buttons: a setup form's
-            // report options, the attendance views' rebuild ranges.
-            static const char *const options[] = { "bbnRep", "RebuildBtn", "bbtnRebuild" };
-            for (int &next = launched[identity(form)]; next < int(std::size(options));) {
-                auto *button = form->findChild<QPushButton *>(QLatin1String(options[next++]));
-                if (button && button->isVisible() && button->isEnabled()) {
-                    QTimer::singleShot(0, button, [button] { button->click(); });
-                    return;
-                }
-            }
-            closeForm(form);
-        });
-        poll.start();
-
-        QStringList keys;
-        for (const mainmenu::MenuItem &item : mainmenu::menuItems())
-            if (item.handler == mainmenu::Handler::Opener && item.openerKey)
-                keys << QLatin1String(item.openerKey);
-        for (const mainmenu::ToolButton &button : mainmenu::toolButtons())
-            if (button.handler == mainmenu::Handler::Opener && button.openerKey)
-                keys << QLatin1String(button.openerKey);
-        keys.removeDuplicates();
-        for (const QString &key : keys)
-            OpenRegistered(key, &window());
-        // The lists the forms open.
-        for (const char *key : { "TfrmSltWSData", "TfrmSltCtrData", "TfrmSltDrData" })
-            OpenRegistered(QLatin1String(key), &window());
-        OpenRegisteredFor(QStringLiteral("TfrmQInfoCtrl"), &window(), QStringLiteral("CTRL-A"));
-        OpenRegisteredFor(QStringLiteral("TfrmQInfoDoor"), &window(), QStringLiteral("AAA"));
-        ShowCardInfo(station(), &window(), QStringLiteral("0000000001"));
-        poll.stop();
-        return launched;
-    }
-
-    // A table's rows as they are on the file, each its fields joined.
-    static QStringList rowsOf(const StationTable &table)
-    {
-        QStringList rows;
-        const std::unique_ptr<StationTable> own = table.openOwnHandle(QString());
-        for (own->first(); !own->eof() && own->hasRecord(); own->next()) {
-            QStringList values;
-            for (int f = 0; f < own->fieldCount(); ++f)
-                values << own->field(f).asString();
-            rows << values.join(u'|');
-        }
-        return rows;
-    }
-
     QRect area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
     // A swipe with every field as long as it comes, blanks inside the names.
@@ -440,6 +304,29 @@ protected:
     static QRect onScreen(const QWidget *widget, const QRect &r)
     {
         return QRect(widget->mapToGlobal(r.topLeft()), r.size());
+    }
+
+    // The pages of form that scroll to show their controls whole while the
+    // screen has room for the form to show them so: a page scrolls only
+    // where the window cannot grow.
+    QStringList scrollsWithRoom(QWidget *form)
+    {
+        QStringList wrong;
+        for (QScrollArea *page : form->findChildren<QScrollArea *>()) {
+            if (!page->isVisibleTo(form) || !page->widgetResizable() || !page->widget())
+                continue;
+            const QSize need = page->widget()->sizeHint() - page->viewport()->size();
+            const QRect frame = form->frameGeometry();
+            if (need.width() > 0 && frame.width() + need.width() <= area().width())
+                wrong << QStringLiteral("%1 scrolls across %2 px with room on the screen")
+                             .arg(textswhole::name(page->widget()))
+                             .arg(need.width());
+            if (need.height() > 0 && frame.height() + need.height() <= area().height())
+                wrong << QStringLiteral("%1 scrolls down %2 px with room on the screen")
+                             .arg(textswhole::name(page->widget()))
+                             .arg(need.height());
+        }
+        return wrong;
     }
 };
 
@@ -545,6 +432,113 @@ TEST_F(SmallScreen, TheMainWindowsWholeFrameIsOnTheScreenOnceFramedAndAfterMaxim
     EXPECT_EQ(wholeFrame(&window()).size(), first.size());
 }
 
+// The windows the station gives no border icons (the download dialog and the
+// progress windows, which close themselves), each as it is shown: a window
+// manager puts icons on every title bar it draws, so they get none, and ask
+// for no icons either.
+TEST_F(SmallScreen, NoBorderIconsOnTheDialogsThatCloseThemselves)
+{
+    ASSERT_TRUE(waitUntil(windowManagerRuns));
+    start();
+    TLoadCardHolderForm::setCloseDelay(kHangBoundMs);
+    const auto iconsOf = [](QWidget *dialog) {
+        QStringList shown;
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        if (!flags.testFlag(Qt::CustomizeWindowHint) && !flags.testFlag(Qt::FramelessWindowHint))
+            shown << QStringLiteral("the window system's own icons");
+        for (const auto &[hint, name] :
+            { std::pair { Qt::WindowTitleHint, "title bar" }, std::pair { Qt::WindowSystemMenuHint, "system menu" },
+                std::pair { Qt::WindowMinimizeButtonHint, "minimise" },
+                std::pair { Qt::WindowMaximizeButtonHint, "maximise" },
+                std::pair { Qt::WindowCloseButtonHint, "close" } })
+            if (flags.testFlag(hint))
+                shown << QLatin1String(name);
+        std::optional<QMargins> frame;
+        if (!waitUntil([&] { return (frame = frameExtents(dialog)).has_value(); }))
+            shown << QStringLiteral("never framed");
+        else if (frame->top() > std::max({ frame->left(), frame->right(), frame->bottom() }))
+            shown << QStringLiteral("a title bar %1 px high").arg(frame->top());
+        return shown.join(QStringLiteral(", "));
+    };
+    std::map<QString, QString> icons; // dialog: what it shows
+    {
+        // The download dialog while its run goes on.
+        struct Watching : ScriptedSender
+        {
+            std::function<void()> look;
+            CommResult SendCommand(int bus, int unit, const QByteArray &command, const QByteArray &data, bool retry,
+                QByteArray &reply) override
+            {
+                if (look)
+                    std::exchange(look, {})();
+                return ScriptedSender::SendCommand(bus, unit, command, data, retry, reply);
+            }
+        } sender;
+        TSendDataForm form(
+            &sender, [](int) {}, &window());
+        sender.look = [&] { icons["TSendDataForm"] = iconsOf(&form); };
+        form.engine().OperationCode = DownloadOp::SendCards;
+        form.engine().ControllerLines = { "0000123456ABC" };
+        form.exec();
+        EXPECT_TRUE(icons.count("TSendDataForm"));
+    }
+    TProgressForm progress(&window());
+    TReindexDBForm reindex(db(), &window(), 3600 * 1000);
+    TLoadCardHolderForm loading(&window());
+    for (QDialog *dialog : std::initializer_list<QDialog *> { &progress, &reindex, &loading }) {
+        dialog->show();
+        icons[QLatin1String(dialog->metaObject()->className())] = iconsOf(dialog);
+        dialog->hide();
+    }
+    TLoadCardHolderForm::setCloseDelay(0);
+    for (const auto &[dialog, shown] : icons)
+        EXPECT_EQ(shown, QString()) << dialog.toStdString();
+    EXPECT_EQ(icons.size(), 4u);
+}
+
+// The command accessibility form, each of its pages and the pages within
+// them turned to: where the screen has room (1024 x 768 and more) no page
+// scrolls and every right button and tab is in sight; on a smaller screen
+// every right button and tab is whole once scrolled to, and the page's
+// scroll bar tells that there is more.
+TEST_F(SmallScreen, TheCommandAccessibilityFormShowsEveryPageWholeWhereTheScreenHasRoom)
+{
+    start();
+    TfrmCmdAcc form(&window());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kHangBoundMs));
+    const bool room = area().width() >= 1024 && area().height() >= 768;
+    QStringList wrong;
+    int looked = 0;
+    const auto look = [&](const QString &page) {
+        QCoreApplication::processEvents();
+        ++looked;
+        for (const QString &cut : textswhole::textsCut(&form) + textswhole::cutWithoutScrollBar(&form))
+            wrong << page + u' ' + cut;
+        for (QScrollArea *scroll : form.findChildren<QScrollArea *>())
+            if (room && scroll->isVisibleTo(&form)
+                && (scroll->horizontalScrollBar()->isVisible() || scroll->verticalScrollBar()->isVisible()))
+                wrong << page + QStringLiteral(" scrolls");
+        for (QTabBar *tabs : form.findChildren<QTabBar *>())
+            for (int i = 0; tabs->isVisibleTo(&form) && i < tabs->count(); ++i)
+                if (!tabs->rect().contains(tabs->tabRect(i)))
+                    wrong << page + QStringLiteral(" tab ") + tabs->tabText(i) + QStringLiteral(" out of its bar");
+    };
+    auto *menus = form.findChild<QTabWidget *>(QStringLiteral("pgcCmdAcc"));
+    ASSERT_NE(menus, nullptr);
+    for (int m = 0; m < menus->count(); ++m) {
+        menus->setCurrentIndex(m);
+        look(menus->tabText(m));
+        for (QTabWidget *inner : menus->widget(m)->findChildren<QTabWidget *>())
+            for (int i = 0; i < inner->count(); ++i) {
+                inner->setCurrentIndex(i);
+                look(menus->tabText(m) + QStringLiteral(" / ") + inner->tabText(i));
+            }
+    }
+    EXPECT_EQ(wrong.join(u'\n').toStdString(), "") << "form " << form.width() << "x" << form.height();
+    EXPECT_GT(looked, 7);
+}
+
 // Every window a command opens, and every window the setting menus open in
 // turn, as it is shown: inside the screen, with each of its buttons.
 TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
@@ -562,8 +556,14 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
         for (QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
             if (!button->isVisibleTo(form))
                 continue;
-            const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
-            if (!area().contains(at))
+            // What a scrolling page shows of it; a button a scroll away is
+            // checked below.
+            QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+            for (QWidget *up = button->parentWidget(); up && up != form; up = up->parentWidget())
+                if (auto *scroll = qobject_cast<QAbstractScrollArea *>(up->parentWidget());
+                    scroll && scroll->viewport() == up)
+                    at &= QRect(up->mapToGlobal(QPoint(0, 0)), up->size());
+            if (!at.isEmpty() && !area().contains(at))
                 wrong << button->objectName() + QStringLiteral(" off the screen");
         }
         // Each list's columns show their titles and values whole, and
@@ -590,22 +590,37 @@ TEST_F(SmallScreen, EveryFormTheCommandsOpenFitsTheScreenWithEveryButtonOnIt)
                         + QStringLiteral(" shows %1 rows")
                               .arg(double(grid->viewport()->height()) / rowHeight, 0, 'f', 1);
         }
-        // Every page of the form, each as the operator turns to it.
-        wrong << textswhole::textsCut(form);
-        for (QTabWidget *pages : form->findChildren<QTabWidget *>()) {
+        // Every page of the form, pages within pages too, each as the
+        // operator turns to it: its texts whole, and each in sight or a
+        // scroll bar away.
+        QSet<QString> cuts;
+        const auto look = [&](const QString &page) {
+            for (const QString &cut :
+                textswhole::textsCut(form) + textswhole::cutWithoutScrollBar(form) + scrollsWithRoom(form))
+                if (!cuts.contains(cut)) {
+                    cuts.insert(cut);
+                    wrong << page + cut;
+                }
+        };
+        look(QString());
+        const QList<QTabWidget *> allPages = form->findChildren<QTabWidget *>();
+        std::vector<int> shownPages;
+        for (QTabWidget *pages : allPages)
+            shownPages.push_back(pages->currentIndex());
+        for (QTabWidget *pages : allPages) {
+            showPageOf(pages);
             if (!pages->isVisibleTo(form))
                 continue;
-            const int shownPage = pages->currentIndex();
             for (int i = 0; i < pages->count(); ++i) {
-                if (i == shownPage || !pages->isTabEnabled(i) || !pages->isTabVisible(i))
+                if (!pages->isTabEnabled(i) || !pages->isTabVisible(i))
                     continue;
                 pages->setCurrentIndex(i);
                 QCoreApplication::processEvents();
-                for (const QString &cut : textswhole::textsCut(pages->widget(i)))
-                    wrong << pages->tabText(i).remove(u'&') + QStringLiteral(" page: ") + cut;
+                look(pages->tabText(i).remove(u'&') + QStringLiteral(" page: "));
             }
-            pages->setCurrentIndex(shownPage);
         }
+        for (size_t i = 0; i < allPages.size(); ++i)
+            allPages[qsizetype(i)]->setCurrentIndex(shownPages[i]);
         seen[form->windowTitle()] += wrong.join(QStringLiteral("; "));
     });
 

@@ -4,8 +4,10 @@
 // the room its text takes at its font (with the style's own margins). Grids
 // are checked by their columns elsewhere. A word-wrapped label needs room
 // for its widest word only; a label that shows a picture has no text to cut.
+// And whether each of them is in sight, or a scroll bar away.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -209,6 +212,62 @@ inline QStringList textsCut(QWidget *form)
         const int need = w->fontMetrics().height() + frame;
         if (w->height() < need)
             wrong << QStringLiteral("%1 %2/%3 px tall").arg(name(w)).arg(w->height()).arg(need);
+    }
+    return wrong;
+}
+
+// What of form is cut off by the control it stands in without a scroll bar
+// to bring it into sight: each button, label, edit, box and tab bar shown is
+// inside every control around it, or, where a scrolling page cuts it, the
+// page shows the scroll bar of that direction and the control fits the
+// page whole once scrolled to. One line each; empty when nothing is.
+inline QStringList cutWithoutScrollBar(QWidget *form)
+{
+    QStringList wrong;
+    const auto shows = [](QWidget *w) {
+        const auto *label = qobject_cast<QLabel *>(w);
+        return qobject_cast<QAbstractButton *>(w) || (label && !label->text().isEmpty()) || qobject_cast<QLineEdit *>(w)
+            || qobject_cast<QComboBox *>(w) || qobject_cast<QGroupBox *>(w) || qobject_cast<QTabBar *>(w)
+            || qobject_cast<QAbstractSpinBox *>(w);
+    };
+    for (QWidget *w : form->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(form) || w->width() <= 0 || !shows(w) || qobject_cast<QComboBox *>(w->parentWidget())
+            || qobject_cast<QAbstractSpinBox *>(w->parentWidget()))
+            continue;
+        QRect seen(w->mapTo(form, QPoint(0, 0)), w->size());
+        // A tab bar is whole once each of its tabs can be scrolled to.
+        QSize whole = w->size();
+        if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            whole = QSize(0, tabs->height());
+            for (int i = 0; i < tabs->count(); ++i)
+                whole = whole.expandedTo(tabs->tabRect(i).size());
+        }
+        for (QWidget *up = w->parentWidget(); up && up != form; up = up->parentWidget()) {
+            const QRect room(up->mapTo(form, QPoint(0, 0)), up->size());
+            if (room.contains(seen))
+                continue;
+            const auto *area = qobject_cast<QAbstractScrollArea *>(up->parentWidget());
+            if (area && area->viewport() == up) {
+                const bool acrossCut = seen.left() < room.left() || seen.right() > room.right();
+                const bool downCut = seen.top() < room.top() || seen.bottom() > room.bottom();
+                if (acrossCut && !area->horizontalScrollBar()->isVisible())
+                    wrong << QStringLiteral("%1 cut at the side of %2, which shows no scroll bar that way")
+                                 .arg(name(w), name(area));
+                else if (downCut && !area->verticalScrollBar()->isVisible())
+                    wrong << QStringLiteral("%1 cut at the foot of %2, which shows no scroll bar that way")
+                                 .arg(name(w), name(area));
+                else if (whole.width() > room.width() || whole.height() > room.height())
+                    wrong << QStringLiteral("%1 (%2x%3) larger than %4 scrolls to")
+                                 .arg(name(w))
+                                 .arg(whole.width())
+                                 .arg(whole.height())
+                                 .arg(name(area));
+            } else {
+                wrong << QStringLiteral("%1 cut by %2").arg(name(w), name(up));
+            }
+            seen &= room;
+            break;
+        }
     }
     return wrong;
 }

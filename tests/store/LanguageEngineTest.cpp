@@ -6,8 +6,10 @@
 #include "store/TTSLEngine.h"
 #include "store/Translate.h"
 
+#include "ForeignTable.h"
 #include "LanguageTestSupport.h"
 #include "ScriptedMessageService.h"
+#include "TextLog.h"
 
 #include <QFile>
 #include <QProcess>
@@ -85,6 +87,58 @@ TEST_F(LanguageEngineTest, ALanguageTableAnotherToolWroteWithAFieldOfItsOwnIsRea
 
     EXPECT_EQ(Translate(QStringLiteral("Close")), QStringLiteral("Fermer"));
     EXPECT_TRUE(boxes.errors().isEmpty()) << boxes.errors().join(u'|').toStdString();
+}
+
+// A translator writes the language table in the code page of the language,
+// which its header's language byte names: the texts read as they were
+// written, whatever the byte; a byte no code page answers to reads as the
+// station's code page, and the text log says so.
+TEST_F(LanguageEngineTest, ALanguageTableIsReadInTheCodePageItsLanguageByteNames)
+{
+    const struct
+    {
+        quint8 languageByte;
+        const char *codePage;
+        QStringList translations; // of "&Close", "Tag Name", "Description", "Report"
+        bool logged;
+    } cases[] = {
+        { 0x7A, "GBK",
+            { QStringLiteral("\u5173\u95ED(&C)"), QStringLiteral("\u6807\u7B7E\u540D\u79F0"),
+                QStringLiteral("\u63CF\u8FF0"), QStringLiteral("\u62A5\u8868") },
+            false },
+        { 0x78, "Big5",
+            { QStringLiteral("\u95DC\u9589(&C)"), QStringLiteral("\u6A19\u7C64\u540D\u7A31"),
+                QStringLiteral("\u63CF\u8FF0"), QStringLiteral("\u5831\u8868") },
+            false },
+        { 0x03, "windows-1252",
+            { QStringLiteral("&Schlie\u00DFen"), QStringLiteral("Kennung"), QStringLiteral("Beschreibung"),
+                QStringLiteral("Bericht \u20AC") },
+            false },
+        { 0xF0, "windows-1252",
+            { QStringLiteral("&Fermer"), QStringLiteral("\u00C9tiquette"), QStringLiteral("Description \u0152"),
+                QStringLiteral("Rapport") },
+            true },
+    };
+    const QStringList english { QStringLiteral("&Close"), QStringLiteral("Tag Name"), QStringLiteral("Description"),
+        QStringLiteral("Report") };
+    QDir(station.folder()).mkdir(QStringLiteral("Languages"));
+    const QString path = station.path(QStringLiteral("Languages/LChinese.DBF"));
+    switchOn();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.codePage);
+        QList<QStringList> rows;
+        for (int i = 0; i < english.size(); ++i)
+            rows << QStringList { english[i], c.translations[i] };
+        WriteForeignTable(path, c.languageByte, c.codePage, { { "TAG_ID", 60 }, { "MSG01", 60 } }, rows);
+        QFile::remove(station.path(QStringLiteral("Portalisv5.Log")));
+        InitLanguage();
+        for (int i = 0; i < english.size(); ++i)
+            EXPECT_EQ(Translate(english[i]), c.translations[i]);
+        const QString log = ReadTextLog(station.station());
+        EXPECT_EQ(log.contains(QStringLiteral("LChinese.DBF")), c.logged) << log.toStdString();
+        if (c.logged)
+            EXPECT_TRUE(log.contains(QStringLiteral("0xf0"))) << log.toStdString();
+    }
 }
 
 TEST_F(LanguageEngineTest, AnUnreadableLanguageTableIsReportedOnceAndTextsStayEnglish)

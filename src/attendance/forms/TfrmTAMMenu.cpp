@@ -152,11 +152,13 @@ TfrmTAMMenu::TfrmTAMMenu(QWidget *owner)
     QWidget *daily = addPage(QStringLiteral("tbsDaily"), QStringLiteral("Daily"));
     pages()->setObjectName(QStringLiteral("pgcTAM"));
     Q_UNUSED(daily);
+    addGroup(QStringLiteral("gbxDailyProcess"), QStringLiteral("Process"));
     button("spbCardTA", "Card User &Compilation List", 4, 1, 5, process(QStringLiteral("TViewCardAttForm")));
     button("spbWorkShift", "&Working Shift", 2, 1, 4, process(QStringLiteral("TfrmWorkShift")));
     button("spbCardSet", "Card &User", 2, 2, 3, process(QStringLiteral("TfrmCardUser"), cards));
     button("spbDRebuild", "&Rebuild Log", 4, 1, 1, process(QStringLiteral("TViewTimeAttForm"), dailyRebuild));
     button("spbDMaster", "&Historical Data", 4, 1, 2, process(QStringLiteral("TViewTimeAttMasterForm")));
+    addGroup(QStringLiteral("gbxDailyReport"), QStringLiteral("Report"));
     button("spbDAna", "A&nalysis Listing", 5, 2, 1, report(QStringLiteral("TTimeAttendanceAnalysisForm"), dailyReport));
     button("spbDDet", "Detail &Listing", 5, 2, 2, report(QStringLiteral("TTimeAttendanceForm"), detailReport));
     button("spbDMast", "H&istorical Data Listing", 5, 2, 3, report(QStringLiteral("TTimeAttendanceMasterForm")));
@@ -165,11 +167,13 @@ TfrmTAMMenu::TfrmTAMMenu(QWidget *owner)
         "spbDMBreak", "Meal Brea&k Listing", 5, 2, 4, report(QStringLiteral("TTimeAttendanceLunchForm"), dailyReport));
 
     addPage(QStringLiteral("tbsMonthly"), QStringLiteral("Monthly"));
+    addGroup(QStringLiteral("gbxMonthlyProcess"), QStringLiteral("Process"));
     button("spbMMaster", "Historical Da&ta", 4, 1, 4, process(QStringLiteral("TViewTimeAttMonthlyMasterForm")));
     button("spbCardTA2", "Card User &Compilation List", 4, 1, 5, process(QStringLiteral("TViewCardAttForm")));
     button("spbWorkShift1", "&Working Shift", 2, 1, 4, process(QStringLiteral("TfrmWorkShift")));
     button("spbCardSet1", "Card &User", 2, 2, 3, process(QStringLiteral("TfrmCardUser"), cards));
     button("spbMRebuild", "Re&build Log", 4, 1, 3, process(QStringLiteral("TMonthlyTimeAttForm"), monthlyRebuild));
+    addGroup(QStringLiteral("gbxMonthlyReport"), QStringLiteral("Report"));
     button("spbMDet", "&Detail Listing", 5, 2, 6, report(QStringLiteral("TTimeAttMonthlyReportForm")));
     button("spbMSpecial", "S&pecial Listing", 5, 2, 7, [this](QWidget *) {
         spbMSpecialClick();

@@ -13,7 +13,7 @@
 
 LoadingWindow::LoadingWindow(QWidget *owner, const QString &name)
     // A single border without icons: the window closes itself.
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(owner, NoBorderIcons())
 {
     setObjectName(name);
     setWindowTitle(ProductName());
@@ -25,7 +25,7 @@ LoadingWindow::LoadingWindow(QWidget *owner, const QString &name)
     m_btmMsg = MakeMessagePanel(this, "BtmMsg");
     m_btmMsg->setStyleSheet(QStringLiteral("color: blue;"));
 
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(BorderedBody(this));
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_topMsg);
     layout->addWidget(m_progressBar, 1);

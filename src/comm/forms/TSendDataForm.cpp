@@ -3,6 +3,7 @@
 #include "comm/download/CommandSender.h"
 #include "store/MessageService.h"
 #include "ui/ApplyLanguage.h"
+#include "ui/FormParts.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -14,7 +15,8 @@
 #include <utility>
 
 TSendDataForm::TSendDataForm(CommandSender *sender, SendDataEngine::Sleeper sleeper, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    // No border icons: a running download is not closed.
+    : QDialog(owner, NoBorderIcons())
 {
     setObjectName(QStringLiteral("SendDataForm"));
     setWindowTitle(QStringLiteral("Send Data"));
@@ -22,7 +24,7 @@ TSendDataForm::TSendDataForm(CommandSender *sender, SendDataEngine::Sleeper slee
     m_engine = std::make_unique<SendDataEngine>(*sender, std::move(sleeper));
     m_engine->panelsChanged = [this] { repaintPanels(); };
 
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(BorderedBody(this));
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_topMsg = new QLabel(this);
