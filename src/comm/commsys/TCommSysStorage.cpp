@@ -93,21 +93,7 @@ enum TrackGroup { FirstValid, LastValid, FirstAny, LastAny, FirstIn, LastOut };
 // swipe moves) is taken in a run of the engine: the lock of writes, taken
 // first, brings in what another station's program wrote since this one last
 // wrote the file, so that it decides on the file as it is.
-class DecisionRun
-{
-public:
-    explicit DecisionRun(StationTable &table)
-        : m_table(table)
-    {
-        table.beginRun();
-    }
-    DecisionRun(const DecisionRun &) = delete;
-    DecisionRun &operator=(const DecisionRun &) = delete;
-    ~DecisionRun() { m_table.endRun(); }
-
-private:
-    StationTable &m_table;
-};
+using DecisionRun = DbfRun;
 
 const QStringList &dayRowFields()
 {
