@@ -2,6 +2,7 @@
 
 #include "platform/FileLookup.h"
 #include "store/Globals.h"
+#include "store/RefusedWrite.h"
 #include "store/TPortalisDB.h"
 #include "store/TPortalisUtil.h"
 
@@ -32,6 +33,12 @@ Station::Station(const QString &folder)
     }
     m_settings.setPath(filePath(QStringLiteral("TARVIN.INI")));
     m_settings.load();
+    // A setting the station writes while it runs (the sound button, the text
+    // switch) holds for the run whatever becomes of the file; the text log
+    // says once why the file did not take it.
+    m_settings.setFailureHandler([](const QString &reason) {
+        LogLine(QStringLiteral("Settings not written, kept for the next write: %1").arg(reason));
+    });
     m_ready = true;
 }
 
