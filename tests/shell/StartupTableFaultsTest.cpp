@@ -1,4 +1,5 @@
-// Every table of the station folder left empty, its rows deleted without a
+// Every table of the station folder (the system tables and the day's files
+// the start writes its events into) left empty, its rows deleted without a
 // pack (as any dBase tool leaves them), or its header damaged, met by a first
 // start (the table alone in the folder) and by a later start (beside every
 // other table): the station starts and says what it repaired, or it stops
@@ -28,6 +29,7 @@ struct TableCase
     const char *file;
     const char *caption;
     Fixed fixed;
+    const char *folder = "SYSDATA";
 };
 
 void PrintTo(const TableCase &c, std::ostream *out)
@@ -75,6 +77,9 @@ const TableCase kTables[] = {
     { "Kx7GTLOG.DBF", "Guard Tour Transaction Log", Fixed::None },
     { "Kx7FZONE.DBF", "Floor Zone Setting", Fixed::Always },
     { "Kx7FACC.DBF", "Floor Accessibility Setting", Fixed::Always },
+    // The day's files, which the start writes its events into.
+    { "TR20240305.DBF", "", Fixed::None, "LOGDATA" },
+    { "TK20240305.DBF", "", Fixed::None, "LOGDATA" },
 };
 
 enum class Fault { Emptied, RowsDeleted, Damaged };
@@ -143,7 +148,7 @@ int liveRows(const QString &path)
     return live;
 }
 
-// The folder of tables a first start on an empty station leaves.
+// The tables a first start on an empty station leaves in its folders.
 class Template
 {
 public:
@@ -152,8 +157,14 @@ public:
         static const Template made;
         return made;
     }
-    QString path(const QString &file) const { return m_dir.filePath(file); }
-    QStringList files() const { return QDir(m_dir.path()).entryList({ QStringLiteral("*.DBF") }, QDir::Files); }
+    QString path(const char *folder, const QString &file) const
+    {
+        return m_dir.filePath(QLatin1String(folder) + u'/' + file);
+    }
+    QStringList files(const char *folder) const
+    {
+        return QDir(m_dir.filePath(QLatin1String(folder))).entryList({ QStringLiteral("*.DBF") }, QDir::Files);
+    }
 
 private:
     Template()
@@ -163,10 +174,13 @@ private:
         first.scriptLogin(QStringLiteral("Tarvin"), kInitialPassword);
         first.startUp();
         EXPECT_TRUE(first.window().MonitorRunning());
-        const QString tables = first.db().SysDataPath();
         first.whole.tearDown();
-        for (const QString &name : QDir(tables).entryList({ QStringLiteral("*.DBF") }, QDir::Files))
-            EXPECT_TRUE(QFile::copy(QDir(tables).filePath(name), m_dir.filePath(name)));
+        for (const char *folder : { "SYSDATA", "LOGDATA" }) {
+            const QDir from(first.folder + u'/' + QLatin1String(folder));
+            QDir().mkpath(m_dir.filePath(QLatin1String(folder)));
+            for (const QString &name : from.entryList({ QStringLiteral("*.DBF") }, QDir::Files))
+                EXPECT_TRUE(QFile::copy(from.filePath(name), path(folder, name)));
+        }
     }
     QTemporaryDir m_dir;
 };
@@ -182,8 +196,9 @@ TEST(StartupTableFaultsList, TheSweepMeetsEveryTableAStartMakes)
     for (const TableCase &c : kTables)
         swept.insert(QString::fromLatin1(c.file).toUpper());
     std::set<QString> made;
-    for (const QString &name : Template::get().files())
-        made.insert(name.toUpper());
+    for (const char *folder : { "SYSDATA", "LOGDATA" })
+        for (const QString &name : Template::get().files(folder))
+            made.insert(name.toUpper());
     EXPECT_EQ(made, swept);
 }
 
@@ -192,21 +207,31 @@ TEST_P(StartupTableFaults, TheStationStartsAndSaysWhatItRepairedOrStopsNamingThe
     const TableCase &c = GetParam();
     const Template &made = Template::get();
     const QString file = QString::fromLatin1(c.file);
-    const int fixedRows = liveRows(made.path(file));
+    const int fixedRows = liveRows(made.path(c.folder, file));
     for (const Fault fault : { Fault::Emptied, Fault::RowsDeleted, Fault::Damaged }) {
         for (const bool firstStart : { true, false }) {
             SCOPED_TRACE(std::string(faultName(fault)) + (firstStart ? ", first start" : ", later start"));
             StartupStation station;
-            const QString tables = station.db().SysDataPath();
-            QDir().mkpath(tables);
-            for (const QString &name : made.files())
-                if (!firstStart || name == file)
-                    ASSERT_TRUE(QFile::copy(made.path(name), QDir(tables).filePath(name)));
+            for (const char *folder : { "SYSDATA", "LOGDATA" }) {
+                const QDir into(station.whole.path(QLatin1String(folder)));
+                QDir().mkpath(into.path());
+                // The day's file the station's making began already is replaced.
+                for (const QString &name : made.files(folder))
+                    if (!firstStart || name == file) {
+                        QFile::remove(into.filePath(name));
+                        ASSERT_TRUE(QFile::copy(made.path(folder, name), into.filePath(name)));
+                    }
+            }
+            const QString tables = station.whole.path(QLatin1String(c.folder));
             applyFault(QDir(tables).filePath(file), fault);
             station.scriptOptions({ 0 });
             station.scriptLogin(QStringLiteral("Tarvin"), kInitialPassword);
             station.whole.messages().clear();
-            station.window().FormActivate();
+            try {
+                station.window().FormActivate();
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "the start raised: " << e.what();
+            }
             station.modals.forget();
 
             const bool started = station.window().MonitorRunning() && !station.window().Terminated();
@@ -214,7 +239,7 @@ TEST_P(StartupTableFaults, TheStationStartsAndSaysWhatItRepairedOrStopsNamingThe
             QStringList repaired;
             for (const ScriptedMessageService::Box &box : station.whole.messages().boxes()) {
                 told << box.text();
-                if (box.lines.Line1.startsWith(Translate(QLatin1String(c.caption)) + u' ')
+                if (*c.caption && box.lines.Line1.startsWith(Translate(QLatin1String(c.caption)) + u' ')
                     && box.lines.Line2 != QLatin1String("New table created."))
                     repaired << box.text();
             }
@@ -236,7 +261,7 @@ TEST_P(StartupTableFaults, TheStationStartsAndSaysWhatItRepairedOrStopsNamingThe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTable, StartupTableFaults, ::testing::ValuesIn(kTables),
-    [](const ::testing::TestParamInfo<TableCase> &info) {
+INSTANTIATE_TEST_SUITE_P(
+    EveryTable, StartupTableFaults, ::testing::ValuesIn(kTables), [](const ::testing::TestParamInfo<TableCase> &info) {
         return QString::fromLatin1(info.param.file).section(u'.', 0, 0).toStdString();
     });
