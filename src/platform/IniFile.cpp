@@ -93,6 +93,8 @@ bool IniFile::save()
 {
     if (m_edits.empty() && !m_whole)
         return true;
+    if (m_path.isEmpty())
+        return saveFailed(QStringLiteral("a settings file without a name cannot be written"));
     // Another station program writing the file at the same moment would
     // lose one of the two writes; a holder past the wait is taken to be
     // stuck, and the writes wait for the next save.

@@ -205,6 +205,10 @@ bool TPortalisDB::createIfMissing(StationTable &table, const char *tableName, co
 
 void TPortalisDB::restoreDefaultRows(StationTable &table, const char *caption, const FillRoutine &fill)
 {
+    // An open table is in the running station's use, which a check made
+    // meanwhile leaves alone: its fixed rows are looked at by the next start.
+    if (table.isOpen())
+        return;
     const int before = g_rowsPut;
     try {
         fill();

@@ -133,8 +133,8 @@ TEST(LiveFileFaults, TheAlarmSoundIsAlwaysHeard)
 
 TEST(LiveFileFaults, TheSettingsFileKeepsWhatOthersWroteAndAWriteItRefusesIsToldOnce)
 {
-    for (const Fault fault : { Fault::ChangedElsewhere, Fault::Missing, Fault::Damaged, Fault::Unreadable,
-             Fault::Held }) {
+    for (const Fault fault :
+        { Fault::ChangedElsewhere, Fault::Missing, Fault::Damaged, Fault::Unreadable, Fault::Held }) {
         SCOPED_TRACE(faultName(fault));
         auto station = startStation();
         const QString path = station->whole.path(QStringLiteral("TARVIN.INI"));
@@ -235,8 +235,8 @@ TEST(LiveFileFaults, AnAlarmedDoorsMapWithoutAUsablePictureShowsNoMapInstalled)
             TPortalisDB &db = s.db();
             db.CreateDoorTable(db.DoorTable, QStringLiteral("Kx7DOOR"), true);
             db.CreateMapTable(db.MapTable, QStringLiteral("Kx7MAP"), true);
-            s.addRow("Kx7DOOR.DBF", { { "T_NAME", "MainDoor" }, { "T_BUSNO", "0" }, { "T_ADDR", "1" },
-                                        { "T_DOORNO", "3" } });
+            s.addRow("Kx7DOOR.DBF",
+                { { "T_NAME", "MainDoor" }, { "T_BUSNO", "0" }, { "T_ADDR", "1" }, { "T_DOORNO", "3" } });
             s.addRow("Kx7MAP.DBF", { { "MAPID", "LOBBY" }, { "DEV03", "MainDoor" }, { "X03", "4" }, { "Y03", "4" } });
             QImage picture(40, 30, QImage::Format_RGB32);
             picture.fill(Qt::green);
