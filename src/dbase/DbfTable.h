@@ -481,6 +481,25 @@ private:
     std::unique_ptr<Private> d;
 };
 
+// A run (beginRun()) for as long as the object lives: a decision on the
+// file as it is (whether a row is there, then its append) that no other
+// program's write comes between.
+class DbfRun
+{
+public:
+    explicit DbfRun(DbfTable &table)
+        : m_table(table)
+    {
+        table.beginRun();
+    }
+    ~DbfRun() { m_table.endRun(); }
+    DbfRun(const DbfRun &) = delete;
+    DbfRun &operator=(const DbfRun &) = delete;
+
+private:
+    DbfTable &m_table;
+};
+
 // A table whole-text-only (setWholeTextOnly) while the object lives, then as
 // it was: around the writes of what an operator entered.
 class DbfWholeTextOnly

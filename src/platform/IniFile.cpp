@@ -3,7 +3,17 @@
 #include "platform/CodePage.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> g_lockWaitMs { IniFile::DefaultLockWaitMs };
+
+} // namespace
 
 IniFile::IniFile(const QString &path)
     : m_path(path)
@@ -11,18 +21,37 @@ IniFile::IniFile(const QString &path)
     m_sections.push_back(Section {});
 }
 
+QString IniFile::LockFileName(const QString &path)
+{
+    return path + QStringLiteral(".lock");
+}
+
+void IniFile::setLockWait(int ms)
+{
+    g_lockWaitMs = ms;
+}
+
 bool IniFile::load()
 {
+    m_edits.clear();
+    m_whole = false;
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
-        setText(QString());
+        parse(QString());
         return false;
     }
-    setText(CodePage::decode(file.readAll()));
+    parse(CodePage::decode(file.readAll()));
     return true;
 }
 
 void IniFile::setText(const QString &text)
+{
+    parse(text);
+    m_edits.clear();
+    m_whole = true;
+}
+
+void IniFile::parse(const QString &text)
 {
     m_sections.clear();
     m_sections.push_back(Section {});
@@ -60,19 +89,77 @@ QString IniFile::text() const
     return out;
 }
 
-bool IniFile::save() const
+bool IniFile::save()
 {
+    if (m_edits.empty() && !m_whole)
+        return true;
+    if (m_path.isEmpty())
+        return saveFailed(QStringLiteral("a settings file without a name cannot be written"));
+    // Another station program writing the file at the same moment would
+    // lose one of the two writes; a holder past the wait is taken to be
+    // stuck, and the writes wait for the next save.
+    QLockFile lock(LockFileName(m_path));
+    if (!lock.tryLock(g_lockWaitMs.load())) {
+        return saveFailed(lock.error() == QLockFile::LockFailedError
+                ? QStringLiteral("%1: another program holds %2").arg(m_path, LockFileName(m_path))
+                : QStringLiteral("%1: its lock file %2 cannot be made").arg(m_path, LockFileName(m_path)));
+    }
+
+    if (!m_whole) {
+        // The file as it is now, with this program's writes put in it.
+        QFile file(m_path);
+        QString onDisk;
+        if (QFileInfo::exists(m_path)) {
+            if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadOnly))
+                return saveFailed(QStringLiteral("%1 cannot be read: %2").arg(m_path, file.errorString()));
+            const QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return saveFailed(QStringLiteral("%1 cannot be read: %2").arg(m_path, file.errorString()));
+            onDisk = CodePage::decode(bytes);
+        }
+        parse(onDisk);
+        for (const Edit &e : m_edits) {
+            if (e.value)
+                put(e.section, e.key, *e.value);
+            else
+                remove(e.section, e.key);
+        }
+        if (QFileInfo::exists(m_path) && text() == onDisk) {
+            // The file says it all already: it is left untouched.
+            m_edits.clear();
+            m_lastFailure.clear();
+            return true;
+        }
+    }
+
     // Unbuffered: the QSaveFile of Qt 6.4 commits even when its final flush
     // failed (disk full), which would replace the settings with a cut-short file.
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return saveFailed(QStringLiteral("%1 cannot be written: %2").arg(m_path, file.errorString()));
     const QByteArray bytes = CodePage::encode(text());
     if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
+        const QString why = file.errorString();
         file.cancelWriting();
-        return false;
+        return saveFailed(QStringLiteral("%1 cannot be written: %2").arg(m_path, why));
     }
-    return file.commit();
+    if (!file.commit())
+        return saveFailed(QStringLiteral("%1 cannot be written: %2").arg(m_path, file.errorString()));
+    m_edits.clear();
+    m_whole = false;
+    m_lastFailure.clear();
+    return true;
+}
+
+bool IniFile::saveFailed(const QString &reason)
+{
+    m_error = reason;
+    if (reason != m_lastFailure) {
+        m_lastFailure = reason;
+        if (m_onFailure)
+            m_onFailure(reason);
+    }
+    return false;
 }
 
 IniFile::Section *IniFile::findSection(const QString &name)
@@ -163,6 +250,13 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
                           QString(key).replace(u'\r', u' ').replace(u'\n', u' '));
         return false;
     }
+    put(section, key, value);
+    record(Edit { section, key, value });
+    return true;
+}
+
+void IniFile::put(const QString &section, const QString &key, const QString &value)
+{
     Section *s = findSection(section);
     if (!s) {
         m_sections.push_back(Section { section, QLatin1Char('[') + section + QLatin1Char(']'), {} });
@@ -172,7 +266,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         if (!l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0) {
             l.value = value;
             l.raw = l.key + u'=' + value;
-            return true;
+            return;
         }
     }
     // A new key goes after the section's last key, before trailing blank lines.
@@ -180,7 +274,6 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     while (pos != s->lines.begin() && std::prev(pos)->raw.trimmed().isEmpty())
         --pos;
     s->lines.insert(pos, Line { key + u'=' + value, key, value });
-    return true;
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -194,6 +287,26 @@ bool IniFile::writeBool(const QString &section, const QString &key, bool value)
 }
 
 void IniFile::deleteKey(const QString &section, const QString &key)
+{
+    remove(section, key);
+    record(Edit { section, key, std::nullopt });
+}
+
+void IniFile::record(Edit edit)
+{
+    // Only the last write of a key counts, in the place of its first: writes
+    // kept back while saves fail stay one per key, in the order written.
+    for (Edit &e : m_edits) {
+        if (e.section.compare(edit.section, Qt::CaseInsensitive) == 0
+            && e.key.compare(edit.key, Qt::CaseInsensitive) == 0) {
+            e.value = std::move(edit.value);
+            return;
+        }
+    }
+    m_edits.push_back(std::move(edit));
+}
+
+void IniFile::remove(const QString &section, const QString &key)
 {
     Section *s = findSection(section);
     if (!s)

@@ -5,9 +5,19 @@
 // as they stand when the file is written back, booleans are written "1"/"0"
 // and read as true for any non-zero number or "TRUE".
 // The file is single-byte text in the station's code page.
+//
+// Other programs share the file (a second station on the folder, a person
+// with an editor), so a write changes only what this program wrote: save()
+// reads the file as it is on disk, puts the keys written and deleted since
+// the last save into it and replaces it, under a lock file beside it
+// (LockFileName()) that every station program takes for its writes. Reads
+// come from the copy in memory, which becomes the file as written.
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 #include <vector>
 
 class IniFile
@@ -17,12 +27,24 @@ public:
 
     // Reads the file; a missing file gives an empty set of sections.
     bool load();
-    // Writes the file whole through a temporary file, so that a failed write
-    // leaves the old file in place. False when it could not be written.
-    bool save() const;
+    // Puts what was written since the last load or save into the file as it
+    // is on disk (or the whole text after setText()), through a temporary
+    // file, so that a failed write leaves the old file in place. A file that
+    // is there but cannot be read is never replaced. False, with the reason
+    // in errorString(), when nothing was written: the writes are kept for
+    // the next save. The failure handler hears of each new reason once.
+    bool save();
     const QString &path() const { return m_path; }
     void setPath(const QString &path) { m_path = path; }
+    // Called with the reason when a save fails for a reason it did not fail
+    // for last time (a save that works starts over).
+    void setFailureHandler(std::function<void(const QString &reason)> handler) { m_onFailure = std::move(handler); }
 
+    // The lock file of the file at path, and how long a save waits for
+    // another program that holds it.
+    static QString LockFileName(const QString &path);
+    static constexpr int DefaultLockWaitMs = 3000;
+    static void setLockWait(int ms);
     bool hasSection(const QString &section) const;
     bool hasKey(const QString &section, const QString &key) const;
     QStringList keys(const QString &section) const;
@@ -38,12 +60,13 @@ public:
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value);
-    // Why the last refused write was refused.
+    // Why the last refused write or failed save was refused.
     const QString &errorString() const { return m_error; }
     void deleteKey(const QString &section, const QString &key);
 
-    // The file's text as it would be saved.
+    // The file's text as this program holds it.
     QString text() const;
+    // Takes text as the whole file: the next save writes it as it stands.
     void setText(const QString &text);
 
 private:
@@ -60,11 +83,28 @@ private:
         std::vector<Line> lines;
     };
 
+    // A write or a deletion (no value) since the last save.
+    struct Edit
+    {
+        QString section;
+        QString key;
+        std::optional<QString> value;
+    };
+
     Section *findSection(const QString &name);
     const Section *findSection(const QString &name) const;
     const Line *findLine(const QString &section, const QString &key) const;
+    void parse(const QString &text);
+    void put(const QString &section, const QString &key, const QString &value);
+    void remove(const QString &section, const QString &key);
+    void record(Edit edit);
+    bool saveFailed(const QString &reason);
 
     QString m_path;
     QString m_error;
     std::vector<Section> m_sections; // the first has an empty name: lines before any header
+    std::vector<Edit> m_edits;
+    bool m_whole = false; // setText() since the last save
+    QString m_lastFailure;
+    std::function<void(const QString &reason)> m_onFailure;
 };

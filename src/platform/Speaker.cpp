@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QMediaDevices>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -111,4 +112,24 @@ void SpeakerOff()
 {
     if (Speaker *speaker = Speaker::shared())
         speaker->off();
+}
+
+bool SoundBeep(quint16 frequency, int durationMs)
+{
+    static QPointer<Speaker> beeper;
+    static QPointer<QTimer> end;
+    if (!beeper) {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return false;
+        beeper = new Speaker(app);
+        end = new QTimer(beeper);
+        end->setSingleShot(true);
+        QObject::connect(end, &QTimer::timeout, beeper, &Speaker::off);
+    }
+    beeper->tone(frequency);
+    if (!beeper->isSounding())
+        return false;
+    end->start(durationMs);
+    return true;
 }

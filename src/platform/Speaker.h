@@ -50,3 +50,9 @@ private:
 void SpeakerTone(quint16 frequency);
 // Stops the tone.
 void SpeakerOff();
+
+// A short tone of its own beside the alarm's (the desktop's beep, which on
+// the old system's machines came from the sound card): starts at once and
+// stops by itself after durationMs, without waiting. False when there is no
+// audio output to sound it on.
+bool SoundBeep(quint16 frequency, int durationMs);

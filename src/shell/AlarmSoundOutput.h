@@ -4,6 +4,11 @@
 // system sound hook when that file is missing, the speaker layer's tone cut
 // off after its length by a timer (the main thread never waits for it), and
 // the colour of the top panel.
+//
+// An alarm is always heard: a file that is there but cannot be played (no
+// wave, no sound in it, unreadable; or one the player gives up on) gives way
+// to the system sound as a missing one does, and the text log says once
+// which file and why.
 
 #include "shell/AlarmSounder.h"
 
@@ -37,8 +42,16 @@ public:
     void setPanelColour(AlarmSounder::PanelColour colour) override;
 
 private:
+    void playerFailed(const QString &why);
+    // A line in the text log, unless it is the one last written there.
+    static void tellOnce(QString &told, const QString &file, const QString &why);
+
     QString m_folder;
     QPointer<QMediaPlayer> m_player;
     QPointer<QWidget> m_panel;
     QTimer *m_toneTimer;
+    // The file was given to the player and has not yet ended or failed.
+    bool m_fileAsked = false;
+    QString m_fileProblemTold;
+    QString m_playerProblemTold;
 };

@@ -29,7 +29,8 @@ public:
     public:
         virtual ~Sink() = default;
         // Plays ALARM.WAV of the station folder without waiting; false when
-        // there is no such file.
+        // there is no such file or none that can be played, and the system
+        // sound is to stand in.
         virtual bool playAlarmFile() = 0;
         virtual void playSystemSound(const QString &name) = 0;
         // A tone that stops by itself after durationMs, without waiting.

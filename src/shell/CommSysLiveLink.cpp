@@ -47,5 +47,6 @@ void CommSysLiveLink::ClearDoorAlarmFlags()
 
 void CommSysLiveLink::LogAcknowledgement(const QString &userId)
 {
-    comm().LogStationEvent(QStringLiteral("Sl"), userId);
+    // The operator waits on it: a day file that does not take it is told.
+    comm().LogStationEvent(QStringLiteral("Sl"), userId, TCommSys::EventFailure::Told);
 }

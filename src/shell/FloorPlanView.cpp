@@ -206,12 +206,16 @@ void FloorPlanView::LoadMapCache()
         return;
     try {
         maps.first();
-        for (int i = 0; !maps.eof() && i < MapCount; maps.next(), ++i) {
-            MapEntry &entry = m_cache[size_t(i)];
-            entry.id = maps.fieldByName(QStringLiteral("MAPID")).asString().left(kMapIdLength);
-            entry.description = maps.fieldByName(QStringLiteral("T_DESC")).asString().left(kDescriptionLength);
-            if (entry.id.trimmed().isEmpty())
+        for (int i = 0; !maps.eof() && i < MapCount; maps.next()) {
+            const QString id = maps.fieldByName(QStringLiteral("MAPID")).asString().left(kMapIdLength);
+            // A row without an ID (another tool may leave one) names no map;
+            // taking a place it would end the choice before the maps behind
+            // it, the alarmed door's among them.
+            if (id.trimmed().isEmpty())
                 continue;
+            MapEntry &entry = m_cache[size_t(i++)];
+            entry.id = id;
+            entry.description = maps.fieldByName(QStringLiteral("T_DESC")).asString().left(kDescriptionLength);
             for (int n = 1; n <= SlotCount; ++n) {
                 MapSlot &slot = entry.doors[size_t(n - 1)];
                 slot.t = numberOr10(maps.fieldByName(slotField("T%02d", n)).asString());

@@ -26,7 +26,8 @@ public:
     virtual void SetDoorAlarmFlag(int bus, int unit, int door) = 0;
     virtual void ClearDoorAlarmFlags() = 0;
     // Records "Sl" with the user ID as its card. Stored only while an alarm
-    // is pending; it comes back through the live queue.
+    // is pending; it comes back through the live queue. A day file that
+    // does not take it is told to the operator, and the alarm stays pending.
     virtual void LogAcknowledgement(const QString &userId) = 0;
 };
 

@@ -180,7 +180,9 @@ QString MainStartup::readCaption()
 
 void MainStartup::recordLogin(const QString &userId)
 {
-    m_station.comm().LogStationEvent(QStringLiteral("Sa"), userId);
+    // The operator is in either way: a day file that does not take the
+    // event is told, and the start goes on to the monitor.
+    m_station.comm().LogStationEvent(QStringLiteral("Sa"), userId, TCommSys::EventFailure::Told);
 }
 
 QString MainStartup::userPanelText(const QString &userId)

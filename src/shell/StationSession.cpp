@@ -27,7 +27,8 @@ bool StationSession::AlarmRefuses()
         if (m_hooks.acknowledgeAlarm)
             m_hooks.acknowledgeAlarm();
         else
-            RecordEvent(QStringLiteral("Sl"));
+            m_station.comm().LogStationEvent(
+                QStringLiteral("Sl"), m_station.rights().userId, TCommSys::EventFailure::Told);
     }
     return true;
 }

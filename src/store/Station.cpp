@@ -45,6 +45,12 @@ Station::Station(const QString &folder)
                     .arg(languageByte, 2, 16, QLatin1Char('0'))
                     .arg(QLatin1String(CodePage::Page::station().name())));
     });
+    // A setting the station writes while it runs (the sound button, the text
+    // switch) holds for the run whatever becomes of the file; the text log
+    // says once why the file did not take it.
+    m_settings.setFailureHandler([](const QString &reason) {
+        LogLine(QStringLiteral("Settings not written, kept for the next write: %1").arg(reason));
+    });
     m_ready = true;
 }
 

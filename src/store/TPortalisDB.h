@@ -423,10 +423,15 @@ private:
     void createDayFile(const TableDef &def, StationTable &table, const QString &name, const QString &folder);
     void installCalcFields();
     // CheckOrCreate for the validation; true when this program made the file
-    // now.
+    // now. With restore, a file that was there gets back the rows of fill it
+    // lost (fill adds only the rows it does not find): the fixed rows the
+    // station cannot run without, which another tool may have deleted or
+    // emptied. What was put back is told once, in a box and the text log.
     using CreateMember = void (TPortalisDB::*)(StationTable &, const QString &, bool);
+    enum class Restore { No, Yes };
     bool createIfMissing(StationTable &table, const char *tableName, const char *caption, CreateMember create,
-        const FillRoutine &fill = {});
+        const FillRoutine &fill = {}, Restore restore = Restore::No);
+    void restoreDefaultRows(StationTable &table, const char *caption, const FillRoutine &fill);
 
     QString m_sysDataPath;
     // While CheckOrCreate makes a missing table: the create routines keep a

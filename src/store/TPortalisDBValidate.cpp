@@ -9,6 +9,7 @@
 #include "store/InstallationSettings.h"
 #include "store/MessageService.h"
 #include "store/PasswordHash.h"
+#include "store/RefusedWrite.h"
 #include "store/Translate.h"
 
 #include <QDir>
@@ -39,14 +40,30 @@ void set(DbfTable &table, const char *field, const QString &value)
     set(table, QLatin1String(field), value);
 }
 
-// Adds a row unless the table's index already holds its key.
+// The default rows put by the validation since it began, so that it can
+// tell which existing tables had lost some. The validation runs on the main
+// thread only.
+int g_rowsPut = 0;
+
+// Adds a row unless the table's index already holds its key. The look-up
+// and the append are one decision on the file as it is: a second station
+// starting on the folder at the same time does not add the row again.
 void putRow(StationTable &table, const QString &key, const std::function<void(StationTable &)> &fill)
 {
+    const DbfRun decision(table);
     if (table.findKey(key))
         return;
     table.append();
     fill(table);
     table.post();
+    ++g_rowsPut;
+}
+
+// Whether a table holds no row but deleted ones.
+bool holdsNoRow(StationTable &table)
+{
+    table.first();
+    return table.eof();
 }
 
 QString fieldName(const char *format, int n)
@@ -74,6 +91,32 @@ void putAccessPair(StationTable &table, const std::function<void(StationTable &,
             fill(t, full);
         });
     }
+}
+
+// The one row of the system settings, as a new installation has it.
+void appendParamRow(StationTable &table)
+{
+    table.append();
+    const std::pair<const char *, const char *> values[] = { { "T_CompLogo", "N" }, { "T_Beep", "1" },
+        { "T_FlrPlan", "N" }, { "T_OnPrt", "N" }, { "T_Photo", "N" }, { "T_APhDisp", "N" }, { "T_FacCode", "0000" },
+        { "T_Port", "1" }, { "T_Baud", "0" }, { "T_Port1", "0" }, { "T_Baud1", "0" }, { "T_Modem", "X" },
+        { "T_LPDate", "YYMMDD" }, { "T_LPRecNo", "0000" }, { "T_LO", "N" }, { "T_ChkExpr", "N" }, { "T_AntiPB", "N" },
+        { "T_UserDef1", "" }, { "T_UserDef2", "" }, { "T_SiteNm", "Local" }, { "T_GTMode", "N" }, { "T_GTTZ", "000" },
+        { "T_ATrExFlag", "N" }, { "T_ACdExFlag", "N" }, { "T_ACdImFlag", "N" }, { "T_ATrExDate", "" },
+        { "T_ACdExDate", "" }, { "T_ACdImDate", "" }, { "T_ATrExTime", "23:59" }, { "T_ACdExTime", "23:59" },
+        { "T_ACdIMTime", "23:59" } };
+    for (const auto &[field, value] : values)
+        set(table, field, QLatin1String(value));
+    table.fieldByName(QStringLiteral("T_FPMstCnt")).setAsInteger(0);
+    table.fieldByName(QStringLiteral("T_SMSUsrCnt")).setAsInteger(0);
+    const QString pin = DefaultCardPin();
+    for (int n = 1; n <= 10; ++n) {
+        set(table, fieldName("T_Pin%d", n), pin);
+        set(table, fieldName("T_Pin%dTz", n), QStringLiteral("000"));
+        set(table, fieldName("T_FPUSER%d", n), QStringLiteral("0000000000"));
+    }
+    table.post();
+    ++g_rowsPut;
 }
 
 } // namespace
@@ -158,8 +201,8 @@ void TPortalisDB::ValidateDataFiles()
     OpenCardDisplayTables();
 }
 
-bool TPortalisDB::createIfMissing(
-    StationTable &table, const char *tableName, const char *caption, CreateMember create, const FillRoutine &fill)
+bool TPortalisDB::createIfMissing(StationTable &table, const char *tableName, const char *caption, CreateMember create,
+    const FillRoutine &fill, Restore restore)
 {
     CheckOrCreate(
         table, QLatin1String(tableName), caption,
@@ -167,62 +210,86 @@ bool TPortalisDB::createIfMissing(
         fill);
     // Its default rows went into a table this program made, not into one
     // another program made meanwhile and fills itself.
-    return m_madeNow;
+    const bool madeNow = m_madeNow;
+    if (!madeNow && restore == Restore::Yes && fill)
+        restoreDefaultRows(table, caption, fill);
+    return madeNow;
+}
+
+void TPortalisDB::restoreDefaultRows(StationTable &table, const char *caption, const FillRoutine &fill)
+{
+    // An open table is in the running station's use, which a check made
+    // meanwhile leaves alone: its fixed rows are looked at by the next start.
+    if (table.isOpen())
+        return;
+    const int before = g_rowsPut;
+    try {
+        fill();
+    } catch (const DbfError &e) {
+        // A table that cannot be read or written now is the business of
+        // whoever opens it next: the start-up set's open names it and ends
+        // the start; the others are met when they are used.
+        try {
+            table.close();
+        } catch (const DbfError &) { }
+        LogLine(QStringLiteral("%1: default records not checked: %2").arg(table.tableName(), e.message()));
+        return;
+    }
+    const int restored = g_rowsPut - before;
+    if (restored == 0)
+        return;
+    LogLine(QStringLiteral("%1: %2 default record(s) not found, restored").arg(table.tableName()).arg(restored));
+    ShowMessageBox(ProductName(),
+        TMsgBoxRec { Translate(QLatin1String(caption)) + u' ' + Translate(QStringLiteral("default record not found!")),
+            QStringLiteral("Default record restored.") },
+        1);
 }
 
 // ---- tables with default rows
 
 bool TPortalisDB::CheckParamTable()
 {
-    createIfMissing(ParamTable, "Kx7PARAM", "System Setting", &TPortalisDB::CreateParamTable, [&] {
-        OpenParamTable();
-        if (ParamTable.recordCount() == 0) {
-            ParamTable.append();
-            const std::pair<const char *, const char *> values[]
-                = { { "T_CompLogo", "N" }, { "T_Beep", "1" }, { "T_FlrPlan", "N" }, { "T_OnPrt", "N" },
-                      { "T_Photo", "N" }, { "T_APhDisp", "N" }, { "T_FacCode", "0000" }, { "T_Port", "1" },
-                      { "T_Baud", "0" }, { "T_Port1", "0" }, { "T_Baud1", "0" }, { "T_Modem", "X" },
-                      { "T_LPDate", "YYMMDD" }, { "T_LPRecNo", "0000" }, { "T_LO", "N" }, { "T_ChkExpr", "N" },
-                      { "T_AntiPB", "N" }, { "T_UserDef1", "" }, { "T_UserDef2", "" }, { "T_SiteNm", "Local" },
-                      { "T_GTMode", "N" }, { "T_GTTZ", "000" }, { "T_ATrExFlag", "N" }, { "T_ACdExFlag", "N" },
-                      { "T_ACdImFlag", "N" }, { "T_ATrExDate", "" }, { "T_ACdExDate", "" }, { "T_ACdImDate", "" },
-                      { "T_ATrExTime", "23:59" }, { "T_ACdExTime", "23:59" }, { "T_ACdIMTime", "23:59" } };
-            for (const auto &[field, value] : values)
-                set(ParamTable, field, QLatin1String(value));
-            ParamTable.fieldByName(QStringLiteral("T_FPMstCnt")).setAsInteger(0);
-            ParamTable.fieldByName(QStringLiteral("T_SMSUsrCnt")).setAsInteger(0);
-            const QString pin = DefaultCardPin();
-            for (int n = 1; n <= 10; ++n) {
-                set(ParamTable, fieldName("T_Pin%d", n), pin);
-                set(ParamTable, fieldName("T_Pin%dTz", n), QStringLiteral("000"));
-                set(ParamTable, fieldName("T_FPUSER%d", n), QStringLiteral("0000000000"));
+    // The one row every part of the station reads and the start-up edits:
+    // also a file left without it (emptied, or its row deleted without a
+    // pack) gets it.
+    createIfMissing(
+        ParamTable, "Kx7PARAM", "System Setting", &TPortalisDB::CreateParamTable,
+        [&] {
+            OpenParamTable();
+            {
+                const DbfRun decision(ParamTable);
+                if (holdsNoRow(ParamTable))
+                    appendParamRow(ParamTable);
             }
-            ParamTable.post();
-        }
-        CloseParamTable();
-    });
+            CloseParamTable();
+        },
+        Restore::Yes);
     return true;
 }
 
 bool TPortalisDB::CheckMenuTable()
 {
-    createIfMissing(MenuTable, "Kx7MENU", "Command Accessibility", &TPortalisDB::CreateMenuTable, [&] {
-        OpenMenuTable();
-        putRow(MenuTable, QStringLiteral("SYSADM"), [](StationTable &t) {
-            set(t, "T_Name", QStringLiteral("SYSADM"));
-            set(t, "T_Desc", QStringLiteral("System Administrator Access"));
-            for (int n = 1; n <= 7; ++n)
-                set(t, fieldName("T_Menu%d", n), QString(20, u'F'));
-        });
-        CloseMenuTable();
-    });
+    createIfMissing(
+        MenuTable, "Kx7MENU", "Command Accessibility", &TPortalisDB::CreateMenuTable,
+        [&] {
+            OpenMenuTable();
+            putRow(MenuTable, QStringLiteral("SYSADM"), [](StationTable &t) {
+                set(t, "T_Name", QStringLiteral("SYSADM"));
+                set(t, "T_Desc", QStringLiteral("System Administrator Access"));
+                for (int n = 1; n <= 7; ++n)
+                    set(t, fieldName("T_Menu%d", n), QString(20, u'F'));
+            });
+            CloseMenuTable();
+        },
+        Restore::Yes);
     return true;
 }
 
 bool TPortalisDB::CheckMenuItemTable()
 {
     createIfMissing(
-        MenuItemTable, "Kx7MENUITEM", "Command Accessibility Sub-Item Setting", &TPortalisDB::CreateMenuItemTable, [&] {
+        MenuItemTable, "Kx7MENUITEM", "Command Accessibility Sub-Item Setting", &TPortalisDB::CreateMenuItemTable,
+        [&] {
             OpenMenuItemTable();
             // Sub-items per main menu 1 to 6.
             const int subItems[] = { 4, 3, 3, 5, 3, 2 };
@@ -239,106 +306,135 @@ bool TPortalisDB::CheckMenuItemTable()
                 }
             }
             CloseMenuItemTable();
-        });
+        },
+        Restore::Yes);
     return true;
 }
 
 bool TPortalisDB::CheckSysUserTable()
 {
-    createIfMissing(SysUserTable, "Kx7SYSUSER", "Software User Setting", &TPortalisDB::CreateSysUserTable, [&] {
-        OpenSysUserTable();
-        putRow(SysUserTable, QStringLiteral("Tarvin"), [](StationTable &t) {
-            set(t, "T_UserID", QStringLiteral("Tarvin"));
-            set(t, "T_UserN", QStringLiteral("Tarvin System User"));
-            // Only the one-way form of the installation's initial password is kept.
-            set(t, "T_Pass", HashPassword(InitialUserPassword()));
-            set(t, "T_Remote", QStringLiteral("Y"));
-            set(t, "T_Menu", QStringLiteral("SYSADM"));
-            set(t, "T_ChgPin", QStringLiteral("N"));
-        });
-        CloseSysUserTable();
-    });
+    createIfMissing(
+        SysUserTable, "Kx7SYSUSER", "Software User Setting", &TPortalisDB::CreateSysUserTable,
+        [&] {
+            OpenSysUserTable();
+            // Without a software user nobody can log in, and nothing in the
+            // program could add one: a table left without any gets the user a
+            // new table gets. A table that holds users is left as it is.
+            if (holdsNoRow(SysUserTable))
+                putRow(SysUserTable, QStringLiteral("Tarvin"), [](StationTable &t) {
+                    set(t, "T_UserID", QStringLiteral("Tarvin"));
+                    set(t, "T_UserN", QStringLiteral("Tarvin System User"));
+                    // Only the one-way form of the installation's initial password is kept.
+                    set(t, "T_Pass", HashPassword(InitialUserPassword()));
+                    set(t, "T_Remote", QStringLiteral("Y"));
+                    set(t, "T_Menu", QStringLiteral("SYSADM"));
+                    set(t, "T_ChgPin", QStringLiteral("N"));
+                });
+            CloseSysUserTable();
+        },
+        Restore::Yes);
     return true;
 }
 
 bool TPortalisDB::CheckTimeSetTable()
 {
-    createIfMissing(TimeSetTable, "Kx7TIMESET", "Time Set Setting", &TPortalisDB::CreateTimeSetTable, [&] {
-        OpenTimeSetTable();
-        putAccessPair(TimeSetTable, [](StationTable &t, bool full) {
-            for (int n = 1; n <= 3; ++n) {
-                set(t, fieldName("T_START%02d", n), QStringLiteral("0000"));
-                set(t, fieldName("T_END%02d", n), full ? QStringLiteral("2359") : QStringLiteral("0000"));
-            }
-        });
-        CloseTimeSetTable();
-    });
+    createIfMissing(
+        TimeSetTable, "Kx7TIMESET", "Time Set Setting", &TPortalisDB::CreateTimeSetTable,
+        [&] {
+            OpenTimeSetTable();
+            putAccessPair(TimeSetTable, [](StationTable &t, bool full) {
+                for (int n = 1; n <= 3; ++n) {
+                    set(t, fieldName("T_START%02d", n), QStringLiteral("0000"));
+                    set(t, fieldName("T_END%02d", n), full ? QStringLiteral("2359") : QStringLiteral("0000"));
+                }
+            });
+            CloseTimeSetTable();
+        },
+        Restore::Yes);
     return true;
 }
 
 bool TPortalisDB::CheckTimeZoneTable()
 {
-    createIfMissing(TimeZoneTable, "Kx7TIMEZONE", "Time Zone Setting", &TPortalisDB::CreateTimeZoneTable, [&] {
-        OpenTimeZoneTable();
-        putAccessPair(TimeZoneTable, [](StationTable &t, bool full) {
-            for (const char *day : { "T_SUN", "T_MON", "T_TUE", "T_WED", "T_THU", "T_FRI", "T_SAT", "T_HL1", "T_HL2" })
-                set(t, day, full ? QStringLiteral("001") : QStringLiteral("000"));
-        });
-        CloseTimeZoneTable();
-    });
+    createIfMissing(
+        TimeZoneTable, "Kx7TIMEZONE", "Time Zone Setting", &TPortalisDB::CreateTimeZoneTable,
+        [&] {
+            OpenTimeZoneTable();
+            putAccessPair(TimeZoneTable, [](StationTable &t, bool full) {
+                for (const char *day :
+                    { "T_SUN", "T_MON", "T_TUE", "T_WED", "T_THU", "T_FRI", "T_SAT", "T_HL1", "T_HL2" })
+                    set(t, day, full ? QStringLiteral("001") : QStringLiteral("000"));
+            });
+            CloseTimeZoneTable();
+        },
+        Restore::Yes);
     return true;
 }
 
 bool TPortalisDB::CheckSiteTable()
 {
-    createIfMissing(SiteTable, "Kx7SITE", "Site Code Setting", &TPortalisDB::CreateSiteTable, [&] {
-        OpenSiteTable();
-        putRow(SiteTable, QStringLiteral("Local"), [](StationTable &t) {
-            set(t, "T_NAME", Translate(QStringLiteral("Local")));
-            set(t, "T_DESC", Translate(QStringLiteral("Local")));
-            set(t, "T_TYPE", QStringLiteral("L"));
-            set(t, "T_PHONE", QString());
-            set(t, "T_DIALMODE", QStringLiteral("N"));
-            set(t, "T_PREFIX", QStringLiteral("9"));
-            set(t, "T_REMOTE", QStringLiteral("A"));
-            set(t, "T_IPADDR", QStringLiteral("127.0.0.1"));
-            set(t, "T_PORTNO", QStringLiteral("7001"));
-        });
-        CloseSiteTable();
-    });
+    createIfMissing(
+        SiteTable, "Kx7SITE", "Site Code Setting", &TPortalisDB::CreateSiteTable,
+        [&] {
+            OpenSiteTable();
+            // The row is stored under its translated name; the untranslated one
+            // is the key its form keeps fixed.
+            const QString local = Translate(QStringLiteral("Local"));
+            if (local != QLatin1String("Local") && SiteTable.findKey(local))
+                return CloseSiteTable();
+            putRow(SiteTable, QStringLiteral("Local"), [](StationTable &t) {
+                set(t, "T_NAME", Translate(QStringLiteral("Local")));
+                set(t, "T_DESC", Translate(QStringLiteral("Local")));
+                set(t, "T_TYPE", QStringLiteral("L"));
+                set(t, "T_PHONE", QString());
+                set(t, "T_DIALMODE", QStringLiteral("N"));
+                set(t, "T_PREFIX", QStringLiteral("9"));
+                set(t, "T_REMOTE", QStringLiteral("A"));
+                set(t, "T_IPADDR", QStringLiteral("127.0.0.1"));
+                set(t, "T_PORTNO", QStringLiteral("7001"));
+            });
+            CloseSiteTable();
+        },
+        Restore::Yes);
     return true;
 }
 
 bool TPortalisDB::CheckEventRelayTable()
 {
-    createIfMissing(EventRelayTable, "Kx7EVNRELAY", "Event Relay Setting", &TPortalisDB::CreateEventRelayTable, [&] {
-        OpenEventRelayTable();
-        EventRelayTable.append();
-        set(EventRelayTable, "T_NAME", QStringLiteral("000"));
-        set(EventRelayTable, "T_DESC", Translate(QStringLiteral("No Access")));
-        set(EventRelayTable, "T_DURA", QStringLiteral("0000"));
-        for (int n = 1; n <= 20; ++n) {
-            set(EventRelayTable, fieldName("T_TRCODE%d", n), QStringLiteral("00"));
-            set(EventRelayTable, fieldName("T_TRDESC%d", n), QStringLiteral("N/A"));
-        }
-        EventRelayTable.post();
-        CloseEventRelayTable();
-    });
+    createIfMissing(
+        EventRelayTable, "Kx7EVNRELAY", "Event Relay Setting", &TPortalisDB::CreateEventRelayTable,
+        [&] {
+            OpenEventRelayTable();
+            putRow(EventRelayTable, QStringLiteral("000"), [](StationTable &t) {
+                set(t, "T_NAME", QStringLiteral("000"));
+                set(t, "T_DESC", Translate(QStringLiteral("No Access")));
+                set(t, "T_DURA", QStringLiteral("0000"));
+                for (int n = 1; n <= 20; ++n) {
+                    set(t, fieldName("T_TRCODE%d", n), QStringLiteral("00"));
+                    set(t, fieldName("T_TRDESC%d", n), QStringLiteral("N/A"));
+                }
+            });
+            CloseEventRelayTable();
+        },
+        Restore::Yes);
     return true;
 }
 
 bool TPortalisDB::CheckAccessTable()
 {
-    createIfMissing(AccessTable, "Kx7DACC", "Door Accessibility Setting", &TPortalisDB::CreateAccessTable, [&] {
-        OpenAccessTable();
-        putAccessPair(AccessTable, [](StationTable &t, bool full) {
-            set(t, "T_SDate", QStringLiteral("2003/01/01"));
-            set(t, "T_EDate", kLevelEnd);
-            // One time zone per door, 32 doors.
-            setControllerColumns(t, (full ? QStringLiteral("001") : QStringLiteral("000")).repeated(32));
-        });
-        CloseAccessTable();
-    });
+    createIfMissing(
+        AccessTable, "Kx7DACC", "Door Accessibility Setting", &TPortalisDB::CreateAccessTable,
+        [&] {
+            OpenAccessTable();
+            putAccessPair(AccessTable, [](StationTable &t, bool full) {
+                set(t, "T_SDate", QStringLiteral("2003/01/01"));
+                set(t, "T_EDate", kLevelEnd);
+                // One time zone per door, 32 doors.
+                setControllerColumns(t, (full ? QStringLiteral("001") : QStringLiteral("000")).repeated(32));
+            });
+            CloseAccessTable();
+        },
+        Restore::Yes);
     return true;
 }
 
@@ -424,107 +520,127 @@ bool TPortalisDB::CheckShiftTable()
 
 bool TPortalisDB::CheckGTTimerTable()
 {
-    createIfMissing(GTTimerTable, "Kx7GTTIMER", "Guard Tour Time Set Setting", &TPortalisDB::CreateGTTimerTable, [&] {
-        OpenGTTimerTable();
-        putRow(GTTimerTable, QStringLiteral("000"), [](StationTable &t) {
-            set(t, "T_NAME", QStringLiteral("000"));
-            set(t, "T_DESC", Translate(QStringLiteral("No Access")));
-            for (int n = 1; n <= 32; ++n) {
-                set(t, fieldName("T_START%02d", n), QStringLiteral("0000"));
-                set(t, fieldName("T_END%02d", n), QStringLiteral("0000"));
-            }
-        });
-        CloseGTTimerTable();
-    });
+    createIfMissing(
+        GTTimerTable, "Kx7GTTIMER", "Guard Tour Time Set Setting", &TPortalisDB::CreateGTTimerTable,
+        [&] {
+            OpenGTTimerTable();
+            putRow(GTTimerTable, QStringLiteral("000"), [](StationTable &t) {
+                set(t, "T_NAME", QStringLiteral("000"));
+                set(t, "T_DESC", Translate(QStringLiteral("No Access")));
+                for (int n = 1; n <= 32; ++n) {
+                    set(t, fieldName("T_START%02d", n), QStringLiteral("0000"));
+                    set(t, fieldName("T_END%02d", n), QStringLiteral("0000"));
+                }
+            });
+            CloseGTTimerTable();
+        },
+        Restore::Yes);
     return true;
 }
 
 bool TPortalisDB::CheckGTRouteTable()
 {
-    createIfMissing(GTRouteTable, "Kx7GTROUTE", "Guard Tour Route Set Setting", &TPortalisDB::CreateGTRouteTable, [&] {
-        OpenGTRouteTable();
-        putRow(GTRouteTable, QStringLiteral("000"), [](StationTable &t) {
-            set(t, "T_NAME", QStringLiteral("000"));
-            set(t, "T_DESC", Translate(QStringLiteral("No Access")));
-            set(t, "T_CTLTAG", QString());
-            set(t, "T_BUSNO", QString());
-            set(t, "T_UNITNO", QString());
-            t.fieldByName(QStringLiteral("T_COUNT")).setAsInteger(0);
-            for (int n = 1; n <= 32; ++n) {
-                set(t, fieldName("T_DRNO%02d", n), QStringLiteral("00"));
-                set(t, fieldName("T_DRNAME%02d", n), QString());
-            }
-            set(t, "T_FIELD", QStringLiteral("0000000"));
-        });
-        CloseGTRouteTable();
-    });
+    createIfMissing(
+        GTRouteTable, "Kx7GTROUTE", "Guard Tour Route Set Setting", &TPortalisDB::CreateGTRouteTable,
+        [&] {
+            OpenGTRouteTable();
+            putRow(GTRouteTable, QStringLiteral("000"), [](StationTable &t) {
+                set(t, "T_NAME", QStringLiteral("000"));
+                set(t, "T_DESC", Translate(QStringLiteral("No Access")));
+                set(t, "T_CTLTAG", QString());
+                set(t, "T_BUSNO", QString());
+                set(t, "T_UNITNO", QString());
+                t.fieldByName(QStringLiteral("T_COUNT")).setAsInteger(0);
+                for (int n = 1; n <= 32; ++n) {
+                    set(t, fieldName("T_DRNO%02d", n), QStringLiteral("00"));
+                    set(t, fieldName("T_DRNAME%02d", n), QString());
+                }
+                set(t, "T_FIELD", QStringLiteral("0000000"));
+            });
+            CloseGTRouteTable();
+        },
+        Restore::Yes);
     return true;
 }
 
 bool TPortalisDB::CheckGTShiftTable()
 {
-    createIfMissing(GTShiftTable, "Kx7GTSHIFT", "Guard Tour Shift Set Setting", &TPortalisDB::CreateGTShiftTable, [&] {
-        OpenGTShiftTable();
-        putRow(GTShiftTable, QStringLiteral("000"), [](StationTable &t) {
-            set(t, "T_NAME", QStringLiteral("000"));
-            set(t, "T_DESC", Translate(QStringLiteral("No Access")));
-            set(t, "T_TSNO", QStringLiteral("000"));
-            set(t, "T_RTNO", QStringLiteral("000"));
-            set(t, "T_MODE", QStringLiteral("0"));
-        });
-        CloseGTShiftTable();
-    });
+    createIfMissing(
+        GTShiftTable, "Kx7GTSHIFT", "Guard Tour Shift Set Setting", &TPortalisDB::CreateGTShiftTable,
+        [&] {
+            OpenGTShiftTable();
+            putRow(GTShiftTable, QStringLiteral("000"), [](StationTable &t) {
+                set(t, "T_NAME", QStringLiteral("000"));
+                set(t, "T_DESC", Translate(QStringLiteral("No Access")));
+                set(t, "T_TSNO", QStringLiteral("000"));
+                set(t, "T_RTNO", QStringLiteral("000"));
+                set(t, "T_MODE", QStringLiteral("0"));
+            });
+            CloseGTShiftTable();
+        },
+        Restore::Yes);
     return true;
 }
 
 bool TPortalisDB::CheckGTSchedTable()
 {
-    createIfMissing(GTSchedTable, "Kx7GTSCHED", "Guard Tour Schedule Setting", &TPortalisDB::CreateGTSchedTable, [&] {
-        OpenGTSchedTable();
-        // Key "0" holidays, then Sunday to Saturday.
-        const char *const sets[] = { "Holiday Set", "Sunday Set", "Monday Set", "Tuesday Set", "Wednesday Set",
-            "Thursday Set", "Friday Set", "Saturday Set" };
-        for (int day = 0; day < 8; ++day) {
-            const QString key = QString::number(day);
-            putRow(GTSchedTable, key, [&](StationTable &t) {
-                set(t, "T_NAME", key);
-                set(t, "T_DESC", Translate(QLatin1String(sets[day])));
-                t.fieldByName(QStringLiteral("T_COUNT")).setAsInteger(0);
-                for (int n = 1; n <= 50; ++n)
-                    set(t, fieldName("T_SHIFT%02d", n), QStringLiteral("000"));
-            });
-        }
-        CloseGTSchedTable();
-    });
+    createIfMissing(
+        GTSchedTable, "Kx7GTSCHED", "Guard Tour Schedule Setting", &TPortalisDB::CreateGTSchedTable,
+        [&] {
+            OpenGTSchedTable();
+            // Key "0" holidays, then Sunday to Saturday.
+            const char *const sets[] = { "Holiday Set", "Sunday Set", "Monday Set", "Tuesday Set", "Wednesday Set",
+                "Thursday Set", "Friday Set", "Saturday Set" };
+            for (int day = 0; day < 8; ++day) {
+                const QString key = QString::number(day);
+                putRow(GTSchedTable, key, [&](StationTable &t) {
+                    set(t, "T_NAME", key);
+                    set(t, "T_DESC", Translate(QLatin1String(sets[day])));
+                    t.fieldByName(QStringLiteral("T_COUNT")).setAsInteger(0);
+                    for (int n = 1; n <= 50; ++n)
+                        set(t, fieldName("T_SHIFT%02d", n), QStringLiteral("000"));
+                });
+            }
+            CloseGTSchedTable();
+        },
+        Restore::Yes);
     return true;
 }
 
 bool TPortalisDB::CheckFlrZoneTable()
 {
     // The fixed rows come back at every start, also into an existing file.
-    createIfMissing(FlrZoneTable, "Kx7FZONE", "Floor Zone Setting", &TPortalisDB::CreateFlrZoneTable);
-    OpenFlrZoneTable();
-    putAccessPair(FlrZoneTable, [](StationTable &t, bool full) {
-        for (int n = 1; n <= 6; ++n) {
-            set(t, fieldName("T_START%02d", n), full ? QStringLiteral("001") : QStringLiteral("000"));
-            set(t, fieldName("T_END%02d", n), full ? QStringLiteral("096") : QStringLiteral("000"));
-        }
-    });
-    CloseFlrZoneTable();
+    createIfMissing(
+        FlrZoneTable, "Kx7FZONE", "Floor Zone Setting", &TPortalisDB::CreateFlrZoneTable,
+        [&] {
+            OpenFlrZoneTable();
+            putAccessPair(FlrZoneTable, [](StationTable &t, bool full) {
+                for (int n = 1; n <= 6; ++n) {
+                    set(t, fieldName("T_START%02d", n), full ? QStringLiteral("001") : QStringLiteral("000"));
+                    set(t, fieldName("T_END%02d", n), full ? QStringLiteral("096") : QStringLiteral("000"));
+                }
+            });
+            CloseFlrZoneTable();
+        },
+        Restore::Yes);
     return true;
 }
 
 bool TPortalisDB::CheckFlrAccTable()
 {
-    createIfMissing(FlrAccTable, "Kx7FACC", "Floor Accessibility Setting", &TPortalisDB::CreateFlrAccTable);
-    OpenFlrAccTable();
-    putAccessPair(FlrAccTable, [](StationTable &t, bool full) {
-        set(t, "T_SDate", QStringLiteral("2003/01/01"));
-        set(t, "T_EDate", kLevelEnd);
-        // One floor zone per lift panel, two panels.
-        setControllerColumns(t, (full ? QStringLiteral("001") : QStringLiteral("000")).repeated(2));
-    });
-    CloseFlrAccTable();
+    createIfMissing(
+        FlrAccTable, "Kx7FACC", "Floor Accessibility Setting", &TPortalisDB::CreateFlrAccTable,
+        [&] {
+            OpenFlrAccTable();
+            putAccessPair(FlrAccTable, [](StationTable &t, bool full) {
+                set(t, "T_SDate", QStringLiteral("2003/01/01"));
+                set(t, "T_EDate", kLevelEnd);
+                // One floor zone per lift panel, two panels.
+                setControllerColumns(t, (full ? QStringLiteral("001") : QStringLiteral("000")).repeated(2));
+            });
+            CloseFlrAccTable();
+        },
+        Restore::Yes);
     return true;
 }
 

@@ -31,12 +31,6 @@ QString trimmedText(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-void saveIfChanged(IniFile &ini, const QString &before)
-{
-    if (ini.text() != before)
-        ini.save();
-}
-
 } // namespace
 
 TTSLEngine::TTSLEngine(QObject *owner)
@@ -67,14 +61,14 @@ bool TTSLEngine::findLanguageFile()
         return false;
     }
     IniFile &ini = station->settings();
-    const QString before = ini.text();
     const QString language = ini.readString(kMain, QStringLiteral("LLanguage"), QStringLiteral("LChinese"));
     m_fontName = ini.readString(kMain, QStringLiteral("LFont"), QStringLiteral("MS Sans Serif"));
     m_fontSize = ini.readInteger(kMain, QStringLiteral("LFontSize"), 8);
     ini.writeString(kMain, QStringLiteral("LLanguage"), language);
     ini.writeString(kMain, QStringLiteral("LFont"), m_fontName);
     ini.writeInteger(kMain, QStringLiteral("LFontSize"), m_fontSize);
-    saveIfChanged(ini, before);
+    // A file that holds these already is left untouched.
+    ini.save();
 
     m_fileName = station->filePath(kLanguagesFolder + u'/' + language + QStringLiteral(".DBF"));
     return QFileInfo(m_fileName).isFile();
@@ -131,10 +125,9 @@ void InitLanguage()
     globals.LanguageEngine = std::make_unique<TTSLEngine>();
 
     IniFile &ini = Station::current()->settings();
-    const QString before = ini.text();
     const bool on = ini.readBool(kLanguage, QStringLiteral("LMultiLanguage"), false);
     ini.writeBool(kLanguage, QStringLiteral("LMultiLanguage"), on);
-    saveIfChanged(ini, before);
+    ini.save();
     globals.LMultiLanguage = on;
     globals.LanguageEngine->setMultiLanguageYN(on);
 }

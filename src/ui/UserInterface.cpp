@@ -1,5 +1,6 @@
 #include "ui/UserInterface.h"
 
+#include "platform/Speaker.h"
 #include "report/Report.h"
 #include "store/DatabaseReindex.h"
 #include "store/ProgressDisplay.h"
@@ -13,8 +14,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
 
 namespace {
+
+// The beep: a pitch apart from the alarm's two tones, short.
+constexpr quint16 kBeepFrequency = 880;
+constexpr int kBeepMs = 300;
 
 // A job's progress in the progress form: shown without being modal while
 // the job runs on the main thread, so every change is painted at once.
@@ -50,7 +56,21 @@ void InstallUserInterface()
 {
     static DialogMessageService dialogs;
     MessageService::setCurrent(&dialogs);
-    SetPlainBeep([] { QApplication::beep(); });
+    // The beep is heard where every other sound of the station is: on the
+    // audio output, as the system sounds of the old machines were; the
+    // windowing system's bell is left for a machine without one.
+    SetPlainBeep([] {
+        QApplication *app = qApp;
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [] {
+                if (!SoundBeep(kBeepFrequency, kBeepMs))
+                    QApplication::beep();
+            },
+            QThread::currentThread() == app->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+    });
     SetProgressDisplayMaker([](const QString &title, int maximum, int position) {
         return std::make_unique<ProgressFormDisplay>(title, maximum, position);
     });

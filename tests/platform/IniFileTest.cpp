@@ -1,7 +1,13 @@
 #include "platform/IniFile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(IniFile, SectionsAndKeysIgnoreCaseAndUnknownLinesSurviveAWrite)
 {
@@ -60,6 +66,93 @@ TEST(IniFile, ALineBreakCannotStartANewLineOrSection)
         EXPECT_EQ(back.readString(QStringLiteral("Main"), QStringLiteral("CompanyName")), QStringLiteral("ACME"));
     }
     EXPECT_TRUE(ini.writeString(QStringLiteral("Main"), QStringLiteral("CompanyName"), QStringLiteral("ACME Ltd")));
+}
+
+TEST(IniFile, AWriteChangesItsKeyInTheFileAsItIsOnDiskAndKeepsWhatOthersWroteSince)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TARVIN.INI"));
+    IniFile station(path);
+    station.setText(QStringLiteral("[Main]\r\nBeeper=0\r\nTextOn=1\r\nGone=x\r\n"));
+    ASSERT_TRUE(station.save());
+
+    // Another program (or a person with an editor) changes the file while
+    // the station runs on the copy it read at its start.
+    IniFile other(path);
+    ASSERT_TRUE(other.load());
+    other.writeString(QStringLiteral("Printer"), QStringLiteral("LPT1"), QStringLiteral("/dev/usb/lp0"));
+    other.writeString(QStringLiteral("Main"), QStringLiteral("TextOn"), QStringLiteral("0"));
+    other.deleteKey(QStringLiteral("Main"), QStringLiteral("Gone"));
+    ASSERT_TRUE(other.save());
+
+    // The station's write changes only its key; what it reads afterwards is
+    // the file as written.
+    station.writeInteger(QStringLiteral("main"), QStringLiteral("BEEPER"), 2);
+    ASSERT_TRUE(station.save());
+    IniFile back(path);
+    ASSERT_TRUE(back.load());
+    EXPECT_EQ(back.text().toStdString(), "[Main]\r\nBeeper=2\r\nTextOn=0\r\n[Printer]\r\nLPT1=/dev/usb/lp0\r\n");
+    EXPECT_EQ(station.text(), back.text());
+    EXPECT_EQ(station.readString(QStringLiteral("Printer"), QStringLiteral("LPT1")), "/dev/usb/lp0");
+
+    // A key written again after another program changed it: the later write holds.
+    other.writeString(QStringLiteral("Main"), QStringLiteral("Beeper"), QStringLiteral("3"));
+    ASSERT_TRUE(other.save());
+    station.writeBool(QStringLiteral("Main"), QStringLiteral("TextOn"), true);
+    station.deleteKey(QStringLiteral("Printer"), QStringLiteral("LPT1"));
+    ASSERT_TRUE(station.save());
+    ASSERT_TRUE(back.load());
+    EXPECT_EQ(back.text().toStdString(), "[Main]\r\nBeeper=3\r\nTextOn=1\r\n[Printer]\r\n");
+
+    // A file deleted meanwhile is made again with the key written.
+    ASSERT_TRUE(QFile::remove(path));
+    station.writeInteger(QStringLiteral("Main"), QStringLiteral("Beeper"), 1);
+    ASSERT_TRUE(station.save());
+    ASSERT_TRUE(back.load());
+    EXPECT_EQ(back.text().toStdString(), "[Main]\r\nBeeper=1\r\n");
+}
+
+TEST(IniFile, AWriteWaitsForAnotherProgramsWriteAndOneThatCannotBeMadeIsKeptForTheNext)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TARVIN.INI"));
+    IniFile station(path);
+    station.setText(QStringLiteral("[Main]\r\nBeeper=0\r\n"));
+    ASSERT_TRUE(station.save());
+    QStringList told;
+    station.setFailureHandler([&told](const QString &reason) { told << reason; });
+    IniFile::setLockWait(20);
+
+    // Another station program in the middle of its write, for longer than the wait.
+    auto held = std::make_unique<QLockFile>(IniFile::LockFileName(path));
+    ASSERT_TRUE(held->tryLock(0));
+    station.writeInteger(QStringLiteral("Main"), QStringLiteral("Beeper"), 1);
+    EXPECT_FALSE(station.save());
+    station.writeBool(QStringLiteral("Main"), QStringLiteral("TextOn"), false);
+    EXPECT_FALSE(station.save());
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("another program"))) << told[0].toStdString();
+    IniFile back(path);
+    ASSERT_TRUE(back.load());
+    EXPECT_EQ(back.text().toStdString(), "[Main]\r\nBeeper=0\r\n");
+    // What the station reads is what it wrote.
+    EXPECT_EQ(station.readInteger(QStringLiteral("Main"), QStringLiteral("Beeper"), -1), 1);
+
+    held.reset();
+    EXPECT_TRUE(station.save());
+    ASSERT_TRUE(back.load());
+    EXPECT_EQ(back.text().toStdString(), "[Main]\r\nBeeper=1\r\nTextOn=0\r\n");
+
+    // A file that is there but cannot be read is never replaced by the copy
+    // in memory; the reason is told once more, as a new one.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    station.writeInteger(QStringLiteral("Main"), QStringLiteral("Beeper"), 2);
+    EXPECT_FALSE(station.save());
+    EXPECT_FALSE(station.save());
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(told.size(), 2);
+    IniFile::setLockWait(IniFile::DefaultLockWaitMs);
 }
 
 TEST(IniFile, BooleansReadAsWindowsDoes)

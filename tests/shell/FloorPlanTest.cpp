@@ -247,6 +247,29 @@ TEST_F(FloorPlanTest, AnAlarmShowsTheFirstMapOfItsDoorAndADoorOnNoMapLeavesThePa
     EXPECT_EQ(visibleIcons(), QList<int>({ 2 }));
 }
 
+TEST_F(FloorPlanTest, ARowWithABlankIdIsPassedOverAndHidesNoMap)
+{
+    // A blank ID, as another tool may leave it, comes first in the table's order.
+    tables({ { "MainDoor", 0, 1, 3 } },
+        { { "LOBBY", "Lobby", { { 3, "MainDoor", "40", "30" } } },
+            { QString(), "Left by another tool", { { 1, "MainDoor", "0", "0" } } }, { "ROOF", "Roof", {} } });
+    picture(QStringLiteral("FLOORPLAN/LOBBY.CDM"));
+    start(true);
+    window().show();
+    EXPECT_EQ(plan().MapID()->count(), 2);
+    EXPECT_EQ(plan().MapID()->itemText(0), "LOBBY");
+    EXPECT_EQ(plan().FindMapOfDevice(QStringLiteral("MainDoor")), "LOBBY");
+
+    doorAlarm(QStringLiteral("MainDoor"), QStringLiteral("01"), QStringLiteral("03"));
+    EXPECT_EQ(pageShown(), "OnlineFloorPlan");
+    EXPECT_EQ(plan().MapID()->currentText(), "LOBBY");
+    EXPECT_EQ(plan().CurrentMap().id, "LOBBY");
+    EXPECT_FALSE(plan().MapImage()->isHidden());
+    EXPECT_TRUE(window().findChild<QLabel *>(QStringLiteral("NoMapInstalled"))->isHidden());
+    EXPECT_EQ(visibleIcons(), QList<int>({ 3 }));
+    EXPECT_EQ(blinkingIcons(), QList<int>({ 3 }));
+}
+
 TEST_F(FloorPlanTest, IconsSitOnThePictureWithTheirLabelsBelowAndTheSelectedLabelIsBlack)
 {
     tables({ { "Corner", 0, 1, 1 }, { "Middle", 0, 1, 2 } },

@@ -13,6 +13,7 @@
 #include "comm/forms/TTCPConnectionForm.h"
 #include "comm/remote/TRemoteModule.h"
 #include "comm/remote/TransactionServer.h"
+#include "dbase/DbfRefusal.h"
 #include "platform/TerminationSignals.h"
 #include "shell/LiveTransactionGrid.h"
 #include "shell/LiveTransactionModel.h"
@@ -121,6 +122,47 @@ TEST_F(MainFormRunTest, TheWindowsCloseIsRefusedWhileAnAlarmIsPendingAndOtherwis
     whole.tearDown();
     EXPECT_EQ(logLines(QStringLiteral("Application Shut Down")), 1);
     EXPECT_EQ(dayCodes(), QStringList({ "Sc", "Sa", "Sg", "Sl", "Sb", "Sd" }));
+}
+
+TEST_F(MainFormRunTest, AnAcknowledgementADayFileHeldElsewhereRefusesIsToldAndTheNextPressStoresIt)
+{
+    scriptOptions({ 0, QString() });
+    scriptLogin(QStringLiteral("Tarvin"), kInitialPassword);
+    startUp();
+    ASSERT_TRUE(window().MonitorRunning());
+    window().show();
+    comm().LogTransaction(
+        QStringLiteral("Ag"), {}, {}, {}, {}, QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("01"));
+    ASSERT_TRUE(comm().AlarmPending());
+
+    // F8, and the close that offers the acknowledgement first: each refusal
+    // is told once, and the alarm stays pending, so the close stays refused.
+    const std::function<void()> presses[] = { [&] { window().sbAcknowClick(); },
+        [&] {
+            whole.messages().answer(mrYes);
+            EXPECT_FALSE(window().close());
+        } };
+    for (const auto &press : presses) {
+        whole.messages().clear();
+        {
+            const DbfRefusal::Scoped held(QStringLiteral("TR20240305.DBF"), DbfError::FileInUse);
+            press();
+            EXPECT_EQ(DbfRefusal::fired(), 1);
+        }
+        EXPECT_TRUE(comm().AlarmPending());
+        const QStringList errors = whole.messages().errors();
+        ASSERT_EQ(errors.size(), 1) << whole.messages().boxes().size();
+        EXPECT_TRUE(errors[0].contains(QStringLiteral("TR20240305.DBF"))) << errors[0].toStdString();
+        const auto &box = whole.messages().boxes().back();
+        EXPECT_EQ(box.lines.Line1, "Alarm Acknowledged not recorded!");
+    }
+    EXPECT_EQ(dayCodes(), QStringList({ "Sc", "Sa", "Ag" }));
+
+    whole.messages().clear();
+    window().sbAcknowClick();
+    EXPECT_FALSE(comm().AlarmPending());
+    EXPECT_TRUE(whole.messages().boxes().empty());
+    EXPECT_EQ(dayCodes(), QStringList({ "Sc", "Sa", "Ag", "Sl" }));
 }
 
 // The README's first run: the simulator's line as COM1, "Serial Com. Port 1"

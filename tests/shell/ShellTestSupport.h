@@ -55,6 +55,8 @@ public:
         return *this;
     }
     bool done() const { return m_steps.empty(); }
+    // Drops the steps not reached: for a run that may end before them.
+    void forget() { m_steps.clear(); }
 
 private:
     struct Step

@@ -3,6 +3,7 @@
 // acknowledgement stopping it, the system sound when the file is missing,
 // and the speaker's tone. The ticks are driven by the test, one at a time.
 
+#include "SineWave.h"
 #include "SoundServer.h"
 #include "StartupStation.h"
 
@@ -20,33 +21,6 @@ constexpr int Rate = 8000;
 constexpr double FileTone = 700; // Hz: neither of the speaker's two tones
 // The sound file's length: it plays on well past the wait for its silence.
 constexpr int kFileSeconds = kHangBoundMs / 1000 + 60;
-
-// A WAV file of a sine tone, 16-bit mono.
-QByteArray sineWav(double frequency, int seconds, int rate = 22050)
-{
-    const qint32 frames = rate * seconds;
-    QByteArray data(frames * 2, '\0');
-    for (qint32 i = 0; i < frames; ++i) {
-        const auto s = qint16(12000 * std::sin(2 * M_PI * frequency * i / rate));
-        std::memcpy(data.data() + 2 * i, &s, 2);
-    }
-    QByteArray wav;
-    const auto u32 = [&wav](quint32 v) { wav.append(reinterpret_cast<const char *>(&v), 4); };
-    const auto u16 = [&wav](quint16 v) { wav.append(reinterpret_cast<const char *>(&v), 2); };
-    wav.append("RIFF");
-    u32(36 + data.size());
-    wav.append("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    wav.append("data");
-    u32(data.size());
-    return wav + data;
-}
 
 // What the null sink played since the recorder started.
 class Recording
@@ -76,6 +50,12 @@ public:
         if (part.empty() || rms(part) < 0.01)
             return false;
         return std::abs(crossingFrequency(part, Rate) - frequency) < frequency * 0.03;
+    }
+    // Anything at all was heard in the last tenth.
+    bool loud()
+    {
+        const std::vector<double> part = lastTenth();
+        return !part.empty() && rms(part) >= 0.01;
     }
     bool quiet()
     {
@@ -129,7 +109,7 @@ TEST_F(AlarmSoundHeardTest, ThePendingAlarmPlaysTheStationsSoundFileUntilAcknowl
     // Spelt as a copy from another system might spell it.
     QFile wav(whole.path(QStringLiteral("alarm.wav")));
     ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
-    wav.write(sineWav(FileTone, kFileSeconds, Rate));
+    wav.write(SineWav(FileTone, kFileSeconds, Rate));
     wav.close();
     startWithDevice(2);
     window().monitor().setAcknowledgeDelay(0);
@@ -154,6 +134,30 @@ TEST_F(AlarmSoundHeardTest, ThePendingAlarmPlaysTheStationsSoundFileUntilAcknowl
     window().BeeperTimerTimer();
     SetSystemSoundPlayer({});
     EXPECT_EQ(sounds, QStringList({ "SystemExclamation" }));
+}
+
+TEST_F(AlarmSoundHeardTest, ASoundFileThatCannotBePlayedIsStillHeardThroughTheSystemSound)
+{
+    // Plain text under the file's name, then a wave cut short after its header.
+    const QByteArray contents[] = { QByteArray("this is not a sound\r\n"), SineWav(FileTone, 2, Rate).left(44) };
+    QFile wav(whole.path(QStringLiteral("ALARM.WAV")));
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.write(contents[0]);
+    wav.close();
+    startWithDevice(2);
+    window().monitor().setAcknowledgeDelay(0);
+    Recording recording(*m_pulse);
+    ASSERT_TRUE(recording.ok());
+    raiseAlarm();
+    for (const QByteArray &content : contents) {
+        ASSERT_TRUE(wav.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        wav.write(content);
+        wav.close();
+        EXPECT_TRUE(waitUntil([&] { return recording.quiet(); }));
+        window().BeeperTimerTimer();
+        EXPECT_TRUE(waitUntil([&] { return recording.loud(); })) << "nothing was heard";
+    }
+    window().monitor().sbAcknow()->click();
 }
 
 TEST_F(AlarmSoundHeardTest, WithTheSpeakerThePendingAlarmSoundsItsTone)

@@ -420,21 +420,27 @@ TEST_F(ValidateDataFilesTest, CaptionsAndMarkedValuesAreTranslated)
     EXPECT_EQ(param["T_SITENM"], "Local");
 }
 
-TEST_F(ValidateDataFilesTest, OnlyTheFloorLevelsComeBackAtTheNextStart)
+TEST_F(ValidateDataFilesTest, OnlyTheFixedRowsComeBackAtTheNextStartEachTableTellingItOnce)
 {
     db.ValidateDataFiles();
     db.CloseDatabaseFiles(false);
     removeRow(db.FlrZoneTable, "001");
     removeRow(db.FlrAccTable, "000");
     removeRow(db.TimeSetTable, "001");
+    removeRow(db.TimeSetTable, "000");
     removeRow(db.DepartTable, "N/A");
     boxes.clear();
 
     db.ValidateDataFiles();
     db.CloseDatabaseFiles(false);
-    EXPECT_TRUE(boxes.boxes().empty());
-    const std::tuple<const char *, const char *, bool> rows[] = { { "Kx7FZONE", "001", true },
-        { "Kx7FACC", "000", true }, { "Kx7TIMESET", "001", false }, { "Kx7DEPART", "N/A", false } };
+    // The department "N/A" is a default row, not a fixed one: it may be deleted.
+    EXPECT_EQ(boxTexts(boxes),
+        QStringList({ "!1 Time Set Setting default record not found!|Default record restored.",
+            "!1 Floor Zone Setting default record not found!|Default record restored.",
+            "!1 Floor Accessibility Setting default record not found!|Default record restored." }));
+    const std::tuple<const char *, const char *, bool> rows[]
+        = { { "Kx7FZONE", "001", true }, { "Kx7FACC", "000", true }, { "Kx7TIMESET", "001", true },
+              { "Kx7TIMESET", "000", true }, { "Kx7DEPART", "N/A", false } };
     for (const auto &[file, key, found] : rows) {
         Row row;
         readRow(row, file, "I_NAME", QLatin1String(key));
@@ -444,6 +450,71 @@ TEST_F(ValidateDataFilesTest, OnlyTheFloorLevelsComeBackAtTheNextStart)
     Row zone;
     readRow(zone, "Kx7FZONE", "I_NAME", QStringLiteral("001"));
     EXPECT_EQ(zone["T_END06"], "096");
+    Row set;
+    readRow(set, "Kx7TIMESET", "I_NAME", QStringLiteral("001"));
+    EXPECT_EQ(set["T_END03"], "2359");
+
+    // Whole again, the next start says nothing.
+    boxes.clear();
+    db.ValidateDataFiles();
+    db.CloseDatabaseFiles(false);
+    EXPECT_TRUE(boxes.boxes().empty()) << boxTexts(boxes).join(u'\n').toStdString();
+}
+
+TEST_F(ValidateDataFilesTest, ATableLeftWithoutItsOneRowGetsItBackAndTheStartUpGoesOn)
+{
+    // Left empty, or every row deleted without a pack, as another dBase tool
+    // leaves it: the system settings row, and the software user when no user
+    // is left. A user table that holds a user is left as it is.
+    struct Case
+    {
+        const char *what;
+        const char *file;
+        const char *restored; // the first line of the box
+    } cases[] = {
+        { "settings row deleted", "Kx7PARAM", "System Setting default record not found!" },
+        { "every software user deleted", "Kx7SYSUSER", "Software User Setting default record not found!" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db.ValidateDataFiles();
+        db.CloseDatabaseFiles(false);
+        {
+            DbfTable t;
+            t.open(sysData(), QLatin1String(c.file) + QStringLiteral(".DBF"));
+            while (t.first(), !t.eof())
+                t.remove();
+        }
+        boxes.clear();
+        db.ValidateDataFiles();
+        EXPECT_EQ(boxTexts(boxes), QStringList(QStringLiteral("!1 %1|Default record restored.").arg(c.restored)));
+        db.CloseDatabaseFiles(false);
+        Row row;
+        readRow(row, c.file, "", QString());
+        ASSERT_TRUE(row.found);
+        if (QLatin1String(c.file) == QLatin1String("Kx7PARAM")) {
+            EXPECT_EQ(row["T_BEEP"], "1");
+            EXPECT_EQ(row["T_SITENM"], "Local");
+        } else {
+            EXPECT_EQ(row["T_USERID"], "Tarvin");
+            EXPECT_EQ(row["T_MENU"], "SYSADM");
+        }
+    }
+
+    // Another user than the default one is all the table needs.
+    {
+        DbfTable users;
+        users.open(sysData(), QStringLiteral("Kx7SYSUSER.DBF"));
+        users.first();
+        users.edit();
+        users.fieldByName(QStringLiteral("T_USERID")).setAsString(QStringLiteral("Ops"));
+        users.post();
+    }
+    boxes.clear();
+    db.ValidateDataFiles();
+    db.CloseDatabaseFiles(false);
+    EXPECT_TRUE(boxes.boxes().empty()) << boxTexts(boxes).join(u'\n').toStdString();
+    EXPECT_EQ(rowCount("Kx7SYSUSER"), 1);
 }
 
 TEST_F(ValidateDataFilesTest, ANewFingerprintTableHasARowOfZerosPerCardUser)

@@ -188,12 +188,23 @@ public:
     // errors are raised, the lock released.
     bool LogTransaction(const QString &code, const QString &date, const QString &time, const QString &card,
         const QString &aux, const QString &bus, const QString &unit, const QString &reader);
+    // How a station event the day file does not take is told.
+    enum class EventFailure {
+        // A day file another program deleted a row of or holds
+        // (RefusedWrite.h) is a line in the text log; any other engine error
+        // is raised.
+        Logged,
+        // Any engine error is a line in the text log and one box to the
+        // operator: "<the event> not recorded!" with the engine's message.
+        // For an event the operator waits on, such as the acknowledgement.
+        Told,
+    };
     // One of the station's own events (a log-in, a task's run, the printer
     // switched) with the user ID as its card: stored as LogTransaction
-    // stores it, but a day file another program deleted a row of or holds
-    // (RefusedWrite.h) loses the event with a line in the text log, and what
-    // the operator or the task is doing goes on. False then.
-    bool LogStationEvent(const QString &code, const QString &userId);
+    // stores it, but a day file that does not take it loses the event,
+    // told as failure says, and what the operator or the task is doing goes
+    // on. False then.
+    bool LogStationEvent(const QString &code, const QString &userId, EventFailure failure = EventFailure::Logged);
     // One record of a poll reply: stored as LogTransaction stores it, under
     // the lock one record at a time, but put on the disk only by the
     // FlushTransactions that follows the reply's last record, so that a

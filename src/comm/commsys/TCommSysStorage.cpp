@@ -9,6 +9,7 @@
 #include "store/AppendLog.h"
 #include "store/CodeTables.h"
 #include "store/Globals.h"
+#include "store/MessageService.h"
 #include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/TPortalisDB.h"
@@ -93,21 +94,7 @@ enum TrackGroup { FirstValid, LastValid, FirstAny, LastAny, FirstIn, LastOut };
 // swipe moves) is taken in a run of the engine: the lock of writes, taken
 // first, brings in what another station's program wrote since this one last
 // wrote the file, so that it decides on the file as it is.
-class DecisionRun
-{
-public:
-    explicit DecisionRun(StationTable &table)
-        : m_table(table)
-    {
-        table.beginRun();
-    }
-    DecisionRun(const DecisionRun &) = delete;
-    DecisionRun &operator=(const DecisionRun &) = delete;
-    ~DecisionRun() { m_table.endRun(); }
-
-private:
-    StationTable &m_table;
-};
+using DecisionRun = DbfRun;
 
 const QStringList &dayRowFields()
 {
@@ -214,15 +201,29 @@ bool TCommSys::logTransaction(bool flushNow, const QString &code, const QString 
     return processed;
 }
 
-bool TCommSys::LogStationEvent(const QString &code, const QString &userId)
+bool TCommSys::LogStationEvent(const QString &code, const QString &userId, EventFailure failure)
 {
     bool stored = false;
-    const std::optional<DbfError> refused = RefusalOf([&] {
+    const auto store = [&] {
         stored = LogTransaction(code, QString(), QString(), userId, QString(), QString(), QString(), QString());
-    });
-    if (refused)
-        LogLine(QStringLiteral("Event %1 not stored: %2").arg(code, refused->message()));
-    return stored;
+    };
+    std::optional<DbfError> refused;
+    if (failure == EventFailure::Logged) {
+        refused = RefusalOf(store);
+    } else {
+        try {
+            store();
+        } catch (const DbfError &e) {
+            refused = e;
+        }
+    }
+    if (!refused)
+        return stored;
+    LogLine(QStringLiteral("Event %1 not stored: %2").arg(code, refused->message()));
+    if (failure == EventFailure::Told)
+        ShowMessageBox(ProductName(),
+            TMsgBoxRec { DescribeCode(code).trimmed() + QStringLiteral(" not recorded!"), refused->message() }, 1);
+    return false;
 }
 
 bool TCommSys::FlushTransactions()
