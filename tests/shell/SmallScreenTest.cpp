@@ -207,10 +207,12 @@ void enterDateOrTime(QDateTimeEdit *box, const QString &text, bool paste)
     }
     QString whole = box->displayFormat();
     whole.replace(QStringLiteral("yyyy"), QString::number(box->date().year()));
-    for (const char *token : isDate ? std::initializer_list<const char *> { "MM", "dd" }
-                                    : std::initializer_list<const char *> { "HH", "hh", "mm" }) {
-        const bool minor = QLatin1String(token) == u"dd" || QLatin1String(token) == u"mm";
-        whole.replace(QLatin1String(token), minor ? parts[1] : parts[0]);
+    const QStringList tokens = isDate
+        ? QStringList { QStringLiteral("MM"), QStringLiteral("dd") }
+        : QStringList { QStringLiteral("HH"), QStringLiteral("hh"), QStringLiteral("mm") };
+    for (const QString &token : tokens) {
+        const bool minor = token == u"dd" || token == u"mm";
+        whole.replace(token, minor ? parts[1] : parts[0]);
     }
     enter(box, edit, whole, true);
 }
