@@ -403,6 +403,85 @@ TEST_F(FloorPlanSettingTest, LoadFloorPlanKeepsTheFramedAreaOfALargeBitmapAndASm
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("FLOORPLAN/ANNEX.CDM"))));
 }
 
+// The frame moved far on a large bitmap stays on a smaller one browsed
+// after it: the area is the small bitmap whole, never the black beyond it.
+TEST_F(FloorPlanSettingTest, TheFrameMovedOnALargeBitmapStaysOnASmallerOne)
+{
+    addMap(QStringLiteral("LOBBY"), QStringLiteral("Lobby"));
+    QTemporaryDir source;
+    const QImage large = pattern({ 2000, 1200 });
+    const QImage small = pattern({ 400, 300 });
+    ASSERT_TRUE(large.save(source.filePath(QStringLiteral("large.bmp")), "BMP"));
+    ASSERT_TRUE(small.save(source.filePath(QStringLiteral("small.bmp")), "BMP"));
+    TConfigureMapForm &f = open();
+    const auto browse = [](TGetFloorPlanForm &chooser, const QString &file) {
+        onNextModal<QFileDialog>([file](QFileDialog &dialog) {
+            dialog.selectFile(file);
+            QMetaObject::invokeMethod(&dialog, "accept");
+        });
+        chooser.bbnGetFile()->click();
+    };
+    onNextModal<TGetFloorPlanForm>([&](TGetFloorPlanForm &chooser) {
+        browse(chooser, source.filePath(QStringLiteral("large.bmp")));
+        QWidget *frame = chooser.MapBorder();
+        press(frame, { 10, 10 });
+        moveTo(frame, { 1010, 710 });
+        release(frame, { 10, 10 });
+        EXPECT_EQ(frame->pos(), QPoint(1000, 700));
+        browse(chooser, source.filePath(QStringLiteral("small.bmp")));
+        EXPECT_EQ(frame->pos(), QPoint(0, 0));
+        QRect area;
+        EXPECT_TRUE(chooser.GetSelectedArea(area));
+        EXPECT_EQ(area, QRect(0, 0, 400, 300));
+        chooser.findChild<QPushButton *>(QStringLiteral("bbnOK"))->click();
+    });
+    boxes.answer(mrYes);
+    f.GetMapButton()->click();
+    EXPECT_EQ(QImage(path(QStringLiteral("FLOORPLAN/LOBBY.CDM")), "BMP").convertToFormat(QImage::Format_RGB32), small);
+}
+
+// A point placed on a larger picture than the map has now is brought onto
+// the picture, its box just inside, where it can be seen, dragged and removed.
+TEST_F(FloorPlanSettingTest, APointBeyondASmallerPictureIsBroughtOntoItToBeDraggedAndRemoved)
+{
+    addMap(QStringLiteral("LOBBY"), QStringLiteral("Lobby"),
+        { { "DEV01", "D01" }, { "X01", "700" }, { "Y01", "40" }, { "T01", "1" }, { "DEV02", "D02" }, { "X02", "900" },
+            { "Y02", "500" }, { "T02", "1" } });
+    picture(QStringLiteral("LOBBY"), pattern({ 400, 300 }));
+    addDoors({ QStringLiteral("D01"), QStringLiteral("D02") });
+    TConfigureMapForm &f = open();
+    const QRect onPicture(QPoint(0, 0), f.picture().size());
+    QLabel *first = f.PointImage(1);
+    QLabel *second = f.PointImage(2);
+    ASSERT_FALSE(first->isHidden());
+    EXPECT_EQ(first->pos(), QPoint(376, 40));
+    EXPECT_EQ(second->pos(), QPoint(376, 276));
+    EXPECT_TRUE(onPicture.contains(first->geometry()));
+    EXPECT_TRUE(f.MapPanel()->rect().contains(second->geometry()));
+
+    // Dragged back by the mouse, and its place saved.
+    press(first, { 5, 5 });
+    moveTo(first, { 5 - 100, 5 + 60 });
+    release(first, { 5, 5 });
+    EXPECT_EQ(first->pos(), QPoint(276, 100));
+    EXPECT_EQ(mapRow(QStringLiteral("LOBBY"))[QStringLiteral("X01")], "276");
+    EXPECT_EQ(mapRow(QStringLiteral("LOBBY"))[QStringLiteral("Y01")], "100");
+
+    // Removed, and the door inserted again.
+    press(second, { 1, 1 });
+    release(second, { 1, 1 });
+    EXPECT_EQ(f.SelectedPoint(), 2);
+    boxes.answer(mrYes);
+    f.DeleteDeviceButton()->click();
+    EXPECT_TRUE(mapRow(QStringLiteral("LOBBY"))[QStringLiteral("DEV02")].isEmpty());
+    pick = QStringLiteral("D02");
+    f.AddDoorButton()->click();
+    EXPECT_EQ(mapRow(QStringLiteral("LOBBY"))[QStringLiteral("DEV02")], "D02");
+    EXPECT_EQ(boxes.errors(), QStringList());
+    for (const auto &box : boxes.boxes())
+        EXPECT_TRUE(box.question) << box.text().toStdString();
+}
+
 TEST_F(FloorPlanSettingTest, InsertDoorPlacesPointsAlongTheTopAndKeepsThemOnThePicture)
 {
     addMap(QStringLiteral("LOBBY"), QStringLiteral("Lobby"));
