@@ -159,8 +159,8 @@ void MapSetting::keepPointsOnPicture()
     for (MapSlot &s : m_record.doors) {
         if (s.device.trimmed().isEmpty())
             continue;
-        const QPoint kept = mappoints::keptOnPicture(
-            { s.x, s.y }, { mappoints::PointBox, mappoints::PointBox }, m_picture.size());
+        const QPoint kept
+            = mappoints::keptOnPicture({ s.x, s.y }, { mappoints::PointBox, mappoints::PointBox }, m_picture.size());
         s.x = kept.x();
         s.y = kept.y();
     }
