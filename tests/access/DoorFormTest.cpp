@@ -425,7 +425,8 @@ TEST_F(DoorFormTest, ADoorWhoseControllerIsGoneShowsNoType)
     const struct
     {
         const char *name, *bus, *unit, *type;
-    } doors[] = { { "A-GONE", "1", "9", "N/A" }, { "B-FAR", "7", "40", "N/A" }, { "C-STD", "0", "2", "Tarvin 4-Door" } };
+    } doors[]
+        = { { "A-GONE", "1", "9", "N/A" }, { "B-FAR", "7", "40", "N/A" }, { "C-STD", "0", "2", "Tarvin 4-Door" } };
     for (const auto &d : doors)
         s.addDoor({ { "T_NAME", d.name }, { "T_CTRLTAG", "OLD" }, { "T_BUSNO", d.bus }, { "T_ADDR", d.unit },
             { "T_DOORNO", "1" } });
