@@ -82,6 +82,16 @@ void release(QWidget *w, QPoint at)
     QApplication::sendEvent(w, &e);
 }
 
+// "Browse .." in the area chooser, the open dialog answered with file.
+void browse(TGetFloorPlanForm &chooser, const QString &file)
+{
+    onNextModal<QFileDialog>([file](QFileDialog &dialog) {
+        dialog.selectFile(file);
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    chooser.bbnGetFile()->click();
+}
+
 std::function<void(TGetTagTextForm &)> typeTag(const QString &id, const QString &description, bool ok = true)
 {
     return [=](TGetTagTextForm &dialog) {
@@ -312,13 +322,6 @@ TEST_F(FloorPlanSettingTest, LoadFloorPlanKeepsTheFramedAreaOfALargeBitmapAndASm
     const QString saved = path(QStringLiteral("FLOORPLAN/LOBBY.CDM"));
 
     TConfigureMapForm &f = open();
-    const auto browse = [](TGetFloorPlanForm &chooser, const QString &file) {
-        onNextModal<QFileDialog>([file](QFileDialog &dialog) {
-            dialog.selectFile(file);
-            QMetaObject::invokeMethod(&dialog, "accept");
-        });
-        chooser.bbnGetFile()->click();
-    };
 
     // 1000 x 600 with the frame moved to (100, 50).
     onNextModal<TGetFloorPlanForm>([&](TGetFloorPlanForm &chooser) {
@@ -365,10 +368,22 @@ TEST_F(FloorPlanSettingTest, LoadFloorPlanKeepsTheFramedAreaOfALargeBitmapAndASm
     EXPECT_TRUE(boxes.boxes().empty()) << "Cancel asks nothing";
     EXPECT_EQ(QImage(saved, "BMP").convertToFormat(QImage::Format_RGB32), large.copy(100, 50, 782, 424));
 
-    // 400 x 300 stays whole, once the current plan may be cleared.
+    // 400 x 300 stays whole, once the current plan may be cleared, also
+    // browsed after the frame was moved far on a larger bitmap: the frame is
+    // brought onto it, never left framing the black beyond it.
     boxes.answers({ mrYes, mrYes });
     onNextModal<TGetFloorPlanForm>([&](TGetFloorPlanForm &chooser) {
+        browse(chooser, source.filePath(QStringLiteral("large.bmp")));
+        QWidget *frame = chooser.MapBorder();
+        press(frame, { 10, 10 });
+        moveTo(frame, { 900, 500 });
+        release(frame, { 10, 10 });
+        EXPECT_EQ(frame->pos(), QPoint(218, 176));
         browse(chooser, source.filePath(QStringLiteral("SMALL.BMP")));
+        EXPECT_EQ(frame->pos(), QPoint(0, 0));
+        QRect area;
+        EXPECT_TRUE(chooser.GetSelectedArea(area));
+        EXPECT_EQ(area, QRect(0, 0, 400, 300));
         chooser.findChild<QPushButton *>(QStringLiteral("bbnOK"))->click();
     });
     f.GetMapButton()->click();
@@ -401,43 +416,6 @@ TEST_F(FloorPlanSettingTest, LoadFloorPlanKeepsTheFramedAreaOfALargeBitmapAndASm
     f.GetMapButton()->click();
     EXPECT_EQ(boxes.errors(), QStringList({ "No floor plan defined!" }));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("FLOORPLAN/ANNEX.CDM"))));
-}
-
-// The frame moved far on a large bitmap stays on a smaller one browsed
-// after it: the area is the small bitmap whole, never the black beyond it.
-TEST_F(FloorPlanSettingTest, TheFrameMovedOnALargeBitmapStaysOnASmallerOne)
-{
-    addMap(QStringLiteral("LOBBY"), QStringLiteral("Lobby"));
-    QTemporaryDir source;
-    const QImage large = pattern({ 2000, 1200 });
-    const QImage small = pattern({ 400, 300 });
-    ASSERT_TRUE(large.save(source.filePath(QStringLiteral("large.bmp")), "BMP"));
-    ASSERT_TRUE(small.save(source.filePath(QStringLiteral("small.bmp")), "BMP"));
-    TConfigureMapForm &f = open();
-    const auto browse = [](TGetFloorPlanForm &chooser, const QString &file) {
-        onNextModal<QFileDialog>([file](QFileDialog &dialog) {
-            dialog.selectFile(file);
-            QMetaObject::invokeMethod(&dialog, "accept");
-        });
-        chooser.bbnGetFile()->click();
-    };
-    onNextModal<TGetFloorPlanForm>([&](TGetFloorPlanForm &chooser) {
-        browse(chooser, source.filePath(QStringLiteral("large.bmp")));
-        QWidget *frame = chooser.MapBorder();
-        press(frame, { 10, 10 });
-        moveTo(frame, { 1010, 710 });
-        release(frame, { 10, 10 });
-        EXPECT_EQ(frame->pos(), QPoint(1000, 700));
-        browse(chooser, source.filePath(QStringLiteral("small.bmp")));
-        EXPECT_EQ(frame->pos(), QPoint(0, 0));
-        QRect area;
-        EXPECT_TRUE(chooser.GetSelectedArea(area));
-        EXPECT_EQ(area, QRect(0, 0, 400, 300));
-        chooser.findChild<QPushButton *>(QStringLiteral("bbnOK"))->click();
-    });
-    boxes.answer(mrYes);
-    f.GetMapButton()->click();
-    EXPECT_EQ(QImage(path(QStringLiteral("FLOORPLAN/LOBBY.CDM")), "BMP").convertToFormat(QImage::Format_RGB32), small);
 }
 
 // A point placed on a larger picture than the map has now is brought onto
