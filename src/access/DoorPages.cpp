@@ -508,9 +508,11 @@ void DoorPages::showDoorFields(StationTable &t)
     m_pnlUnitNo->setText(QString::number(unit));
     takeSlotFlags(bus, unit);
     Station *station = Station::current();
-    m_lblCModel->setText(station && station->creationOrder().contains(QStringLiteral("communication object"))
-            ? station->comm().Controller(bus, unit).CType
-            : QString());
+    // A door whose controller has gone has no type to show.
+    const QString type = station && station->creationOrder().contains(QStringLiteral("communication object"))
+        ? station->comm().Controller(bus, unit).CType
+        : QString();
+    m_lblCModel->setText(type.trimmed().isEmpty() ? Translate(QStringLiteral("N/A")) : type);
     m_speDoorNo->setRange(0, 31);
     m_speDoorNo->setValue(numberOf(field("T_DOORNO"), 0));
     m_speLcRel->setValue(numberOf(field("T_LOCK"), 10));

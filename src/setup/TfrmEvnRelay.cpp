@@ -4,6 +4,7 @@
 #include "store/MessageService.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
+#include "store/TextUtils.h"
 #include "store/Translate.h"
 #include "ui/FormParts.h"
 
@@ -222,6 +223,12 @@ QString TfrmEvnRelay::NormalizedKey() const
 
 bool TfrmEvnRelay::SaveChecks(bool adding)
 {
+    // Blanks are dropped at the ends only: a blank between digits would be
+    // stored as it is, a number no controller's record can carry.
+    if (adding && !IsAllDigits(NormalizedKey())) {
+        RefuseEntry(m_medEvnNo, m_medEvnNo->text(), this);
+        return false;
+    }
     // Checked again on Save: the row may have changed under a form left in modify mode.
     if (!adding && IsFixedRow()) {
         refuseFixedRow(true);

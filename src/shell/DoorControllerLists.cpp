@@ -143,9 +143,15 @@ void DoorControllerLists::LoadDoorCache()
     if (!doors.isOpen())
         return;
     size_t i = 0;
-    for (doors.first(); !doors.eof() && i < m_cache.size(); doors.next(), ++i) {
-        DoorCacheEntry &entry = m_cache[i];
-        entry.name = doors.fieldByName(QStringLiteral("T_NAME")).asString().left(12);
+    for (doors.first(); !doors.eof() && i < m_cache.size(); doors.next()) {
+        const QString name = doors.fieldByName(QStringLiteral("T_NAME")).asString().left(12);
+        // A row without a name (another program may leave one, and it sorts
+        // first) names no door; taking a place it would end the list before
+        // every door behind it.
+        if (name.trimmed().isEmpty())
+            continue;
+        DoorCacheEntry &entry = m_cache[i++];
+        entry.name = name;
         entry.description = doors.fieldByName(QStringLiteral("T_DESC")).asString().left(30);
         entry.bus = number(doors, "T_BUSNO");
         entry.unit = number(doors, "T_ADDR");

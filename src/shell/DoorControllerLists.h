@@ -76,7 +76,8 @@ public:
     // Entry 0 is the first door of the table.
     const std::array<DoorCacheEntry, CacheSize> &DoorCache() const { return m_cache; }
 
-    // From the first row of the door table, in its current order.
+    // From the first row of the door table, in its current order; a row
+    // without a name is passed over.
     void LoadDoorCache();
     // One empty data row, headers and widths.
     void ShapeDoorList();

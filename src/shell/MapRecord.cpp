@@ -70,6 +70,12 @@ bool boxInside(QPoint topLeft, QSize picture)
         && topLeft.y() + PointBox <= picture.height();
 }
 
+QPoint keptOnPicture(QPoint topLeft, QSize box, QSize picture)
+{
+    const auto along = [](int place, int length, int room) { return std::clamp(place, 0, std::max(0, room - length)); };
+    return { along(topLeft.x(), box.width(), picture.width()), along(topLeft.y(), box.height(), picture.height()) };
+}
+
 QPoint insertPosition(int slot, QSize picture)
 {
     const QPoint wanted(kInsertStep * slot, kInsertTop);

@@ -42,6 +42,10 @@ int slotOfDevice(const MapRecord &record, const QString &device);
 QPoint insertPosition(int slot, QSize picture);
 // Whether a point's box at topLeft lies inside the picture.
 bool boxInside(QPoint topLeft, QSize picture);
+// Where a box of that size at topLeft stands on the picture: moved in just
+// far enough to lie inside it (at the picture's left or top when the box is
+// the larger).
+QPoint keptOnPicture(QPoint topLeft, QSize box, QSize picture);
 
 // A map ID that may name a picture file: letters, digits, "-" and "_".
 bool isPlainMapId(const QString &mapId);

@@ -152,6 +152,20 @@ bool MapSetting::readRecord()
     return true;
 }
 
+void MapSetting::keepPointsOnPicture()
+{
+    if (m_picture.isNull())
+        return;
+    for (MapSlot &s : m_record.doors) {
+        if (s.device.trimmed().isEmpty())
+            continue;
+        const QPoint kept
+            = mappoints::keptOnPicture({ s.x, s.y }, { mappoints::PointBox, mappoints::PointBox }, m_picture.size());
+        s.x = kept.x();
+        s.y = kept.y();
+    }
+}
+
 MapSetting::Shown MapSetting::readShown()
 {
     try {

@@ -119,6 +119,11 @@ public:
     int selectedPoint() const { return m_selectedPoint; }
     // The current row's record; false after a table error (shown).
     bool readRecord();
+    // Every point of the record whose box lies beyond picture() moved in
+    // onto it (a point placed on a larger picture the map had before), so
+    // that it is seen and can be dragged and removed; the row keeps its
+    // place until the point is dragged.
+    void keepPointsOnPicture();
 
     // Before the door picker: the slot a new door takes; 0 when there is no
     // door at all, the held map has gone or every slot is taken (told).

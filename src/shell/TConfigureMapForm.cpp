@@ -235,6 +235,7 @@ void TConfigureMapForm::ShowMap()
         return;
     }
     setPicture(picture);
+    m_setting.keepPointsOnPicture();
     for (int slot = 1; slot <= mappoints::SlotCount; ++slot) {
         const MapSlot &s = m_setting.record().doors[size_t(slot - 1)];
         if (s.device.trimmed().isEmpty())

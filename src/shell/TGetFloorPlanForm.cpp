@@ -92,6 +92,8 @@ void TGetFloorPlanForm::setPicture(const QImage &picture)
         // The scroll ranges follow the picture; the frame stays reachable on a small one.
         m_mapPanel->resize(m_picture.size().expandedTo(m_mapBorder->size()));
     }
+    // A frame moved far on a larger bitmap would frame nothing of this one.
+    m_mapBorder->move(mappoints::keptOnPicture(m_mapBorder->pos(), m_mapBorder->size(), m_picture.size()));
     m_mapBorder->raise();
     showSize();
 }
@@ -148,19 +150,9 @@ void TGetFloorPlanForm::MapBorderMouseMove(QPoint at)
     if (!m_moving)
         return;
     // The frame never leaves the picture; at an edge the move starts again from the mouse.
-    const auto along = [](int place, int delta, int frame, int picture) {
-        const int wanted = place + delta;
-        if (wanted < 0)
-            return 0;
-        if (wanted + frame > picture)
-            return std::max(0, picture - frame);
-        return wanted;
-    };
-    const QPoint place = m_mapBorder->pos();
-    const int left = along(place.x(), at.x() - m_start.x(), m_mapBorder->width(), m_picture.width());
-    const int top = along(place.y(), at.y() - m_start.y(), m_mapBorder->height(), m_picture.height());
+    const QPoint wanted = m_mapBorder->pos() + at - m_start;
     m_start = at;
-    m_mapBorder->move(left, top);
+    m_mapBorder->move(mappoints::keptOnPicture(wanted, m_mapBorder->size(), m_picture.size()));
     m_scrollBox->ensureWidgetVisible(m_mapBorder, 0, 0);
 }
 

@@ -288,8 +288,11 @@ void TfrmSysSet::ShowSettings()
     const bool logo = field("T_COMPLOGO").startsWith(u'Y');
     m_cmbCompLogo->setCurrentIndex(logo ? 1 : 0);
     showLogo(logo);
+    // A type beyond the list's reads as its first, as one that is no number
+    // does: a Save stores the type shown, which its one-character field holds.
     const QString beep = field("T_BEEP");
-    selectOrNone(m_cmbABeepType, IsAllDigits(beep) ? beep.toInt() : 0);
+    const int beepIndex = IsAllDigits(beep) && beep.size() <= 2 ? beep.toInt() : 0;
+    m_cmbABeepType->setCurrentIndex(beepIndex < m_cmbABeepType->count() ? beepIndex : 0);
     m_cmbOnFloor->setCurrentIndex(field("T_FLRPLAN").trimmed() == u"Y" ? 1 : 0);
     m_cmbComBus0->setCurrentIndex(portIndex(field("T_PORT")));
     m_cmbComBus1->setCurrentIndex(portIndex(field("T_PORT1")));

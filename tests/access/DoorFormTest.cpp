@@ -418,6 +418,26 @@ TEST_F(DoorFormTest, DisplayDefaultsForBadStoredValues)
         EXPECT_EQ(s.text(it.key().toLatin1().constData()), it.value()) << it.key().toStdString();
 }
 
+// A door whose controller has gone (none at its bus and unit, or an address
+// no controller can have) shows "N/A" as its controller's type.
+TEST_F(DoorFormTest, ADoorWhoseControllerIsGoneShowsNoType)
+{
+    const struct
+    {
+        const char *name, *bus, *unit, *type;
+    } doors[]
+        = { { "A-GONE", "1", "9", "N/A" }, { "B-FAR", "7", "40", "N/A" }, { "C-STD", "0", "2", "Tarvin 4-Door" } };
+    for (const auto &d : doors)
+        s.addDoor({ { "T_NAME", d.name }, { "T_CTRLTAG", "OLD" }, { "T_BUSNO", d.bus }, { "T_ADDR", d.unit },
+            { "T_DOORNO", "1" } });
+    s.open();
+    for (const auto &d : doors) {
+        SCOPED_TRACE(d.name);
+        s.showDoor(QLatin1String(d.name));
+        EXPECT_EQ(s.text("lblCModel"), d.type);
+    }
+}
+
 TEST_F(DoorFormTest, ANewDoorShowsTheNewColumn)
 {
     TfrmDoor &f = s.open();

@@ -169,6 +169,36 @@ TEST_F(EventRelayFormTest, CodesAreStoredInListOrderWithTheRestEmpty)
     EXPECT_EQ(f.speDura()->value(), 12);
 }
 
+// The number is three digits once trimmed and padded; one with a blank
+// between its digits is refused naming the entry, never stored as it is
+// (a controller that picks it would be sent no relay at all).
+TEST_F(EventRelayFormTest, ANumberIsThreeDigitsOrRefusedNamingTheEntry)
+{
+    const struct
+    {
+        const char *typed;
+        const char *stored; // nullptr: refused
+    } cases[] = { { "4 ", "004" }, { " 5", "005" }, { "1 2", nullptr }, { " 3 ", "003" } };
+    TfrmEvnRelay &f = open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        const int rows = db().EventRelayTable.recordCount();
+        addRelay(QLatin1String(c.typed), 5);
+        if (c.stored) {
+            EXPECT_TRUE(boxes.boxes().empty());
+            EXPECT_TRUE(seek(QLatin1String(c.stored)));
+            EXPECT_EQ(db().EventRelayTable.recordCount(), rows + 1);
+        } else {
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes().front().text(), QStringLiteral("Invalid data entry!\nTag Name : ") + c.typed);
+            EXPECT_EQ(db().EventRelayTable.recordCount(), rows);
+            EXPECT_FALSE(seek(QLatin1String(c.typed)));
+        }
+    }
+    EXPECT_FALSE(f.isHidden());
+}
+
 TEST_F(EventRelayFormTest, TheSavedRowIsTheRecordItsControllersAreSent)
 {
     open();

@@ -225,4 +225,33 @@ TEST_F(RemoteListTest, TheRemoteTerminalsReadTheGridsRows)
     EXPECT_EQ(remote->DoorListRow(1).right(6), QStringLiteral("020003"));
 }
 
+// A door row another program left without a name sorts first; it is passed
+// over, and every named door is listed, on the grid and to the remote
+// terminals, each row with its commands.
+TEST_F(RemoteListTest, ADoorRowWithoutANameHidesNoDoor)
+{
+    TRemoteModule *remote = station().remoteModule();
+    ASSERT_TRUE(remote);
+    registerForms();
+    setRights(QStringLiteral("FFFFFF"), QStringLiteral("FFFF"), QStringLiteral("F"));
+    addDoor(QStringLiteral("Door2"), 0, 1, 1);
+    addDoor(QString(), 0, 1, 2);
+    addDoor(QStringLiteral("Door1"), 0, 1, 0);
+    showDoors();
+    commands->InstallRemoteListSources();
+
+    ASSERT_EQ(doors()->rowCount(), 2);
+    const QStringList names { "Door1", "Door2" };
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(doors()->item(r, 0)->text(), QString::number(r + 1));
+        EXPECT_EQ(doors()->item(r, 1)->text(), names[r]);
+        doors()->selectRow(r);
+        commands->ppmDoorPopup();
+        EXPECT_TRUE(commands->action(QStringLiteral("DoorSetting1"))->isEnabled());
+        EXPECT_EQ(remote->DoorListRow(r + 1).mid(2, 12), names[r].leftJustified(12));
+    }
+    EXPECT_EQ(remote->DoorListRow(1).right(6), QStringLiteral("020003"));
+}
+
 } // namespace

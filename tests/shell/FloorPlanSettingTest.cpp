@@ -82,6 +82,16 @@ void release(QWidget *w, QPoint at)
     QApplication::sendEvent(w, &e);
 }
 
+// "Browse .." in the area chooser, the open dialog answered with file.
+void browse(TGetFloorPlanForm &chooser, const QString &file)
+{
+    onNextModal<QFileDialog>([file](QFileDialog &dialog) {
+        dialog.selectFile(file);
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    chooser.bbnGetFile()->click();
+}
+
 std::function<void(TGetTagTextForm &)> typeTag(const QString &id, const QString &description, bool ok = true)
 {
     return [=](TGetTagTextForm &dialog) {
@@ -312,13 +322,6 @@ TEST_F(FloorPlanSettingTest, LoadFloorPlanKeepsTheFramedAreaOfALargeBitmapAndASm
     const QString saved = path(QStringLiteral("FLOORPLAN/LOBBY.CDM"));
 
     TConfigureMapForm &f = open();
-    const auto browse = [](TGetFloorPlanForm &chooser, const QString &file) {
-        onNextModal<QFileDialog>([file](QFileDialog &dialog) {
-            dialog.selectFile(file);
-            QMetaObject::invokeMethod(&dialog, "accept");
-        });
-        chooser.bbnGetFile()->click();
-    };
 
     // 1000 x 600 with the frame moved to (100, 50).
     onNextModal<TGetFloorPlanForm>([&](TGetFloorPlanForm &chooser) {
@@ -365,10 +368,22 @@ TEST_F(FloorPlanSettingTest, LoadFloorPlanKeepsTheFramedAreaOfALargeBitmapAndASm
     EXPECT_TRUE(boxes.boxes().empty()) << "Cancel asks nothing";
     EXPECT_EQ(QImage(saved, "BMP").convertToFormat(QImage::Format_RGB32), large.copy(100, 50, 782, 424));
 
-    // 400 x 300 stays whole, once the current plan may be cleared.
+    // 400 x 300 stays whole, once the current plan may be cleared, also
+    // browsed after the frame was moved far on a larger bitmap: the frame is
+    // brought onto it, never left framing the black beyond it.
     boxes.answers({ mrYes, mrYes });
     onNextModal<TGetFloorPlanForm>([&](TGetFloorPlanForm &chooser) {
+        browse(chooser, source.filePath(QStringLiteral("large.bmp")));
+        QWidget *frame = chooser.MapBorder();
+        press(frame, { 10, 10 });
+        moveTo(frame, { 900, 500 });
+        release(frame, { 10, 10 });
+        EXPECT_EQ(frame->pos(), QPoint(218, 176));
         browse(chooser, source.filePath(QStringLiteral("SMALL.BMP")));
+        EXPECT_EQ(frame->pos(), QPoint(0, 0));
+        QRect area;
+        EXPECT_TRUE(chooser.GetSelectedArea(area));
+        EXPECT_EQ(area, QRect(0, 0, 400, 300));
         chooser.findChild<QPushButton *>(QStringLiteral("bbnOK"))->click();
     });
     f.GetMapButton()->click();
@@ -401,6 +416,48 @@ TEST_F(FloorPlanSettingTest, LoadFloorPlanKeepsTheFramedAreaOfALargeBitmapAndASm
     f.GetMapButton()->click();
     EXPECT_EQ(boxes.errors(), QStringList({ "No floor plan defined!" }));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("FLOORPLAN/ANNEX.CDM"))));
+}
+
+// A point placed on a larger picture than the map has now is brought onto
+// the picture, its box just inside, where it can be seen, dragged and removed.
+TEST_F(FloorPlanSettingTest, APointBeyondASmallerPictureIsBroughtOntoItToBeDraggedAndRemoved)
+{
+    addMap(QStringLiteral("LOBBY"), QStringLiteral("Lobby"),
+        { { "DEV01", "D01" }, { "X01", "700" }, { "Y01", "40" }, { "T01", "1" }, { "DEV02", "D02" }, { "X02", "900" },
+            { "Y02", "500" }, { "T02", "1" } });
+    picture(QStringLiteral("LOBBY"), pattern({ 400, 300 }));
+    addDoors({ QStringLiteral("D01"), QStringLiteral("D02") });
+    TConfigureMapForm &f = open();
+    const QRect onPicture(QPoint(0, 0), f.picture().size());
+    QLabel *first = f.PointImage(1);
+    QLabel *second = f.PointImage(2);
+    ASSERT_FALSE(first->isHidden());
+    EXPECT_EQ(first->pos(), QPoint(376, 40));
+    EXPECT_EQ(second->pos(), QPoint(376, 276));
+    EXPECT_TRUE(onPicture.contains(first->geometry()));
+    EXPECT_TRUE(f.MapPanel()->rect().contains(second->geometry()));
+
+    // Dragged back by the mouse, and its place saved.
+    press(first, { 5, 5 });
+    moveTo(first, { 5 - 100, 5 + 60 });
+    release(first, { 5, 5 });
+    EXPECT_EQ(first->pos(), QPoint(276, 100));
+    EXPECT_EQ(mapRow(QStringLiteral("LOBBY"))[QStringLiteral("X01")], "276");
+    EXPECT_EQ(mapRow(QStringLiteral("LOBBY"))[QStringLiteral("Y01")], "100");
+
+    // Removed, and the door inserted again.
+    press(second, { 1, 1 });
+    release(second, { 1, 1 });
+    EXPECT_EQ(f.SelectedPoint(), 2);
+    boxes.answer(mrYes);
+    f.DeleteDeviceButton()->click();
+    EXPECT_TRUE(mapRow(QStringLiteral("LOBBY"))[QStringLiteral("DEV02")].isEmpty());
+    pick = QStringLiteral("D02");
+    f.AddDoorButton()->click();
+    EXPECT_EQ(mapRow(QStringLiteral("LOBBY"))[QStringLiteral("DEV02")], "D02");
+    EXPECT_EQ(boxes.errors(), QStringList());
+    for (const auto &box : boxes.boxes())
+        EXPECT_TRUE(box.question) << box.text().toStdString();
 }
 
 TEST_F(FloorPlanSettingTest, InsertDoorPlacesPointsAlongTheTopAndKeepsThemOnThePicture)

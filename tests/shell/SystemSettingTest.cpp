@@ -428,6 +428,27 @@ TEST_F(SysSetFormTest, StoredValuesTheFormDoesNotKnow)
     EXPECT_EQ(param(QStringLiteral("T_PORT")), "0");
 }
 
+// A beeper type beyond the form's three reads as the first, as one that is
+// no number does, and a Save stores what the form shows with the operator's
+// edits, never a value its field cannot hold.
+TEST_F(SysSetFormTest, ABeeperTypeBeyondTheListReadsAsTheFirstAndSaves)
+{
+    for (const char *stored : { "3", "9" }) {
+        SCOPED_TRACE(stored);
+        setParams({ { "T_BEEP", QLatin1String(stored) }, { "T_COMP", "Acme Locks" } });
+        boxes.clear();
+        TfrmSysSet &f = open();
+        EXPECT_EQ(f.cmbABeepType()->currentText(), "Soft Beep");
+        f.bbnMod()->click();
+        EXPECT_EQ(f.cmbABeepType()->currentText(), "Soft Beep");
+        type(f.edtCompName(), QStringLiteral("Harbour Works"));
+        f.bbnMod()->click();
+        EXPECT_EQ(boxes.errors(), QStringList());
+        EXPECT_EQ(param(QStringLiteral("T_BEEP")), "0");
+        EXPECT_EQ(param(QStringLiteral("T_COMP")), "Harbour Works");
+    }
+}
+
 TEST_F(SysSetFormTest, ModifyNeedsTheModifyBitOfItemRight111AndARow)
 {
     const struct
