@@ -13,18 +13,18 @@
 #include "comm/commsys/TCommSys.h"
 #include "shell/LiveMonitor.h"
 #include "shell/LiveTransactionModel.h"
-#include <QLabel>
 #include "shell/ScheduledTasks.h"
 #include "shell/TPassWordEntryForm.h"
 #include "store/Globals.h"
 #include "store/StationTable.h"
 #include "ui/OpenerRegistry.h"
+#include <QLabel>
 
 #include <QToolButton>
 
 #include <cstring>
-#include <ostream>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -147,7 +147,6 @@ public:
         t.post();
     }
 
-
     // Gives the command with the disk full past limit, and checks that it
     // took effect.
     void giveAndCheck(const Command &c, qint64 limit)
@@ -209,8 +208,8 @@ public:
             clock.step(clock.now().addSecs(3600));
         } else if (name == "acknowledgement") {
             full.reset();
-            comm().LogTransaction(QStringLiteral("Ag"), {}, {}, {}, {}, QStringLiteral("00"), QStringLiteral("01"),
-                QStringLiteral("01"));
+            comm().LogTransaction(
+                QStringLiteral("Ag"), {}, {}, {}, {}, QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("01"));
             ASSERT_TRUE(comm().AlarmPending());
             window().OnlineTimerTimer();
             ASSERT_GT(window().monitor().AlarmList().Count(), 0);
@@ -221,30 +220,23 @@ public:
             // The alarm list goes as the acknowledgement comes through the live queue.
             window().OnlineTimerTimer();
             EXPECT_EQ(window().monitor().AlarmList().Count(), 0);
-        } else if (name == "scheduled export") {
+        } else if (name == "scheduled export" || name == "scheduled card update") {
+            const bool isExport = name == "scheduled export";
+            if (!isExport) {
+                // The card update has cards to send.
+                StationTable &users = db().UserTable;
+                users.append();
+                users.fieldByName("T_CARDNO").setAsString(QStringLiteral("0000000101"));
+                users.post();
+            }
             int opened = 0;
-            RegisterOpener(ScheduledTasks::AutoExportKey, [&](QWidget *) {
-                ++opened;
-                return true;
-            });
-            setTasks({ { "T_ATREXFLAG", "Y" }, { "T_ATREXDATE", "20240304" }, { "T_ATREXTIME", "00:00" } });
-            full.emplace(limit);
-            window().DataTimerTimer();
-            full.reset();
-            EXPECT_EQ(opened, 1);
-            window().DataTimerTimer();
-            EXPECT_EQ(opened, 1) << "once a day";
-        } else if (name == "scheduled card update") {
-            StationTable &users = db().UserTable;
-            users.append();
-            users.fieldByName("T_CARDNO").setAsString(QStringLiteral("0000000101"));
-            users.post();
-            int opened = 0;
-            RegisterOpener(ScheduledTasks::AutoCardUpdateKey, [&](QWidget *) {
-                ++opened;
-                return true;
-            });
-            setTasks({ { "T_ACDEXFLAG", "Y" }, { "T_ACDEXDATE", "20240304" }, { "T_ACDEXTIME", "00:00" } });
+            RegisterOpener(
+                isExport ? ScheduledTasks::AutoExportKey : ScheduledTasks::AutoCardUpdateKey, [&](QWidget *) {
+                    ++opened;
+                    return true;
+                });
+            const QString task = isExport ? QStringLiteral("T_ATREX") : QStringLiteral("T_ACDEX");
+            setTasks({ { task + "FLAG", "Y" }, { task + "DATE", "20240304" }, { task + "TIME", "00:00" } });
             full.emplace(limit);
             window().DataTimerTimer();
             full.reset();
