@@ -2,6 +2,8 @@
 
 #include "comm/commsys/CardHolderLoader.h"
 #include "comm/commsys/TCommSys.h"
+#include "dbase/DbfError.h"
+#include "dbase/DbfTable.h"
 #include "store/AppendLog.h"
 #include "store/Globals.h"
 #include "store/RefusedWrite.h"
@@ -90,11 +92,23 @@ void ScheduledTasks::writeDate(const char *dateField, const QString &day)
     DbfField date = param.fieldByName(QLatin1String(dateField));
     const QString stored = date.asString();
     m_unstored.erase(QLatin1String(dateField));
-    const bool written = WriteOrLog(param, QStringLiteral("Scheduled task date %1").arg(QLatin1String(dateField)), [&] {
-        param.edit();
-        date.setAsString(day);
-        param.post();
-    });
+    const QString what = QStringLiteral("Scheduled task date %1").arg(QLatin1String(dateField));
+    bool written = false;
+    try {
+        written = WriteOrLog(param, what, [&] {
+            param.edit();
+            date.setAsString(day);
+            param.post();
+        });
+    } catch (const DbfError &e) {
+        // A disk that takes no more: kept as a refused date is, so that the
+        // task still runs once a day; its event has told the operator.
+        if (e.code() != DbfError::WriteFailed)
+            throw;
+        if (param.state() != DbfTable::Browse)
+            param.cancel();
+        LogLine(what + QStringLiteral(" not written: ") + e.message());
+    }
     if (!written)
         m_unstored[QLatin1String(dateField)] = { stored, day };
 }

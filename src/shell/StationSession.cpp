@@ -40,8 +40,19 @@ void StationSession::RecordEvent(const QString &code)
 
 void StationSession::RecordLogOut()
 {
-    if (!m_station.rights().userId.isEmpty())
-        RecordEvent(QStringLiteral("Sb"));
+    recordLogOutOf(m_station.rights().userId, true);
+}
+
+void StationSession::RecordLogOutUnattended()
+{
+    recordLogOutOf(m_station.rights().userId, false);
+}
+
+void StationSession::recordLogOutOf(const QString &userId, bool attended)
+{
+    if (!userId.isEmpty())
+        m_station.comm().LogStationEvent(QStringLiteral("Sb"), userId,
+            attended ? TCommSys::EventFailure::Logged : TCommSys::EventFailure::Unattended);
 }
 
 void StationSession::LogOut1Click()
@@ -53,16 +64,18 @@ void StationSession::LogOut1Click()
     // An alarm may have come in while the password was being typed.
     if (AlarmRefuses())
         return;
-    RecordLogOut();
 
+    // The operator is out before the event is stored, whatever becomes of it.
+    RightsRecord &user = m_station.rights();
+    const QString leaving = user.userId;
     if (m_hooks.showLatestTransactions)
         m_hooks.showLatestTransactions();
     if (m_hooks.disableMenus)
         m_hooks.disableMenus();
-    RightsRecord &user = m_station.rights();
     user.userId.clear();
     if (m_hooks.setUserPanel)
         m_hooks.setUserPanel(Translate(QStringLiteral("User :")) + QStringLiteral(" [%1]").arg(user.userId));
+    recordLogOutOf(leaving, true);
 
     // Only a new login leads back to the menus: Cancel shows the dialog again,
     // until the run ends meanwhile (a termination request while the dialog

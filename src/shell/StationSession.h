@@ -45,7 +45,7 @@ public:
     bool AskPasswordAgain();
 
     // Quit > Log Out: refused while an alarm is pending or when the password
-    // is not entered again; otherwise "Sb", the window emptied of the user,
+    // is not entered again; otherwise the window emptied of the user, "Sb",
     // and the login shown until somebody logs in or the run ends (a
     // termination request). Polling, the live lists and the alarms go on
     // meanwhile.
@@ -61,9 +61,17 @@ public:
     void RecordEvent(const QString &code);
     // "Sb" for the user logged in now. Nothing while nobody is: the login
     // shown at start-up, or again after a log-out that wrote its own "Sb".
+    // A day file that does not take it loses it (a line in the text log, a
+    // box unless another program holds the file); what the caller does
+    // next goes on.
     void RecordLogOut();
+    // RecordLogOut with nobody there to be told (a termination request): a
+    // day file that does not take it is only a line in the text log.
+    void RecordLogOutUnattended();
 
 private:
+    void recordLogOutOf(const QString &userId, bool attended);
+
     Station &m_station;
     QWidget *m_owner;
     Hooks m_hooks;

@@ -142,7 +142,9 @@ void StationShutdown::EndRun()
     if (m_state == State::Closing || m_state == State::Ended)
         return;
     m_state = State::Closing;
-    m_session.RecordLogOut();
+    // Nobody is there to answer a box: an "Sb" the day file does not take
+    // is only a line in the text log, and the run ends at once.
+    m_session.RecordLogOutUnattended();
     stopRun(false);
 }
 

@@ -192,18 +192,26 @@ public:
     enum class EventFailure {
         // A day file another program deleted a row of or holds
         // (RefusedWrite.h) is a line in the text log; any other engine error
-        // is raised.
+        // (a disk that takes no more, a damaged day file) is a line in the
+        // text log and one box to the operator: "<the event> not recorded!"
+        // with the engine's message.
         Logged,
-        // Any engine error is a line in the text log and one box to the
-        // operator: "<the event> not recorded!" with the engine's message.
-        // For an event the operator waits on, such as the acknowledgement.
+        // Any engine error is a line in the text log and that one box. For an
+        // event the operator waits on, such as the acknowledgement.
         Told,
+        // Any engine error is a line in the text log: nobody is there to be
+        // told (the log-out of a termination request).
+        Unattended,
     };
     // One of the station's own events (a log-in, a task's run, the printer
     // switched) with the user ID as its card: stored as LogTransaction
     // stores it, but a day file that does not take it loses the event,
     // told as failure says, and what the operator or the task is doing goes
-    // on. False then.
+    // on: no engine error is raised. False then. On a disk that takes no
+    // more (a write or a new day file that fails) the event takes effect
+    // all the same: an acknowledgement clears the pending alarm, and its
+    // live line is queued. A tracking file of the day that cannot be made
+    // is only a line in the text log, as the event has no tracking row.
     bool LogStationEvent(const QString &code, const QString &userId, EventFailure failure = EventFailure::Logged);
     // One record of a poll reply: stored as LogTransaction stores it, under
     // the lock one record at a time, but put on the disk only by the
@@ -244,9 +252,9 @@ private:
     struct Transaction;
 
     void lockTransactions();
-    // LogTransaction and LogReplyTransaction: stores the transaction under
-    // the lock, then flushes when flushNow.
-    bool logTransaction(bool flushNow, const QString &code, const QString &date, const QString &time,
+    // LogTransaction, LogReplyTransaction and LogStationEvent: stores the
+    // transaction under the lock, then flushes when flushNow.
+    bool logTransaction(bool flushNow, bool stationEvent, const QString &code, const QString &date, const QString &time,
         const QString &card, const QString &aux, const QString &bus, const QString &unit, const QString &reader);
     bool StoreTransaction(Transaction &t);
     void applyDoorRules(Transaction &t);

@@ -19,7 +19,9 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -62,6 +64,13 @@ bool isTrackedCode(const QString &code)
     return isOneOf(code, { "Aj", "Al", "Dn", "Cu" }) || inRange(code, 'C', 'a', 'e') || inRange(code, 'C', 'g', 'k')
         || inRange(code, 'C', 'm', 'r') || isOneOf(code, { "Fa", "Fb", "Fc", "Fg", "Fh", "Fi" })
         || isOneOf(code, { "Ia", "Ib", "Id", "Ie", "Ih", "Ii", "Ij", "Ik" });
+}
+
+// A write the disk did not take, or a new day file it could not make (a
+// full disk), as opposed to a file held elsewhere or damaged.
+bool tookNoMore(const DbfError &e)
+{
+    return e.code() == DbfError::WriteFailed || e.code() == DbfError::CreateFailed;
 }
 
 // A date that names a file: "yyyy/mm/dd" of a day that exists.
@@ -139,6 +148,8 @@ struct TCommSys::Transaction
     // Bus and unit are numbers of a slot of the controller table.
     int busNo = -1;
     int unitNo = -1;
+    // One of the station's own events (LogStationEvent).
+    bool stationEvent = false;
 };
 
 void TCommSys::lockTransactions()
@@ -158,17 +169,18 @@ void TCommSys::lockTransactions()
 bool TCommSys::LogTransaction(const QString &code, const QString &date, const QString &time, const QString &card,
     const QString &aux, const QString &bus, const QString &unit, const QString &reader)
 {
-    return logTransaction(true, code, date, time, card, aux, bus, unit, reader);
+    return logTransaction(true, false, code, date, time, card, aux, bus, unit, reader);
 }
 
 bool TCommSys::LogReplyTransaction(const QString &code, const QString &date, const QString &time, const QString &card,
     const QString &aux, const QString &bus, const QString &unit, const QString &reader)
 {
-    return logTransaction(false, code, date, time, card, aux, bus, unit, reader);
+    return logTransaction(false, false, code, date, time, card, aux, bus, unit, reader);
 }
 
-bool TCommSys::logTransaction(bool flushNow, const QString &code, const QString &date, const QString &time,
-    const QString &card, const QString &aux, const QString &bus, const QString &unit, const QString &reader)
+bool TCommSys::logTransaction(bool flushNow, bool stationEvent, const QString &code, const QString &date,
+    const QString &time, const QString &card, const QString &aux, const QString &bus, const QString &unit,
+    const QString &reader)
 {
     lockTransactions();
     const std::unique_lock guard(m_transLock, std::adopt_lock);
@@ -181,6 +193,7 @@ bool TCommSys::logTransaction(bool flushNow, const QString &code, const QString 
     t.bus = bus;
     t.unit = unit;
     t.reader = reader;
+    t.stationEvent = stationEvent;
     bool processed = false;
     try {
         // The records of one reply take each file's lock of writes once,
@@ -203,27 +216,17 @@ bool TCommSys::logTransaction(bool flushNow, const QString &code, const QString 
 
 bool TCommSys::LogStationEvent(const QString &code, const QString &userId, EventFailure failure)
 {
-    bool stored = false;
-    const auto store = [&] {
-        stored = LogTransaction(code, QString(), QString(), userId, QString(), QString(), QString(), QString());
-    };
-    std::optional<DbfError> refused;
-    if (failure == EventFailure::Logged) {
-        refused = RefusalOf(store);
-    } else {
-        try {
-            store();
-        } catch (const DbfError &e) {
-            refused = e;
-        }
+    try {
+        return logTransaction(
+            true, true, code, QString(), QString(), userId, QString(), QString(), QString(), QString());
+    } catch (const DbfError &e) {
+        LogLine(QStringLiteral("Event %1 not stored, user [%2]: %3").arg(code, userId, e.message()));
+        const bool tell = failure == EventFailure::Told || (failure == EventFailure::Logged && !IsRefusal(e));
+        if (tell)
+            ShowMessageBox(ProductName(),
+                TMsgBoxRec { DescribeCode(code).trimmed() + QStringLiteral(" not recorded!"), e.message() }, 1);
+        return false;
     }
-    if (!refused)
-        return stored;
-    LogLine(QStringLiteral("Event %1 not stored: %2").arg(code, refused->message()));
-    if (failure == EventFailure::Told)
-        ShowMessageBox(ProductName(),
-            TMsgBoxRec { DescribeCode(code).trimmed() + QStringLiteral(" not recorded!"), refused->message() }, 1);
-    return false;
 }
 
 bool TCommSys::FlushTransactions()
@@ -343,7 +346,20 @@ bool TCommSys::StoreTransaction(Transaction &t)
     const QString day = t.date.left(4) + t.date.mid(5, 2) + t.date.mid(8, 2);
     const QString transName = QStringLiteral("TR") + day;
     const QString trackName = QStringLiteral("TK") + day;
-    StationTable &transTable = m_transLog.use(m_dayFileFolder, transName);
+    // A station event takes effect on a disk that takes no more: what the
+    // day file did not take is raised once the rest is done.
+    std::optional<DbfError> notStored;
+    const auto onDisk = [&](const std::function<void()> &write) {
+        try {
+            write();
+        } catch (const DbfError &e) {
+            if (!t.stationEvent || !tookNoMore(e))
+                throw;
+            notStored = e;
+        }
+    };
+    StationTable *transTable = nullptr;
+    onDisk([&] { transTable = &m_transLog.use(m_dayFileFolder, transName); });
 
     applyDoorRules(t);
     applyHolderRules(t);
@@ -360,18 +376,31 @@ bool TCommSys::StoreTransaction(Transaction &t)
     }
 
     const bool hasCode = !t.code.trimmed().isEmpty();
-    if (hasCode)
-        storeDayRow(t, transTable);
+    if (hasCode && transTable)
+        onDisk([&] { storeDayRow(t, *transTable); });
 
     if (m_alarmPending && t.code == QLatin1String("Sl"))
         m_alarmPending = false;
     else if (!m_alarmPending && TransCodeClass(t.code, m_station.globals().DoorLeftOpenAlarm) == ClassAlarm)
         m_alarmPending = true;
 
-    StationTable &trackTable = m_trackLog.use(m_dayFileFolder, trackName);
+    if (t.stationEvent) {
+        // A station event has no tracking row: a tracking file of the day
+        // that cannot be made keeps nothing of it from its day file.
+        if (!notStored) {
+            try {
+                m_trackLog.use(m_dayFileFolder, trackName);
+            } catch (const DbfError &e) {
+                LogLine(QStringLiteral("Tracking file %1 not made: %2").arg(trackName, e.message()));
+            }
+        }
+    } else {
+        StationTable &trackTable = m_trackLog.use(m_dayFileFolder, trackName);
+        if (hasCode)
+            updateDailyTracking(trackTable, t.time, t.controllerName, t.doorName, t.description, t.code, t.job,
+                t.department, t.holderName, t.card);
+    }
     if (hasCode) {
-        updateDailyTracking(trackTable, t.time, t.controllerName, t.doorName, t.description, t.code, t.job,
-            t.department, t.holderName, t.card);
         OnlineTransactionRecord line;
         line.Date = t.date;
         line.Time = t.time;
@@ -386,6 +415,8 @@ bool TCommSys::StoreTransaction(Transaction &t)
         line.Holder = t.holderName;
         OnlineTransBuffer.Push(line.toLine());
     }
+    if (notStored)
+        throw *notStored;
     return true;
 }
 

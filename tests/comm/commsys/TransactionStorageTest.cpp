@@ -3,7 +3,9 @@
 // lost or stored twice when several threads store at once.
 
 #include "CommSysFixture.h"
+#include "FileSizeLimit.h"
 #include "HangBound.h"
+#include "ScriptedMessageService.h"
 #include "SimController.h"
 #include "TextLog.h"
 #include "WriterProcess.h"
@@ -24,6 +26,7 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <cstring>
 #include <set>
 #include <thread>
 
@@ -166,6 +169,65 @@ TEST_F(TransactionStorageTest, AStationEventADayFileHeldElsewhereKeepsOutIsLogge
     const QList<Row> stored = rows(QStringLiteral("TR"));
     ASSERT_EQ(stored.size(), before + 1);
     EXPECT_EQ(stored.back().value("TRANS_CODE"), "Sa");
+}
+
+// A disk that takes no more under a station event: the event is lost,
+// kept in the text log with its user and told once, unless nobody is there
+// to be told; no engine error is raised, and an acknowledgement takes effect
+// all the same. A poll record on the same disk is raised, so that its
+// controller is asked for it again.
+TEST_F(TransactionStorageTest, AStationEventAFullDiskDoesNotTakeIsToldOnceAndTakesEffect)
+{
+    ScriptedMessageService messages;
+    EXPECT_TRUE(store("Ag", "08:00:00", QString(), "00", "01", "01"));
+    ASSERT_TRUE(comm->AlarmPending());
+    drainLines();
+    const qsizetype before = rows(QStringLiteral("TR")).size();
+    const qint64 room = QFileInfo(dayFile(QStringLiteral("TR"))).size();
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    QFile::remove(m_station.path(QStringLiteral("Portalisv5.Log"))); // room for its lines
+
+    using Failure = TCommSys::EventFailure;
+    for (const Failure failure : { Failure::Logged, Failure::Told, Failure::Unattended }) {
+        SCOPED_TRACE(int(failure));
+        messages.clear();
+        m_clock.advanceMs(1000);
+        {
+            FileSizeLimit full(room);
+            EXPECT_FALSE(comm->LogStationEvent(QStringLiteral("Sb"), QStringLiteral("Tarvin"), failure));
+        }
+        const QStringList errors = messages.errors();
+        ASSERT_EQ(errors.size(), failure == Failure::Unattended ? 0 : 1);
+        if (!errors.isEmpty()) {
+            EXPECT_EQ(messages.boxes().back().lines.Line1, "Log Out not recorded!");
+            EXPECT_TRUE(errors[0].contains(reason) && errors[0].contains(QStringLiteral("TR20240305.DBF")))
+                << errors[0].toStdString();
+        }
+    }
+    EXPECT_EQ(ReadTextLog(m_station.station()).count(QStringLiteral("Event Sb not stored, user [Tarvin]")), 3)
+        << ReadTextLog(m_station.station()).toStdString();
+
+    messages.clear();
+    {
+        FileSizeLimit full(room);
+        EXPECT_FALSE(comm->LogStationEvent(QStringLiteral("Sl"), QStringLiteral("Tarvin"), Failure::Told));
+    }
+    EXPECT_EQ(messages.errors().size(), 1);
+    EXPECT_FALSE(comm->AlarmPending());
+    // Each event is shown live as it came, the acknowledgement too, so that
+    // the window clears its alarm list.
+    QStringList live;
+    for (const OnlineTransactionRecord &line : drainLines())
+        live << line.Code + u' ' + line.Holder.trimmed();
+    EXPECT_EQ(live, QStringList({ "Sb Tarvin", "Sb Tarvin", "Sb Tarvin", "Sl Tarvin" }));
+
+    {
+        FileSizeLimit full(room);
+        EXPECT_THROW(store("Ca", "10:00:00", kAlice, "00", "01", "01"), DbfError);
+    }
+    EXPECT_TRUE(drainLines().isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("TR")).size(), before);
+    EXPECT_TRUE(store("Ca", "10:00:00", kAlice, "00", "01", "01"));
 }
 
 TEST_F(TransactionStorageTest, ADuplicateKeyIsStoredOnceAndStillShownLive)
