@@ -2,10 +2,11 @@
 // a row is added through the form itself (so that it is as the form writes
 // it) and saved once more unchanged; then, for each field of the row in
 // turn, Modify begins, another program changes that field through a handle
-// of its own, and Save is pressed with nothing changed; and Delete is
-// pressed after another program changed that field. Another program's change
-// is kept, or the operator is told in a box; Delete removes the row the
-// operator chose as the file holds it, or is told.
+// of its own, the operator changes the description where the form has one,
+// and Save is pressed; and Delete is pressed after another program changed
+// that field. Another program's change is kept and the operator's stored, or
+// the operator is told in a box; Delete removes the row the operator chose
+// as the file holds it, or is told.
 //
 // Then every dialog over one row (the quick settings of a door, a controller
 // and a card user) and the door form, beside another program: for each field
@@ -263,10 +264,18 @@ void SetupFormChangeSweep::sweep(const QString &file)
                 form->bbnMod()->click();
                 otherSets(file, recNo, { { def.name, other } });
                 const Fields changed = rowsOf(file).value(QString::number(recNo));
+                // The operator changes the description, where the form has one.
+                auto *desc = form->findChild<QLineEdit *>(QStringLiteral("edtDesc"));
+                const bool typing = desc && desc->isEnabled() && !desc->isReadOnly() && name != u"T_DESC";
+                if (typing)
+                    desc->setText(QStringLiteral("Typed"));
                 form->bbnMod()->click();
                 const Fields now = rowsOf(file).value(QString::number(recNo));
                 if (boxes.told.isEmpty()) {
                     EXPECT_EQ(now.value(name), changed.value(name)) << "another program's change is lost";
+                    if (typing) {
+                        EXPECT_EQ(now.value(QStringLiteral("T_DESC")), "Typed") << "the operator's change is stored";
+                    }
                 }
             }
             // The row as saved again for the next field.
