@@ -576,12 +576,18 @@ void DoorPages::writeDoorSettings(StationTable &t) const
     set(QStringLiteral("T_MASTER"), DoorMasterPIN());
     const QString password = m_password->text().trimmed();
     set(QStringLiteral("T_PASSWORD"), password.isEmpty() ? DefaultDoorPassword() : m_password->text());
+    // The interlock form keeps a door's group and mode: a door saved here
+    // stays in the group the file holds it in, whatever the pages showed.
+    const auto interlock
+        = [](const QString &name) { return name == QLatin1String("T_INTER") || name == QLatin1String("T_ILGM"); };
     for (const auto &[name, button] : std::as_const(m_toggleFields))
-        set(name, isOn(button) ? QStringLiteral("Y") : QStringLiteral("N"));
+        if (m_adding || !interlock(name))
+            set(name, isOn(button) ? QStringLiteral("Y") : QStringLiteral("N"));
     for (const auto &[name, button] : std::as_const(m_zoneFields))
         set(name, button->text().trimmed().isEmpty() ? kZoneNone : button->text());
     set(QStringLiteral("T_MAXCOUNT"), padded(m_speDCountMax->value(), 4));
-    set(QStringLiteral("T_INTER"), m_pnlDrInterTz->text().trimmed().rightJustified(3, u'0'));
+    if (m_adding)
+        set(QStringLiteral("T_INTER"), m_pnlDrInterTz->text().trimmed().rightJustified(3, u'0'));
     for (int n = 1; n <= 10; ++n)
         set(QStringLiteral("T_PIN%1").arg(n), pinStored(m_medLPIN[n - 1]));
     set(QStringLiteral("T_ARMD"), QString::number(m_speArmDura->value()));

@@ -53,7 +53,9 @@ protected:
     // and the controller flags from the door's bus and unit.
     void showDoorFields(StationTable &t);
     // Writes every setting of the pages into the row being edited, but the
-    // tag name, T_FIELD, the controller, bus, unit and door number.
+    // tag name, T_FIELD, the controller, bus, unit and door number; and, but
+    // for a new door, the interlock group and mode, which only the interlock
+    // form sets (the pages show them).
     void writeDoorSettings(StationTable &t) const;
     // The lock table for the mode and the controller flags.
     void applyLocks();

@@ -161,6 +161,10 @@ void OneRowDialog::bbnModClick()
         showBarMode(true);
         SetEditMode(true);
         ShowRow();
+        if (hasRow())
+            m_shown.take(rowTable());
+        else
+            m_shown.clear();
         if (m_modifyFocus)
             m_modifyFocus->setFocus();
         return;
@@ -169,6 +173,7 @@ void OneRowDialog::bbnModClick()
         return;
     showBarMode(false);
     const Saved saved = SaveRow();
+    m_shown.clear();
     // Asked only where the Upload button is enabled: Save must not upload
     // for a user whom the button would refuse.
     if (saved == Saved::Yes && station().globals().RequestUpload && m_bbnSend->isEnabled() && askUpload())
@@ -188,6 +193,7 @@ void OneRowDialog::bbnCloseClick()
         return;
     }
     showBarMode(false);
+    m_shown.clear();
     SetEditMode(false);
     ShowRow();
 }
@@ -201,6 +207,7 @@ OneRowDialog::Saved OneRowDialog::SaveRow()
         const DbfWholeTextOnly whole(t);
         t.edit();
         WriteRow(t);
+        m_shown.keepOthersChanges(t);
         t.post();
         return Saved::Yes;
     } catch (const DbfError &error) {

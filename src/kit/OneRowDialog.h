@@ -11,7 +11,10 @@
 // while it reads "&Save". Modify makes the pages writable, hides Report and
 // Upload and ends the caption in " - Modify"; Save writes the row and goes
 // back to browse mode (the dialog's own checks may keep it in modify mode);
-// Cancel goes back to browse mode and shows the stored row again.
+// Cancel goes back to browse mode and shows the stored row again. Save
+// writes only what the operator changed from what Modify showed, on the row
+// as the file holds it: every other field keeps what the file holds,
+// another station's change included.
 //
 // The row is kept on a handle of the dialog's own (HeldRow), so that
 // whatever moves the shared table while the dialog is open cannot redirect
@@ -26,6 +29,7 @@
 // whatever RequestUpload says.
 
 #include "store/HeldRow.h"
+#include "store/ShownRow.h"
 #include "ui/PromptDialog.h"
 
 #include <QString>
@@ -124,8 +128,9 @@ protected:
     virtual bool SaveChecks() { return true; }
     enum class Saved { Yes, No, RowGone };
     // Writes the pages into the row held. The default finds the row again
-    // and writes it through WriteRow, an error shown and the edit cancelled.
-    // RowGone: not saved, and the row is not shown again.
+    // and writes it through WriteRow, then keeps what the operator left
+    // (shownRow), an error shown and the edit cancelled. RowGone: not saved,
+    // and the row is not shown again.
     virtual Saved SaveRow();
     virtual void WriteRow(StationTable &) { }
     // The row held to the controllers (the question has been answered Yes).
@@ -146,6 +151,9 @@ protected:
     // A table error of SaveRow, told (a row another program deleted or
     // rekeyed meanwhile as "No record found!") after the edit is dropped.
     Saved saveFailed(StationTable &table, const DbfError &error);
+    // The row as Modify showed it: what a Save that writes the row itself
+    // keeps (keepOthersChanges) before it posts.
+    const ShownRow &shownRow() const { return m_shown; }
     // "Update this setting to the controller?" answered Yes.
     bool askUpload();
 
@@ -155,6 +163,7 @@ private:
 
     OneRowDescriptor m_descriptor;
     HeldRow m_row;
+    ShownRow m_shown;
     bool m_holdTried = false;
     QFrame *m_pnlControl = nullptr;
     QPushButton *m_bbnClose = nullptr;

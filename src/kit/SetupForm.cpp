@@ -517,7 +517,10 @@ void SetupForm::bbnModClick()
         ShowBrowseButtons(false);
         SetEditMode(true, false);
         showCurrent();
-        m_shownRow = tableEmpty() ? QStringList() : rowTexts(table());
+        if (tableEmpty())
+            m_shownRow.clear();
+        else
+            m_shownRow.take(table());
         for (QWidget *control : std::as_const(m_detailControls))
             if (control->isEnabled() && control->focusPolicy() != Qt::NoFocus) {
                 control->setFocus();
@@ -630,28 +633,9 @@ bool SetupForm::SaveRecord(bool adding, const QString &key)
     return true;
 }
 
-QStringList SetupForm::rowTexts(StationTable &t)
-{
-    QStringList texts;
-    for (int i = 0; i < t.fieldCount(); ++i)
-        texts << t.field(i).asString();
-    return texts;
-}
-
 void SetupForm::KeepOthersChanges(StationTable &t)
 {
-    if (m_shownRow.size() != t.fieldCount() || t.state() != DbfTable::Edit)
-        return;
-    // The edit begun again assigns only what the operator changed: the post
-    // leaves every other field as the file holds it then. A field the file
-    // already holds as entered (a form that wrote its row itself) is left
-    // alone, so that the post has nothing to write.
-    const QStringList entered = rowTexts(t);
-    t.cancel();
-    t.edit();
-    for (int i = 0; i < t.fieldCount(); ++i)
-        if (entered.at(i) != m_shownRow.at(i) && t.field(i).asString() != entered.at(i))
-            t.field(i).setAsString(entered.at(i));
+    m_shownRow.keepOthersChanges(t);
 }
 
 bool SetupForm::SaveChecksOnTheFile(bool, TMsgBoxRec &)

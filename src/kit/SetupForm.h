@@ -37,6 +37,7 @@
 // once, "No record found!", and ends the command: nothing more is asked.
 
 #include "kit/SendToControllers.h"
+#include "store/ShownRow.h"
 #include "ui/PromptDialog.h"
 #include "ui/TableGridModel.h"
 
@@ -253,7 +254,6 @@ private:
     // Why the key field cannot hold key whole; empty when it can.
     QString keyFault(const QString &key) const;
     bool SaveRecord(bool adding, const QString &key);
-    static QStringList rowTexts(StationTable &table);
     // The upload question after Save (or, deleting, before a row is deleted);
     // false when the row held had gone by the answer (told).
     bool offerUpload(bool deleting = false, const QString &secondLine = QString());
@@ -285,7 +285,7 @@ private:
     QList<QWidget *> m_detailControls;
     // The row's fields as the form showed them when Modify began; the row
     // Delete deleted, as the file held it.
-    QStringList m_shownRow;
+    ShownRow m_shownRow;
     QHash<QString, QString> m_deletedRow;
     // The row held: its key and its place in the file (for equal keys).
     bool m_holding = false;

@@ -365,8 +365,12 @@ void ControllerPages::writeControllerFields(StationTable &t) const
     set("T_DMODE", QString::number(m_cmbDrMode->currentIndex()));
     set("T_CMODE", QString::number(m_cmbCMode->currentIndex()));
     set("T_SITE", m_pnlSite->text().trimmed());
-    set("T_BUSNO", QString::number(bus));
-    set("T_ADDR", QString::number(unit));
+    // A controller saved keeps its place on the file's row: another station
+    // may have moved it meanwhile.
+    if (m_adding) {
+        set("T_BUSNO", QString::number(bus));
+        set("T_ADDR", QString::number(unit));
+    }
     set("T_EVNRELAY", m_edtEvnRelay->text());
     set("T_GPRTZ", m_edtGPRTZ->text());
     set("T_GSMMODE", m_chbGSM->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));

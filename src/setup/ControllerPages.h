@@ -56,7 +56,8 @@ protected:
     void showControllerFields(StationTable &t);
     // The description, type, door count, mode, site, bus, unit, LCD header,
     // event relay, time zone, GSM mode and phones into the row being edited
-    // (never the name).
+    // (never the name; the bus and unit only for a new controller, the one
+    // time they can be chosen).
     void writeControllerFields(StationTable &t) const;
     // The controls each type locks (the one-controller rules: each mode), for the mode.
     void applyTypeLocks();

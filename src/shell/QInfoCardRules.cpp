@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "store/Globals.h"
 #include "store/LeaveBalance.h"
+#include "store/ShownRow.h"
 #include "store/Station.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
@@ -148,12 +149,14 @@ void WriteCardFields(StationTable &t, const CardFieldTexts &entered, double take
     }
 }
 
-void SaveCardRow(Station &station, StationTable &t, const CardFieldTexts &entered)
+void SaveCardRow(Station &station, StationTable &t, const CardFieldTexts &entered, const ShownRow *shown)
 {
     const QString storedMaster = field(t, "T_FPMAST");
     const double taken = AnnualLeaveTaken(station.portalisDB().SysDataPath(), field(t, "T_CARDNO"));
     t.edit();
     WriteCardFields(t, entered, taken);
+    if (shown)
+        shown->keepOthersChanges(t);
     t.post();
 
     GlobalSettings &g = station.globals();

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QString>
 
+class ShownRow;
 class Station;
 class StationTable;
 
@@ -31,12 +32,14 @@ CardFieldTexts ShownCardFields(StationTable &t);
 // taken). A field not in entered keeps its value. Raises DbfError.
 void WriteCardFields(StationTable &t, const CardFieldTexts &entered, double taken);
 
-// Save of the card row t stands on: entered written (edit and post), then
+// Save of the card row t stands on: entered written (edit and post; with
+// shown, only the fields entered changed from it, the others as the file
+// holds them when posted), then
 // the fingerprint master count follows what was stored, by the one card
 // saved, and the communication object's card holder entry gets the card's
 // name, job title and department (its last-use part kept). Raises DbfError,
 // the row left in edit.
-void SaveCardRow(Station &station, StationTable &t, const CardFieldTexts &entered);
+void SaveCardRow(Station &station, StationTable &t, const CardFieldTexts &entered, const ShownRow *shown = nullptr);
 
 // The card other than ownCard that holds the finger ID id in t (every row in
 // the table's order); empty when none. "00000" and a blank are no ID. t is

@@ -353,7 +353,7 @@ OneRowDialog::Saved TfrmQInfoCard::SaveRow()
         if (!findRowAgain())
             return Saved::RowGone;
         const DbfWholeTextOnly whole(t);
-        SaveCardRow(m_station, t, m_fields.collect());
+        SaveCardRow(m_station, t, m_fields.collect(), &shownRow());
     } catch (const DbfError &error) {
         return saveFailed(t, error);
     }

@@ -150,6 +150,19 @@ public:
         t.post();
     }
 
+    // Another program sets fields of the named door, through a handle of its own.
+    void otherSetsDoor(const QString &name, const Row &fields)
+    {
+        DbfTable t;
+        t.open(db().SysDataPath(), QStringLiteral("Kx7DOOR.DBF"), FindTableDef(QStringLiteral("Kx7DOOR"))->indexes);
+        t.setIndex(QStringLiteral("I_NAME"));
+        ASSERT_TRUE(t.findKey(name)) << name.toStdString();
+        t.edit();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            t.fieldByName(it.key()).setAsString(it.value());
+        t.post();
+    }
+
     // Every row of a table file by T_NAME, its fields as stored (trailing blanks dropped).
     QMap<QString, Row> rows(const QString &file)
     {

@@ -119,4 +119,31 @@ TEST_F(DoorUploadSimTest, ANotReadyControllerGetsNothingAndTheDoorGoesAllTheSame
     EXPECT_EQ(s.boxes().errors(), QStringList { "No active controller!" });
 }
 
+// Save after another station took the door out of its interlock group while
+// the form showed it in the group (its number as an older program stored it,
+// without its zeros): the door's row and the record sent after it name no
+// group.
+TEST_F(DoorUploadSimTest, TheUploadAfterSaveSendsTheGroupTheFileHolds)
+{
+    startPolling();
+    s.addDoor({ { "T_NAME", "FRONT" }, { "T_CTRLTAG", "STD" }, { "T_BUSNO", "0" }, { "T_ADDR", "2" },
+        { "T_DOORNO", "0" }, { "T_INTER", "2" }, { "T_ILGM", "Y" } });
+    ModalSafetyNet net;
+    auto results = whenModal<TViewResultStringForm>([](TViewResultStringForm &view) { view.accept(); });
+    TfrmDoor &f = s.open();
+    s.showDoor(QStringLiteral("FRONT"));
+    f.bbnMod()->click();
+    s.otherSetsDoor(QStringLiteral("FRONT"), { { "T_INTER", "000" }, { "T_ILGM", "N" } });
+    f.edtDesc()->setText(QStringLiteral("Front door"));
+    s.boxes().answer(mrYes);
+    f.bbnMod()->click();
+    const DoorStation::Row row = s.rows(QStringLiteral("Kx7DOOR.DBF")).value(QStringLiteral("FRONT"));
+    EXPECT_EQ(row.value("T_DESC"), "Front door");
+    EXPECT_EQ(row.value("T_INTER") + row.value("T_ILGM"), "000N");
+    const QByteArray door = controller->setting("door", "01");
+    ASSERT_EQ(door.size(), 88) << door.toStdString();
+    EXPECT_EQ(door.mid(77, 3), "000") << "interlock group and mode";
+    EXPECT_TRUE(s.boxes().errors().isEmpty()) << s.boxes().errors().join(u'|').toStdString();
+}
+
 } // namespace

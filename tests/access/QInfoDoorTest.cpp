@@ -173,7 +173,7 @@ TEST_F(QInfoDoorTest, SaveStaysOnTheDoorAndWritesTheSameRowAgain)
     EXPECT_EQ(after.value("T_DESC"), "changed twice");
     EXPECT_EQ(after.value("T_PASSWORD"), DefaultDoorPassword());
     EXPECT_EQ(after.value("T_MASTER"), DoorMasterPIN());
-    EXPECT_EQ(after.value("T_INTER"), "007") << "trimmed, then padded";
+    EXPECT_EQ(after.value("T_INTER"), " 7") << "the interlock form's group, kept as the file holds it";
     for (const char *kept : { "T_NAME", "T_FIELD", "T_CTRLTAG", "T_BUSNO", "T_ADDR", "T_DOORNO" })
         EXPECT_EQ(after.value(kept), before.value(kept)) << kept;
     EXPECT_TRUE(s.boxes().boxes().empty()) << "RequestUpload is off: no question";

@@ -2,30 +2,44 @@
 // a row is added through the form itself (so that it is as the form writes
 // it) and saved once more unchanged; then, for each field of the row in
 // turn, Modify begins, another program changes that field through a handle
-// of its own, and Save is pressed with nothing changed; and Delete is
-// pressed after another program changed that field. Another program's change
-// is kept, or the operator is told in a box; Delete removes the row the
-// operator chose as the file holds it, or is told.
+// of its own, the operator changes the description where the form has one,
+// and Save is pressed; and Delete is pressed after another program changed
+// that field. Another program's change is kept and the operator's stored, or
+// the operator is told in a box; Delete removes the row the operator chose
+// as the file holds it, or is told.
+//
+// Then every dialog over one row (the quick settings of a door, a controller
+// and a card user) and the door form, beside another program: for each field
+// of the row in turn, Modify begins, another program changes that field, the
+// operator changes the one field of the case, and Save is pressed: the
+// operator's change is stored and the other program's is kept. The row is
+// first as the dialog saves it, then with the fields the case gives as an
+// older program stored them (a group number without its zeros), which the
+// dialog shows but does not let the operator change.
 
 #include "ScriptedMessageService.h"
 #include "StartupStation.h"
 
 #include "access/AccessForms.h"
+#include "access/TfrmQInfoDoor.h"
 #include "attendance/forms/AttendanceForms.h"
 #include "cards/CardForms.h"
 #include "guardtour/GuardTourForms.h"
 #include "kit/SetupForm.h"
 #include "setup/ControllerForms.h"
 #include "setup/SetupForms.h"
+#include "setup/TfrmQInfoCtrl.h"
 #include "setup/TimeForms.h"
 #include "setup/TimeSettingForms.h"
 #include "setup/WorkShiftForms.h"
+#include "shell/TfrmQInfoCard.h"
 #include "store/Globals.h"
 #include "ui/FormRegistry.h"
 #include "ui/TableGrid.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -250,10 +264,18 @@ void SetupFormChangeSweep::sweep(const QString &file)
                 form->bbnMod()->click();
                 otherSets(file, recNo, { { def.name, other } });
                 const Fields changed = rowsOf(file).value(QString::number(recNo));
+                // The operator changes the description, where the form has one.
+                auto *desc = form->findChild<QLineEdit *>(QStringLiteral("edtDesc"));
+                const bool typing = desc && desc->isEnabled() && !desc->isReadOnly() && name != u"T_DESC";
+                if (typing)
+                    desc->setText(QStringLiteral("Typed"));
                 form->bbnMod()->click();
                 const Fields now = rowsOf(file).value(QString::number(recNo));
                 if (boxes.told.isEmpty()) {
                     EXPECT_EQ(now.value(name), changed.value(name)) << "another program's change is lost";
+                    if (typing) {
+                        EXPECT_EQ(now.value(QStringLiteral("T_DESC")), "Typed") << "the operator's change is stored";
+                    }
                 }
             }
             // The row as saved again for the next field.
@@ -292,6 +314,122 @@ void SetupFormChangeSweep::sweep(const QString &file)
             } else {
                 otherSets(file, recNo, saved);
             }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SetupFormChangeSweep, ADialogOverOneRowWritesOnlyWhatTheOperatorChanged)
+{
+    const Fields card = preset.value(QStringLiteral("Kx7USER.DBF"));
+    putRow(QStringLiteral("Kx7CTRLER.DBF"),
+        { { "T_NAME", "CTRL-B" }, { "T_DESC", "Second" }, { "T_TYPE", "0" }, { "T_DMODE", "2" }, { "T_CMODE", "0" },
+            { "T_BUSNO", "0" }, { "T_ADDR", "3" } });
+    // The shared table on the row of key (on its index), then the dialog over it.
+    const auto quick = [this](StationTable TPortalisDB::*table, void (TPortalisDB::*openTable)(), const char *index,
+                           const QString &key, std::function<QDialog *()> make) {
+        return [=, this](int) -> std::unique_ptr<QWidget> {
+            StationTable &t = db().*table;
+            if (!t.active())
+                (db().*openTable)();
+            t.setIndex(QLatin1String(index));
+            EXPECT_TRUE(t.findKey(key)) << key.toStdString();
+            std::unique_ptr<QWidget> dialog(make());
+            dialog->show();
+            return dialog;
+        };
+    };
+    const QString cardNo = card.value(QStringLiteral("T_CARDNO"));
+    struct Case
+    {
+        const char *what;
+        QString file;
+        QString keyField; // which no dialog writes
+        QString key;
+        std::function<std::unique_ptr<QWidget>(int recNo)> open;
+        const char *operatorEdit; // the control the operator types into
+        const char *operatorField; // the field it writes
+        Fields asStoredByAnOlderProgram;
+    };
+    const Case cases[] = {
+        { "door quick setting", "Kx7DOOR.DBF", "T_NAME", "D1",
+            quick(&TPortalisDB::DoorTable, &TPortalisDB::OpenDoorTable, "I_NAME", QStringLiteral("D1"),
+                [] { return new TfrmQInfoDoor; }),
+            "edtDesc", "T_DESC", { { "T_INTER", "3" }, { "T_ILGM", "Y" } } },
+        { "door setting form", "Kx7DOOR.DBF", "T_NAME", "D1",
+            [this](int recNo) -> std::unique_ptr<QWidget> {
+                std::unique_ptr<SetupForm> form = open(QStringLiteral("Kx7DOOR.DBF"));
+                EXPECT_TRUE(standOn(*form, recNo));
+                return form;
+            },
+            "edtDesc", "T_DESC", { { "T_INTER", "3" }, { "T_ILGM", "Y" } } },
+        { "controller quick setting", "Kx7CTRLER.DBF", "T_NAME", "CTRL-B",
+            quick(&TPortalisDB::ControllerTable, &TPortalisDB::OpenControllerTables, "I_NAME", QStringLiteral("CTRL-B"),
+                [] { return new TfrmQInfoCtrl; }),
+            "edtDesc", "T_DESC", { { "T_BUSNO", "00" }, { "T_ADDR", "03" } } },
+        { "card user quick setting", "Kx7USER.DBF", "T_CARDNO", cardNo,
+            quick(&TPortalisDB::UserTable, &TPortalisDB::OpenUserTable, "I_CARDNO", cardNo,
+                [this] { return new TfrmQInfoCard(station()); }),
+            "edtStaffN", "T_STAFFN", {} },
+    };
+    int edits = 0;
+    // Modify, then what happens meanwhile, then the operator's entry and Save.
+    const auto save = [&](const Case &c, int recNo, const std::function<void()> &meanwhile) {
+        std::unique_ptr<QWidget> dialog = c.open(recNo);
+        auto *modify = dialog->findChild<QPushButton *>(QStringLiteral("bbnMod"));
+        auto *entry = dialog->findChild<QLineEdit *>(QLatin1String(c.operatorEdit));
+        if (!modify || !entry) {
+            ADD_FAILURE() << "no bbnMod or " << c.operatorEdit;
+            return QString();
+        }
+        modify->click();
+        meanwhile();
+        const QString typed = QStringLiteral("Edit %1").arg(++edits);
+        entry->setText(typed);
+        modify->click();
+        return typed;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int recNo = 0;
+        for (auto [row, fields] : rowsOf(c.file).asKeyValueRange())
+            if (fields.value(c.keyField) == c.key)
+                recNo = row.toInt();
+        if (recNo == 0 && c.file == u"Kx7USER.DBF")
+            recNo = putRow(c.file, card);
+        ASSERT_GT(recNo, 0);
+        {
+            // The row as the dialog saves it, then with what an older program stored.
+            GoingOn boxes;
+            save(c, recNo, [] {});
+            ASSERT_TRUE(boxes.told.isEmpty()) << boxes.text().toStdString();
+            otherSets(c.file, recNo, c.asStoredByAnOlderProgram);
+        }
+        const Fields saved = rowsOf(c.file).value(QString::number(recNo));
+        DbfTable defs;
+        defs.open(db().SysDataPath(), c.file, {}, DbfTable::ReadOnly);
+        const DbfFieldDefs fields = defs.fieldDefs();
+        defs.close();
+        for (const DbfFieldDef &def : fields) {
+            const QString name = def.name.toUpper();
+            if (name == c.keyField || name == QLatin1String(c.operatorField))
+                continue;
+            const QString other = otherValue(def, saved.value(name));
+            SCOPED_TRACE(name.toStdString() + " set to " + other.toStdString());
+            GoingOn boxes;
+            QString changed;
+            const QString typed = save(c, recNo, [&] {
+                otherSets(c.file, recNo, { { def.name, other } });
+                changed = rowsOf(c.file).value(QString::number(recNo)).value(name);
+            });
+            const Fields now = rowsOf(c.file).value(QString::number(recNo));
+            EXPECT_TRUE(boxes.told.isEmpty()) << boxes.text().toStdString();
+            EXPECT_EQ(now.value(QLatin1String(c.operatorField)), typed) << "the operator's change is stored";
+            EXPECT_EQ(now.value(name), changed) << "another program's change is lost";
+            otherSets(c.file, recNo, saved);
         }
     }
 }
