@@ -94,7 +94,8 @@ protected:
                 { "T_MODE", "0" } });
         {
             DbfTable sched;
-            sched.open(sysData(), QStringLiteral("Kx7GTSCHED.DBF"), FindTableDef(QStringLiteral("Kx7GTSCHED"))->indexes);
+            sched.open(
+                sysData(), QStringLiteral("Kx7GTSCHED.DBF"), FindTableDef(QStringLiteral("Kx7GTSCHED"))->indexes);
             sched.setIndex(QStringLiteral("I_NAME"));
             ASSERT_TRUE(sched.findKey(QStringLiteral("0")));
             sched.edit();
@@ -152,7 +153,8 @@ protected:
     {
         const QString path = QDir(logData()).filePath(name);
         if (fault == Fault::Foreign) {
-            DbfTable::create(path, { DbfFieldDef::text(QStringLiteral("CODE"), 5), DbfFieldDef::text(QStringLiteral("VALUE"), 10) });
+            DbfTable::create(
+                path, { DbfFieldDef::text(QStringLiteral("CODE"), 5), DbfFieldDef::text(QStringLiteral("VALUE"), 10) });
             DbfTable t;
             t.open(logData(), name);
             t.append();
@@ -244,8 +246,8 @@ TEST_F(DayFileFaultSweep, EachJobDoesItsRangeAndNamesTheFileOrStopsWithABoxThatN
                 m_whole.station().comm().ReleaseDayFiles();
             },
             [&] {
-                return rowsOf(logData(), QStringLiteral("TK") + kDay.toString(QStringLiteral("yyyyMMdd"))
-                               + QStringLiteral(".DBF"))
+                return rowsOf(logData(),
+                           QStringLiteral("TK") + kDay.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".DBF"))
                     > 0;
             } },
     };
@@ -290,8 +292,7 @@ TEST_F(DayFileFaultSweep, EachJobDoesItsRangeAndNamesTheFileOrStopsWithABoxThatN
                 }
                 bool named = false;
                 for (const ScriptedMessageService::Box &box : boxes().boxes()) {
-                    EXPECT_NE(box.lines.Line2, QStringLiteral("Report to System Support!"))
-                        << box.text().toStdString();
+                    EXPECT_NE(box.lines.Line2, QStringLiteral("Report to System Support!")) << box.text().toStdString();
                     named = named || (box.kind == 1 && box.text().contains(bad, Qt::CaseInsensitive));
                 }
                 if (day.offset == 0)
