@@ -106,9 +106,12 @@ void TfrmDrAccSet::ShowRecord()
     pageControl()->setCurrentWidget(tbsSetup());
     NumberedSetupForm::ShowRecord();
     StationTable &t = table();
-    setDates(ParseYMDDate(t.fieldByName(QStringLiteral("T_SDATE")).asString()),
-        ParseYMDDate(t.fieldByName(QStringLiteral("T_EDATE")).asString()));
+    QStringList unreadable;
+    setDates(
+        ShownYMDDate(t.fieldByName(QStringLiteral("T_SDATE")).asString(), QStringLiteral("Start Date"), unreadable),
+        ShownYMDDate(t.fieldByName(QStringLiteral("T_EDATE")).asString(), QStringLiteral("End Date"), unreadable));
     FillDoorGrid(false);
+    TellUnreadableDates(unreadable, this);
 }
 
 void TfrmDrAccSet::ClearEntry()

@@ -11,10 +11,12 @@
 #include "store/TPortalisUtil.h"
 #include "store/TableStructures.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -497,37 +499,55 @@ void AttendanceEngine::BuildWorkTransactions(
     // Made anew just now, while no one had it open: the rows go to the file
     // in runs, all of them before the table is closed at the end.
     DbfTable &work = table(m_swipes, "Kx7WTIME.DBF", "I_CDT", true);
+    m_unreadable.clear();
+    // Listed once for the run: most days have no TC file.
+    const FileLookup::Listing listing(m_logDataPath);
     const QDate last = dateOf(toDate);
+    const QDate rangeEnd = dateOf(m_options.toDate);
     for (QDate day = dateOf(fromDate); day.isValid() && last.isValid() && day <= last; day = day.addDays(1)) {
         const QString stamp = day.toString(QStringLiteral("yyyyMMdd"));
-        readDayFile(work, QStringLiteral("TR%1.DBF").arg(stamp), true, firstCard, lastCard);
-        readDayFile(work, QStringLiteral("TC%1.DBF").arg(stamp), false, firstCard, lastCard);
+        const bool pastRange = rangeEnd.isValid() && day > rangeEnd;
+        readDayFile(work, listing, QStringLiteral("TR%1.DBF").arg(stamp), pastRange, true, firstCard, lastCard);
+        readDayFile(work, listing, QStringLiteral("TC%1.DBF").arg(stamp), pastRange, false, firstCard, lastCard);
     }
     closeTables();
 }
 
-void AttendanceEngine::readDayFile(
-    DbfTable &work, const QString &fileName, bool keepDoor, const QString &firstCard, const QString &lastCard)
+void AttendanceEngine::readDayFile(DbfTable &work, const FileLookup::Listing &listing, const QString &fileName,
+    bool pastRange, bool keepDoor, const QString &firstCard, const QString &lastCard)
 {
-    if (m_logDataPath.isEmpty() || !FileLookup::exists(m_logDataPath, fileName))
+    if (m_logDataPath.isEmpty() || !listing.exists(fileName))
         return;
     DbfTable day;
-    // The second file has the layout of the first, which is all that is read.
-    day.open(m_logDataPath, fileName, {}, DbfTable::ReadOnly);
-    // Only the rows stored when the file was opened: polling may go on
-    // appending to today's file meanwhile.
-    day.last();
-    const int lastRow = day.hasRecord() ? day.recNo() : 0;
-    const QString step = QStringLiteral("Updating");
-    day.first();
-    if (day.eof() || !day.hasRecord())
+    std::optional<DbfField> dayCode, dayDoor, dayCard, dayDate, dayTime;
+    int lastRow = 0;
+    try {
+        // The second file has the layout of the first, which is all that is read.
+        day.open(m_logDataPath, QFileInfo(listing.resolve(fileName)).fileName(), {}, DbfTable::ReadOnly);
+        // Only the rows stored when the file was opened: polling may go on
+        // appending to today's file meanwhile.
+        day.last();
+        lastRow = day.hasRecord() ? day.recNo() : 0;
+        day.first();
+        if (day.eof() || !day.hasRecord())
+            return;
+        // The fields of the day file, looked up once for the file.
+        dayCode = day.fieldByName(QStringLiteral("TRANS_CODE"));
+        dayDoor = day.fieldByName(QStringLiteral("DRNAME"));
+        dayCard = day.fieldByName(QStringLiteral("CARDNO"));
+        dayDate = day.fieldByName(QStringLiteral("DATE"));
+        dayTime = day.fieldByName(QStringLiteral("TIME"));
+    } catch (const DbfError &error) {
+        // A day of the range cannot be rebuilt without its file; the day
+        // after gives only the last nights' times out, which they then lack.
+        if (!pastRange)
+            throw;
+        m_unreadable << fileName + QStringLiteral(" : ") + error.detail();
+        LogLine(QStringLiteral("%1 not read: %2; the nights of %3 get no time out from it")
+                    .arg(fileName, error.detail(), m_options.toDate));
         return;
-    // The fields of both tables, looked up once for the file.
-    const DbfField dayCode = day.fieldByName(QStringLiteral("TRANS_CODE"));
-    const DbfField dayDoor = day.fieldByName(QStringLiteral("DRNAME"));
-    const DbfField dayCard = day.fieldByName(QStringLiteral("CARDNO"));
-    const DbfField dayDate = day.fieldByName(QStringLiteral("DATE"));
-    const DbfField dayTime = day.fieldByName(QStringLiteral("TIME"));
+    }
+    const QString step = QStringLiteral("Updating");
     DbfField tDate = work.fieldByName(QStringLiteral("TDATE"));
     DbfField tTime = work.fieldByName(QStringLiteral("TTIME"));
     DbfField tCard = work.fieldByName(QStringLiteral("CARDNO"));
@@ -537,17 +557,17 @@ void AttendanceEngine::readDayFile(
     DbfField tIdtc = work.fieldByName(QStringLiteral("IDTC"));
     DbfField tIdc = work.fieldByName(QStringLiteral("IDC"));
     for (; !day.eof() && day.hasRecord() && day.recNo() <= lastRow; day.next()) {
-        const QString inOut = directionOf(dayCode.asString());
+        const QString inOut = directionOf(dayCode->asString());
         if (inOut.isEmpty())
             continue;
-        const QString door = dayDoor.asString();
+        const QString door = dayDoor->asString();
         if (!m_options.doorCounts(door))
             continue;
-        const QString card = dayCard.asString();
+        const QString card = dayCard->asString();
         if (card < firstCard || card > lastCard)
             continue;
-        const QString date = dayDate.asString();
-        const QString time = dayTime.asString();
+        const QString date = dayDate->asString();
+        const QString time = dayTime->asString();
         progress(step, date + QLatin1Char(' ') + time, card);
         work.append();
         tDate.setAsString(date);

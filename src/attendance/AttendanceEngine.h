@@ -25,6 +25,7 @@
 #include "attendance/DailyAttRecord.h"
 #include "attendance/DayEvaluation.h"
 #include "attendance/LoadedShift.h"
+#include "platform/FileLookup.h"
 
 #include <QHash>
 #include <QSet>
@@ -74,6 +75,9 @@ public:
     // too, so that a night that starts on the last day gets its time out;
     // no record outside the range is made or changed.
     void Rebuild();
+    // The day files after the range the last rebuild could not read, each
+    // "<file> : <reason>"; the nights of the range got no time out from them.
+    const QStringList &UnreadableFiles() const { return m_unreadable; }
     // Kx7WTIME made anew: the accepted swipes of the day files TR and then TC
     // of each day from fromDate to toDate (none when fromDate is later), in
     // file order, as each file stands when it is opened.
@@ -136,8 +140,11 @@ private:
     const DailyAttRecord::Fields &dayFields();
     void closeTables();
     void progress(const QString &step, const QString &date = QString(), const QString &cardNo = QString());
-    void readDayFile(
-        DbfTable &work, const QString &fileName, bool keepDoor, const QString &firstCard, const QString &lastCard);
+    // The swipes of one day file into the work table. A file of a day after
+    // the range that cannot be read (damaged, cut short, of another layout)
+    // gives none; it is named in the text log and kept for UnreadableFiles().
+    void readDayFile(DbfTable &work, const FileLookup::Listing &listing, const QString &fileName, bool pastRange,
+        bool keepDoor, const QString &firstCard, const QString &lastCard);
     void resetRecord(DbfTable &t, DailyAttRecord &rec);
     // One daily record a pass writes: a record another program deleted
     // meanwhile, or a table it holds, is told in the text log and the pass
@@ -156,6 +163,7 @@ private:
 
     QString m_sysDataPath;
     QString m_logDataPath;
+    QStringList m_unreadable;
     HolidayLists m_holidays;
     const IniFile *m_settings = nullptr;
     AttendanceRunOptions m_options;

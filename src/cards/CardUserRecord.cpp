@@ -80,8 +80,8 @@ CardUserEntry ReadCardUserEntry(DbfTable &t)
     for (const auto &flag : kFlags)
         e.*flag.member = field(t, flag.field) == u"Y";
     e.cardNo = CardKey(field(t, "T_CARDNO"));
-    e.startDate = ParseYMDDate(field(t, "T_SDATE"));
-    e.endDate = ParseYMDDate(field(t, "T_EDATE"));
+    e.startDate = ShownYMDDate(field(t, "T_SDATE"), QStringLiteral("Start Date"), e.unreadableDates);
+    e.endDate = ShownYMDDate(field(t, "T_EDATE"), QStringLiteral("End Date"), e.unreadableDates);
     e.doorAccess = field(t, "T_ACCESS");
     e.floorAccess = field(t, "T_FLRACC");
     e.dualCardMatchNo = numberOr0(field(t, "T_DCMATCHNO"));
@@ -92,7 +92,7 @@ CardUserEntry ReadCardUserEntry(DbfTable &t)
     e.leaveBalance = field(t, "T_LBAL");
     e.user1 = field(t, "T_USER1");
     e.user2 = field(t, "T_USER2");
-    e.birthDate = ParseYMDDate(field(t, "T_STAFFDOB"));
+    e.birthDate = ShownYMDDate(field(t, "T_STAFFDOB"), QStringLiteral("Date of Birth"), e.unreadableDates);
     e.age = numberOr0(field(t, "T_STAFFAGE"));
     e.fingerId = field(t, "T_RX7000_FPID");
     return e;

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -52,6 +53,8 @@ struct CardUserEntry
     bool fingerMaster = false; // T_FPMAST
     bool dualMaster = false; // T_DUALFPMAST
     QString fingerId = QStringLiteral("00000"); // as typed; written five digits wide
+    // The stored dates that could not be read ("<caption> (<text>)"): today is shown for them.
+    QStringList unreadableDates;
 };
 
 // A card number as the table keys it: trimmed and filled on the left with

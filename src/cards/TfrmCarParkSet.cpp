@@ -202,14 +202,16 @@ void TfrmCarParkSet::ShowRecord()
     m_edtBayNo->setText(text(t, "T_BAYNO"));
     m_edtCardNo->setText(text(t, "T_CARDNO"));
     m_edtName->setText(text(t, "T_NAME"));
-    m_dtpSDate->setDate(ParseYMDDate(text(t, "T_SDATE")));
-    m_dtpEDate->setDate(ParseYMDDate(text(t, "T_EDATE")));
+    QStringList unreadable;
+    m_dtpSDate->setDate(ShownYMDDate(text(t, "T_SDATE"), QStringLiteral("From"), unreadable));
+    m_dtpEDate->setDate(ShownYMDDate(text(t, "T_EDATE"), QStringLiteral("To"), unreadable));
     m_edtCoName->setText(text(t, "T_CONAME"));
     m_edtCarNo1->setText(text(t, "T_CARNO1"));
     m_edtCarNo2->setText(text(t, "T_CARNO2"));
     m_medFee->setText(ZeroBlanks(text(t, "T_FEE")));
     m_medAmount->setText(ZeroBlanks(text(t, "T_AMOUNT")));
     m_edtInvNo->setText(text(t, "T_INVOICE"));
+    TellUnreadableDates(unreadable, this);
 }
 
 void TfrmCarParkSet::ClearEntry()
@@ -279,8 +281,10 @@ void TfrmCarParkSet::bbnCardNoClick()
         return;
     m_edtCardNo->setText(picked.cardNo);
     m_edtName->setText(picked.staffName);
-    m_dtpSDate->setDate(ParseYMDDate(picked.startDate));
-    m_dtpEDate->setDate(ParseYMDDate(picked.endDate));
+    QStringList unreadable;
+    m_dtpSDate->setDate(ShownYMDDate(picked.startDate, QStringLiteral("From"), unreadable));
+    m_dtpEDate->setDate(ShownYMDDate(picked.endDate, QStringLiteral("To"), unreadable));
+    TellUnreadableDates(unreadable, this);
 }
 
 void TfrmCarParkSet::bbnFindCarParkClick()
@@ -327,13 +331,17 @@ void TfrmCarParkSet::bbnRepCarParkClick()
     {
         TfrmSelRepCarPark dialog(PortalisDB().qryWork, this);
         dialog.setWindowTitle(BaseCaption + QStringLiteral(" - ") + Translate(QStringLiteral("Report")));
+        QStringList unreadable;
         try {
-            dialog.Preset(text(t, "T_CARDNO"), text(t, "T_NAME"), ParseYMDDate(text(t, "T_SDATE")),
-                ParseYMDDate(text(t, "T_EDATE")), text(t, "T_SITE"), text(t, "T_BAYNO"), text(t, "T_CONAME"));
+            dialog.Preset(text(t, "T_CARDNO"), text(t, "T_NAME"),
+                ShownYMDDate(text(t, "T_SDATE"), QStringLiteral("From"), unreadable),
+                ShownYMDDate(text(t, "T_EDATE"), QStringLiteral("To"), unreadable), text(t, "T_SITE"),
+                text(t, "T_BAYNO"), text(t, "T_CONAME"));
         } catch (const DbfError &error) {
             ShowError(error.message(), this);
             return;
         }
+        TellUnreadableDates(unreadable, this);
         dialog.exec();
     }
     FormActivate();

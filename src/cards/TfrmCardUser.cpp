@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -213,12 +214,16 @@ void TfrmCardUser::ShowRecord()
     }
     // Rows come and go by Save and Delete too.
     updateTotals();
-    m_showing = true;
-    const CardUserEntry entry = ReadCardUserEntry(t);
-    m_pages.show(entry);
-    m_shownMaster = entry.fingerMaster;
-    showPhotoOf(entry.cardNo);
-    m_showing = false;
+    CardUserEntry entry;
+    {
+        m_showing = true;
+        const auto shown = qScopeGuard([this] { m_showing = false; });
+        entry = ReadCardUserEntry(t);
+        m_pages.show(entry);
+        m_shownMaster = entry.fingerMaster;
+        showPhotoOf(entry.cardNo);
+    }
+    TellUnreadableDates(entry.unreadableDates, this);
 }
 
 void TfrmCardUser::showPhotoOf(const QString &card)

@@ -346,8 +346,10 @@ bool TfrmSelRepCard::PresetCard(const QString &cardNo)
     const auto yes = [&](const char *name) { return text(name) == u"Y" ? 1 : 0; };
     m_cards->setBounds(text("T_CARDNO"), text("T_CARDNO"));
     m_names->setBounds(text("T_STAFFN"), text("T_STAFFN"));
-    m_dtpFrDate->setDate(ParseYMDDate(text("T_SDATE")));
-    m_dtpToDate->setDate(ParseYMDDate(text("T_EDATE")));
+    QStringList unreadable;
+    m_dtpFrDate->setDate(ShownYMDDate(text("T_SDATE"), QStringLiteral("Validation Date"), unreadable));
+    m_dtpToDate->setDate(ShownYMDDate(text("T_EDATE"), QStringLiteral("Validation Date"), unreadable));
+    TellUnreadableDates(unreadable, this);
     m_bbnDrAcc->setText(text("T_ACCESS"));
     m_bbnFlrAcc->setText(text("T_FLRACC"));
     m_edtDept->setText(text("T_DEPART"));

@@ -48,21 +48,27 @@ QStringList WalkEraseDays(const QString &start, const QString &end)
 int EraseDayFiles(
     const QString &folder, const QString &start, const QString &end, const QString &today, const EraseStatus &status)
 {
+    // Listed once: each day then costs a look-up, whatever the folder holds.
+    const FileLookup::Listing listing(folder);
     int deleted = 0;
     for (const QString &day : WalkEraseDays(start, end)) {
         if (day != today) {
             for (const char *name : { "TR%1.DBF", "TR%1.MDX", "TK%1.DBF", "TK%1.MDX" }) {
                 const QString wanted = QLatin1String(name).arg(day);
-                const QString found = FileLookup::resolve(folder, wanted);
-                if (QFileInfo(found).isFile()) {
+                // Every spelling names the day's file: each of them goes.
+                bool found = false;
+                for (const QString &path : listing.spellings(wanted)) {
+                    if (!QFileInfo(path).isFile())
+                        continue;
+                    found = true;
                     if (status)
-                        status(Translate(QStringLiteral("Erasing")) + u' ' + found);
-                    if (QFile::remove(found))
+                        status(Translate(QStringLiteral("Erasing")) + u' ' + path);
+                    if (QFile::remove(path))
                         ++deleted;
-                } else if (status) {
+                }
+                if (!found && status)
                     status(
                         Translate(QStringLiteral("Searching")) + QStringLiteral(" [") + folder + u'/' + wanted + u']');
-                }
             }
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -17,7 +17,7 @@ QStringList WalkEraseDays(const QString &start, const QString &end);
 using EraseStatus = std::function<void(const QString &text)>;
 
 // Deletes the four files of every walked day but today, in the order
-// TR .DBF, TR .MDX, TK .DBF, TK .MDX, found regardless of case in folder.
+// TR .DBF, TR .MDX, TK .DBF, TK .MDX, each in every spelling folder holds.
 // Returns how many were deleted; a file that cannot be deleted is passed over.
 int EraseDayFiles(
     const QString &folder, const QString &start, const QString &end, const QString &today, const EraseStatus &status);

@@ -89,6 +89,16 @@ void RefusedWrites::tell(QWidget *owner) const
 
 void TellTableError(const DbfError &error, const QString &notDone, QWidget *owner)
 {
+    // A table that cannot be read (damaged, cut short, of another layout) is
+    // named, with the reason, and what was not done.
+    const bool unreadable = error.code() == DbfError::NotDbfFile || error.code() == DbfError::BadFieldName;
+    if (unreadable && !error.fileName().isEmpty()) {
+        ShowError(Translate(QStringLiteral("%1 cannot be read: %2;"))
+                      .arg(QFileInfo(error.fileName()).fileName(), error.detail())
+                + u' ' + Translate(notDone),
+            owner);
+        return;
+    }
     if (error.code() != DbfError::FileInUse) {
         ShowError(error.message(), owner);
         return;

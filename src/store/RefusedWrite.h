@@ -73,8 +73,9 @@ private:
 // The box of a form action that met a table error: a table another station
 // or window has open, which cannot be made anew meanwhile, or one held past
 // the wait (FileInUse), is told in the station's words, "<file> is in use on
-// another station or in another window; " followed by notDone; any other
-// error shows the engine's message.
+// another station or in another window; " followed by notDone; a table that
+// cannot be read (NotDbfFile, BadFieldName) "<file> cannot be read: <reason>;"
+// followed by notDone; any other error shows the engine's message.
 void TellTableError(const DbfError &error, const QString &notDone, QWidget *owner);
 
 // The lock of writes of a table held while the program decides on a row and

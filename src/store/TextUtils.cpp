@@ -189,6 +189,25 @@ QDate ParseYMDDate(const QString &Text)
     return date;
 }
 
+QDate ShownYMDDate(const QString &Text, const QString &Caption, QStringList &Unreadable)
+{
+    try {
+        return ParseYMDDate(Text);
+    } catch (const EConvertError &) {
+        Unreadable << Translate(Caption) + QStringLiteral(" (") + Text.trimmed() + u')';
+        return Clock::current().today();
+    }
+}
+
+void TellUnreadableDates(const QStringList &Unreadable, QWidget *Owner)
+{
+    if (Unreadable.isEmpty())
+        return;
+    ShowError(Translate(QStringLiteral("A stored date cannot be read, today is shown:")) + u' '
+            + Unreadable.join(QStringLiteral(", ")),
+        Owner);
+}
+
 bool IsWholeYMDDate(const QString &Text)
 {
     if (Text.size() < 10)

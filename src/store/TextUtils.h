@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 class QDate;
+class QWidget;
 
 // A text that should have been a number or a date was not one.
 class EConvertError : public std::runtime_error
@@ -53,6 +54,12 @@ QString NibbleDecode(const QString &Text);
 // taken from today; a day past February's end in a common year becomes the
 // 28th. Throws EConvertError for any other day the month does not have.
 QDate ParseYMDDate(const QString &Text);
+// A stored date as a form shows it: ParseYMDDate's, or today's for a date it
+// cannot read (a day its month does not have), with "<Caption> (<Text>)"
+// added to Unreadable, so that the form names the field and goes on.
+QDate ShownYMDDate(const QString &Text, const QString &Caption, QStringList &Unreadable);
+// The box naming the stored dates a form could not read; none when there are none.
+void TellUnreadableDates(const QStringList &Unreadable, QWidget *Owner);
 // Text names every part of a "yyyy/mm/dd" date (a year 1900 to 2099, a month
 // and a day of two digits each in their ranges): ParseYMDDate takes nothing
 // of it from today.

@@ -292,6 +292,24 @@ TEST_F(AccessLevelFormTest, NewLevelHasEveryDoorInZoneZeroAndTheOfferedDates)
     EXPECT_TRUE(s.boxes().errors()[0].contains(QStringLiteral("T_DESC"))) << s.boxes().errors()[0].toStdString();
 }
 
+// A level whose stored date has a day its month does not have is shown with
+// that field named, and the form goes on to the next level.
+TEST_F(AccessLevelFormTest, AStoredDateThatCannotBeReadIsNamedAndTheFormGoesOn)
+{
+    putLevel({ { "T_NAME", "002" }, { "T_DESC", "Staff" }, { "T_SDATE", "2026/01/01" }, { "T_EDATE", "2026/11/31" } });
+    TfrmDrAccSet &f = open();
+    s.boxes().clear();
+    showLevel(QStringLiteral("002"));
+    const QStringList errors = s.boxes().errors();
+    ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(errors[0].contains(u"End Date") && errors[0].contains(u"2026/11/31")) << errors[0].toStdString();
+    EXPECT_EQ(f.dtpSDate()->date(), QDate(2026, 1, 1));
+    s.boxes().clear();
+    showLevel(QStringLiteral("001"));
+    EXPECT_TRUE(s.boxes().errors().isEmpty());
+    EXPECT_EQ(f.dtpEDate()->date(), QDate(2099, 12, 31));
+}
+
 TEST_F(AccessLevelFormTest, DateRules)
 {
     TfrmDrAccSet &f = open();

@@ -214,6 +214,33 @@ TEST_F(CarParkTest, TheSiteAndBayKeyIsCutToItsWidthAndNothingTypedIsRefused)
     EXPECT_EQ(t.fieldByName(QStringLiteral("T_BAYNO")).asString(), u"LEVEL-C3-BAY-0007-EA") << "as the edit holds it";
 }
 
+// A stored date with a day its month does not have, in the car park row or
+// in the card picked for it, is named and the form goes on.
+TEST_F(CarParkTest, AStoredDateThatCannotBeReadIsNamedAndTheFormGoesOn)
+{
+    putRecord({ { "T_FIELD", "Local0000000042" }, { "T_SITE", "Local" }, { "T_CARDNO", "0000000042" },
+        { "T_NAME", "Ann Lee" }, { "T_SDATE", "2024/06/31" }, { "T_EDATE", "2024/12/31" } });
+    TfrmCarParkSet form;
+    form.show();
+    QStringList errors = s.messages().errors();
+    ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(errors[0].contains(u"From") && errors[0].contains(u"2024/06/31")) << errors[0].toStdString();
+    EXPECT_EQ(child<QLineEdit>(form, "edtName")->text(), u"Ann Lee");
+    EXPECT_EQ(child<QDateEdit>(form, "dtpEDate")->date(), QDate(2024, 12, 31));
+
+    s.messages().clear();
+    form.bbnAdd()->click();
+    pickSite(form, "North");
+    m_card = { QStringLiteral("0000000043"), QStringLiteral("Bo"), QStringLiteral("2024/01/01"),
+        QStringLiteral("2023/09/31") };
+    child<QPushButton>(form, "bbnCardNo")->click();
+    errors = s.messages().errors();
+    ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(errors[0].contains(u"To") && errors[0].contains(u"2023/09/31")) << errors[0].toStdString();
+    EXPECT_EQ(child<QLineEdit>(form, "edtName")->text(), u"Bo");
+    EXPECT_EQ(child<QDateEdit>(form, "dtpSDate")->date(), QDate(2024, 1, 1));
+}
+
 TEST_F(CarParkTest, FindBySiteOrCardAndAMiss)
 {
     putRecord({ { "T_SITE", "Local" }, { "T_CARDNO", "0000000001" }, { "T_FIELD", "Local0000000001" } });

@@ -230,6 +230,22 @@ TEST_F(CardReportTest, PresetFromOneCardListsItAndRequiresItsOwnModes)
     EXPECT_FALSE(other.PresetCard(QStringLiteral("0000000999")));
 }
 
+// A card whose stored date has a day its month does not have presets the
+// report with that date named, and the dialog goes on.
+TEST_F(CardReportTest, PresetFromACardWhoseDateCannotBeReadNamesIt)
+{
+    s.addCard({ { "T_CARDNO", "0000000777" }, { "T_STAFFN", "Odd" }, { "T_SDATE", "2024/01/01" },
+        { "T_EDATE", "2024/09/31" } });
+    TfrmSelRepCard dialog(s.db().qryWork);
+    s.messages().clear();
+    ASSERT_TRUE(dialog.PresetCard(QStringLiteral("0000000777")));
+    const QStringList errors = s.messages().errors();
+    ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(errors[0].contains(u"Validation Date") && errors[0].contains(u"2024/09/31")) << errors[0].toStdString();
+    EXPECT_EQ(child<QDateEdit>(dialog, "dtpFrDate")->date(), QDate(2024, 1, 1));
+    EXPECT_EQ(child<QPushButton>(dialog, "bbnFrCard")->text(), u"0000000777");
+}
+
 TEST_F(CardReportTest, ReportChoiceTicksFingerPrintOnlyForFPDetail)
 {
     TfrmSelRepCard dialog(s.db().qryWork);

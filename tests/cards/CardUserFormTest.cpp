@@ -267,6 +267,33 @@ TEST_F(CardUserFormTest, EntriesAreHeldToTheLimitsOfTheirFields)
     EXPECT_EQ(stored(card, "T_STAFFDOB"), u"2099/01/01");
 }
 
+// A stored date with a day its month does not have is named when the card is
+// shown, and the form goes on: the next card shows, and the date links work.
+TEST_F(CardUserFormTest, AStoredDateThatCannotBeReadIsNamedAndTheFormGoesOn)
+{
+    s.addCard({ { "T_CARDNO", "0000000001" }, { "T_STAFFN", "Ann" }, { "T_SDATE", "2026/04/31" },
+        { "T_EDATE", "2026/12/31" }, { "T_STAFFDOB", "1990/04/31" } });
+    s.addCard({ { "T_CARDNO", "0000000002" }, { "T_STAFFN", "Bob" }, { "T_SDATE", "2024/01/01" },
+        { "T_EDATE", "2024/12/31" } });
+    TfrmCardUser form;
+    form.show();
+    const QStringList errors = s.messages().errors();
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors[0].contains(u"Start Date") && errors[0].contains(u"2026/04/31")) << errors[0].toStdString();
+    EXPECT_FALSE(errors[0].contains(u"End Date")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(u"Date of Birth") && errors[0].contains(u"1990/04/31")) << errors[0].toStdString();
+    EXPECT_EQ(form.edtStaffN()->text(), u"Ann");
+    EXPECT_EQ(form.dtpEDate()->date(), QDate(2026, 12, 31));
+
+    s.messages().clear();
+    form.grid()->selectRow(1);
+    EXPECT_EQ(form.edtStaffN()->text(), u"Bob");
+    EXPECT_TRUE(s.messages().errors().isEmpty());
+    form.bbnAdd()->click();
+    form.dtpSDate()->setDate(QDate(2024, 5, 10));
+    EXPECT_EQ(form.dtpEDate()->date(), QDate(2024, 5, 10)) << "the form is not left showing";
+}
+
 TEST_F(CardUserFormTest, ListTabsFilterTheFormsOwnViewByTheClock)
 {
     s.addCard({ { "T_CARDNO", "0000000001" }, { "T_ACTIVE", "Y" }, { "T_SDATE", "2024/01/01" },

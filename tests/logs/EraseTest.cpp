@@ -97,6 +97,26 @@ TEST_F(EraseTest, RangesAsATable)
     }
 }
 
+// Every spelling names the day's file: an erase takes each of them and
+// counts each.
+TEST_F(EraseTest, EverySpellingOfADayGoesAndIsCounted)
+{
+    for (const char *name : { "TR20240513.DBF", "Tr20240513.dbf", "TK20240513.DBF", "tk20240513.DBF", "tR20240513.mdx",
+             "TR20240512.DBF" }) {
+        QFile f(logData() + u'/' + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ModalSafetyNet net;
+    TEraseTransactionFileForm form;
+    form.StartDay = QStringLiteral("20240513");
+    form.EndDay = QStringLiteral("20240513");
+    form.exec();
+    EXPECT_EQ(form.deleted(), 5);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].lines.Line1, QStringLiteral("Total files deleted :5"));
+    EXPECT_EQ(left(), QStringList { "TR20240512.DBF" });
+}
+
 TEST_F(EraseTest, StatusTextsInTheOrderOfTheFiles)
 {
     dayFiles(QStringLiteral("20240513"));

@@ -195,6 +195,28 @@ TEST_F(TrackingRebuildTest, EmptyOrMissingFileIsRefilledFromTheDayFile)
     }
 }
 
+// A PIN change stored without a holder, replayed from the day file, keeps the
+// holder the card's row has.
+TEST_F(TrackingRebuildTest, APinChangeKeepsTheHolderOfTheRow)
+{
+    TransLogRecord pin = sampleRecord("09:00:00");
+    pin.TRANS_CODE = QStringLiteral("Dn");
+    pin.NAME.clear();
+    pin.DEPT.clear();
+    pin.JOB.clear();
+    writeDayFile(logData(), QStringLiteral("TR20050915.DBF"), { sampleRecord("08:00:00"), pin });
+    TrackingRebuild r = rebuilder();
+    ASSERT_TRUE(r.rebuild(QDate(2005, 9, 15))) << r.error().toStdString();
+    m_comm->ReleaseDayFiles();
+    DbfTable t;
+    t.open(logData(), QStringLiteral("TK20050915.DBF"));
+    ASSERT_EQ(t.recordCount(), 1);
+    t.first();
+    auto v = [&](const char *f) { return t.fieldByName(QLatin1String(f)).asString(); };
+    EXPECT_EQ(v("LATRCODE"), QStringLiteral("Dn"));
+    EXPECT_EQ(v("NAME") + u'/' + v("DEPT") + u'/' + v("JOB"), QStringLiteral("ALI/IT/ENG"));
+}
+
 TEST_F(TrackingRebuildTest, WriteFailureLeavesTheFilesAsTheyWere)
 {
     QList<Fields> rows;

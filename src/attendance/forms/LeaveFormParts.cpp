@@ -103,7 +103,8 @@ void setText(QWidget *box, const QString &text)
 
 void showLeaveRow(DbfTable &leave, const LeaveRowBoxes &boxes)
 {
-    boxes.date->setDate(ParseYMDDate(fieldText(leave, "T_DATE")));
+    QStringList unreadable;
+    boxes.date->setDate(ShownYMDDate(fieldText(leave, "T_DATE"), QStringLiteral("Leave Aplication Date"), unreadable));
     const QString none = QStringLiteral("N/A");
     const QString type = fieldText(leave, "T_TYPE");
     setText(boxes.type, type == none ? Translate(none) : type);
@@ -114,6 +115,7 @@ void showLeaveRow(DbfTable &leave, const LeaveRowBoxes &boxes)
     setText(boxes.remark, fieldText(leave, "T_REMARK"));
     setText(boxes.clinic, fieldText(leave, "T_PANELDOC"));
     setText(boxes.fee, QString::number(leave.fieldByName(QStringLiteral("T_EXP")).asFloat(), 'g', 15));
+    TellUnreadableDates(unreadable, boxes.date->window());
 }
 
 } // namespace LeaveForms

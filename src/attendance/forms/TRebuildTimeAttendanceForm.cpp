@@ -432,6 +432,9 @@ void TRebuildTimeAttendanceForm::OKBtnClick()
         // Another station rebuilding its days has the work table open.
         TellTableError(error, QStringLiteral("the days were not rebuilt."), this);
     }
+    // The days after the range whose files gave their nights no time out.
+    if (!engine.UnreadableFiles().isEmpty())
+        ShowMessageBox(ProductName(), { QStringLiteral("Error :"), engine.UnreadableFiles().join(u'\n') }, 1, this);
     refused.tell(this);
     writeSettings();
 }

@@ -198,8 +198,10 @@ void TfrmLvBlkClr::bbnDelClick()
     // The card of the row chosen is taken before the range is asked: the
     // leave table is shared and may stand elsewhere when the range comes back.
     const QString card = fieldText(t, "T_CARDNO");
+    QStringList unreadable;
+    const QDate day = ShownYMDDate(fieldText(t, "T_DATE"), QStringLiteral("Leave Aplication Date"), unreadable);
+    TellUnreadableDates(unreadable, this);
     TGetDateRangeForm range(this);
-    const QDate day = ParseYMDDate(fieldText(t, "T_DATE"));
     range.StartDate()->setDate(day);
     range.EndDate()->setDate(day);
     if (range.exec() != QDialog::Accepted)

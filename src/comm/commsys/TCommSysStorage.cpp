@@ -73,6 +73,14 @@ bool tookNoMore(const DbfError &e)
     return e.code() == DbfError::WriteFailed || e.code() == DbfError::CreateFailed;
 }
 
+// The codes whose card names a holder: the holder's name, job and department
+// go with the transaction.
+bool bringsHolder(const QString &code)
+{
+    const QChar family = code.isEmpty() ? QChar() : code[0];
+    return isOneOf(code, { "Aj", "Al", "Dm" }) || family == u'C' || family == u'F' || family == u'I';
+}
+
 // A date that names a file: "yyyy/mm/dd" of a day that exists.
 bool isRealDay(const QString &date)
 {
@@ -467,9 +475,7 @@ void TCommSys::applyDoorRules(Transaction &t)
 
 void TCommSys::applyHolderRules(Transaction &t)
 {
-    const QChar family = t.code.isEmpty() ? QChar() : t.code[0];
-    const bool holderCode = isOneOf(t.code, { "Aj", "Al", "Dm" }) || family == u'C' || family == u'F' || family == u'I';
-    if (!holderCode || t.card.trimmed().contains(u'F'))
+    if (!bringsHolder(t.code) || t.card.trimmed().contains(u'F'))
         return;
 
     TKitMemRecord record(t.card.trimmed(), QString());
@@ -552,9 +558,11 @@ bool TCommSys::updateDailyTracking(StationTable &table, const QString &time, con
     std::vector<DbfField> &field = m_trackLog.fields(trackRowFields());
     const DecisionRun decision(table);
     if (table.findKey(card)) {
-        if (field[TrackName].asString() != asStored(holderName, 35)
-            || field[TrackDept].asString() != asStored(department, 12)
-            || field[TrackJob].asString() != asStored(job, 12)) {
+        // A tracked code without a holder (a PIN change) keeps the row's.
+        if (bringsHolder(code)
+            && (field[TrackName].asString() != asStored(holderName, 35)
+                || field[TrackDept].asString() != asStored(department, 12)
+                || field[TrackJob].asString() != asStored(job, 12))) {
             table.edit();
             field[TrackName].setAsString(holderName);
             field[TrackDept].setAsString(department);

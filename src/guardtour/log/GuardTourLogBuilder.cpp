@@ -568,10 +568,12 @@ void GuardTourLogBuilder::RebuildLogTable(const QStringList &files)
     // need it.
     QList<qint64> extraDays = m_neededDays.keys();
     std::sort(extraDays.begin(), extraDays.end());
+    // Listed once: many of those days may have no file.
+    const FileLookup::Listing listing(m_logFolder);
     for (qint64 julian : std::as_const(extraDays)) {
         const QDate day = QDate::fromJulianDay(julian);
         const QString file = QStringLiteral("TR%1.DBF").arg(day.toString(QStringLiteral("yyyyMMdd")));
-        if (m_chosenDays.contains(dateText(day)) || !FileLookup::exists(m_logFolder, file))
+        if (m_chosenDays.contains(dateText(day)) || !listing.exists(file))
             continue;
         const QString reason = readScans(file, false);
         if (!reason.isEmpty())

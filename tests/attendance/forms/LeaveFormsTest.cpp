@@ -1016,6 +1016,37 @@ TEST_F(LeaveForms, LeaveFormsWriteTheRowsTheOperatorChose)
 
 // ---------------------------------------------------------------- bulk clear
 
+// A leave row whose stored date has a day its month does not have: Delete
+// names the field and still asks for the range, which clears as asked.
+TEST_F(LeaveForms, BulkClearOfARowWhoseDateCannotBeReadNamesItAndGoesOn)
+{
+    addUser(kAnn, "Ann", "OPS", "10", "0", "100");
+    addLeave(kAnn, "Ann", "OPS", QStringLiteral("2024/02/30"), "AL", "Y", "Y", "Y", "30");
+    addLeave(kAnn, "Ann", "OPS", kTue, "AL", "Y", "Y", "Y", "30");
+    openTables();
+    ModalSafetyNet net;
+    TfrmLvBlkClr form;
+    form.show();
+    form.dbgLvData()->selectRow(0);
+    boxes.clear();
+    bool asked = false;
+    onNextModal<TGetDateRangeForm>([&](TGetDateRangeForm &range) {
+        asked = true;
+        range.StartDate()->setDate(QDate(2024, 3, 1));
+        range.EndDate()->setDate(QDate(2024, 3, 31));
+        range.accept();
+    });
+    boxes.answer(mrYes);
+    form.bbnDelClick();
+    EXPECT_TRUE(asked);
+    // Named by Delete, and again as the row is shown afterwards.
+    const QStringList errors = boxes.errors();
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors[0].contains(u"Leave Aplication Date") && errors[0].contains(u"2024/02/30"))
+        << errors[0].toStdString();
+    EXPECT_EQ(column("Kx7LEAVE.DBF", "I_Date", "T_DATE"), QStringList({ "2024/02/30" }));
+}
+
 TEST_F(LeaveForms, BulkClearClearsTheSelectedRowsCardAndKeepsTheListOrder)
 {
     addUser(kAnn, "Ann", "OPS", "10", "0", "100");

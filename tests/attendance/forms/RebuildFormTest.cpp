@@ -4,6 +4,7 @@
 #include "DialogTestSupport.h"
 #include "ScriptedMessageService.h"
 #include "TempStation.h"
+#include "TextLog.h"
 #include "attendance/forms/AttendanceForms.h"
 #include "attendance/forms/TRebuildTimeAttendanceForm.h"
 #include "attendance/forms/TShowMsgFrom.h"
@@ -19,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -244,6 +246,59 @@ TEST_F(RebuildForm, RebuildWritesTheControlsBack)
         { "OTEI", 0 }, { "OTLB", 1 }, { "OTEIwMWT", 0 }, { "OTEIwoMWT", 0 }, { "OTLO", 1 } };
     for (const auto &[key, value] : written)
         EXPECT_EQ(iniValue(key), value) << key;
+}
+
+// The nights of the range take their times out from the day after it: a file
+// of that day that cannot be read leaves the range rebuilt, without a time
+// out from it, and is named with its reason in the text log and at the end
+// of the run. One of a day of the range stops the rebuild with a box that
+// names it. Either way the controls are written back.
+TEST_F(RebuildForm, AnUnreadableDayFileAfterTheRangeLeavesTheRangeRebuiltAndIsNamed)
+{
+    TPortalisDB &db = m_station.station().portalisDB();
+    const QString logData = m_station.station().filePath(QStringLiteral("LOGDATA"));
+    QDir().mkpath(logData);
+    for (int option : { 1, 2, 3 }) {
+        for (const bool inside : { false, true }) {
+            SCOPED_TRACE(QStringLiteral("option %1, %2").arg(option).arg(inside ? "inside" : "after").toStdString());
+            const QString name = inside ? QStringLiteral("TR20240305.DBF") : QStringLiteral("TR20240306.DBF");
+            for (const char *file : { "TR20240305.DBF", "TR20240306.DBF" })
+                QFile::remove(QDir(logData).filePath(QLatin1String(file)));
+            QFile fragment(QDir(logData).filePath(name));
+            ASSERT_TRUE(fragment.open(QIODevice::WriteOnly));
+            fragment.write("\x03\x7c\x03\x05", 4);
+            fragment.close();
+            db.CreateDailyTimeAttTable(false, db.TimeAttTable, QStringLiteral("Kx7DTIME"), true);
+            db.TimeAttTable.close();
+            setIni({ { "RebuildOption", 0 }, { "TransactFrom", 0 } });
+            m_boxes.clear();
+
+            TRebuildTimeAttendanceForm form;
+            form.grbTranOpt()->setItemIndex(1);
+            if (option == 1)
+                form.chbNormShift()->click();
+            form.chbXNiteShift()->click();
+            if (option == 3)
+                form.chbXOverShift()->click();
+            ASSERT_EQ(form.rebuildOption(), option);
+            form.FromDate()->setDate(QDate(2024, 3, 5));
+            form.ToDate()->setDate(QDate(2024, 3, 5));
+            m_boxes.answer(mrYes);
+            form.OKBtn()->click();
+
+            for (const ScriptedMessageService::Box &box : m_boxes.boxes())
+                EXPECT_NE(box.lines.Line2, QStringLiteral("Report to System Support!")) << box.text().toStdString();
+            const QStringList errors = m_boxes.errors();
+            ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+            EXPECT_TRUE(errors[0].contains(name) && errors[0].contains(u"too short for a dBase table"))
+                << errors[0].toStdString();
+            EXPECT_FALSE(errors[0].contains(logData)) << "the file by its name";
+            EXPECT_EQ(dayCount(), inside ? 0 : 2);
+            if (!inside)
+                EXPECT_TRUE(ReadTextLog(m_station.station()).contains(name + QStringLiteral(" not read")));
+            EXPECT_EQ(iniValue("RebuildOption"), option) << "the controls are written back";
+        }
+    }
 }
 
 TEST_F(RebuildForm, CardButtons)

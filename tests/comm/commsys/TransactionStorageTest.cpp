@@ -503,6 +503,27 @@ TEST_F(TransactionStorageTest, ANewTrackingRowHasDashesUntilItsGroupsAreWritten)
     EXPECT_EQ(rows(QStringLiteral("TK")).value(0)["JOB"], "");
 }
 
+// A tracked code that brings no holder ("Dn", a PIN change) moves the
+// card's groups and keeps the holder its row has; a first swipe of the day
+// that is such a code makes the row without one.
+TEST_F(TransactionStorageTest, ATrackedCodeWithoutAHolderKeepsTheRowsHolder)
+{
+    store("Ca", "08:00:00", kAlice, "00", "01", "01");
+    store("Dn", "09:00:00", kAlice, "00", "01", "01");
+    Row r = rows(QStringLiteral("TK")).value(0);
+    EXPECT_EQ(r["LATRCODE"], "Dn");
+    EXPECT_EQ(r["NAME"], "Alice");
+    EXPECT_EQ(r["DEPT"], "R&D");
+    EXPECT_EQ(r["JOB"], "Engineer");
+
+    // The next swipe that brings the holder still renames the row.
+    comm->UpdateCardHolder(kAlice, QStringLiteral("Alice B").leftJustified(35));
+    store("Ca", "10:00:00", kAlice, "00", "01", "01");
+    r = rows(QStringLiteral("TK")).value(0);
+    EXPECT_EQ(r["NAME"], "Alice B");
+    EXPECT_EQ(r["LATRCODE"], "Ca");
+}
+
 TEST_F(TransactionStorageTest, FingerprintEventsUpdateTheCardsIdentifier)
 {
     ASSERT_TRUE(store("Ig", "10:00:00", kAlice, "00", "01", "01", QStringLiteral("0042")));
