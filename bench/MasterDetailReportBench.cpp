@@ -88,14 +88,15 @@ void makeGuardTour(const QString &sysData, int rows)
             ++counts[status];
             const int minutes = 8 * 60 + n * 20;
             addRow(log,
-                { { "T_DATE", date }, { "T_GTSCNO", day }, { "T_GTSHNO", shift },
-                    { "T_GTTSNO", shift }, { "T_GTRTNO", shift }, { "T_DOORNO", QString::asprintf("%02d", n) },
+                { { "T_DATE", date }, { "T_GTSCNO", day }, { "T_GTSHNO", shift }, { "T_GTTSNO", shift },
+                    { "T_GTRTNO", shift }, { "T_DOORNO", QString::asprintf("%02d", n) },
                     { "T_DOORTAG", QStringLiteral("DOOR %1-%2").arg(r % 20).arg(n) }, { "T_BUSNO", "0" },
                     { "T_UNITNO", QString::number(r % 16) }, { "T_CTLTAG", QStringLiteral("CTRL-%1").arg(r % 16) },
                     { "T_GTSCSTIME", QString::asprintf("%02d:%02d", minutes / 60, minutes % 60) },
                     { "T_GTSCETIME", QString::asprintf("%02d:%02d", minutes / 60, minutes % 60 + 15) },
-                    { "T_TIME", status ? QString::asprintf("%02d:%02d:00", minutes / 60, minutes % 60 + 5)
-                                       : QStringLiteral("00:00:00") },
+                    { "T_TIME",
+                        status ? QString::asprintf("%02d:%02d:00", minutes / 60, minutes % 60 + 5)
+                               : QStringLiteral("00:00:00") },
                     { "T_STATUS", QString::number(status) },
                     { "T_CARDNO", status ? QString::asprintf("%010d", r % 40 + 1) : QString() },
                     { "T_DCOUNT", QStringLiteral("0") }, { "T_FIELD1", key },
@@ -122,13 +123,13 @@ void makeLeave(const QString &sysData, int rows)
         addRow(users,
             { { "T_CARDNO", card }, { "T_STAFFC", QString::asprintf("S%07d", r + 1) }, { "T_STAFFN", staffName(r) },
                 { "T_DEPART", r % 2 ? QStringLiteral("OPERATIONS") : QStringLiteral("ENGINEERING") },
-                { "T_TITLE", QStringLiteral("TECHNICIAN") }, { "T_LFOR", "2" }, { "T_LEAVE", "14" },
-                { "T_LBAL", "13" }, { "T_LEXP", "120.5" } });
+                { "T_TITLE", QStringLiteral("TECHNICIAN") }, { "T_LFOR", "2" }, { "T_LEAVE", "14" }, { "T_LBAL", "13" },
+                { "T_LEXP", "120.5" } });
         for (int d = 0; d < kLeaveDays; ++d) {
             const QString date = start.addDays((r * 7 + d * 101) % 365).toString(QStringLiteral("yyyy/MM/dd"));
             addRow(leave,
-                { { "T_DATE", date }, { "T_TYPE", QStringLiteral("ANNUAL") }, { "T_ISANN", "Y" },
-                    { "T_PAID", "Y" }, { "T_FULL", d % 2 ? QStringLiteral("N") : QStringLiteral("Y") },
+                { { "T_DATE", date }, { "T_TYPE", QStringLiteral("ANNUAL") }, { "T_ISANN", "Y" }, { "T_PAID", "Y" },
+                    { "T_FULL", d % 2 ? QStringLiteral("N") : QStringLiteral("Y") },
                     { "T_REMARK", QStringLiteral("Family matters %1").arg(d) }, { "T_EXP", "40.25" },
                     { "T_CARDNO", card }, { "T_NAME", staffName(r) }, { "T_INDEX", card + date },
                     { "T_INDEX2", date + card } });
@@ -145,8 +146,8 @@ void makeDoorAccess(const QString &sysData, int rows)
     for (int d = 0; d < kDoorsPerLevel; ++d)
         addRow(doors,
             { { "T_NAME", QStringLiteral("DOOR-%1").arg(d) }, { "T_CTRLTAG", QStringLiteral("CTRL-%1").arg(d / 4) },
-                { "T_BUSNO", "0" }, { "T_ADDR", QString::number(d / 4 + 1) },
-                { "T_DOORNO", QString::number(d % 4) }, { "T_FIELD", QString::asprintf("00%02d%02d", d / 4 + 1, d % 4) } });
+                { "T_BUSNO", "0" }, { "T_ADDR", QString::number(d / 4 + 1) }, { "T_DOORNO", QString::number(d % 4) },
+                { "T_FIELD", QString::asprintf("00%02d%02d", d / 4 + 1, d % 4) } });
     const int levelCount = std::min(999, std::max(1, rows / kDoorsPerLevel));
     for (int l = 1; l <= levelCount; ++l) {
         std::map<QString, QString> row { { "T_NAME", QString::asprintf("%03d", l) },
@@ -239,12 +240,6 @@ QList<double> measure(const QString &what, const QString &folder)
     return { prepMs, meter.ms(), double(meter.growthKb()), double(pages.count()), double(masters) };
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -260,16 +255,8 @@ int main(int argc, char **argv)
         reportToParent(measure(args.at(1), args.at(3)));
         return 0;
     }
-    QList<int> sizes;
     int rounds = 3;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--rounds") && i + 1 < args.size())
-            rounds = args.at(++i).toInt();
-        else
-            sizes << args.at(i).toInt();
-    }
-    if (sizes.isEmpty())
-        sizes = { 300, 3000 };
+    const QList<int> sizes = readSizes(args, { 300, 3000 }, rounds);
 
     std::printf("%-6s %6s %8s %10s %10s %9s %6s %11s %8s\n", "report", "rows", "masters", "prep ms", "whole ms",
         "peak MB", "pages", "prep ms/row", "per row");
