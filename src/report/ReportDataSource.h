@@ -1,8 +1,9 @@
 #pragma once
 // The rows a report prints. A report walks its data set once from the first
-// row to the end and reads field values as text; the store layer adapts a
-// table or a select result to this, and reports of computed lists use the
-// in-memory MemoryDataSource.
+// row to the end and reads field values as text (a sub-detail band walks its
+// source once too, then goes back to each master's rows by their bookmarks);
+// the store layer adapts a table or a select result to this, and reports of
+// computed lists use the in-memory MemoryDataSource.
 
 #include <QHash>
 #include <QString>
