@@ -119,12 +119,6 @@ QList<double> measure(const QString &what, int rows, const QString &folder)
     return prepareAndSave(form, meter, pdf);
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -140,16 +134,8 @@ int main(int argc, char **argv)
         reportToParent(measure(args.at(1), args.at(2).toInt(), args.at(3)));
         return 0;
     }
-    QList<int> sizes;
     int rounds = 3;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--rounds") && i + 1 < args.size())
-            rounds = args.at(++i).toInt();
-        else
-            sizes << args.at(i).toInt();
-    }
-    if (sizes.isEmpty())
-        sizes = { 10000, 50000 };
+    const QList<int> sizes = readSizes(args, { 10000, 50000 }, rounds);
 
     std::printf("%-9s %7s %10s %10s %9s %6s\n", "report", "rows", "prep ms", "whole ms", "peak MB", "pages");
     for (const int rows : sizes) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -55,4 +56,22 @@ void reportToParent(const QList<double> &numbers)
     for (double n : numbers)
         std::printf("%.6f ", n);
     std::printf("\n");
+}
+
+QList<int> readSizes(const QStringList &args, const QList<int> &defaults, int &rounds)
+{
+    QList<int> sizes;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--rounds") && i + 1 < args.size())
+            rounds = args.at(++i).toInt();
+        else
+            sizes << args.at(i).toInt();
+    }
+    return sizes.isEmpty() ? defaults : sizes;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }

@@ -34,6 +34,12 @@ QList<double> runChild(const QStringList &args);
 // Prints the numbers for the parent's runChild.
 void reportToParent(const QList<double> &numbers);
 
+// The sizes a benchmark is given and "--rounds n" (rounds left as they are
+// when not given); the defaults when no size is.
+QList<int> readSizes(const QStringList &args, const QList<int> &defaults, int &rounds);
+// The median of the rounds' figures; 0 for none.
+double median(QList<double> values);
+
 inline double mb(double kb)
 {
     return kb / 1024;

@@ -950,6 +950,29 @@ int DbfTable::recNo() const
     return (d->state == Insert || d->recno < 0) ? 0 : int(d->recno + 1);
 }
 
+bool DbfTable::goTo(int recNo)
+{
+    d->checkBrowse();
+    const qint64 row = qint64(recNo) - 1;
+    {
+        Lock lock(d->file->mutex);
+        if (row < 0 || row >= qint64(d->file->count()) || !d->file->isLive(quint32(row)))
+            return false;
+        if (const DbfIndex *index = d->index) {
+            // A unique tag walks the first row of each key only.
+            const char *key = index->key(quint32(row));
+            const DbfIndex::Pos pos
+                = index->unique() ? index->lowerBoundKey(key) : index->lowerBound(key, quint32(row));
+            if (!index->valid(pos) || index->at(pos) != quint32(row) || !d->inRangeLow(key) || !d->inRangeHigh(key))
+                return false;
+        }
+    }
+    if (!d->passes(row))
+        return false;
+    d->land(row, false, false);
+    return true;
+}
+
 void DbfTable::append()
 {
     d->checkBrowse();

@@ -433,6 +433,11 @@ public:
     int wholeRows() const;
     // The current row's position in the file, from 1; 0 when there is none.
     int recNo() const;
+    // Moves to the row at recNo (as recNo() gave it) when the view holds it:
+    // not deleted, in the index, within the range and let through by the
+    // filter; next() and prior() go on from it in the current order.
+    // Otherwise returns false and leaves the cursor where it was.
+    bool goTo(int recNo);
 
     // Writing.
     void append();

@@ -100,17 +100,18 @@ void addLogGroups(ListingReport &report, int first)
         report.addColumnGroup(QLatin1String(g.title), first + g.first, g.count);
 }
 
-void addLegend(Report *report)
+void addLegend(ListingReport &report)
 {
-    const QStringList lines = GuardTourLegend();
-    ReportBand *band = report->addBand(ReportBand::Summary, kLine * lines.size() + 4, QStringLiteral("SummaryBand"));
-    double top = 2;
-    for (const QString &line : lines) {
-        auto *label = new ReportLabel(band, QString(), line);
+    // Above the column titles, so that every page tells what its count
+    // columns mean.
+    double top = 1;
+    for (const QString &line : GuardTourLegend()) {
+        auto *label = new ReportLabel(report.columnHeaderBand(), QString(), line);
         label->setGeometry(0, top, 160, kLine);
         label->setOnPrint([](ReportTextItem *, QString &value) { value = ReportServices::current().translate(value); });
         top += kLine;
     }
+    report.setHeaderTop(top + 1);
 }
 
 } // namespace GuardTourLogListing

@@ -3,12 +3,11 @@
 // checkpoint columns (and their headings "Schedule", "Transaction" and "Duress
 // Alarm" over two columns each), codes printed as their texts
 // (GuardTourLogTexts.h), headings trimmed and translated, and the legend of
-// the count columns at the end.
+// the count columns above the column titles.
 
 #include <QList>
 
 class ListingReport;
-class Report;
 class ReportDBText;
 
 namespace GuardTourLogListing {
@@ -42,6 +41,7 @@ void addColumns(ListingReport &report, const QList<LogColumn> &columns);
 void translateTitles(ListingReport &report);
 // The column groups over the checkpoint columns that start at column first.
 void addLogGroups(ListingReport &report, int first);
-void addLegend(Report *report);
+// The legend's lines in the column header band, above the titles.
+void addLegend(ListingReport &report);
 
 } // namespace GuardTourLogListing

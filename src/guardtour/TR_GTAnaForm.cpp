@@ -92,7 +92,7 @@ TR_GTAnaForm::TR_GTAnaForm(QObject *owner)
     }
     detail->setHeight(headingTop + kLine + 1);
     connect(QuickReport1(), &Report::preparing, this, &TR_GTAnaForm::layoutCheckpoints);
-    addLegend(QuickReport1());
+    addLegend(*this);
     QuickReport1()->setDataSet(&m_summaryRows);
 }
 

@@ -13,6 +13,6 @@ TR_GTSumForm::TR_GTSumForm(DbfTable &summary, QObject *owner)
     setRowNumbers(false);
     addColumns(*this, SummaryColumns());
     translateTitles(*this);
-    addLegend(QuickReport1());
+    addLegend(*this);
     QuickReport1()->setDataSet(&m_rows);
 }

@@ -159,6 +159,12 @@ void ListingReport::setRowTop(double mm)
     layoutColumns();
 }
 
+void ListingReport::setHeaderTop(double mm)
+{
+    m_headerTop = mm;
+    layoutColumns();
+}
+
 void ListingReport::followColumn(ReportPrintable *item, int column)
 {
     const QRectF at = m_columns.at(column).field->geometry();
@@ -358,7 +364,7 @@ void ListingReport::layoutColumns()
     const double numberWidth = m_rowNumber->isVisible() ? kRowNumberWidth : 0;
 
     // Group headings take a row of their own above the column titles.
-    const double titleTop = m_groups.isEmpty() ? 0.5 : kHeadingRow + 1;
+    const double titleTop = m_headerTop + (m_groups.isEmpty() ? 0.5 : kHeadingRow + 1);
     m_columnHeader->setHeight(titleTop + kHeadingRow + 1.5);
 
     m_rowNumberTitle->setGeometry(kGap, titleTop, numberWidth - 2 * kGap, kHeadingRow);
@@ -383,8 +389,8 @@ void ListingReport::layoutColumns()
         const int end = std::clamp(g.first + g.count, first, int(m_columns.size()));
         const double left = lefts.at(first);
         const double right = lefts.at(end);
-        g.heading->setGeometry(left + kGap, 0, right - left - 2 * kGap, kHeadingRow);
-        g.rule->setGeometry(left + kGap, kHeadingRow, right - left - 2 * kGap, 1);
+        g.heading->setGeometry(left + kGap, m_headerTop, right - left - 2 * kGap, kHeadingRow);
+        g.rule->setGeometry(left + kGap, m_headerTop + kHeadingRow, right - left - 2 * kGap, 1);
     }
     m_headerRule->setGeometry(0, titleTop + kHeadingRow, width, 1.5);
     for (const Follower &f : std::as_const(m_followers)) {

@@ -72,6 +72,10 @@ public:
     // that sets a row apart from the lines printed under the row before it
     // (a block of lines of its own below each row). 0 unless set.
     void setRowTop(double mm);
+    // How far (mm) below the top of the column header band the column
+    // titles (and group headings) stand: room for lines of the form's own
+    // above them, printed with them on every page. 0 unless set.
+    void setHeaderTop(double mm);
 
     int columnCount() const { return int(m_columns.size()); }
     ReportLabel *columnTitle(int column) const { return m_columns.at(column).title; }
@@ -138,4 +142,5 @@ private:
     // The column texts are below the body size.
     bool m_smaller = false;
     double m_rowTop = 0;
+    double m_headerTop = 0;
 };

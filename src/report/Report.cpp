@@ -9,6 +9,7 @@
 
 #include <iterator>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 ReportPreviewer &previewer()
@@ -38,6 +39,22 @@ private:
     void accumulate(const ReportRecord &record);
     // The child rows of the master row, for every sub-detail band.
     void placeChildren(const ReportRecord &master);
+    // A sub-detail band's rows by their link value, each in the source's
+    // order with its place: read once, on the band's first master row, so
+    // that a master row costs its own children and not a walk of them all.
+    struct ChildRow
+    {
+        qsizetype ordinal; // from the first row
+        qint64 bookmark; // -1 when the source cannot go back to it
+    };
+    struct ChildRows
+    {
+        QHash<QString, QList<ChildRow>> byLink;
+        qsizetype at = -1; // the ordinal the cursor stands on; -1 unknown
+    };
+    ChildRows &childRows(ReportSubDetail *band);
+    // Puts the band's source on the row; false when it no longer holds it.
+    static bool reach(ReportDataSource &rows, ChildRows &index, const ChildRow &row);
     void completePageCounts();
 
     static bool prints(const ReportBand *band) { return band && band->isEnabled(); }
@@ -64,6 +81,8 @@ private:
     };
     std::optional<Headings> m_headings;
     bool m_masterHeads = false; // the detail band heads sub-detail lines
+    QList<ReportSubDetail *> m_subDetails;
+    std::unordered_map<const ReportSubDetail *, ChildRows> m_childRows;
     ReportRecord m_noRecord;
 };
 
@@ -74,7 +93,8 @@ ReportLayoutEngine::ReportLayoutEngine(Report &report)
     , m_aggregates(report.findChildren<ReportAggregate *>())
     , m_area(report.printableRect())
 {
-    for (ReportSubDetail *band : report.findChildren<ReportSubDetail *>(QString(), Qt::FindDirectChildrenOnly))
+    m_subDetails = report.findChildren<ReportSubDetail *>(QString(), Qt::FindDirectChildrenOnly);
+    for (ReportSubDetail *band : std::as_const(m_subDetails))
         m_masterHeads = m_masterHeads || (prints(band) && band->dataSet());
 }
 
@@ -255,13 +275,16 @@ void ReportLayoutEngine::place(ReportBand *band, const ReportRecord &record, boo
 
 void ReportLayoutEngine::placeChildren(const ReportRecord &master)
 {
-    for (ReportSubDetail *band : m_report.findChildren<ReportSubDetail *>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (ReportSubDetail *band : std::as_const(m_subDetails)) {
         ReportDataSource *children = band->dataSet();
         if (!prints(band) || !children)
             continue;
-        const QString key = master.value(band->masterField());
-        for (children->first(); !children->eof(); children->next()) {
-            if (children->value(band->linkField()) != key)
+        ChildRows &index = childRows(band);
+        const auto found = index.byLink.constFind(master.value(band->masterField()));
+        if (found == index.byLink.constEnd())
+            continue;
+        for (const ChildRow &row : found.value()) {
+            if (!reach(*children, index, row))
                 continue;
             // Printed as it is read: no band prints a child row later. Each
             // is a line of its master row (and of a band of headings above).
@@ -270,6 +293,39 @@ void ReportLayoutEngine::placeChildren(const ReportRecord &master)
         }
     }
     m_report.m_record = &master;
+}
+
+ReportLayoutEngine::ChildRows &ReportLayoutEngine::childRows(ReportSubDetail *band)
+{
+    const auto known = m_childRows.find(band);
+    if (known != m_childRows.end())
+        return known->second;
+    ChildRows &index = m_childRows[band];
+    ReportDataSource *children = band->dataSet();
+    qsizetype ordinal = 0;
+    for (children->first(); !children->eof(); children->next(), ++ordinal)
+        index.byLink[children->value(band->linkField())].append({ ordinal, children->bookmark() });
+    index.at = ordinal;
+    return index;
+}
+
+bool ReportLayoutEngine::reach(ReportDataSource &rows, ChildRows &index, const ChildRow &row)
+{
+    if (row.bookmark >= 0) {
+        if (!rows.moveTo(row.bookmark))
+            return false;
+        index.at = row.ordinal;
+        return true;
+    }
+    // A source that cannot go back is walked on from where it stands; rows
+    // in the order of their masters cost one walk in all.
+    if (index.at < 0 || index.at > row.ordinal) {
+        rows.first();
+        index.at = 0;
+    }
+    for (; index.at < row.ordinal && !rows.eof(); ++index.at)
+        rows.next();
+    return !rows.eof();
 }
 
 double ReportLayoutEngine::printAt(ReportBand *band, double top)

@@ -1,8 +1,9 @@
 #pragma once
 // The rows a report prints. A report walks its data set once from the first
-// row to the end and reads field values as text; the store layer adapts a
-// table or a select result to this, and reports of computed lists use the
-// in-memory MemoryDataSource.
+// row to the end and reads field values as text (a sub-detail band walks its
+// source once too, then goes back to each master's rows by their bookmarks);
+// the store layer adapts a table or a select result to this, and reports of
+// computed lists use the in-memory MemoryDataSource.
 
 #include <QHash>
 #include <QString>
@@ -28,6 +29,17 @@ public:
     // stores ("T_DCMATCHNO" finds T_DCMATCHN), so a row kept for later must
     // be read by the name the table lists.
     virtual QString fieldKey(const QString &fieldName) const { return fieldName; }
+    // A mark of the current row that moveTo() comes back to, so that a
+    // report prints rows it passed without walking to them again; -1 for a
+    // source that cannot go back (the report then walks from the first row).
+    virtual qint64 bookmark() const { return -1; }
+    // Makes the row bookmark() gave the current one; false, and the cursor
+    // left where it was, when the source no longer holds that row.
+    virtual bool moveTo(qint64 bookmark)
+    {
+        Q_UNUSED(bookmark);
+        return false;
+    }
 };
 
 // Where fieldName stands in names, case ignored; -1 when it is not there.
@@ -51,6 +63,14 @@ public:
     bool eof() const override { return m_row >= rowCount(); }
     QStringList fieldNames() const override { return m_fieldNames; }
     int recordCount() const override { return int(rowCount()); }
+    qint64 bookmark() const override { return eof() ? -1 : m_row; }
+    bool moveTo(qint64 bookmark) override
+    {
+        if (bookmark < 0 || bookmark >= rowCount())
+            return false;
+        m_row = bookmark;
+        return true;
+    }
 
 protected:
     virtual qsizetype rowCount() const = 0;

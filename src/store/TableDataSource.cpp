@@ -3,6 +3,8 @@
 #include "dbase/DbfQuery.h"
 #include "dbase/DbfTable.h"
 
+#include <limits>
+
 TableDataSource::TableDataSource(DbfTable &table)
     : m_table(table)
 { }
@@ -60,4 +62,15 @@ QString TableDataSource::value(const QString &fieldName) const
     if (!m_table.isOpen() || !m_table.hasRecord() || !m_table.hasField(fieldName))
         return {};
     return m_table.fieldByName(fieldName).asString();
+}
+
+qint64 TableDataSource::bookmark() const
+{
+    return eof() ? -1 : m_table.recNo();
+}
+
+bool TableDataSource::moveTo(qint64 bookmark)
+{
+    return m_table.isOpen() && bookmark > 0 && bookmark <= std::numeric_limits<int>::max()
+        && m_table.goTo(int(bookmark));
 }

@@ -31,6 +31,9 @@ public:
     QStringList fieldNames() const override;
     QString value(const QString &fieldName) const override;
     QString fieldKey(const QString &fieldName) const override;
+    // The row's number in the file.
+    qint64 bookmark() const override;
+    bool moveTo(qint64 bookmark) override;
 
 private:
     DbfTable &m_table;

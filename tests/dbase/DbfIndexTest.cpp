@@ -179,6 +179,48 @@ TEST_F(DbfIndexTest, RangesLimitEveryMove)
     EXPECT_EQ(walk(table, "T_ID").size(), 8);
 }
 
+// A row a walk passed is gone back to by its number and the walk goes on
+// from it in the order; a row the view does not hold (outside the range,
+// refused by the filter, deleted, a later duplicate of a unique key, no row
+// at all) is refused and the cursor stays.
+TEST_F(DbfIndexTest, GoToReturnsToARowTheViewHoldsAndRefusesOthers)
+{
+    table.setIndex("I_NAME");
+    table.setRange("a", "b"); // r4, r3, r6, r1
+    ASSERT_TRUE(table.goTo(6));
+    EXPECT_EQ(id(), "r6");
+    EXPECT_FALSE(table.eof() || table.bof());
+    table.next();
+    EXPECT_EQ(id(), "r1");
+    ASSERT_TRUE(table.goTo(3));
+    table.prior();
+    EXPECT_EQ(id(), "r4");
+    for (int outside : { 5, 8, 0, -1, 9, 1000 })
+        EXPECT_FALSE(table.goTo(outside)) << outside;
+    EXPECT_EQ(id(), "r4");
+    table.setFilter([](DbfTable &t) { return t.fieldByName("T_ID").asString() != "r6"; });
+    EXPECT_FALSE(table.goTo(6));
+    table.clearFilter();
+    ASSERT_TRUE(table.goTo(6));
+    table.remove();
+    EXPECT_FALSE(table.goTo(6));
+    table.cancelRange();
+    table.setIndex("");
+    ASSERT_TRUE(table.goTo(7));
+    table.next();
+    EXPECT_EQ(id(), "r8");
+
+    table.close();
+    makeTable("U.DBF", { DbfFieldDef::text("T_CARDNO", 4), DbfFieldDef::text("T_ID", 3) },
+        { { "0002", "r1" }, { "0001", "r2" }, { "0002", "r3" } });
+    table.open(folder(), "U.DBF", { { "I_CARDNO", "T_CARDNO", true } });
+    table.setIndex("I_CARDNO");
+    EXPECT_FALSE(table.goTo(3));
+    ASSERT_TRUE(table.goTo(2));
+    table.next();
+    EXPECT_EQ(id(), "r1");
+}
+
 TEST_F(DbfIndexTest, SwitchingTheIndexKeepsTheCurrentRow)
 {
     table.setIndex("I_NAME");

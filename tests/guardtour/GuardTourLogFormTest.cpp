@@ -8,7 +8,9 @@
 #include "GuardTourStation.h"
 #include "ReportTestSupport.h"
 
+#include "guardtour/GuardTourLogTexts.h"
 #include "guardtour/TR_GTAnaForm.h"
+#include "guardtour/TR_GTSumForm.h"
 #include "guardtour/TfrmGTMMenu.h"
 #include "guardtour/TfrmGtLogRpt.h"
 #include "guardtour/TfrmGtTranView.h"
@@ -469,6 +471,82 @@ TEST_F(GTLogFormTest, TheAnalysisOfAWeekKeepsEachShiftWithItsCheckpointsUnderThe
     for (int p = 0; p < pages.count(); ++p)
         EXPECT_EQ(LayoutFaults(pages.page(p), form.report()->printableRect()).join(u'\n').toStdString(), "")
             << "page " << p + 1;
+}
+
+// The legend of the count columns stands above the column titles on every
+// page of the summary and of the analysis (here 90 shifts of 3 checkpoints,
+// many pages of each); the analysis keeps its page breaks.
+TEST_F(GTLogFormTest, TheLegendStandsAboveTheColumnTitlesOnEveryPage)
+{
+    const QString folder = s.db().SysDataPath();
+    {
+        DbfTable sum, log;
+        sum.open(folder, QStringLiteral("Kx7GTSUM.DBF"), FindTableDef(QStringLiteral("Kx7GTSUM"))->indexes);
+        log.open(folder, QStringLiteral("Kx7GTLOG.DBF"), FindTableDef(QStringLiteral("Kx7GTLOG"))->indexes);
+        const auto set = [](DbfTable &t, const char *field, const QString &value) {
+            t.fieldByName(QLatin1String(field)).setAsString(value);
+        };
+        for (int row = 0; row < 90; ++row) {
+            const QString date = QStringLiteral("2005/09/%1").arg(1 + row / 3, 2, 10, QLatin1Char('0'));
+            const QString shift = QStringLiteral("%1").arg(21 + row % 3, 3, 10, QLatin1Char('0'));
+            const QString key = date + u'1' + shift;
+            sum.append();
+            set(sum, "T_DATE", date);
+            set(sum, "T_GTSCNO", QStringLiteral("1"));
+            set(sum, "T_GTSHNO", shift);
+            set(sum, "T_GTSHDESC", QStringLiteral("Patrol %1").arg(row));
+            set(sum, "T_SCCOUNT", QStringLiteral("3"));
+            set(sum, "T_FIELD1", key);
+            sum.post();
+            for (const char *door : { "LOBBY", "STORE", "ROOF" }) {
+                log.append();
+                set(log, "T_DATE", date);
+                set(log, "T_GTSCNO", QStringLiteral("1"));
+                set(log, "T_GTSHNO", shift);
+                set(log, "T_CTLTAG", QStringLiteral("CTRL-B"));
+                set(log, "T_DOORTAG", QLatin1String(door));
+                set(log, "T_TIME", QStringLiteral("08:05:00"));
+                set(log, "T_STATUS", QStringLiteral("1"));
+                set(log, "T_FIELD1", key);
+                log.post();
+            }
+        }
+    }
+    ScriptedReportServices services;
+    QTemporaryDir out;
+    DbfTable summary;
+    summary.open(
+        folder, QStringLiteral("Kx7GTSUM.DBF"), FindTableDef(QStringLiteral("Kx7GTSUM"))->indexes, DbfTable::ReadOnly);
+    summary.setIndex(QStringLiteral("I_FIELD1"));
+    TR_GTSumForm sumForm(summary);
+    TR_GTAnaForm anaForm;
+    const QStringList legend = GuardTourLegend();
+    for (ListingReport *form : { static_cast<ListingReport *>(&sumForm), static_cast<ListingReport *>(&anaForm) }) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        const ReportPages pages = form->report()->prepare();
+        const QString path = out.filePath(form->objectName() + QStringLiteral(".pdf"));
+        ASSERT_TRUE(pages.savePdf(path));
+        const QStringList text = pdfPages(path);
+        ASSERT_GE(text.size(), 3);
+        for (qsizetype p = 0; p < text.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            const QString &page = text.at(p);
+            qsizetype at = 0;
+            for (const QString &line : legend) {
+                const qsizetype found = page.indexOf(line, at);
+                EXPECT_GE(found, 0) << line.toStdString() << "\n" << page.toStdString();
+                at = std::max(at, found);
+            }
+            // Then the titles, then the first row.
+            const qsizetype titles = page.indexOf(QStringLiteral("Description"), at);
+            EXPECT_GT(titles, at);
+            EXPECT_GT(page.indexOf(QStringLiteral("Patrol"), titles), titles);
+        }
+        EXPECT_EQ(PageBreakFaults(pages).join(u'\n').toStdString(), "");
+        for (int p = 0; p < pages.count(); ++p)
+            EXPECT_EQ(LayoutFaults(pages.page(p), form->report()->printableRect()).join(u'\n').toStdString(), "")
+                << "page " << p + 1;
+    }
 }
 
 } // namespace

@@ -202,6 +202,76 @@ TEST_F(ReportLayoutTest, SubDetailPrintsEachMastersChildrenRightAfterIt)
     EXPECT_EQ(pages.pages().at(1).at(1).text, "M3-child11");
 }
 
+// Children in any order, of masters that share a key, of no master, under
+// a blank key, and masters without children: each master's children print
+// right after it in the children's order, as a walk of all the children per
+// master would print them; and the children are read about once for the
+// report, not once per master (a source that counts its moves).
+TEST_F(ReportLayoutTest, SubDetailReadsItsRowsOnceWhateverTheirOrder)
+{
+    class CountingSource : public MemoryDataSource
+    {
+    public:
+        using MemoryDataSource::MemoryDataSource;
+        void first() override
+        {
+            ++moves;
+            MemoryDataSource::first();
+        }
+        void next() override
+        {
+            ++moves;
+            MemoryDataSource::next();
+        }
+        bool moveTo(qint64 bookmark) override
+        {
+            ++moves;
+            return MemoryDataSource::moveTo(bookmark);
+        }
+        int moves = 0;
+    };
+    // Masters M0.. (M3 twice, a blank one); children K<master>-<n>, dealt
+    // round the masters backwards so that no two of a master stand together.
+    const int masterCount = 200;
+    MemoryDataSource masters({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });
+    QStringList names;
+    for (int m = 0; m < masterCount; ++m)
+        names << QStringLiteral("M%1").arg(m);
+    names.insert(5, QStringLiteral("M3"));
+    names << QString();
+    for (const QString &name : std::as_const(names))
+        masters.addRow({ name, QStringLiteral("master ") + name });
+    CountingSource children({ QStringLiteral("T_NAME"), QStringLiteral("T_DESC") });
+    QHash<QString, QStringList> expectedOf;
+    for (int n = 1; n <= 3; ++n)
+        for (int m = masterCount + 5; m >= 0; --m) {
+            if (m % 7 == 1)
+                continue; // masters without children
+            // M200.. are no masters; one row more under a blank key.
+            const QString name = m == masterCount + 5 ? QString() : QStringLiteral("M%1").arg(m);
+            const QString desc = QStringLiteral("K%1-%2").arg(name).arg(n);
+            children.addRow({ name, desc });
+            expectedOf[name] << desc;
+        }
+    QStringList expected;
+    for (const QString &name : std::as_const(names))
+        expected << (QStringLiteral("master ") + name).trimmed() << expectedOf.value(name);
+
+    Report r;
+    r.setDataSet(&masters);
+    place(new ReportDBText(r.addBand(ReportBand::Detail, 6), QString(), QStringLiteral("T_DESC")), 0);
+    ReportSubDetail *sub = r.addSubDetail(&children, QStringLiteral("T_NAME"), QStringLiteral("T_NAME"), 6);
+    place(new ReportDBText(sub, QString(), QStringLiteral("T_DESC")), 20);
+    const ReportPages pages = r.prepare();
+    QStringList printed;
+    for (int p = 0; p < pages.count(); ++p)
+        for (const ReportDrawOp &op : pages.page(p))
+            printed << op.text.trimmed();
+    EXPECT_EQ(printed, expected);
+    const int rows = children.recordCount();
+    EXPECT_LE(children.moves, 3 * rows) << rows << " children under " << names.size() << " masters";
+}
+
 // Heading lines keep to their first line: a master row with children, a band
 // of headings above the children and a group header never end a page
 // without the first line they head; they go to the next page with it. A
