@@ -89,22 +89,16 @@ inline QStringList StaleStationCopies(Station &station)
             differs("time zones", QString::number(n));
             break;
         }
-    for (int slot = 1; slot <= TPortalisUtil::HolidaySlots; ++slot)
-        if (kept.Holiday1Date(slot) != fresh.Holiday1Date(slot)) {
-            differs("holidays of type I",
-                QStringLiteral("slot %1 is %2, the table %3")
-                    .arg(slot)
-                    .arg(kept.Holiday1Date(slot), fresh.Holiday1Date(slot)));
-            break;
-        }
-    for (int slot = 1; slot <= TPortalisUtil::HolidaySlots; ++slot)
-        if (kept.Holiday2Date(slot) != fresh.Holiday2Date(slot)) {
-            differs("holidays of type II",
-                QStringLiteral("slot %1 is %2, the table %3")
-                    .arg(slot)
-                    .arg(kept.Holiday2Date(slot), fresh.Holiday2Date(slot)));
-            break;
-        }
+    for (const auto &[copy, date] : { std::pair { "holidays of type I", &TPortalisUtil::Holiday1Date },
+             std::pair { "holidays of type II", &TPortalisUtil::Holiday2Date } })
+        for (int slot = 1; slot <= TPortalisUtil::HolidaySlots; ++slot)
+            if ((kept.*date)(slot) != (fresh.*date)(slot)) {
+                differs(copy,
+                    QStringLiteral("slot %1 is %2, the table %3")
+                        .arg(slot)
+                        .arg((kept.*date)(slot), (fresh.*date)(slot)));
+                break;
+            }
     for (int n = 0; n < TPortalisUtil::AccessLevelCount; ++n)
         if (kept.accessLevel(n) != fresh.accessLevel(n)) {
             differs("door access levels", QString::number(n));
