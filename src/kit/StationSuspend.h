@@ -6,8 +6,12 @@
 // behind its progress window) with the card display view; then the tool
 // runs. Afterwards, also when the tool throws, the current folder goes back
 // to the station folder, the tables and the card display view are opened
-// again and the poll threads go on. The main window's tool button and the
-// data maintenance menu both come here.
+// again, every copy the station keeps in memory of a table whose file the
+// tool replaced or changed is loaded again from it (the configuration
+// caches; the communication object's controllers, door names, card holders
+// and login users), and the poll threads go on. The main window's tool
+// button and the data maintenance menu both come here; the copies of the
+// main window (doors, maps, settings) are its own to reload.
 
 #include <functional>
 

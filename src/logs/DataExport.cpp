@@ -5,7 +5,6 @@
 #include "store/TPortalisDB.h"
 #include "store/Translate.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -100,8 +99,8 @@ QStringList ExportTableLines(DbfTable &table, ExportText::Format format, const Q
 
 void ExportTableCopy(TPortalisDB &db, const ExportDataType &type, DbfTable &table, const QString &path)
 {
-    if (QFile::exists(path))
-        QFile::remove(path);
+    // The create replaces a file that is there only once the new one is
+    // whole, and refuses one that the station or another program holds.
     StationTable copy(QStringLiteral("DstTable"));
     type.create(db, copy, path);
     copy.open();

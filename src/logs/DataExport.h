@@ -39,5 +39,6 @@ QStringList ExportTableLines(DbfTable &table, ExportText::Format format, const Q
 
 // Replaces any file at path by a copy of the table made with the data type's
 // create routine (no index) holding every row, each field copied by name as
-// text. Raises DbfError.
+// text. Raises DbfError: FileInUse, the file left as it is, while the
+// station or another program holds a table at path.
 void ExportTableCopy(TPortalisDB &db, const ExportDataType &type, DbfTable &table, const QString &path);

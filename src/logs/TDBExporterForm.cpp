@@ -2,8 +2,10 @@
 
 #include "dbase/DbfError.h"
 #include "logs/DataExport.h"
+#include "store/ExportTarget.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/StationTable.h"
 #include "store/TPortalisDB.h"
@@ -170,6 +172,8 @@ void TDBExporterForm::bbtnExportClick()
         ShowError(QStringLiteral("Invalid file extension!"), this);
         return;
     }
+    if (ExportTargetRefused(path, this))
+        return;
     const GlobalSettings &g = station.globals();
     try {
         if (format->copy) {
@@ -181,6 +185,9 @@ void TDBExporterForm::bbtnExportClick()
                     m_cmbTblName->currentText(), g.ExpoFileHeader, g.ExportStartDelimitor, g.ExportEndDelimitor);
             ExportText::writeFile(path, lines);
         }
+    } catch (const DbfError &error) {
+        TellTableError(error, ExportNotDone(), this);
+        return;
     } catch (const std::exception &error) {
         ShowError(QString::fromLocal8Bit(error.what()), this);
         return;

@@ -273,8 +273,9 @@ void TLogRptForm::bbnReportClick()
         ShowError(QStringLiteral("No file found!"), this);
         return;
     }
-    m_lastQueryHasRecords = true;
-    m_export->setEnabled(true);
+    // Export goes by the query the run opened last, as after a click in the list.
+    m_lastQueryHasRecords = run.lastQueryHasRecords;
+    m_export->setEnabled(m_lastQueryHasRecords);
     QThread::msleep(ReportPauseMs);
     try {
         const TableDef def = TransLogTableDef(QStringLiteral("Kx7REPORT"));

@@ -4,8 +4,10 @@
 #include "dbase/DbfQuery.h"
 #include "logs/DayFileChooser.h"
 #include "logs/TransLogExport.h"
+#include "store/ExportTarget.h"
 #include "store/Globals.h"
 #include "store/MessageService.h"
+#include "store/RefusedWrite.h"
 #include "store/Station.h"
 #include "store/Translate.h"
 #include "ui/ApplyLanguage.h"
@@ -222,6 +224,8 @@ QString TLogViewerForm::askFile(const QString &filter, const QString &extension)
         ShowError(QStringLiteral("Invalid file extension!"), this);
         return {};
     }
+    if (ExportTargetRefused(path, this))
+        return {};
     return path;
 }
 
@@ -261,7 +265,7 @@ void TLogViewerForm::bbnExportClick()
             return;
         }
     } catch (const DbfError &e) {
-        ShowError(e.message(), this);
+        TellTableError(e, ExportNotDone(), this);
         return;
     } catch (const std::exception &e) {
         ShowError(QString::fromLocal8Bit(e.what()), this);

@@ -28,7 +28,9 @@ bool sortsBefore(QByteArrayView a, QByteArrayView b)
 
 // The listed records of the open day file in IFIELD order (equal keys in
 // file order), packed. Only they are held while the file is read through.
-std::vector<TransLogRecord::Packed> listedRows(DbfTable &table, const TransLogFilter &filter)
+// inRanges: the count of rows the query of the file holds, the rows within
+// the card and name ranges, before the per-record filter.
+std::vector<TransLogRecord::Packed> listedRows(DbfTable &table, const TransLogFilter &filter, int *inRanges = nullptr)
 {
     const int keyField = TransLogRecord::fieldNames().indexOf(QStringLiteral("IFIELD"));
     std::vector<TransLogRecord::Packed> rows;
@@ -37,6 +39,8 @@ std::vector<TransLogRecord::Packed> listedRows(DbfTable &table, const TransLogFi
     if (const DbfCondition ranges = filter.condition(); !ranges.isEvery())
         table.setFilter(DbfQuery::filterOf(ranges));
     for (table.first(); !table.eof(); table.next()) {
+        if (inRanges)
+            ++*inRanges;
         const TransLogRecord r = fields.read();
         if (filter.passes(r))
             rows.emplace_back(r);
@@ -108,15 +112,17 @@ Run fillWorkTable(
             progress(i, paths.at(i));
         // A day file adds its rows once it has been read through, or none.
         std::vector<TransLogRecord::Packed> rows;
+        int inRanges = 0;
         try {
             DbfTable day;
             TransLogRecord::openDayFile(day, paths.at(i), readFields());
-            rows = listedRows(day, filter);
+            rows = listedRows(day, filter, &inRanges);
         } catch (const DbfError &e) {
             run.unread << e;
             continue;
         }
         ++run.read;
+        run.lastQueryHasRecords = inRanges > 0;
         for (const TransLogRecord::Packed &row : rows) {
             TransLogRecord r = row.unpack();
             r.SITENM.clear();

@@ -46,6 +46,9 @@ using FileProgress = std::function<void(int index, const QString &path)>;
 struct Run
 {
     int read = 0; // the files whose records are in the work table
+    // Whether the query of the last file read (its rows within the card and
+    // name ranges) holds a record: what the export goes by afterwards.
+    bool lastQueryHasRecords = false;
     QList<DbfError> unread; // each file not read, with the reason, in list order
 };
 

@@ -397,7 +397,7 @@ void MainMenu::backupRestore()
         photo = !db.ParamTable.eof() && db.ParamTable.fieldByName(QStringLiteral("T_PHOTO")).asString() == u"Y";
     }
     m_window.OnlinePhotoButton()->setVisible(photo);
-    refresh(DoorCache | MapCache | DoorList | FloorPlan);
+    refresh(AfterRestore);
 }
 
 void MainMenu::reindex()

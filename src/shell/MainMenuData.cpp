@@ -46,7 +46,7 @@ constexpr MenuItem kMenuItems[] = {
         { 4, 5, 1 }, NoStep },
     { "TransactionLog1", "Transaction Log", 5, 1, Handler::Opener, "TransactionLog1", EmptyTest::None, kNone, NoStep },
     { "DataFilesMaintenance1", "Data Files Maintenance", 6, 1, Handler::Opener, "DataFilesMaintenance1",
-        EmptyTest::None, kNone, DoorCache | MapCache | DoorList | FloorPlan },
+        EmptyTest::None, kNone, AfterRestore },
     { "LoadSavedReport1", "Load Saved Report", 6, 2, Handler::Opener, "LoadSavedReport1", EmptyTest::None, kNone,
         NoStep },
     { "Contents1", "Contents", 7, 1, Handler::Help, nullptr, EmptyTest::None, kNone, NoStep },

@@ -46,6 +46,13 @@ enum Step : unsigned {
     TimeZoneCache = 1u << 14,
 };
 
+// After a tool that may have put back the station's tables (the backup and
+// restore, from its button or the data maintenance menu): every copy of the
+// main window's made from them (doors, maps, the system settings, the
+// controller list over the communication object's controllers).
+constexpr unsigned AfterRestore
+    = ReloadAfterSystemSetting | ControllerList | DoorCache | DoorList | MapCache | MapChoice | FloorPlan;
+
 // How an entry's handler runs: the plain opener pattern over its key, or a
 // command of the main menu's own.
 enum class Handler {

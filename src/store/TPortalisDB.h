@@ -457,6 +457,9 @@ public:
     // The cells of a card new to them: every F cell "00000", T cell
     // "00000000", E cell "0000", R cell "00".
     void setZero(const QString &CardNo);
+    // setZero for a card that has no row yet; a card's existing row keeps
+    // its cells. True when a row was added.
+    bool addZero(const QString &CardNo);
 
 private:
     TPortalisDB &m_db;

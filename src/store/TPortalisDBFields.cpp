@@ -279,3 +279,14 @@ void FingerCellTable::setZero(const QString &CardNo)
         { { 0, QStringLiteral("00000") }, { 1, QStringLiteral("00000000") }, { 2, QStringLiteral("0000") },
             { 3, QStringLiteral("00") } });
 }
+
+bool FingerCellTable::addZero(const QString &CardNo)
+{
+    {
+        std::lock_guard lock(m_db.m_fingerLock);
+        if (m_table.findKey(CardNo))
+            return false;
+    }
+    setZero(CardNo);
+    return true;
+}

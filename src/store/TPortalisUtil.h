@@ -145,8 +145,11 @@ public:
     // Inserts or updates the card user of one cut line in UserTable and
     // leaves the table on it. The card number is up to ten digits, stored
     // filled on the left with "0". An existing card gets the columns of the
-    // line and keeps everything else, its fingerprint cells included; a new
-    // card gets the new-card values and fresh fingerprint cells. A date
+    // line and keeps everything else, its fingerprint cells included (one
+    // that has no Kx7FINGER row gets one with zero cells; one another
+    // program keeps from being made is told in the text log and the card
+    // stays updated); a new card gets the new-card values and fresh
+    // fingerprint cells. A date
     // column without text leaves the card's own date (a new card's is
     // today). A line whose card number is not digits, whose date names no
     // day or whose text the code page cannot hold changes nothing and is

@@ -272,6 +272,18 @@ CardImportResult TPortalisUtil::ImportCardRecord(const TFileStruRec &Rec)
             return CardImportResult::Refused;
         }
     }
+    // An existing card without its fingerprint row (a table copied from
+    // elsewhere) gets one, so that its enrolments have cells to go to. The
+    // card keeps the line's update when the row is refused: its row was
+    // missing before the line, and the text log says so.
+    if (found) {
+        if (const std::optional<DbfError> cells = RefusalOf([&] {
+                std::optional<FingerCellTable> alone;
+                (m_fingerRun ? *m_fingerRun : alone.emplace(m_db)).addZero(card);
+            }))
+            LogLine(QStringLiteral("Card import: card %1 stored without its fingerprint cells: %2")
+                        .arg(card, cells->message()));
+    }
     return found ? CardImportResult::Updated : CardImportResult::Inserted;
 }
 

@@ -238,6 +238,68 @@ TEST_F(LogForms, CsvExportChecksTheExtensionAndWritesTheFile)
     EXPECT_EQ(m_messages.boxes().back().lines.Line1, QStringLiteral("Process completed!"));
 }
 
+// Export follows the query a run opened last: a run over an empty day file,
+// or over a card range that matches none of the file's records, leaves
+// Export off, and Export then says so and writes nothing; a run whose last
+// file holds matching records turns it on.
+TEST_F(LogForms, ExportAfterARunWhoseLastQueryHoldsNoRecordWritesNothing)
+{
+    writeDayFile(logData(), QStringLiteral("TR20050914.DBF"), {});
+    writeDayFile(logData(), QStringLiteral("TR20050915.DBF"), { sampleRecord() });
+    SetReportPreviewer([](const ReportPages &, QWidget *) {});
+    QTemporaryDir out;
+    const struct
+    {
+        const char *what;
+        const char *file;
+        const char *fromCard; // nullptr: every card
+        bool records;
+    } cases[] = {
+        { "an empty day file", "TR20050914.DBF", nullptr, false },
+        { "a card range that matches nothing", "TR20050915.DBF", "0000000999", false },
+        { "matching records", "TR20050915.DBF", "0000000100", true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TLogRptForm form;
+        form.ReportPauseMs = 0;
+        form.show();
+        QListWidget *list = form.SourceFileListBox();
+        // The file list's click leaves Export on for the file with records.
+        list->setCurrentRow(1);
+        form.SourceFileListBoxClick();
+        select(list, { QLatin1String(c.file) });
+        if (c.fromCard) {
+            form.findChild<QCheckBox *>(QStringLiteral("AllCardBox"))->setChecked(false);
+            form.findChild<QPushButton *>(QStringLiteral("bbnStartCard"))->setText(QLatin1String(c.fromCard));
+            form.findChild<QPushButton *>(QStringLiteral("bbnEndCard"))->setText(QStringLiteral("0000000999"));
+        }
+        form.bbnReportClick();
+        EXPECT_EQ(form.findChild<QPushButton *>(QStringLiteral("bbnExportLog"))->isEnabled(), c.records);
+        m_messages.clear();
+        int dialogs = 0;
+        const QString csv = out.filePath(QStringLiteral("out.CSV"));
+        QFile::remove(csv);
+        auto watch = whenModal<QFileDialog>([&](QFileDialog &d) {
+            ++dialogs;
+            d.selectFile(csv);
+            static_cast<QDialog &>(d).accept();
+        });
+        form.bbnExportLogClick();
+        watch.reset();
+        if (c.records) {
+            EXPECT_EQ(dialogs, 1);
+            EXPECT_TRUE(QFile::exists(csv));
+            continue;
+        }
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_FALSE(QFile::exists(csv));
+        ASSERT_EQ(m_messages.boxes().size(), 1u);
+        EXPECT_EQ(m_messages.boxes()[0].lines.Line1, QStringLiteral("Error No record found!"));
+    }
+    SetReportPreviewer({});
+}
+
 TEST_F(LogForms, RebuildStopsAtTodaysFileAfterTheOlderOnes)
 {
     TransLogRecord r = sampleRecord();

@@ -4,6 +4,7 @@
 // function keys through the event loop and the help viewer.
 
 #include "StartupStation.h"
+#include "StationCopies.h"
 
 #include "comm/forms/TSendDataForm.h"
 #include "comm/forms/TTCPConnectionForm.h"
@@ -18,11 +19,14 @@
 #include "ui/TReindexDBForm.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <cstdio>
 #include <optional>
 #include <set>
 
@@ -507,6 +511,62 @@ TEST_F(MainMenuPollTest, BackupHoldsThePollThreadsAndReopensTheTablesHoweverItEn
     during = -1;
     menu().button(QStringLiteral("sbSave"))->click();
     EXPECT_EQ(during, -1);
+}
+
+// The tool button's restore puts back the time sets and the holidays the
+// issue's operator restored: once the form closes, the caches the time zone
+// form, its picker and the attendance rebuild read, and every other copy the
+// station keeps, equal the restored tables.
+TEST_F(MainMenuTest, ARestoreFromTheToolButtonLeavesEveryCopyEqualToItsTable)
+{
+    start();
+    // The two copies the start-up leaves to the setup menus, loaded as they load them.
+    station().portalisUtil().LoadSystemParams();
+    station().portalisUtil().AccessGroupCache(1);
+    ASSERT_EQ(StaleStationCopies(station()).join(u'\n').toStdString(), "");
+    const QString sysData = db().SysDataPath();
+    const QString backup = station().filePath(QStringLiteral("BACKUP"));
+    const struct
+    {
+        const char *file;
+        const char *field;
+        const char *value;
+    } rows[] = { { "Kx7TIMESET.DBF", "T_NAME", "8" }, { "Kx7HOLIDAY1.DBF", "T_DATE", "10/01" } };
+    for (const auto &r : rows) {
+        const QString file = QLatin1String(r.file);
+        ASSERT_TRUE(QFile::copy(QDir(sysData).filePath(file), QDir(backup).filePath(file)));
+        DbfTable t;
+        t.open(backup, file);
+        t.append();
+        t.fieldByName(QLatin1String(r.field)).setAsString(QLatin1String(r.value));
+        if (file == u"Kx7TIMESET.DBF")
+            t.fieldByName(QStringLiteral("T_START01")).setAsString(QStringLiteral("0615"));
+        t.post();
+    }
+    // The form's copy, as the restore makes it: the new file renamed over the table.
+    RegisterOpener(QStringLiteral("TSaveForm"), [&](QWidget *) {
+        for (const auto &r : rows) {
+            const QString file = QLatin1String(r.file);
+            const QString temporary = QDir(sysData).filePath(QStringLiteral(".~") + file);
+            EXPECT_TRUE(QFile::copy(QDir(backup).filePath(file), temporary));
+            EXPECT_EQ(std::rename(QFile::encodeName(temporary).constData(),
+                          QFile::encodeName(QDir(sysData).filePath(file)).constData()),
+                0);
+        }
+        return true;
+    });
+    whole.messages().clear();
+    whole.messages().answer(mrYes);
+    menu().button(QStringLiteral("sbSave"))->click();
+    EXPECT_TRUE(whole.messages().errors().isEmpty()) << whole.messages().errors().join(u'|').toStdString();
+    EXPECT_EQ(StaleStationCopies(station()).join(u'\n').toStdString(), "");
+    QString text;
+    station().portalisUtil().TimeSetCache(2, 8, text);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("06:15 - "))) << text.toStdString();
+    bool holiday = false;
+    for (int slot = 1; slot <= TPortalisUtil::HolidaySlots; ++slot)
+        holiday = holiday || station().portalisUtil().Holiday1Date(slot) == u"10/01";
+    EXPECT_TRUE(holiday);
 }
 
 class MainMenuServerTest : public MainMenuTest

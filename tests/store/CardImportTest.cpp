@@ -250,6 +250,42 @@ TEST_F(CardImportTest, ExistingCardTakesTheLineAndKeepsTheRest)
     EXPECT_EQ(cells.value("T0003"), "00420043");
 }
 
+// A card the station has without its fingerprint row (a table copied from
+// elsewhere, a row lost) gets one with zero cells when a line updates it, so
+// that its later enrolments have cells to go to; a card whose row exists
+// keeps its identifiers (above). A row another program keeps from being made
+// leaves the card updated and the text log says so.
+TEST_F(CardImportTest, AnUpdatedCardWithoutItsFingerprintRowGetsOneWithZeroCells)
+{
+    addRows("Kx7USER",
+        { { { "T_CARDNO", "0000012345" }, { "T_STAFFN", "OLD NAME" } },
+            { { "T_CARDNO", "0000012346" }, { "T_STAFFN", "OTHER" } } });
+    addRows("Kx7FINGER", { { { "T_CARDNO", "0000012346" }, { "F0003", "00042" } } });
+    util.LoadCardImportLayout(rec);
+    {
+        const DbfRefusal::Scoped refused(QStringLiteral("Kx7FINGER.DBF"), DbfError::FileInUse);
+        EXPECT_EQ(import(LineParts().line()), CardImportResult::Updated);
+    }
+    EXPECT_EQ(rowOf("Kx7USER", "0000012345").value("T_STAFFN"), "TAN AH KOW");
+    EXPECT_TRUE(rowOf("Kx7FINGER", "0000012345").isEmpty());
+    EXPECT_EQ(ReadTextLog(station.station()).count("card 0000012345 stored without its fingerprint cells"), 1);
+
+    EXPECT_EQ(import(LineParts().line()), CardImportResult::Updated);
+    const QMap<QString, QString> cells = rowOf("Kx7FINGER", "0000012345");
+    ASSERT_FALSE(cells.isEmpty()) << "the missing row is made";
+    for (const char *unit : { "0000", "0003", "0115" }) {
+        EXPECT_EQ(cells.value(QString("F") + unit), "00000") << unit;
+        EXPECT_EQ(cells.value(QString("T") + unit), "00000000") << unit;
+        EXPECT_EQ(cells.value(QString("E") + unit), "0000") << unit;
+        EXPECT_EQ(cells.value(QString("R") + unit), "00") << unit;
+    }
+    LineParts other;
+    other.card = "0000012346";
+    EXPECT_EQ(import(other.line()), CardImportResult::Updated);
+    EXPECT_EQ(rowOf("Kx7FINGER", "0000012346").value("F0003"), "00042") << "an existing row keeps its identifiers";
+    EXPECT_EQ(util.ImportSkippedCount(), 0);
+}
+
 // A date is stored as the line gives it, or the line is skipped and the
 // text log says why: never a date made of today's parts for a date the line
 // holds but that names no day. A line that holds no date at all keeps the
