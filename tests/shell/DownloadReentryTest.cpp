@@ -35,8 +35,8 @@ protected:
     DownloadReentryTest()
     {
         addControllerRow(QStringLiteral("0"), QStringLiteral("01"), QStringLiteral("CTRL-A"));
-        addRow("Kx7CTRLER.DBF", { { "T_NAME", "CTRL-B" }, { "T_BUSNO", "0" }, { "T_ADDR", "02" }, { "T_TYPE", "0" },
-                                    { "T_DMODE", "2" } });
+        addRow("Kx7CTRLER.DBF",
+            { { "T_NAME", "CTRL-B" }, { "T_BUSNO", "0" }, { "T_ADDR", "02" }, { "T_TYPE", "0" }, { "T_DMODE", "2" } });
         runUnit = &bus.addController(kRunUnit);
         otherUnit = &bus.addController(kOtherUnit);
         // The run's cards are answered late: the station waits, handling its events.
@@ -44,11 +44,7 @@ protected:
         late.delayMs = 150;
         runUnit->setReply("CB", late);
         bus.start();
-        usePort(1, bus);
-        ini().writeInteger(QStringLiteral("Main"), QStringLiteral("CommPort"), 1);
-        scriptOptions({});
-        scriptLogin(QStringLiteral("Tarvin"), kInitialPassword);
-        startUp();
+        startUpOnCom1(bus);
         EXPECT_TRUE(window().MonitorRunning());
         EXPECT_TRUE(waitUntil([&] { return comm().IsUnitReady(0, kRunUnit) && comm().IsUnitReady(0, kOtherUnit); }));
         whole.messages().clear();
