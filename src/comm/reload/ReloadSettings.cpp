@@ -676,15 +676,11 @@ void ReloadSettings::SendClearInterlock()
 
 void ReloadSettings::SendInterlockGroups()
 {
-    // The interlocking table is opened afresh, on its name index, at its first
-    // row, and put back where a form may have left it.
-    QList<SettingRow> groups;
-    {
-        const TablePlace keep(m_db.DrInterTable);
-        m_db.OpenDrInterTable();
-        groups = rowsOf(m_db.DrInterTable);
-    }
-    Hand(::SendInterlockGroups(target(), groups));
+    // The interlocking groups in name order; a table a form has open is read
+    // where it stands, never opened again (a file another program holds
+    // would leave the form without its table).
+    Hand(::SendInterlockGroups(
+        target(), Rows(m_db.DrInterTable, &TPortalisDB::OpenDrInterTable, QStringLiteral("I_NAME"))));
 }
 
 void ReloadSettings::SendClearGTUsers()

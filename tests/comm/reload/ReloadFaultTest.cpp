@@ -272,6 +272,45 @@ TEST(ReloadFaultTest, NoUnreadableTableLeavesAControllerWithLessOrUntold)
     }
 }
 
+// A table a form has open while its file on the disk is damaged underneath:
+// the form's table stays open through a Total Reload, which reads it where
+// it stands.
+TEST(ReloadFaultTest, ATableAFormHasOpenStaysOpenWhenItsFileIsDamaged)
+{
+    struct Case
+    {
+        const char *file;
+        StationTable TPortalisDB::*table;
+        void (TPortalisDB::*open)();
+    };
+    const Case cases[] = {
+        { "Kx7DRINTER.DBF", &TPortalisDB::DrInterTable, &TPortalisDB::OpenDrInterTable },
+        { "Kx7DOOR.DBF", &TPortalisDB::DoorTable, &TPortalisDB::OpenDoorTable },
+        { "Kx7DACC.DBF", &TPortalisDB::AccessTable, &TPortalisDB::OpenAccessTable },
+        { "Kx7TIMESET.DBF", &TPortalisDB::TimeSetTable, &TPortalisDB::OpenTimeSetTable },
+        { "Kx7HOLIDAY1.DBF", &TPortalisDB::Holiday1Table, &TPortalisDB::OpenHoliday1Table },
+        { "Kx7USER.DBF", &TPortalisDB::UserTable, &TPortalisDB::OpenUserTable },
+        { "Kx7SMS.DBF", &TPortalisDB::SMSTable, &TPortalisDB::OpenSMSTable },
+        { "Kx7GTROUTE.DBF", &TPortalisDB::GTRouteTable, &TPortalisDB::OpenGTRouteTable },
+        { "Kx7EVNRELAY.DBF", &TPortalisDB::EventRelayTable, &TPortalisDB::OpenEventRelayTable },
+        { "Kx7FACC.DBF", &TPortalisDB::FlrAccTable, &TPortalisDB::OpenFlrAccTable },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        ReloadSim w;
+        (w.db.*c.open)();
+        // Another file of its name, cut short in its header; the open table keeps its own.
+        const QString path = w.sysData() + u'/' + QLatin1String(c.file);
+        ASSERT_TRUE(QFile::remove(path));
+        QFile cut(path);
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(QByteArray(40, '\0'));
+        cut.close();
+        w.run(TotReload);
+        EXPECT_TRUE((w.db.*c.table).active());
+    }
+}
+
 // The Clear All GT commands open their table for the loop: whatever ends the
 // loop, the table is left as it was before, and a controller that cannot be
 // looked up does not keep the other ticked controllers from their clear.
