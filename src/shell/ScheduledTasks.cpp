@@ -2,6 +2,7 @@
 
 #include "comm/commsys/CardHolderLoader.h"
 #include "comm/commsys/TCommSys.h"
+#include "comm/forms/TSendDataForm.h"
 #include "dbase/DbfError.h"
 #include "dbase/DbfTable.h"
 #include "store/AppendLog.h"
@@ -137,6 +138,11 @@ void ScheduledTasks::RunScheduledExport(const QDateTime &at)
 void ScheduledTasks::RunScheduledCardExpiry(const QDateTime &at)
 {
     if (FormOpen("TfrmUpdCard", QStringLiteral("frmUpdCard")) || !OpenerRegistered(AutoCardUpdateKey))
+        return;
+    // The card update form sends through the download dialog: while a run
+    // of it waits for a reply the task waits too, and is tried at a later
+    // tick, as the remote reload is turned away meanwhile.
+    if (m_station.sendDataForm().Running())
         return;
     if (!due("T_ACDEXFLAG", "T_ACDEXDATE", "T_ACDEXTIME", at))
         return;

@@ -13,7 +13,9 @@
 // mode, under the keys below; while a key has no opener its task does
 // nothing. A form of either kind that is open (the operator's, or this
 // task's own during the nested loop of its modal run) holds the task back,
-// and the card import form holds back the scheduled card import.
+// and the card import form holds back the scheduled card import. A run of
+// the download dialog, which the card update form needs, holds back the card
+// expiry update until it has ended.
 
 #include <QString>
 

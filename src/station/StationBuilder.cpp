@@ -73,7 +73,7 @@ void StationBuilder::Build(Station &station, const StationOptions &options)
         remote->setReloadHandler([&station](const QString &name) {
             return ReloadControllerSettings(name, station.sendDataForm(), station.mainWindow());
         });
-        remote->setDownloadRunning([&station] { return station.sendDataForm().engine().Busy(); });
+        remote->setDownloadRunning([&station] { return station.sendDataForm().Running(); });
         station.adopt(QStringLiteral("remote terminal module"), station.m_remoteModule, std::move(remote));
     }
     // The caches hold their default sets until the start-up reloads them.

@@ -3,7 +3,7 @@
 // database and installs every card again; Synchronize FP DB deletes the
 // fingerprint users that no card-plus-fingerprint card user holds. Each is
 // run with every table of the station folder made unreadable in turn (removed,
-// or held by another handle of its own) and the controllers kept as a
+// damaged, or held by another handle of its own) and the controllers kept as a
 // controller keeps them from what it was sent: whatever table is missing, no
 // controller ends without a card it held that the command sends again, and a
 // press that sends less says why.
@@ -82,7 +82,8 @@ const Command commands[] = {
 
 TEST_F(ClearBeforeWriteTest, NoUnreadableTableLeavesAControllerWithoutWhatTheCommandSendsAgain)
 {
-    enum Fault { Removed, Held };
+    enum Fault { Removed, Damaged, Held };
+    const char *faultNames[] = { "removed", "damaged", "held" };
     const QStringList files = tables();
     ASSERT_TRUE(files.contains(QStringLiteral("Kx7USER.DBF")));
     ASSERT_TRUE(files.contains(QStringLiteral("Kx7DACC.DBF")));
@@ -99,10 +100,9 @@ TEST_F(ClearBeforeWriteTest, NoUnreadableTableLeavesAControllerWithoutWhatTheCom
             ASSERT_EQ(held, c.kept) << normal.join(u" | ").toStdString();
 
         for (const QString &file : files) {
-            for (Fault fault : { Removed, Held }) {
+            for (Fault fault : { Removed, Damaged, Held }) {
                 SCOPED_TRACE(QStringLiteral("%1, %2 %3")
-                                 .arg(QLatin1String(c.what), file,
-                                     fault == Removed ? QStringLiteral("removed") : QStringLiteral("held"))
+                                 .arg(QLatin1String(c.what), file, QLatin1String(faultNames[fault]))
                                  .toStdString());
                 const QString path = s.db().SysDataPath() + u'/' + file;
                 const QString saved = path + QStringLiteral(".saved");
@@ -115,6 +115,15 @@ TEST_F(ClearBeforeWriteTest, NoUnreadableTableLeavesAControllerWithoutWhatTheCom
                 bool applied = true;
                 if (fault == Removed) {
                     ASSERT_TRUE(QFile::remove(path));
+                } else if (fault == Damaged) {
+                    // A file of its name cut short in its header; a handle the
+                    // station has open keeps the table it opened.
+                    ASSERT_TRUE(QFile::remove(path));
+                    QFile cut(path);
+                    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+                    QFile whole(saved);
+                    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+                    cut.write(whole.read(40));
                 } else {
                     try {
                         holder.open(s.db().SysDataPath(), file, {}, DbfTable::Exclusive);
@@ -129,7 +138,9 @@ TEST_F(ClearBeforeWriteTest, NoUnreadableTableLeavesAControllerWithoutWhatTheCom
                 }
                 holder.close();
                 f.reset();
-                if (fault == Removed)
+                if (fault == Damaged)
+                    ASSERT_TRUE(QFile::remove(path));
+                if (fault != Held)
                     ASSERT_TRUE(QFile::rename(saved, path));
                 else
                     QFile::remove(saved);

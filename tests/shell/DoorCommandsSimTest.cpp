@@ -43,11 +43,7 @@ protected:
         lift = &bus.addController(1);
         other = &bus.addController(2);
         bus.start();
-        usePort(1, bus);
-        ini().writeInteger(QStringLiteral("Main"), QStringLiteral("CommPort"), 1);
-        scriptOptions({});
-        scriptLogin(QStringLiteral("Tarvin"), kInitialPassword);
-        startUp();
+        startUpOnCom1(bus);
         EXPECT_TRUE(window().MonitorRunning());
         station().rights().item(3, 3) = QStringLiteral("FFFFFF");
         station().rights().menu(3) = QStringLiteral("FFFF");

@@ -115,11 +115,7 @@ TEST_F(MainFormAlarmSoundTest, OnlinePrintingPrintsFromItsOwnRowToTheSwitchingOf
     sim::Bus bus;
     sim::Controller &unit = bus.addController(1);
     bus.start();
-    usePort(1, bus);
-    ini().writeInteger(QStringLiteral("Main"), QStringLiteral("CommPort"), 1);
-    scriptOptions({});
-    scriptLogin(QStringLiteral("Tarvin"), kInitialPassword);
-    startUp();
+    startUpOnCom1(bus);
     ASSERT_TRUE(window().MonitorRunning());
 
     // Printing is off at the start of every run; both buttons may be used.

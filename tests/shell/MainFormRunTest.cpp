@@ -280,11 +280,7 @@ TEST_F(MainFormLiveTest, LiveTransactionsReachTheListsTheDoorFlagsAndEveryQueue)
     refused.status = '0';
     unit.setReply("00", refused);
     bus.start();
-    usePort(1, bus);
-    ini().writeInteger(QStringLiteral("Main"), QStringLiteral("CommPort"), 1);
-    scriptOptions({});
-    scriptLogin(QStringLiteral("Tarvin"), kInitialPassword);
-    startUp();
+    startUpOnCom1(bus);
     ASSERT_TRUE(window().MonitorRunning());
     ASSERT_TRUE(station().remoteModule());
 

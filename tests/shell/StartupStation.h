@@ -136,6 +136,18 @@ public:
         EXPECT_TRUE(modals.done());
     }
 
+    // The start-up with the simulated bus as COM1, the port the settings
+    // choose, the options taken as they stand and the installation's first
+    // user logged in.
+    void startUpOnCom1(const sim::Bus &bus)
+    {
+        usePort(1, bus);
+        ini().writeInteger(QStringLiteral("Main"), QStringLiteral("CommPort"), 1);
+        scriptOptions({});
+        scriptLogin(QStringLiteral("Tarvin"), kInitialPassword);
+        startUp();
+    }
+
     // A controller on the controller table, made before the start-up.
     void addControllerRow(const QString &bus, const QString &unit, const QString &name)
     {

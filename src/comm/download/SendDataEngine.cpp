@@ -11,6 +11,8 @@
 #include "store/TextUtils.h"
 #include "store/Translate.h"
 
+#include <utility>
+
 namespace {
 
 const QString AllEnding = QStringLiteral("> to all...");
@@ -74,25 +76,32 @@ void SendDataEngine::Run(QWidget *owner)
     // Also when a table error ends the run, so that a later run can start.
     struct Done
     {
-        bool &busy;
-        ~Done() { busy = false; }
-    } done { m_busy };
+        SendDataEngine &engine;
+        ~Done()
+        {
+            engine.HandOver();
+            engine.m_busy = false;
+        }
+    } done { *this };
     SendFailed = true;
     InvalidReply = false;
     TopMsg.clear();
     BottomMsg.clear();
     if (panelsChanged)
         panelsChanged();
-    m_unitLabel = QStringLiteral("B%1 U%2").arg(BusNo).arg(UnitAddr, 2, 10, QLatin1Char('0'));
-
     // The run reads its own copy: a caller that fills the fields for its next
-    // command while this one waits for a reply changes nothing under it.
+    // command while this one waits for a reply changes nothing under it, not
+    // even the controller it goes to.
+    m_bus = BusNo;
+    m_unit = UnitAddr;
     m_lines = ControllerLines;
     m_singleData = SingleData;
+    m_unitLabel = QStringLiteral("B%1 U%2").arg(m_bus).arg(m_unit, 2, 10, QLatin1Char('0'));
     const bool ok = RunOperation(OperationCode);
     SendFailed = !ok;
     ControllerLines.clear();
     m_lines.clear();
+    HandOver();
     if (SendFailed) {
         ShowMessageBox(
             ProductName(), { QStringLiteral("Error :"), QStringLiteral("Unable to send command!") }, 1, owner);
@@ -103,6 +112,17 @@ void SendDataEngine::Run(QWidget *owner)
     }
     m_busy = false;
     Tag = 1;
+}
+
+void SendDataEngine::HandOver()
+{
+    // The controller the run ended on (the last controller line's) and its
+    // result lines are the caller's only once it has ended: a caller that
+    // fills the fields for its next command meanwhile loses none of them.
+    BusNo = m_bus;
+    UnitAddr = m_unit;
+    if (m_results)
+        ResultLines = *std::exchange(m_results, std::nullopt);
 }
 
 bool SendDataEngine::RunOperation(DownloadOp code)
@@ -180,7 +200,7 @@ void SendDataEngine::SetCaption(const char *verb, const QString &kind, CaptionEn
 
 void SendDataEngine::ShowTop()
 {
-    TopMsg = m_caption + QStringLiteral("(%1,%2)").arg(BusNo).arg(UnitAddr);
+    TopMsg = m_caption + QStringLiteral("(%1,%2)").arg(m_bus).arg(m_unit);
     if (panelsChanged)
         panelsChanged();
 }
@@ -209,7 +229,7 @@ CommResult SendDataEngine::Send(const QByteArray &command, const QString &data, 
     m_command = command;
     m_record = data;
     QByteArray reply;
-    const CommResult result = m_sender.SendCommand(BusNo, UnitAddr, command, CodePage::encode(data), retry, reply);
+    const CommResult result = m_sender.SendCommand(m_bus, m_unit, command, CodePage::encode(data), retry, reply);
     ReplyText = CodePage::decode(reply);
     return result;
 }
@@ -245,7 +265,7 @@ bool SendDataEngine::SingleSend(
     const QByteArray &command, const QString &data, bool retry, int pauseMs, bool pauseOnlyOnReply)
 {
     m_command = command;
-    if (!m_sender.IsUnitReady(BusNo, UnitAddr))
+    if (!m_sender.IsUnitReady(m_bus, m_unit))
         return false;
     const CommResult result = Send(command, data, retry);
     if (!pauseOnlyOnReply || result == CommSuccess)
@@ -267,7 +287,7 @@ bool SendDataEngine::UnitLines(const Prepare &prepare, const LineRules &rules)
         }
         ShowBottom(step.item);
         // A line that cannot be sent is a line the controller does not have.
-        if (!m_sender.IsUnitReady(BusNo, UnitAddr)) {
+        if (!m_sender.IsUnitReady(m_bus, m_unit)) {
             ShowBottom(QString());
             return false;
         }
@@ -308,7 +328,7 @@ bool SendDataEngine::LinesTakenOnce(const Prepare &prepare, bool stopOnMiss, int
         const Step step = prepare(line);
         m_command = step.command;
         ShowBottom(step.item);
-        if (!m_sender.IsUnitReady(BusNo, UnitAddr))
+        if (!m_sender.IsUnitReady(m_bus, m_unit))
             continue;
         const CommResult result = Send(step.command, step.data);
         if (stopOnMiss && (result != CommSuccess || ReplyText.size() < 6))
@@ -324,27 +344,27 @@ bool SendDataEngine::LinesTakenOnce(const Prepare &prepare, bool stopOnMiss, int
 bool SendDataEngine::ControllerLineSend(
     bool typed, bool bracketLabel, const Prepare &prepare, const std::function<QString(QChar status)> &extraWording)
 {
-    ResultLines.clear();
+    m_results.emplace();
     const int head = typed ? 1 : 0;
     for (const QString &line : m_lines) {
         const QString name = line.mid(head, 12).leftJustified(12, u' ');
-        BusNo = line.mid(head + 12, 2).toInt();
-        UnitAddr = line.mid(head + 14, 2).toInt();
+        m_bus = line.mid(head + 12, 2).toInt();
+        m_unit = line.mid(head + 14, 2).toInt();
         m_controllerLabel = bracketLabel ? u'[' + name + u']' : name;
         const Step step = prepare(typed ? line.left(1) + line.mid(17) : line.mid(16));
         m_command = step.command;
         ShowTop();
         ShowBottom(step.item);
-        if (step.refuse || !m_sender.IsUnitReady(BusNo, UnitAddr)) {
+        if (step.refuse || !m_sender.IsUnitReady(m_bus, m_unit)) {
             // Nothing was sent: the controller did not get the setting.
-            ResultLines << Outcome(CommTimeout, step.command, m_controllerLabel, {});
+            *m_results << Outcome(CommTimeout, step.command, m_controllerLabel, {});
             continue;
         }
         const CommResult result = Send(step.command, step.data);
         QString outcome = Outcome(result, step.command, m_controllerLabel, extraWording);
         if (result == CommSuccess && ReplyText.size() >= 6)
             outcome.prepend(step.prefix);
-        ResultLines << outcome;
+        *m_results << outcome;
     }
     return true;
 }
@@ -446,7 +466,7 @@ bool SendDataEngine::SendFirmwareVersion(const DownloadOperation &op)
     SetCaption(op);
     const QByteArray command(op.command);
     m_command = command;
-    if (!m_sender.IsUnitReady(BusNo, UnitAddr))
+    if (!m_sender.IsUnitReady(m_bus, m_unit))
         return false;
     if (Send(command, QString()) != CommSuccess) {
         ShowBottom(QString());
@@ -580,26 +600,26 @@ bool SendDataEngine::DeleteCardEverywhere(const DownloadOperation &op)
     m_caption = CaptionText(op);
     const QByteArray deleteCard(op.command);
     const QByteArray deleteTemplates(DownloadOperationOf(DownloadOp::DeleteFPTemplates).command);
-    ResultLines.clear();
+    m_results.emplace();
     for (const QString &line : m_lines) {
         const QString name = line.left(12).leftJustified(12, u' ');
-        BusNo = line.mid(12, 2).toInt();
-        UnitAddr = line.mid(14, 2).toInt();
+        m_bus = line.mid(12, 2).toInt();
+        m_unit = line.mid(14, 2).toInt();
         m_controllerLabel = name;
         const QString record = line.mid(16);
-        const QString card = m_sender.LongCardNumbers(BusNo, UnitAddr) ? record.left(10) : record.mid(4, 6);
+        const QString card = m_sender.LongCardNumbers(m_bus, m_unit) ? record.left(10) : record.mid(4, 6);
         ShowTop();
         ShowBottom(name.trimmed() + u'-' + card);
-        if (!m_sender.IsUnitReady(BusNo, UnitAddr)) {
-            ResultLines << Outcome(CommTimeout, deleteCard, m_controllerLabel, {});
+        if (!m_sender.IsUnitReady(m_bus, m_unit)) {
+            *m_results << Outcome(CommTimeout, deleteCard, m_controllerLabel, {});
             continue;
         }
-        ResultLines << Translate(QStringLiteral("Delete Card"));
+        *m_results << Translate(QStringLiteral("Delete Card"));
         CommResult result = Send(deleteCard, card);
-        ResultLines << Outcome(result, deleteCard, m_controllerLabel, {});
-        ResultLines << Translate(QStringLiteral("Delete FP Template"));
+        *m_results << Outcome(result, deleteCard, m_controllerLabel, {});
+        *m_results << Translate(QStringLiteral("Delete FP Template"));
         result = Send(deleteTemplates, card);
-        ResultLines << Outcome(result, deleteTemplates, m_controllerLabel, {});
+        *m_results << Outcome(result, deleteTemplates, m_controllerLabel, {});
     }
     ShowBottom(QString());
     Pause(200);
@@ -638,7 +658,7 @@ bool SendDataEngine::SendCards(const DownloadOperation &op)
         const bool ok = ControllerLineSend(
             false, false,
             [this, command, withData](const QString &record) {
-                const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
+                const bool longCards = m_sender.LongCardNumbers(m_bus, m_unit);
                 return Step { command, CutCard(record, longCards, withData), CardLabel(record, longCards) };
             },
             extra);
@@ -648,7 +668,7 @@ bool SendDataEngine::SendCards(const DownloadOperation &op)
         return ok;
     }
 
-    const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
+    const bool longCards = m_sender.LongCardNumbers(m_bus, m_unit);
     const bool detailed = code == UpdateCardDoorAccess || code == UpdateCardFloorAccess;
     auto prepare = [this, command, longCards, withData, code, detailed](const QString &line) {
         Step step;
@@ -765,7 +785,7 @@ bool SendDataEngine::ClearInterlocking(const DownloadOperation &op)
     SetCaption(op);
     const QByteArray command(op.command);
     m_command = command;
-    if (!m_sender.IsUnitReady(BusNo, UnitAddr))
+    if (!m_sender.IsUnitReady(m_bus, m_unit))
         return false;
     const CommResult result = Send(command, QString());
     if (result == CommSuccess)
@@ -806,7 +826,7 @@ bool SendDataEngine::SendInterlockOrGuardTour(const DownloadOperation &op)
 
     if (op.lines == DownloadLines::Unit) {
         if (code == DeleteGTUsers) {
-            const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
+            const bool longCards = m_sender.LongCardNumbers(m_bus, m_unit);
             return LinesTakenOnce(
                 [command, longCards](const QString &line) {
                     const QString card = longCards ? line : line.mid(4, 6);
@@ -847,7 +867,7 @@ bool SendDataEngine::SendControllerBatch()
     // three phone numbers. A lift controller takes only the header, but its
     // group still has seven lines. Each setting goes with the command, the
     // kind and the error code of its own operation.
-    ResultLines.clear();
+    m_results.emplace();
     auto step = [this](DownloadOp setting, const QString &record, const QString &item) {
         const DownloadOperation &op = DownloadOperationOf(setting);
         const QByteArray command(op.command);
@@ -855,25 +875,25 @@ bool SendDataEngine::SendControllerBatch()
         m_errorCode = QString::fromLatin1(op.errorCode);
         SetCaption(op.verb, QString::fromLatin1(op.kind), CaptionEnding::One);
         ShowBottom(item);
-        if (!m_sender.IsUnitReady(BusNo, UnitAddr)) {
+        if (!m_sender.IsUnitReady(m_bus, m_unit)) {
             // Nothing was sent: the controller did not get the setting.
-            ResultLines << Outcome(CommTimeout, command, m_controllerLabel, {});
+            *m_results << Outcome(CommTimeout, command, m_controllerLabel, {});
             return;
         }
         const CommResult result = Send(command, record);
-        ResultLines << Outcome(result, command, m_controllerLabel, {});
+        *m_results << Outcome(result, command, m_controllerLabel, {});
     };
     int i = 0;
     const int count = int(m_lines.size());
     while (i < count) {
         const QString first = m_lines.at(i);
-        BusNo = first.mid(12, 2).toInt();
-        UnitAddr = first.mid(14, 2).toInt();
+        m_bus = first.mid(12, 2).toInt();
+        m_unit = first.mid(14, 2).toInt();
         m_controllerLabel = u'[' + first.left(12).leftJustified(12, u' ') + u']';
         const QString header = first.mid(16, 20);
         step(DownloadOp::SendLcdHeader, header, header);
         ++i;
-        const bool lift = m_sender.LiftController(BusNo, UnitAddr);
+        const bool lift = m_sender.LiftController(m_bus, m_unit);
         if (lift) {
             i += 6;
             continue;
@@ -940,14 +960,14 @@ bool SendDataEngine::SendFloor(const DownloadOperation &op)
     SetCaption(op);
     if (op.lines == DownloadLines::None) {
         ShowBottom(QString());
-        if (!m_sender.LiftController(BusNo, UnitAddr))
+        if (!m_sender.LiftController(m_bus, m_unit))
             return false;
         return SingleSend(command, m_singleData);
     }
     if (op.lines == DownloadLines::Unit) {
         // Only a lift controller takes floor settings; a set-all to any other
         // controller (or to one not ready) sends nothing and fails.
-        const bool lift = m_sender.LiftController(BusNo, UnitAddr);
+        const bool lift = m_sender.LiftController(m_bus, m_unit);
         return UnitLines(
             [command, lift](const QString &line) {
                 Step step { command, u'0' + line, line.left(2) };
@@ -956,27 +976,27 @@ bool SendDataEngine::SendFloor(const DownloadOperation &op)
             },
             LineRules());
     }
-    ResultLines.clear();
+    m_results.emplace();
     const int shortest = zones ? 26 : 6;
     for (const QString &line : m_lines) {
         if (line.size() < shortest)
             continue;
-        BusNo = line.mid(12, 2).toInt();
-        UnitAddr = line.mid(14, 2).toInt();
+        m_bus = line.mid(12, 2).toInt();
+        m_unit = line.mid(14, 2).toInt();
         m_controllerLabel = u'[' + line.left(12).leftJustified(12, u' ') + u']';
         const QString record = line.mid(16).trimmed();
         ShowTop();
         ShowBottom(record.left(2));
-        if (!m_sender.IsUnitReady(BusNo, UnitAddr)) {
-            ResultLines << Translate(QStringLiteral("Controller not active!")) + QStringLiteral(" - ")
+        if (!m_sender.IsUnitReady(m_bus, m_unit)) {
+            *m_results << Translate(QStringLiteral("Controller not active!")) + QStringLiteral(" - ")
                     + m_controllerLabel;
             continue;
         }
         // The floor access form may name controllers that keep no floors.
-        if (!zones && !m_sender.LiftController(BusNo, UnitAddr))
+        if (!zones && !m_sender.LiftController(m_bus, m_unit))
             continue;
         const CommResult result = Send(command, u'0' + record);
-        ResultLines << Outcome(result, command, m_controllerLabel, {});
+        *m_results << Outcome(result, command, m_controllerLabel, {});
     }
     ShowBottom(QString());
     return true;
@@ -991,7 +1011,7 @@ bool SendDataEngine::SendFingerprintIds(const DownloadOperation &op)
     // id (4).
     const bool templates = op.op == DownloadOp::UpdateFPTemplateIds;
     SetCaption(op);
-    const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
+    const bool longCards = m_sender.LongCardNumbers(m_bus, m_unit);
     auto prepare = [templates, longCards, command = QByteArray(op.command)](const QString &line) {
         Step step;
         step.command = command;
@@ -1039,7 +1059,7 @@ bool SendDataEngine::CountFingerprintUsers(const DownloadOperation &op)
         return false;
     // The caller reads the count from ReplyText; without a good reply there
     // is no count, and the run says so.
-    if (!m_sender.IsUnitReady(BusNo, UnitAddr))
+    if (!m_sender.IsUnitReady(m_bus, m_unit))
         return false;
     const CommResult result = Send(command, m_singleData.trimmed(), false);
     bool good = result == CommSuccess && ReplyTaken(command);
@@ -1089,7 +1109,7 @@ bool SendDataEngine::ReadFingerprintIds(const DownloadOperation &op)
     // ids: "0", card (10). Cards: "2", fingerprint user id (4).
     using enum DownloadOp;
     const DownloadOp code = op.op;
-    const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
+    const bool longCards = m_sender.LongCardNumbers(m_bus, m_unit);
     SetCaption(op);
     auto prepare = [code, longCards, command = QByteArray(op.command)](const QString &line) {
         Step step;
@@ -1171,7 +1191,7 @@ bool SendDataEngine::DeleteFingerprintTemplates(const DownloadOperation &op)
 {
     // "0", card (10), sent as it is to either kind of controller.
     SetCaption(op);
-    const bool longCards = m_sender.LongCardNumbers(BusNo, UnitAddr);
+    const bool longCards = m_sender.LongCardNumbers(m_bus, m_unit);
     auto prepare = [longCards, command = QByteArray(op.command)](const QString &line) {
         Step step;
         step.command = command;
@@ -1226,7 +1246,10 @@ void SendDataEngine::SaveFingerprintReply(const QString &key, const QString &val
     } else {
         return;
     }
-    const FingerIdRecord record { quint8(BusNo), quint8(UnitAddr), PadString(true, 10, card, u'0'), id, flag };
+    // Outside a run (a caller storing a value it read itself) the controller
+    // is the one the fields name.
+    const FingerIdRecord record { quint8(m_busy ? m_bus : BusNo), quint8(m_busy ? m_unit : UnitAddr),
+        PadString(true, 10, card, u'0'), id, flag };
     TPortalisDB &db = PortalisDB();
     if (kind == u'1') {
         db.SetCardFingerprintId(1, record);

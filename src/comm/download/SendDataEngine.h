@@ -29,6 +29,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class CommandSender;
 class QWidget;
@@ -45,6 +46,9 @@ public:
 
     // ---- What callers set before a run and read after it.
     bool SendFailed = false;
+    // The controller of the operations that address one; a run reads them
+    // when it starts. Operations of controller lines leave the last line's
+    // controller in them when they end.
     int BusNo = 0;
     int UnitAddr = 0;
     DownloadOp OperationCode = DownloadOp::SendDateTime;
@@ -121,6 +125,8 @@ private:
     };
 
     bool RunOperation(DownloadOp code);
+    // What the run hands back to the caller's fields when it ends.
+    void HandOver();
 
     // The texts.
     void SetCaption(const DownloadOperation &op);
@@ -186,8 +192,13 @@ private:
     QByteArray m_command;
     QString m_errorCode;
     QString m_record;
-    // What the running operation reads: ControllerLines and SingleData as
-    // they were when it started.
+    // What the running operation reads: the controller, ControllerLines and
+    // SingleData as they were when it started (the controller lines then
+    // name each command's controller in turn), and the result lines it
+    // makes, handed over to ResultLines when it ends.
+    int m_bus = 0;
+    int m_unit = 0;
     QStringList m_lines;
     QString m_singleData;
+    std::optional<QStringList> m_results;
 };

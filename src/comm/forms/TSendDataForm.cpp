@@ -107,8 +107,18 @@ void TSendDataForm::FormActivate()
     QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
 }
 
+bool TSendDataForm::Running() const
+{
+    return m_inExec || m_engine->Busy();
+}
+
 int TSendDataForm::exec()
 {
+    // Shown again while its run goes on (by a timer or a peer the station
+    // serves while the run waits for a reply): nothing starts, and the caller
+    // goes on at once with SendFailed set, as it is for the whole run.
+    if (Running())
+        return QDialog::Rejected;
     m_runError = nullptr;
     const bool outer = std::exchange(m_inExec, true);
     const int result = QDialog::exec();

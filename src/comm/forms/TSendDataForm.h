@@ -34,7 +34,13 @@ public:
     // error ends (the engine raises it) closes the dialog all the same, and
     // the error goes on to the caller from here, never through the window
     // system's delivery of the event that ran it.
+    // Shown again before that, it starts nothing and returns Rejected at
+    // once: the run goes on with the fields it started with.
     int exec() override;
+    // From the dialog's show until its run has ended and the modal call has
+    // returned, or while the engine runs on its own: a caller that needs the
+    // dialog waits until this is false.
+    bool Running() const;
 
     QLabel *TopMsg() const { return m_topMsg; }
     QLabel *BottomMsg() const { return m_bottomMsg; }

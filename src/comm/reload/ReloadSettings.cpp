@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -153,45 +155,69 @@ void ReloadSettings::RunCommand(int k, const QList<Item> &items)
 {
     using namespace ReloadCommandNo;
     const ReloadCommand &command = ReloadCommandAt(k);
-    // The guard tour clears keep their table open while they run.
+    // The guard tour clears keep their table open while they run; it is
+    // left as it was before, however the loop ends.
     struct GuardTourTable
     {
+        StationTable TPortalisDB::*table;
         void (TPortalisDB::*open)();
         void (TPortalisDB::*close)();
     };
     const QHash<int, GuardTourTable> guardTourTables {
-        { ClrGTTimer, { &TPortalisDB::OpenGTTimerTable, &TPortalisDB::CloseGTTimerTable } },
-        { ClrGTRoute, { &TPortalisDB::OpenGTRouteTable, &TPortalisDB::CloseGTRouteTable } },
-        { ClrGTShift, { &TPortalisDB::OpenGTShiftTable, &TPortalisDB::CloseGTShiftTable } },
-        { ClrGTSchedule, { &TPortalisDB::OpenGTSchedTable, &TPortalisDB::CloseGTSchedTable } },
+        { ClrGTTimer, { &TPortalisDB::GTTimerTable, &TPortalisDB::OpenGTTimerTable, &TPortalisDB::CloseGTTimerTable } },
+        { ClrGTRoute, { &TPortalisDB::GTRouteTable, &TPortalisDB::OpenGTRouteTable, &TPortalisDB::CloseGTRouteTable } },
+        { ClrGTShift, { &TPortalisDB::GTShiftTable, &TPortalisDB::OpenGTShiftTable, &TPortalisDB::CloseGTShiftTable } },
+        { ClrGTSchedule,
+            { &TPortalisDB::GTSchedTable, &TPortalisDB::OpenGTSchedTable, &TPortalisDB::CloseGTSchedTable } },
     };
-    const auto table = guardTourTables.constFind(k);
+    std::optional<OpenedFor> guardTourTable;
+    if (const auto table = guardTourTables.constFind(k); table != guardTourTables.cend()) {
+        // The clear needs nothing of the table: one that cannot be opened is
+        // told, and the clears go all the same.
+        try {
+            guardTourTable.emplace(m_db, m_db.*table->table, table->open, table->close);
+        } catch (const std::exception &e) {
+            Tell(k, QString(), QString::fromLocal8Bit(e.what()));
+        }
+    }
 
     SentCount = 0;
-    try {
-        if (table != guardTourTables.cend())
-            (m_db.*table->open)();
-        for (const Item &item : items) {
+    for (const Item &item : items) {
+        // A controller that cannot be looked up, or a step that cannot be
+        // sent, is told with its controller; the others are worked on.
+        try {
             if (!LookupCheckedController(item))
                 continue;
-            if (!ReloadTargetTakes(command.target, LiftController, FingerprintModel))
-                continue;
-            if (Confirm(k)) {
-                m_engine.BusNo = Bus;
-                m_engine.UnitAddr = Unit;
-                RunBuilders(k, item.text);
-            }
-            ++SentCount;
+        } catch (const std::exception &e) {
+            Tell(k, item.text, QString::fromLocal8Bit(e.what()));
+            continue;
         }
-        if (table != guardTourTables.cend())
-            (m_db.*table->close)();
-    } catch (const std::exception &e) {
-        // A table that cannot be read ends the command; the operator is told why.
-        ShowMessageBox(ProductName(), { QStringLiteral("Error :"), QString::fromLocal8Bit(e.what()) }, 1, m_owner);
-        return;
+        if (!ReloadTargetTakes(command.target, LiftController, FingerprintModel))
+            continue;
+        if (Confirm(k)) {
+            m_engine.BusNo = Bus;
+            m_engine.UnitAddr = Unit;
+            try {
+                RunBuilders(k, item.text);
+            } catch (const std::exception &e) {
+                Tell(k, item.text, QString::fromLocal8Bit(e.what()));
+            }
+        }
+        ++SentCount;
     }
+    guardTourTable.reset();
     if (SentCount == 0)
         WarnNothingToSend();
+}
+
+void ReloadSettings::Tell(int k, const QString &controllerName, const QString &why)
+{
+    // The step as the operator knows it, the controller it was for, and why
+    // (a table's own words name the table).
+    QString what = Translate(QString::fromLatin1(ReloadCommandAt(k).rightsName));
+    if (!controllerName.isEmpty())
+        what += QStringLiteral(" (%1)").arg(controllerName);
+    ShowMessageBox(ProductName(), { QStringLiteral("Error :"), what + QStringLiteral(": ") + why }, 1, m_owner);
 }
 
 void ReloadSettings::RunBuilders(int k, const QString &controllerName)
@@ -335,54 +361,99 @@ void ReloadSettings::RunBuilders(int k, const QString &controllerName)
     }
 }
 
+QList<int> ReloadSettings::ReloadSteps(bool total) const
+{
+    using namespace ReloadCommandNo;
+    const bool plain = !LiftController && !FingerprintModel;
+    QList<int> steps;
+    if (total)
+        steps << ClrMem;
+    steps << ClrAPB << ClrLO << SetDate << DrIndiv << DrGlobal << DrAcc;
+    if (plain)
+        steps << SetInterlock;
+    if (LiftController)
+        steps << SetFlrZone << SetFlrAcc;
+    steps << SetTimer << SetTimeZone << SetHol1 << SetHol2;
+    if (total) {
+        steps << InsCardUser;
+        if (plain)
+            steps << ClrSMS << InsSMSUser << InsSMS << UpdGSM << EPhone;
+        if (FingerprintModel)
+            steps << SynAllFP;
+    }
+    if (plain)
+        steps << SetGTTimer << SetGTRoute << SetGTShift << SetGTSchedule;
+    steps << SetEvnRelay;
+    if (!LiftController)
+        steps << SetGPRelayTZ;
+    return steps;
+}
+
 void ReloadSettings::ReloadController(bool total, const QString &controllerName)
 {
-    const bool plain = !LiftController && !FingerprintModel;
-    if (total)
-        SendClearMemory();
-    SendClearAntiPassback();
-    SendClearLockOut();
-    SendDateTime();
-    FingerprintModel ? SendFPDoorParams() : SendDoorParams();
-    SendGlobalDoor();
-    SendAccessLevels();
-    if (plain)
-        SendInterlockGroups();
-    if (LiftController) {
-        SendFloorZones();
-        SendFloorAccess();
-    }
-    SendTimeSets();
-    SendTimeZones();
-    SendHolidays(1);
-    SendHolidays(2);
-    if (total) {
-        SendAllCards();
-        if (plain) {
-            SendClearSms();
-            SendSmsUsers();
-            SendSmsMailBox();
-            SendGsmMode();
-            SendGsmPhoneBook();
+    using namespace ReloadCommandNo;
+    // Every step reads its tables before anything goes to the controller, so
+    // that a clear is sent only when what refills it could be read: Clear
+    // Memory when every step could, the SMS clears when the SMS users and
+    // messages could. A step that could not is told, and the others go.
+    struct Prepared
+    {
+        int k;
+        QList<SettingDownload> downloads;
+        QString error; // why the step's tables could not be read
+    };
+    QList<Prepared> steps;
+    bool allRead = true;
+    bool smsRead = true;
+    for (const int k : ReloadSteps(total)) {
+        Prepared step { k, {}, {} };
+        struct Collect
+        {
+            QList<SettingDownload> *&into;
+            ~Collect() { into = nullptr; }
+        } collect { m_collected = &step.downloads };
+        try {
+            RunBuilders(k, controllerName);
+        } catch (const std::exception &e) {
+            step.downloads.clear();
+            step.error = QString::fromLocal8Bit(e.what());
+            allRead = false;
+            smsRead = smsRead && k != InsSMSUser && k != InsSMS;
         }
-        if (FingerprintModel)
-            SynchronizeFPDatabase();
+        steps.append(std::move(step));
     }
-    if (plain) {
-        SendGTTimeSets();
-        SendGTRoutes();
-        SendGTShifts();
-        SendGTSchedules();
+    for (Prepared &step : steps) {
+        if (!step.error.isEmpty()) {
+            Tell(step.k, controllerName, step.error);
+            continue;
+        }
+        if ((step.k == ClrMem && !allRead) || (step.k == ClrSMS && !smsRead)) {
+            Tell(step.k, controllerName,
+                Translate(QStringLiteral("not sent, as what it clears cannot all be sent again")));
+            continue;
+        }
+        // The SMS users go without the clear in front of them then (the box
+        // of the SMS clear has said why).
+        if (step.k == InsSMSUser && !smsRead)
+            for (SettingDownload &download : step.downloads)
+                download.steps.removeIf([](const DownloadStep &s) { return s.operation == DownloadOp::ClearSms; });
+        try {
+            for (const SettingDownload &download : std::as_const(step.downloads))
+                Hand(download);
+        } catch (const std::exception &e) {
+            Tell(step.k, controllerName, QString::fromLocal8Bit(e.what()));
+        }
     }
-    SendEventRelay(controllerName);
-    if (!LiftController)
-        SendGPRelayTimeZone(controllerName);
 }
 
 // ---------------------------------------------------------------- hand-off
 
 void ReloadSettings::Hand(const SettingDownload &download)
 {
+    if (m_collected) {
+        m_collected->append(download);
+        return;
+    }
     const int recordStep = recordStepOf(download);
     bool failed = false;
     for (int i = 0; i < download.steps.size(); ++i) {
@@ -605,15 +676,11 @@ void ReloadSettings::SendClearInterlock()
 
 void ReloadSettings::SendInterlockGroups()
 {
-    // The interlocking table is opened afresh, on its name index, at its first
-    // row, and put back where a form may have left it.
-    QList<SettingRow> groups;
-    {
-        const TablePlace keep(m_db.DrInterTable);
-        m_db.OpenDrInterTable();
-        groups = rowsOf(m_db.DrInterTable);
-    }
-    Hand(::SendInterlockGroups(target(), groups));
+    // The interlocking groups in name order; a table a form has open is read
+    // where it stands, never opened again (a file another program holds
+    // would leave the form without its table).
+    Hand(::SendInterlockGroups(
+        target(), Rows(m_db.DrInterTable, &TPortalisDB::OpenDrInterTable, QStringLiteral("I_NAME"))));
 }
 
 void ReloadSettings::SendClearGTUsers()

@@ -61,8 +61,9 @@ public:
 
     // The loop of every command: each ticked controller the command may work
     // on, confirmed where the command asks, gets the command's builders; with
-    // none, "Nothing to send..". A table error ends the command with an
-    // error box.
+    // none, "Nothing to send..". A table that cannot be read ends the step
+    // that needs it, with an error box that names the step, the controller
+    // and the table; the other steps and controllers go on.
     void RunCommand(int k, const QList<Item> &items);
 
     // ---- The builders: each sends one kind of setting to the ticked controller.
@@ -106,8 +107,13 @@ public:
     void SendEventRelay(const QString &controllerName);
     void SendFloorZones();
     void SendFloorAccess();
-    // Reload All, or with total the Total Reload, of the ticked controller.
+    // Reload All, or with total the Total Reload, of the ticked controller:
+    // the steps of ReloadSteps, each read before any is sent. A clear whose
+    // refill cannot be read is not sent, and says so.
     void ReloadController(bool total, const QString &controllerName);
+    // The commands whose builders make up the sequence, in order, for the
+    // ticked controller's kind.
+    QList<int> ReloadSteps(bool total) const;
 
 private:
     SettingTarget target() const;
@@ -115,6 +121,8 @@ private:
     void Hand(const SettingDownload &download);
     void ShowRecordErrors(const SettingDownload &download);
     void RunBuilders(int k, const QString &controllerName);
+    // An error box: command k's name, the controller's (when given), and why.
+    void Tell(int k, const QString &controllerName, const QString &why);
     bool Confirm(int k);
 
     // Every row of a table, opened first when it is closed; in the order of
@@ -128,4 +136,6 @@ private:
     ShowDialog m_showDialog;
     Wait m_wait;
     QWidget *m_owner;
+    // While set, Hand keeps the downloads here instead of running them.
+    QList<SettingDownload> *m_collected = nullptr;
 };
