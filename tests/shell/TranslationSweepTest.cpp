@@ -99,7 +99,7 @@ QList<Shown> formTexts(QWidget *form)
             texts.append({ title + u' ' + w->objectName() + u' ' + what, text });
     };
     for (QWidget *w : form->findChildren<QWidget *>()) {
-        // A control of Tag 99 keeps its text (Part 1.122).
+        // A control of Tag 99 keeps its text.
         if (!shownOnForm(w, form) || w->property("tag").toInt() == 99)
             continue;
         if (auto *label = qobject_cast<QLabel *>(w))
@@ -187,10 +187,10 @@ struct KeptEnglish
 };
 
 const KeptEnglish kKeptEnglish[] = {
-    { "KX7SITE ", "Unknown", "a site's decoded type: only the site report's labels are translated (Part 4.120)" },
+    { "KX7SITE ", "Unknown", "a site's decoded type: only the site report's labels are translated" },
     { " lblCModel ", "Door",
-        "the door count of a controller's type text (\"Tarvin 4-Door\", ControllerTypeText, Part 1.123), "
-        "which the door forms show as the controller table gives it (Part 5.101)" },
+        "the door count of a controller's type text (\"Tarvin 4-Door\", ControllerTypeText), "
+        "which the door forms show as the controller table gives it" },
 };
 
 // Why the text (or word of a text) shown there stays English; empty when
@@ -198,9 +198,9 @@ const KeptEnglish kKeptEnglish[] = {
 QString leftEnglishBecause(const QString &text, const QString &where = QString())
 {
     if (text.size() > 60)
-        return QStringLiteral("longer than the 60 characters a language table keeps (Part 1.122)");
+        return QStringLiteral("longer than the 60 characters a language table keeps");
     if (text != text.trimmed())
-        return QStringLiteral("blanks around it: a table's texts are trimmed and matched exactly (Part 1.122)");
+        return QStringLiteral("blanks around it: a table's texts are trimmed and matched exactly");
     for (const KeptEnglish &kept : kKeptEnglish)
         if (text == QLatin1String(kept.text) && where.contains(QLatin1String(kept.where)))
             return QLatin1String(kept.because);
