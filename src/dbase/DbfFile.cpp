@@ -1214,9 +1214,10 @@ bool DbfFile::create(
     static std::atomic<quint64> creates { 0 };
     const QByteArray temporary
         = native + ".new" + QByteArray::number(::getpid()) + '_' + QByteArray::number(creates.fetch_add(1));
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd >= 0 && existing >= 0)
-        takeAccessOf(fd, existing);
+    struct stat old;
+    const bool replacing = existing >= 0 && ::fstat(existing, &old) == 0;
+    ::unlink(temporary.constData()); // one a killed program of the same number left
+    const int fd = createReplacement(temporary, replacing ? &old : nullptr);
     bool ok = fd >= 0 && writeAll(fd, bytes.constData(), size_t(bytes.size()), 0) && ::fsync(fd) == 0;
     int error = errno;
     if (fd >= 0 && ::close(fd) != 0 && ok) {
@@ -1247,6 +1248,17 @@ bool DbfFile::create(
     if (ok && !replace && error == EEXIST)
         return false;
     throw DbfError(DbfError::CreateFailed, path, systemError(error));
+}
+
+int DbfFile::createReplacement(const QByteArray &native, const struct stat *access)
+{
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, access ? 0600 : 0666);
+    if (fd >= 0 && access) {
+        // As takeAccessOf: a group the program may not set is left as it is.
+        (void)::fchown(fd, uid_t(-1), access->st_gid);
+        (void)::fchmod(fd, access->st_mode & 07777);
+    }
+    return fd;
 }
 
 int DbfFile::holdAlone(const QByteArray &native, const QString &path)

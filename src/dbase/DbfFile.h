@@ -43,6 +43,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 
@@ -79,6 +80,13 @@ public:
     // when one had. Its text is in codePage, which its header names.
     static bool create(const QString &path, const DbfFieldDefs &fields, bool replace,
         DbfFieldNames names = DbfFieldNames::Station, const CodePage::Page &codePage = CodePage::Page::station());
+    // Creates the file at native, which must not exist yet, that is to take
+    // the place of a table file whose group and mode access holds (none: a
+    // new table, 666 less the umask). It has them from its first byte (made
+    // for its owner alone, then given the group and the mode), so that a
+    // copy left midway shows no one a row the table keeps from them.
+    // Returns the descriptor, open for writing, or -1 with errno.
+    static int createReplacement(const QByteArray &native, const struct stat *access);
     // Told once per file and run of a table whose language byte names no
     // code page the engine knows (its text is read in the station's).
     using UnknownCodePageNotice = std::function<void(const QString &path, quint8 languageByte)>;

@@ -128,9 +128,10 @@
 //   the other makes meanwhile is refused as in use until the new file is in
 //   place, and an open that locked the old file opens the path again, so
 //   that no row goes into a file that is no longer the table. The new file
-//   takes the old one's group (where the program may set it) and mode: a
-//   table two users of one group write stays writable by both, one kept
-//   from other users stays so. The pack and the emptying write it under one
+//   takes the old one's group (where the program may set it) and mode from
+//   its first byte: a table two users of one group write stays writable by
+//   both, one kept from other users stays so, and so is a copy a pack or a
+//   rebuild stopped midway leaves. The pack and the emptying write it under one
 //   name beside the table (T.DBF.new), which the next of them takes away
 //   first: one killed midway leaves that one file, never one per try.
 //   create() with ReplaceExisting replaces a table of that name the same
