@@ -360,6 +360,23 @@ void validateFields(const QString &path, const DbfFieldDefs &fields, DbfFieldNam
 
 } // namespace
 
+namespace {
+
+std::atomic<DbfFile::WriteStepHook> writeStepHook { nullptr };
+
+void writeStep(DbfFile::WriteStep step)
+{
+    if (const DbfFile::WriteStepHook hook = writeStepHook.load(std::memory_order_relaxed))
+        hook(step);
+}
+
+} // namespace
+
+void DbfFile::setWriteStepHook(WriteStepHook hook)
+{
+    writeStepHook.store(hook);
+}
+
 std::chrono::milliseconds DbfFile::otherProgramWait()
 {
     return std::chrono::milliseconds(otherProgramWaitMs.load());
@@ -907,9 +924,12 @@ quint32 DbfFile::append(const char *record)
         char marker = kEndMarker;
         pieces.push_back({ const_cast<char *>(record), size_t(m_recordLength) });
         pieces.push_back({ &marker, 1 });
+        writeStep(WriteStep::Row);
         if (!writeAllv(m_fd, pieces.data(), pieces.size(), offset))
             writeFailed(offset, errno);
+        writeStep(WriteStep::Header);
         writeCount(offset, m_count + 1);
+        writeStep(WriteStep::Done);
         keepPending(m_count + 1);
     }
 
@@ -1037,9 +1057,12 @@ void DbfFile::writePending()
     const qint64 offset = m_headerLength + qint64(m_written) * m_recordLength;
     char marker = kEndMarker;
     std::vector<iovec> pieces { { m_pending.data(), m_pending.size() }, { &marker, 1 } };
+    writeStep(WriteStep::Row);
     if (!writeAllv(m_fd, pieces.data(), pieces.size(), offset))
         writeFailed(offset, errno);
+    writeStep(WriteStep::Header);
     writeCount(offset, m_count);
+    writeStep(WriteStep::Done);
     keepPending(m_count);
 }
 
@@ -1062,11 +1085,25 @@ void DbfFile::sync()
 
 std::vector<char> DbfFile::currentRow(quint32 recno)
 {
-    // Under the lock of writes the kept rows are the file's, taken in as
-    // the file holds them (their deletions and keys too) when it was taken,
-    // and no other program writes meanwhile.
-    const char *row = record(recno);
-    return std::vector<char>(row, row + m_recordLength);
+    // Under the lock of writes no other program of the engine writes, but a
+    // kept row may still be older than the file: another program killed
+    // between a row and the change counter, or a tool that writes the file
+    // without the engine, changed it without a word. So the row is read from
+    // the file (one read of one row) and taken in, into its kept block and
+    // the indexes. No other program writes an exclusive file, and rows
+    // still gathered are not in the file yet.
+    if (m_exclusive || recno >= m_written) {
+        const char *row = record(recno);
+        return std::vector<char>(row, row + m_recordLength);
+    }
+    std::vector<char> row(static_cast<size_t>(m_recordLength));
+    errno = 0;
+    if (!readAll(m_fd, row.data(), row.size(), m_headerLength + off_t(recno) * m_recordLength))
+        throw DbfError(DbfError::ReadFailed, m_path,
+            errno != 0 ? systemError(errno) : QStringLiteral("the file ends before row %1").arg(recno + 1));
+    keep(recno, row.data());
+    takeIn(recno, row.data());
+    return row;
 }
 
 void DbfFile::update(quint32 recno, const char *record, const std::vector<bool> &assigned, const FoundBy &found)
@@ -1092,9 +1129,12 @@ void DbfFile::update(quint32 recno, const char *record, const std::vector<bool> 
         from = qMin(from, at);
         to = at + defs[f].width;
     }
+    writeStep(WriteStep::Row);
     if (!writeAll(m_fd, row.data() + from, size_t(to - from), m_headerLength + qint64(recno) * m_recordLength + from))
         writeFailed(-1, errno);
+    writeStep(WriteStep::Header);
     countChange();
+    writeStep(WriteStep::Done);
 
     keep(recno, row.data());
     takeIn(recno, row.data());
@@ -1112,9 +1152,12 @@ void DbfFile::markDeleted(quint32 recno, const FoundBy &found)
     if (!stillFound(row.data(), found))
         failGone(recno);
     row[0] = '*';
+    writeStep(WriteStep::Row);
     if (!writeAll(m_fd, row.data(), 1, m_headerLength + qint64(recno) * m_recordLength))
         writeFailed(-1, errno);
+    writeStep(WriteStep::Header);
     countChange();
+    writeStep(WriteStep::Done);
     keep(recno, row.data());
     takeIn(recno, row.data());
     m_version.fetch_add(1, std::memory_order_release);

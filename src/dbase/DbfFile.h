@@ -26,7 +26,9 @@
 // appended, and a change counter (bytes 16-19 of the header) that every
 // edit and deletion moves after its row is written says whether they
 // changed any row in place. Both are read when the lock of writes is taken;
-// only a moved counter makes every row be read again (m_changes).
+// only a moved counter makes every row be read again (m_changes). Under the
+// lock, the row an edit or a deletion writes is read from the file first
+// in any case (currentRow()).
 
 #include "dbase/DbfFieldDef.h"
 #include "platform/CodePage.h"
@@ -91,6 +93,16 @@ public:
     // code page the engine knows (its text is read in the station's).
     using UnknownCodePageNotice = std::function<void(const QString &path, quint8 languageByte)>;
     static void setUnknownCodePageNotice(UnknownCodePageNotice notice);
+
+    // The steps of a write, where a test stops or kills a program (the
+    // write helper): Row before the row (or a run of rows) is written,
+    // Header once it is written and before the header counts it (the
+    // record count of an append, the change counter of an edit or a
+    // deletion), Done once the header is written. The hook is called at
+    // each, under the lock of writes; none is installed but by tests.
+    enum class WriteStep { Row, Header, Done };
+    using WriteStepHook = void (*)(WriteStep step);
+    static void setWriteStepHook(WriteStepHook hook);
 
     // The longest wait for another program (DbfTable::waitForOtherPrograms()).
     static std::chrono::milliseconds otherProgramWait();

@@ -55,8 +55,10 @@
 //   end of the file): under it an append reads the header's count, writes
 //   its row after every row the count holds and writes the count of all. No
 //   row either posted is lost or written twice, and the count never goes
-//   down but by a pack. The post of an edit and a deletion read the row as
-//   the file then holds it. A run (beginRun()) takes the lock once for all
+//   down but by a pack. The post of an edit and a deletion read their row
+//   from the file under that lock (one read of that row), whatever the
+//   program kept of it, and judge it as the file holds it (below). A run
+//   (beginRun()) takes the lock once for all
 //   the posts and deletions of a handle until endRun(): the transaction
 //   storage for the rows of one poll reply, the attendance rebuild and the
 //   monthly roll-up for each pass over their work tables; within it the
@@ -114,7 +116,19 @@
 //   others whole. Exclusive keeps other programs out, and a table opened so
 //   appends without that lock. A program that writes the file without these
 //   locks (another dBase tool, a share mounted without file locks) is not
-//   kept in order by them.
+//   kept in order by them. A change no program is told of (such a tool's
+//   edit or deletion in place, which moves no counter, or that of a program
+//   of the engine killed between its row and the counter) is seen by the
+//   next post or deletion of that row in any program, which reads the row
+//   from the file: refused (RecordGone) when it is deleted or holds another
+//   key for the tag it was found by, and a field the change wrote that the
+//   edit did not assign keeps the change's value. Other rows it reached
+//   come in as the file holds them when their block is read again, or
+//   when every row is (a counter moved otherwise than by one named change,
+//   an open that is the program's first on the file); until then a look-up
+//   may still find such a row by its old key, and a post into it is
+//   refused as above. Nothing a program was told was written is lost,
+//   whichever instant another is killed at.
 //
 // Replacing a table file
 //   A table's file is replaced whole only through a handle that has it to
