@@ -34,9 +34,16 @@ constexpr quint8 kVersionDbase3 = 0x03;
 constexpr int kLanguageByteOffset = 29;
 constexpr int kMaxFields = 255;
 constexpr int kStoredNameLength = 10;
-// The header's bytes 16 to 27 are kept for programs that share a table; the
-// first four hold the change counter (DbfFile.h).
+// The header's bytes 16 to 27 are kept for programs that share a table
+// (other dBase readers pass over them): the change counter, the row the
+// change that moved it to its value changed (its number from 1; 0: none
+// named) and that value again, which tells that the row is named for this
+// value of the counter, not left there from an earlier one by a writer
+// that moves the counter alone (DbfFile.h).
 constexpr int kChangeCounterOffset = 16;
+constexpr int kChangedRowOffset = 20;
+constexpr int kChangedAtOffset = 24;
+constexpr int kChangeEnd = 28;
 
 std::mutex &registryMutex()
 {
@@ -980,16 +987,30 @@ void DbfFile::takeIn(quint32 recno, const char *row)
 
 void DbfFile::takeInOthersWrites()
 {
-    char header[kChangeCounterOffset + 4];
+    char header[kChangeEnd];
     if (!readAll(m_fd, header, sizeof header, 0))
         throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
     const quint32 headerCount = readLe32(header + 4);
     const quint32 changes = readLe32(header + kChangeCounterOffset);
-    if (changes != m_changes) {
-        // Rows another program edited or deleted: every kept block is read
-        // again when asked, and the deleted flags and keys are taken in from
-        // the file as it is. The counter is taken only once that is done, so
-        // that a read that fails leaves it to the next write to do again.
+    const quint32 named = readLe32(header + kChangedRowOffset);
+    if (changes == m_changes + 1 && readLe32(header + kChangedAtOffset) == changes && named > 0) {
+        // One change since this program last knew the counter, and the
+        // header names its row: that row alone is read again (a row past
+        // the known ones comes in with the appended rows below).
+        if (named <= m_count) {
+            std::vector<char> row(static_cast<size_t>(m_recordLength));
+            if (!readAll(m_fd, row.data(), row.size(), m_headerLength + off_t(named - 1) * m_recordLength))
+                throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
+            keep(named - 1, row.data());
+            takeIn(named - 1, row.data());
+        }
+        m_changes = changes;
+    } else if (changes != m_changes) {
+        // Rows another program edited or deleted, more than one or not
+        // named: every kept block is read again when asked, and the deleted
+        // flags and keys are taken in from the file as it is. The counter is
+        // taken only once that is done, so that a read that fails leaves it
+        // to the next write to do again.
         for (KeptBlock &kept : m_kept)
             kept.rows = 0;
         m_lastBlock = kNoBlock;
@@ -1133,7 +1154,7 @@ void DbfFile::update(quint32 recno, const char *record, const std::vector<bool> 
     if (!writeAll(m_fd, row.data() + from, size_t(to - from), m_headerLength + qint64(recno) * m_recordLength + from))
         writeFailed(-1, errno);
     writeStep(WriteStep::Header);
-    countChange();
+    countChange(recno);
     writeStep(WriteStep::Done);
 
     keep(recno, row.data());
@@ -1156,14 +1177,14 @@ void DbfFile::markDeleted(quint32 recno, const FoundBy &found)
     if (!writeAll(m_fd, row.data(), 1, m_headerLength + qint64(recno) * m_recordLength))
         writeFailed(-1, errno);
     writeStep(WriteStep::Header);
-    countChange();
+    countChange(recno);
     writeStep(WriteStep::Done);
     keep(recno, row.data());
     takeIn(recno, row.data());
     m_version.fetch_add(1, std::memory_order_release);
 }
 
-void DbfFile::countChange()
+void DbfFile::countChange(quint32 recno)
 {
     m_unsynced.store(true, std::memory_order_release);
     // After the row, so that a program that reads the counter and then the
@@ -1175,8 +1196,12 @@ void DbfFile::countChange()
     todayBytes(today);
     if (std::memcmp(today, m_headerDate, 3) != 0 && writeAll(m_fd, today, 3, 1))
         std::memcpy(m_headerDate, today, 3);
-    char counter[4];
+    // The counter, the row and the counter again in one write: a program
+    // that finds the counter one past what it knew reads that row alone.
+    char counter[kChangeEnd - kChangeCounterOffset];
     writeLe32(counter, m_changes + 1);
+    writeLe32(counter + (kChangedRowOffset - kChangeCounterOffset), recno + 1);
+    writeLe32(counter + (kChangedAtOffset - kChangeCounterOffset), m_changes + 1);
     if (writeAll(m_fd, counter, sizeof counter, kChangeCounterOffset))
         ++m_changes;
 }

@@ -25,10 +25,12 @@
 // What other programs wrote: the header's count says which rows they
 // appended, and a change counter (bytes 16-19 of the header) that every
 // edit and deletion moves after its row is written says whether they
-// changed any row in place. Both are read when the lock of writes is taken;
-// only a moved counter makes every row be read again (m_changes). Under the
-// lock, the row an edit or a deletion writes is read from the file first
-// in any case (currentRow()).
+// changed any row in place; bytes 20-27 name the row of the change that
+// moved it last, and for which value of the counter. All are read when the
+// lock of writes is taken: a counter one past what this program knew, with
+// its row named, makes that row be read again; one moved otherwise, every
+// row (m_changes). Under the lock, the row an edit or a deletion writes is
+// read from the file first in any case (currentRow()).
 
 #include "dbase/DbfFieldDef.h"
 #include "platform/CodePage.h"
@@ -250,9 +252,9 @@ private:
     void takeInOthersWrites();
     // take(recno, bytes) for each row from..to-1 as the file holds it.
     template<typename Take> void scanRows(quint32 from, quint32 to, Take take);
-    // After an edit or a deletion is written: the header's date, and on a
-    // shared file the change counter moved.
-    void countChange();
+    // After an edit or a deletion of recno is written: the header's date,
+    // and the change counter moved, with the row it names.
+    void countChange(quint32 recno);
     // A row just past the known ones, recno, into the deleted flags, the
     // live count and the indexes.
     void admitRow(quint32 recno, const char *row);

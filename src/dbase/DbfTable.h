@@ -100,11 +100,20 @@
 //   under their new keys when their keys changed. A run is so the unit of
 //   a decision: what a program reads in it (findKey(), the fields of a
 //   row) is what the file holds until endRun(), and what it posts goes over
-//   that. The header tells a program whether to read again: its record
-//   count for appends, and a change counter for edits and deletions, which
-//   each of them moves after its row is written (bytes 16 to 19 of the
-//   header, of the twelve dBase keeps for programs that share a table;
-//   other dBase readers pass over them). A program alone on its file, or
+//   that. The header tells a program what to read again: its record count
+//   which rows were appended, and a change counter, which each edit and
+//   deletion moves after its row is written, with the number of that row
+//   and the counter's new value once more (bytes 16 to 19, 20 to 23 and 24
+//   to 27 of the header, the twelve dBase keeps for programs that share a
+//   table; other dBase readers pass over them, and dbfread and python-dbf
+//   read such a file as any other). A program that finds the counter one
+//   past what it knew, with its row named for that value, reads that row
+//   again and no other; a counter moved by more (two changes or more since,
+//   a run of them) or with no row named for it (a writer that moves the
+//   counter alone) has it read every row again. So a write after another
+//   program's costs what the other changed: two stations taking turns at
+//   one-row edits read a row of the other's for each, whatever the size of
+//   the table. A program alone on its file, or
 //   one whose file no other program wrote since, reads nothing again. An
 //   open that is the first handle of this process on the file reads it as
 //   it is too. Between these points reads may show a row as it was, save

@@ -11,7 +11,9 @@
 #include "dbase/DbfMaintenance.h"
 #include "dbase/TQKV_FileCheck.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QtEndian>
 
 #include <atomic>
 #include <csignal>
@@ -62,6 +64,18 @@ void toolEdits(const QString &path, int row, const QStringList &changes)
             + changes);
     EXPECT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+}
+
+// The bytes this process has read so far (rchar of /proc/self/io).
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
 }
 
 class DbfTwoProgramsTest : public DbfTest
@@ -411,6 +425,88 @@ TEST_F(DbfTwoProgramsTest, ARowChangedWithoutAWordIsJudgedAsTheFileHoldsIt)
         EXPECT_EQ(rows("W.DBF", fields), c.live);
         EXPECT_EQ(deletedRows("W.DBF", fields), c.deleted);
     }
+}
+
+// After one edit or deletion of another program, whose row the header
+// names, this program reads that row again and no other: what a write
+// costs after another's grows with what the other changed, not with the
+// table. A counter moved by more than one change, or by a writer that
+// names no row (the counter alone), has every row read again. Either way
+// the look-ups are those of the file, which the independent reader and
+// writer (python3-dbfread, python3-dbf) read alike.
+TEST_F(DbfTwoProgramsTest, AfterOneChangeOfAnotherProgramOnlyItsRowIsReadAgain)
+{
+    constexpr int kRows = 4000;
+    QList<QStringList> start;
+    for (int r = 1; r <= kRows; ++r)
+        start << QStringList { QStringLiteral("K%1").arg(r), "a" };
+    makeTable("N.DBF", { DbfFieldDef::text("T_KEY", 8), DbfFieldDef::text("T_VAL", 40) }, start);
+    const qint64 table = QFileInfo(path("N.DBF")).size();
+    DbfTable t;
+    t.open(folder(), "N.DBF", kKeyTags);
+    t.setIndex("I_KEY");
+    // The lock of writes taken (and the table read again as it must be),
+    // with what it read.
+    const auto lockRead = [&] {
+        const qint64 before = bytesRead();
+        t.beginRun();
+        t.endRun();
+        return bytesRead() - before;
+    };
+    const struct
+    {
+        const char *what;
+        QList<QStringList> theirs;
+        bool oneRow;
+        QStringList gone;
+        QStringList found;
+    } cases[] = {
+        { "a rekey", { { "edit", "2", "T_KEY=K2X" } }, true, { "K2" }, { "K2X" } },
+        { "a deletion", { { "remove", "3" } }, true, { "K3" }, {} },
+        { "an edit of another field", { { "edit", "4", "T_VAL=b" } }, true, {}, { "K4" } },
+        { "two rekeys", { { "edit", "5", "T_KEY=K5X" }, { "edit", "6", "T_KEY=K6X" } }, false, { "K5", "K6" },
+            { "K5X", "K6X" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QStringList &theirs : c.theirs) {
+            Writer other(QStringList { theirs[0], folder(), "N.DBF" } + theirs.mid(1));
+            ASSERT_EQ(other.line(), "done");
+        }
+        const qint64 read = lockRead();
+        if (c.oneRow)
+            EXPECT_LT(read, 1024);
+        else
+            EXPECT_GT(read, table / 2);
+        for (const QString &key : c.gone)
+            EXPECT_FALSE(t.findKey(key)) << key.toStdString();
+        for (const QString &key : c.found)
+            EXPECT_TRUE(t.findKey(key)) << key.toStdString();
+    }
+    ASSERT_TRUE(t.findKey("K4"));
+    EXPECT_EQ(t.fieldByName("T_VAL").asString(), "b");
+
+    // The counter moved alone, as a writer that names no row moves it (the
+    // row it names is another change's): every row is read again.
+    toolEdits(path("N.DBF"), 7, { "T_KEY=K7X" });
+    {
+        QFile file(path("N.DBF"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(16);
+        const QByteArray counter = file.read(4);
+        quint32 value = qFromLittleEndian<quint32>(counter.constData()) + 1;
+        char moved[4];
+        qToLittleEndian(value, moved);
+        file.seek(16);
+        file.write(moved, 4);
+    }
+    EXPECT_GT(lockRead(), table / 2);
+    EXPECT_FALSE(t.findKey("K7"));
+    EXPECT_TRUE(t.findKey("K7X"));
+    t.close();
+    const QStringList all = rows("N.DBF", { "T_KEY", "T_VAL" });
+    EXPECT_EQ(all.size(), kRows - 1);
+    EXPECT_TRUE(all.contains("K7X|a"));
 }
 
 // The other program gives two rows other keys and appends rows with their
