@@ -1104,35 +1104,49 @@ void DbfFile::sync()
     }
 }
 
-std::vector<char> DbfFile::currentRow(quint32 recno)
+char *DbfFile::currentRow(quint32 recno)
 {
     // Under the lock of writes no other program of the engine writes, but a
     // kept row may still be older than the file: another program killed
     // between a row and the change counter, or a tool that writes the file
     // without the engine, changed it without a word. So the row is read from
-    // the file (one read of one row) and taken in, into its kept block and
-    // the indexes. No other program writes an exclusive file, and rows
-    // still gathered are not in the file yet.
+    // the file (one read of one row) and, when it is not the row kept, taken
+    // in, into its kept block and the indexes. No other program writes an
+    // exclusive file, and rows still gathered are not in the file yet.
+    m_row.resize(size_t(m_recordLength));
     if (m_exclusive || recno >= m_written) {
         const char *row = record(recno);
-        return std::vector<char>(row, row + m_recordLength);
+        std::memcpy(m_row.data(), row, m_row.size());
+        return m_row.data();
     }
-    std::vector<char> row(static_cast<size_t>(m_recordLength));
     errno = 0;
-    if (!readAll(m_fd, row.data(), row.size(), m_headerLength + off_t(recno) * m_recordLength))
+    if (!readAll(m_fd, m_row.data(), m_row.size(), m_headerLength + off_t(recno) * m_recordLength))
         throw DbfError(DbfError::ReadFailed, m_path,
             errno != 0 ? systemError(errno) : QStringLiteral("the file ends before row %1").arg(recno + 1));
-    keep(recno, row.data());
-    takeIn(recno, row.data());
-    return row;
+    const char *kept = keptRow(recno);
+    if (!kept || std::memcmp(kept, m_row.data(), m_row.size()) != 0) {
+        keep(recno, m_row.data());
+        takeIn(recno, m_row.data());
+    }
+    return m_row.data();
+}
+
+const char *DbfFile::keptRow(quint32 recno) const
+{
+    const quint32 block = recno / m_blockRows;
+    if (block >= m_keptSlot.size() || m_keptSlot[block] < 0)
+        return nullptr;
+    const KeptBlock &kept = m_kept[size_t(m_keptSlot[block])];
+    const quint32 row = recno - block * m_blockRows;
+    return row < kept.rows ? kept.data.get() + size_t(row) * m_recordLength : nullptr;
 }
 
 void DbfFile::update(quint32 recno, const char *record, const std::vector<bool> &assigned, const FoundBy &found)
 {
     checkWritable();
     writePending();
-    std::vector<char> row = currentRow(recno);
-    if (!stillFound(row.data(), found))
+    char *row = currentRow(recno);
+    if (!stillFound(row, found))
         failGone(recno);
     // The fields the edit assigned go over the row as the file holds it, in
     // one write from the first of them to the last: the bytes of the fields
@@ -1146,19 +1160,19 @@ void DbfFile::update(quint32 recno, const char *record, const std::vector<bool> 
         if (!assigned[size_t(f)])
             continue;
         const int at = m_offsets[size_t(f)];
-        std::memcpy(row.data() + at, record + at, size_t(defs[f].width));
+        std::memcpy(row + at, record + at, size_t(defs[f].width));
         from = qMin(from, at);
         to = at + defs[f].width;
     }
     writeStep(WriteStep::Row);
-    if (!writeAll(m_fd, row.data() + from, size_t(to - from), m_headerLength + qint64(recno) * m_recordLength + from))
+    if (!writeAll(m_fd, row + from, size_t(to - from), m_headerLength + qint64(recno) * m_recordLength + from))
         writeFailed(-1, errno);
     writeStep(WriteStep::Header);
     countChange(recno);
     writeStep(WriteStep::Done);
 
-    keep(recno, row.data());
-    takeIn(recno, row.data());
+    keep(recno, row);
+    takeIn(recno, row);
     m_version.fetch_add(1, std::memory_order_release);
 }
 
@@ -1166,21 +1180,21 @@ void DbfFile::markDeleted(quint32 recno, const FoundBy &found)
 {
     checkWritable();
     writePending();
-    std::vector<char> row = currentRow(recno);
+    char *row = currentRow(recno);
     // A row another program deleted already is as this one would leave it.
     if (row[0] != ' ')
         return;
-    if (!stillFound(row.data(), found))
+    if (!stillFound(row, found))
         failGone(recno);
     row[0] = '*';
     writeStep(WriteStep::Row);
-    if (!writeAll(m_fd, row.data(), 1, m_headerLength + qint64(recno) * m_recordLength))
+    if (!writeAll(m_fd, row, 1, m_headerLength + qint64(recno) * m_recordLength))
         writeFailed(-1, errno);
     writeStep(WriteStep::Header);
     countChange(recno);
     writeStep(WriteStep::Done);
-    keep(recno, row.data());
-    takeIn(recno, row.data());
+    keep(recno, row);
+    takeIn(recno, row);
     m_version.fetch_add(1, std::memory_order_release);
 }
 

@@ -261,8 +261,11 @@ private:
     // A known row as the file holds it, into the deleted flags, the live
     // count and the indexes.
     void takeIn(quint32 recno, const char *row);
-    // Under the lock of writes: the row as the file holds it.
-    std::vector<char> currentRow(quint32 recno);
+    // Under the lock of writes: the row as the file holds it, valid until
+    // the next call.
+    char *currentRow(quint32 recno);
+    // The row as its kept block holds it; nullptr when the block is not kept.
+    const char *keptRow(quint32 recno) const;
     void checkWritable() const;
     // A written row from its kept block, the block read when it is not kept
     // (or kept with fewer rows).
@@ -358,4 +361,6 @@ private:
     // taken up under the lock of writes from the header or by a change of
     // this program's own.
     quint32 m_changes = 0;
+    // The row currentRow() read.
+    std::vector<char> m_row;
 };

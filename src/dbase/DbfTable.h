@@ -58,11 +58,11 @@
 //   down but by a pack. The post of an edit and a deletion read their row
 //   from the file under that lock (one read of that row), whatever the
 //   program kept of it, and judge it as the file holds it (below). A run
-//   (beginRun()) takes the lock once for all
-//   the posts and deletions of a handle until endRun(): the transaction
-//   storage for the rows of one poll reply, the attendance rebuild and the
-//   monthly roll-up for each pass over their work tables; within it the
-//   header is read once, and a row is read from the file once.
+//   (beginRun()) takes the lock once for all the posts and deletions of a
+//   handle until endRun(): the transaction storage for the rows of one
+//   poll reply, the attendance rebuild and the monthly roll-up for each
+//   pass over their work tables; within it the header is read once, and
+//   each edit or deletion reads its own row.
 //   Waits: a program waits for another that holds what it needs (the lock
 //   of writes, for a post, a deletion or beginRun(); an open, beside the
 //   other's cut of a killed append's tail or its replacing of the file) 5
@@ -113,10 +113,10 @@
 //   counter alone) has it read every row again. So a write after another
 //   program's costs what the other changed: two stations taking turns at
 //   one-row edits read a row of the other's for each, whatever the size of
-//   the table. A program alone on its file, or
-//   one whose file no other program wrote since, reads nothing again. An
-//   open that is the first handle of this process on the file reads it as
-//   it is too. Between these points reads may show a row as it was, save
+//   the table. A program alone on its file, or one whose file no other
+//   program wrote since, reads nothing again but the header and the row
+//   each of its edits and deletions writes. An open that is the first
+//   handle of this process on the file reads it as it is too. Between these points reads may show a row as it was, save
 //   where a read needs the block of rows (Memory) that holds it while that
 //   block is not kept or has grown since: the block's rows then come in as
 //   the file holds them. A post or a deletion of a row found by a key that
