@@ -14,9 +14,9 @@
 // Two programs on one table: one-row edits (a look-up by the unique card
 // tag, two fields, a post) of a table of 10,000 and of 50,000 card rows,
 // by one program alone, then by two programs (processes) taking turns,
-// edit for edit: the edits a second of each program and the bytes each
-// read per edit (rchar of /proc/self/io), after a walk that brought every
-// row in once.
+// edit for edit (each polling for its turn): the edits a second of each
+// program and the bytes each read per edit (rchar of /proc/self/io), after
+// a walk that brought every row in once.
 // shapelib: the same append and sequential read through DBFCreate /
 // DBFWriteStringAttribute / DBFReadStringAttribute.
 
@@ -36,6 +36,8 @@
 #include <random>
 #include <vector>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -299,9 +301,15 @@ TurnResult oneRowEdits(const QString &folder, const QString &file, const std::ve
         checksum += user.asString().size();
     std::mt19937 random(seed);
     char token = 't';
+    // The partner's turn is polled for without sleeping (its pipe does not
+    // block): a wake-up of a sleeping program costs the system more than
+    // an edit costs the engine, and would be what the figure measured.
+    if (waitFd >= 0)
+        ::fcntl(waitFd, F_SETFL, ::fcntl(waitFd, F_GETFL) | O_NONBLOCK);
     const auto wait = [&] {
-        if (waitFd >= 0 && ::read(waitFd, &token, 1) != 1)
-            std::exit(3);
+        while (waitFd >= 0 && ::read(waitFd, &token, 1) != 1)
+            if (errno != EAGAIN && errno != EINTR)
+                std::exit(3);
     };
     const auto tell = [&] {
         if (tellFd >= 0 && ::write(tellFd, &token, 1) != 1)
