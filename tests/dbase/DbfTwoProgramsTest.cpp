@@ -687,6 +687,11 @@ void DbfTwoProgramsTest::randomRound(unsigned seed, int operations)
             }
         }
     }
+    // What the killed program left past the counted rows (a row of an
+    // append killed before its count) is cut by the next open that may
+    // write, as a station's next open does; every reader then sees the
+    // same rows.
+    DbfTable().open(folder(), "M.DBF");
     const QStringList table = rows("M.DBF", fields);
     const std::string without = RowDifferences(table, model.rows(shared));
     if (without.empty() || begun.isEmpty()) {
