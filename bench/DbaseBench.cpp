@@ -11,6 +11,12 @@
 // field of one row edited over and over (106-byte rows, two tags), and a
 // shared open and close of tables of 57 and 129 fields (the shapes of the
 // working shift and fingerprint tables).
+// Two programs on one table: one-row edits (a look-up by the unique card
+// tag, two fields, a post) of a table of 10,000 and of 50,000 card rows,
+// by one program alone, then by two programs (processes) taking turns,
+// edit for edit (each polling for its turn): the edits a second of each
+// program and the bytes each read per edit (rchar of /proc/self/io), after
+// a walk that brought every row in once.
 // shapelib: the same append and sequential read through DBFCreate /
 // DBFWriteStringAttribute / DBFReadStringAttribute.
 
@@ -26,8 +32,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -253,6 +265,136 @@ void makeSmallTable(const QString &folder, const QString &file, int fieldCount, 
     table.close();
 }
 
+// The bytes this process has read so far (rchar of /proc/self/io).
+qint64 bytesRead()
+{
+    FILE *io = std::fopen("/proc/self/io", "r");
+    if (!io)
+        return 0;
+    long long value = 0;
+    char name[32];
+    while (std::fscanf(io, "%31s %lld", name, &value) == 2 && std::strcmp(name, "rchar:") != 0) { }
+    std::fclose(io);
+    return qint64(value);
+}
+
+struct TurnResult
+{
+    double editsPerSecond = 0;
+    double bytesPerEdit = 0;
+};
+
+// One program's share of the one-row edits: opens the table shared with
+// its unique card tag, walks it once, then makes edits edits of rows picked
+// by seed. With a partner, it takes turns: each edit after the partner's
+// (waitFd), each telling the partner after it (tellFd).
+TurnResult oneRowEdits(const QString &folder, const QString &file, const std::vector<Row> &rows, int edits,
+    unsigned seed, int waitFd, int tellFd, bool first)
+{
+    DbfTable table;
+    table.open(folder, file, { { "I_CARDNO", "T_CARDNO", true } }, DbfTable::Shared);
+    table.setIndex("I_CARDNO");
+    DbfField user = table.fieldByName(QStringLiteral("T_USER1"));
+    DbfField leave = table.field(kFloatField);
+    qint64 checksum = 0;
+    for (table.first(); !table.eof(); table.next())
+        checksum += user.asString().size();
+    std::mt19937 random(seed);
+    char token = 't';
+    // The partner's turn is polled for without sleeping (its pipe does not
+    // block): a wake-up of a sleeping program costs the system more than
+    // an edit costs the engine, and would be what the figure measured.
+    if (waitFd >= 0)
+        ::fcntl(waitFd, F_SETFL, ::fcntl(waitFd, F_GETFL) | O_NONBLOCK);
+    const auto wait = [&] {
+        while (waitFd >= 0 && ::read(waitFd, &token, 1) != 1)
+            if (errno != EAGAIN && errno != EINTR)
+                std::exit(3);
+    };
+    const auto tell = [&] {
+        if (tellFd >= 0 && ::write(tellFd, &token, 1) != 1)
+            std::exit(3);
+    };
+    const qint64 before = bytesRead();
+    const auto start = Clock::now();
+    for (int i = 0; i < edits; ++i) {
+        if (!first || i > 0)
+            wait();
+        if (table.findKey(rows[random() % rows.size()].texts[0])) {
+            table.edit();
+            user.setAsString(QStringLiteral("Edited %1").arg(i % 100));
+            leave.setAsFloat(i % 50);
+            table.post();
+        }
+        tell();
+    }
+    if (first)
+        wait(); // the partner's last
+    const double secs = seconds(start);
+    TurnResult result;
+    result.editsPerSecond = edits / secs;
+    result.bytesPerEdit = double(bytesRead() - before) / edits;
+    if (checksum == 0)
+        std::printf("  (the walk read no card)\n");
+    table.close();
+    return result;
+}
+
+// Runs work in a process of its own and returns what it reported.
+template<typename Work> pid_t inProcess(int reportFd, Work work)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const TurnResult result = work();
+        if (::write(reportFd, &result, sizeof result) != sizeof result)
+            ::_exit(3);
+        ::_exit(0); // no destructors: the folder belongs to the parent
+    }
+    return pid;
+}
+
+TurnResult report(int fd)
+{
+    TurnResult result;
+    if (::read(fd, &result, sizeof result) != sizeof result)
+        result = {};
+    return result;
+}
+
+void twoPrograms(const QString &folder, const std::vector<Row> &allRows, int tableRows, int edits)
+{
+    const QString file = QStringLiteral("TURNS%1.DBF").arg(tableRows);
+    const std::vector<Row> rows(allRows.begin(), allRows.begin() + qMin<size_t>(allRows.size(), size_t(tableRows)));
+    ourAppend(folder, file, rows, {});
+    int reports[2];
+    if (::pipe(reports) != 0)
+        return;
+    const pid_t alonePid
+        = inProcess(reports[1], [&] { return oneRowEdits(folder, file, rows, edits, 1, -1, -1, true); });
+    const TurnResult alone = report(reports[0]);
+    ::waitpid(alonePid, nullptr, 0);
+    int aToB[2];
+    int bToA[2];
+    if (::pipe(aToB) != 0 || ::pipe(bToA) != 0)
+        return;
+    const pid_t a
+        = inProcess(reports[1], [&] { return oneRowEdits(folder, file, rows, edits, 2, bToA[0], aToB[1], true); });
+    const pid_t b
+        = inProcess(reports[1], [&] { return oneRowEdits(folder, file, rows, edits, 3, aToB[0], bToA[1], false); });
+    const TurnResult one = report(reports[0]);
+    const TurnResult other = report(reports[0]);
+    ::waitpid(a, nullptr, 0);
+    ::waitpid(b, nullptr, 0);
+    for (int fd : { reports[0], reports[1], aToB[0], aToB[1], bToA[0], bToA[1] })
+        ::close(fd);
+    std::printf("  one-row edits, %6d rows, one program alone    %9.0f edits/s %9.0f bytes read each\n", tableRows,
+        alone.editsPerSecond, alone.bytesPerEdit);
+    std::printf("  one-row edits, %6d rows, two taking turns     %9.0f edits/s %9.0f bytes read each (each program:"
+                " %.0f and %.0f edits/s)\n",
+        tableRows, qMin(one.editsPerSecond, other.editsPerSecond), (one.bytesPerEdit + other.bytesPerEdit) / 2,
+        one.editsPerSecond, other.editsPerSecond);
+}
+
 } // namespace
 
 // The best of a few runs: the machine may be busy with other work.
@@ -389,6 +531,15 @@ int main(int argc, char **argv)
         const QByteArray what = QStringLiteral("open and close shared, %1 fields, 20 rows").arg(fieldCount).toLatin1();
         std::printf(
             "  %-46s %9.3f s %12.0f opens/s %6.1f us each\n", what.constData(), secs, opens / secs, secs * 1e6 / opens);
+    }
+
+    std::printf("Two programs on one shared table\n");
+    {
+        // The card rows beyond the first count are made here when the
+        // table asks for more.
+        const std::vector<Row> turnRows = count >= 50000 ? rows : makeRows(50000);
+        for (const int tableRows : { 10000, 50000 })
+            twoPrograms(folder, turnRows, tableRows, qMax(2000, count / 5));
     }
 
     std::printf("shapelib\n");

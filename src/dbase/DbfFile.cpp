@@ -34,9 +34,16 @@ constexpr quint8 kVersionDbase3 = 0x03;
 constexpr int kLanguageByteOffset = 29;
 constexpr int kMaxFields = 255;
 constexpr int kStoredNameLength = 10;
-// The header's bytes 16 to 27 are kept for programs that share a table; the
-// first four hold the change counter (DbfFile.h).
+// The header's bytes 16 to 27 are kept for programs that share a table
+// (other dBase readers pass over them): the change counter, the row the
+// change that moved it to its value changed (its number from 1; 0: none
+// named) and that value again, which tells that the row is named for this
+// value of the counter, not left there from an earlier one by a writer
+// that moves the counter alone (DbfFile.h).
 constexpr int kChangeCounterOffset = 16;
+constexpr int kChangedRowOffset = 20;
+constexpr int kChangedAtOffset = 24;
+constexpr int kChangeEnd = 28;
 
 std::mutex &registryMutex()
 {
@@ -359,6 +366,23 @@ void validateFields(const QString &path, const DbfFieldDefs &fields, DbfFieldNam
 }
 
 } // namespace
+
+namespace {
+
+std::atomic<DbfFile::WriteStepHook> writeStepHook { nullptr };
+
+void writeStep(DbfFile::WriteStep step)
+{
+    if (const DbfFile::WriteStepHook hook = writeStepHook.load(std::memory_order_relaxed))
+        hook(step);
+}
+
+} // namespace
+
+void DbfFile::setWriteStepHook(WriteStepHook hook)
+{
+    writeStepHook.store(hook);
+}
 
 std::chrono::milliseconds DbfFile::otherProgramWait()
 {
@@ -907,9 +931,12 @@ quint32 DbfFile::append(const char *record)
         char marker = kEndMarker;
         pieces.push_back({ const_cast<char *>(record), size_t(m_recordLength) });
         pieces.push_back({ &marker, 1 });
+        writeStep(WriteStep::Row);
         if (!writeAllv(m_fd, pieces.data(), pieces.size(), offset))
             writeFailed(offset, errno);
+        writeStep(WriteStep::Header);
         writeCount(offset, m_count + 1);
+        writeStep(WriteStep::Done);
         keepPending(m_count + 1);
     }
 
@@ -960,16 +987,30 @@ void DbfFile::takeIn(quint32 recno, const char *row)
 
 void DbfFile::takeInOthersWrites()
 {
-    char header[kChangeCounterOffset + 4];
+    char header[kChangeEnd];
     if (!readAll(m_fd, header, sizeof header, 0))
         throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
     const quint32 headerCount = readLe32(header + 4);
     const quint32 changes = readLe32(header + kChangeCounterOffset);
-    if (changes != m_changes) {
-        // Rows another program edited or deleted: every kept block is read
-        // again when asked, and the deleted flags and keys are taken in from
-        // the file as it is. The counter is taken only once that is done, so
-        // that a read that fails leaves it to the next write to do again.
+    const quint32 named = readLe32(header + kChangedRowOffset);
+    if (changes == m_changes + 1 && readLe32(header + kChangedAtOffset) == changes && named > 0) {
+        // One change since this program last knew the counter, and the
+        // header names its row: that row alone is read again (a row past
+        // the known ones comes in with the appended rows below).
+        if (named <= m_count) {
+            std::vector<char> row(static_cast<size_t>(m_recordLength));
+            if (!readAll(m_fd, row.data(), row.size(), m_headerLength + off_t(named - 1) * m_recordLength))
+                throw DbfError(DbfError::ReadFailed, m_path, systemError(errno));
+            keep(named - 1, row.data());
+            takeIn(named - 1, row.data());
+        }
+        m_changes = changes;
+    } else if (changes != m_changes) {
+        // Rows another program edited or deleted, more than one or not
+        // named: every kept block is read again when asked, and the deleted
+        // flags and keys are taken in from the file as it is. The counter is
+        // taken only once that is done, so that a read that fails leaves it
+        // to the next write to do again.
         for (KeptBlock &kept : m_kept)
             kept.rows = 0;
         m_lastBlock = kNoBlock;
@@ -1037,9 +1078,12 @@ void DbfFile::writePending()
     const qint64 offset = m_headerLength + qint64(m_written) * m_recordLength;
     char marker = kEndMarker;
     std::vector<iovec> pieces { { m_pending.data(), m_pending.size() }, { &marker, 1 } };
+    writeStep(WriteStep::Row);
     if (!writeAllv(m_fd, pieces.data(), pieces.size(), offset))
         writeFailed(offset, errno);
+    writeStep(WriteStep::Header);
     writeCount(offset, m_count);
+    writeStep(WriteStep::Done);
     keepPending(m_count);
 }
 
@@ -1060,21 +1104,49 @@ void DbfFile::sync()
     }
 }
 
-std::vector<char> DbfFile::currentRow(quint32 recno)
+char *DbfFile::currentRow(quint32 recno)
 {
-    // Under the lock of writes the kept rows are the file's, taken in as
-    // the file holds them (their deletions and keys too) when it was taken,
-    // and no other program writes meanwhile.
-    const char *row = record(recno);
-    return std::vector<char>(row, row + m_recordLength);
+    // Under the lock of writes no other program of the engine writes, but a
+    // kept row may still be older than the file: another program killed
+    // between a row and the change counter, or a tool that writes the file
+    // without the engine, changed it without a word. So the row is read from
+    // the file (one read of one row) and, when it is not the row kept, taken
+    // in, into its kept block and the indexes. No other program writes an
+    // exclusive file, and rows still gathered are not in the file yet.
+    m_row.resize(size_t(m_recordLength));
+    if (m_exclusive || recno >= m_written) {
+        const char *row = record(recno);
+        std::memcpy(m_row.data(), row, m_row.size());
+        return m_row.data();
+    }
+    errno = 0;
+    if (!readAll(m_fd, m_row.data(), m_row.size(), m_headerLength + off_t(recno) * m_recordLength))
+        throw DbfError(DbfError::ReadFailed, m_path,
+            errno != 0 ? systemError(errno) : QStringLiteral("the file ends before row %1").arg(recno + 1));
+    const char *kept = keptRow(recno);
+    if (!kept || std::memcmp(kept, m_row.data(), m_row.size()) != 0) {
+        keep(recno, m_row.data());
+        takeIn(recno, m_row.data());
+    }
+    return m_row.data();
+}
+
+const char *DbfFile::keptRow(quint32 recno) const
+{
+    const quint32 block = recno / m_blockRows;
+    if (block >= m_keptSlot.size() || m_keptSlot[block] < 0)
+        return nullptr;
+    const KeptBlock &kept = m_kept[size_t(m_keptSlot[block])];
+    const quint32 row = recno - block * m_blockRows;
+    return row < kept.rows ? kept.data.get() + size_t(row) * m_recordLength : nullptr;
 }
 
 void DbfFile::update(quint32 recno, const char *record, const std::vector<bool> &assigned, const FoundBy &found)
 {
     checkWritable();
     writePending();
-    std::vector<char> row = currentRow(recno);
-    if (!stillFound(row.data(), found))
+    char *row = currentRow(recno);
+    if (!stillFound(row, found))
         failGone(recno);
     // The fields the edit assigned go over the row as the file holds it, in
     // one write from the first of them to the last: the bytes of the fields
@@ -1088,16 +1160,19 @@ void DbfFile::update(quint32 recno, const char *record, const std::vector<bool> 
         if (!assigned[size_t(f)])
             continue;
         const int at = m_offsets[size_t(f)];
-        std::memcpy(row.data() + at, record + at, size_t(defs[f].width));
+        std::memcpy(row + at, record + at, size_t(defs[f].width));
         from = qMin(from, at);
         to = at + defs[f].width;
     }
-    if (!writeAll(m_fd, row.data() + from, size_t(to - from), m_headerLength + qint64(recno) * m_recordLength + from))
+    writeStep(WriteStep::Row);
+    if (!writeAll(m_fd, row + from, size_t(to - from), m_headerLength + qint64(recno) * m_recordLength + from))
         writeFailed(-1, errno);
-    countChange();
+    writeStep(WriteStep::Header);
+    countChange(recno);
+    writeStep(WriteStep::Done);
 
-    keep(recno, row.data());
-    takeIn(recno, row.data());
+    keep(recno, row);
+    takeIn(recno, row);
     m_version.fetch_add(1, std::memory_order_release);
 }
 
@@ -1105,22 +1180,25 @@ void DbfFile::markDeleted(quint32 recno, const FoundBy &found)
 {
     checkWritable();
     writePending();
-    std::vector<char> row = currentRow(recno);
+    char *row = currentRow(recno);
     // A row another program deleted already is as this one would leave it.
     if (row[0] != ' ')
         return;
-    if (!stillFound(row.data(), found))
+    if (!stillFound(row, found))
         failGone(recno);
     row[0] = '*';
-    if (!writeAll(m_fd, row.data(), 1, m_headerLength + qint64(recno) * m_recordLength))
+    writeStep(WriteStep::Row);
+    if (!writeAll(m_fd, row, 1, m_headerLength + qint64(recno) * m_recordLength))
         writeFailed(-1, errno);
-    countChange();
-    keep(recno, row.data());
-    takeIn(recno, row.data());
+    writeStep(WriteStep::Header);
+    countChange(recno);
+    writeStep(WriteStep::Done);
+    keep(recno, row);
+    takeIn(recno, row);
     m_version.fetch_add(1, std::memory_order_release);
 }
 
-void DbfFile::countChange()
+void DbfFile::countChange(quint32 recno)
 {
     m_unsynced.store(true, std::memory_order_release);
     // After the row, so that a program that reads the counter and then the
@@ -1132,8 +1210,12 @@ void DbfFile::countChange()
     todayBytes(today);
     if (std::memcmp(today, m_headerDate, 3) != 0 && writeAll(m_fd, today, 3, 1))
         std::memcpy(m_headerDate, today, 3);
-    char counter[4];
+    // The counter, the row and the counter again in one write: a program
+    // that finds the counter one past what it knew reads that row alone.
+    char counter[kChangeEnd - kChangeCounterOffset];
     writeLe32(counter, m_changes + 1);
+    writeLe32(counter + (kChangedRowOffset - kChangeCounterOffset), recno + 1);
+    writeLe32(counter + (kChangedAtOffset - kChangeCounterOffset), m_changes + 1);
     if (writeAll(m_fd, counter, sizeof counter, kChangeCounterOffset))
         ++m_changes;
 }
@@ -1214,9 +1296,10 @@ bool DbfFile::create(
     static std::atomic<quint64> creates { 0 };
     const QByteArray temporary
         = native + ".new" + QByteArray::number(::getpid()) + '_' + QByteArray::number(creates.fetch_add(1));
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd >= 0 && existing >= 0)
-        takeAccessOf(fd, existing);
+    struct stat old;
+    const bool replacing = existing >= 0 && ::fstat(existing, &old) == 0;
+    ::unlink(temporary.constData()); // one a killed program of the same number left
+    const int fd = createReplacement(temporary, replacing ? &old : nullptr);
     bool ok = fd >= 0 && writeAll(fd, bytes.constData(), size_t(bytes.size()), 0) && ::fsync(fd) == 0;
     int error = errno;
     if (fd >= 0 && ::close(fd) != 0 && ok) {
@@ -1247,6 +1330,17 @@ bool DbfFile::create(
     if (ok && !replace && error == EEXIST)
         return false;
     throw DbfError(DbfError::CreateFailed, path, systemError(error));
+}
+
+int DbfFile::createReplacement(const QByteArray &native, const struct stat *access)
+{
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, access ? 0600 : 0666);
+    if (fd >= 0 && access) {
+        // As takeAccessOf: a group the program may not set is left as it is.
+        (void)::fchown(fd, uid_t(-1), access->st_gid);
+        (void)::fchmod(fd, access->st_mode & 07777);
+    }
+    return fd;
 }
 
 int DbfFile::holdAlone(const QByteArray &native, const QString &path)

@@ -25,8 +25,12 @@
 // What other programs wrote: the header's count says which rows they
 // appended, and a change counter (bytes 16-19 of the header) that every
 // edit and deletion moves after its row is written says whether they
-// changed any row in place. Both are read when the lock of writes is taken;
-// only a moved counter makes every row be read again (m_changes).
+// changed any row in place; bytes 20-27 name the row of the change that
+// moved it last, and for which value of the counter. All are read when the
+// lock of writes is taken: a counter one past what this program knew, with
+// its row named, makes that row be read again; one moved otherwise, every
+// row (m_changes). Under the lock, the row an edit or a deletion writes is
+// read from the file first in any case (currentRow()).
 
 #include "dbase/DbfFieldDef.h"
 #include "platform/CodePage.h"
@@ -43,6 +47,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 
@@ -79,10 +84,27 @@ public:
     // when one had. Its text is in codePage, which its header names.
     static bool create(const QString &path, const DbfFieldDefs &fields, bool replace,
         DbfFieldNames names = DbfFieldNames::Station, const CodePage::Page &codePage = CodePage::Page::station());
+    // Creates the file at native, which must not exist yet, that is to take
+    // the place of a table file whose group and mode access holds (none: a
+    // new table, 666 less the umask). It has them from its first byte (made
+    // for its owner alone, then given the group and the mode), so that a
+    // copy left midway shows no one a row the table keeps from them.
+    // Returns the descriptor, open for writing, or -1 with errno.
+    static int createReplacement(const QByteArray &native, const struct stat *access);
     // Told once per file and run of a table whose language byte names no
     // code page the engine knows (its text is read in the station's).
     using UnknownCodePageNotice = std::function<void(const QString &path, quint8 languageByte)>;
     static void setUnknownCodePageNotice(UnknownCodePageNotice notice);
+
+    // The steps of a write, where a test stops or kills a program (the
+    // write helper): Row before the row (or a run of rows) is written,
+    // Header once it is written and before the header counts it (the
+    // record count of an append, the change counter of an edit or a
+    // deletion), Done once the header is written. The hook is called at
+    // each, under the lock of writes; none is installed but by tests.
+    enum class WriteStep { Row, Header, Done };
+    using WriteStepHook = void (*)(WriteStep step);
+    static void setWriteStepHook(WriteStepHook hook);
 
     // The longest wait for another program (DbfTable::waitForOtherPrograms()).
     static std::chrono::milliseconds otherProgramWait();
@@ -230,17 +252,20 @@ private:
     void takeInOthersWrites();
     // take(recno, bytes) for each row from..to-1 as the file holds it.
     template<typename Take> void scanRows(quint32 from, quint32 to, Take take);
-    // After an edit or a deletion is written: the header's date, and on a
-    // shared file the change counter moved.
-    void countChange();
+    // After an edit or a deletion of recno is written: the header's date,
+    // and the change counter moved, with the row it names.
+    void countChange(quint32 recno);
     // A row just past the known ones, recno, into the deleted flags, the
     // live count and the indexes.
     void admitRow(quint32 recno, const char *row);
     // A known row as the file holds it, into the deleted flags, the live
     // count and the indexes.
     void takeIn(quint32 recno, const char *row);
-    // Under the lock of writes: the row as the file holds it.
-    std::vector<char> currentRow(quint32 recno);
+    // Under the lock of writes: the row as the file holds it, valid until
+    // the next call.
+    char *currentRow(quint32 recno);
+    // The row as its kept block holds it; nullptr when the block is not kept.
+    const char *keptRow(quint32 recno) const;
     void checkWritable() const;
     // A written row from its kept block, the block read when it is not kept
     // (or kept with fewer rows).
@@ -336,4 +361,6 @@ private:
     // taken up under the lock of writes from the header or by a change of
     // this program's own.
     quint32 m_changes = 0;
+    // The row currentRow() read.
+    std::vector<char> m_row;
 };

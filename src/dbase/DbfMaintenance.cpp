@@ -1,6 +1,7 @@
 #include "dbase/DbfMaintenance.h"
 
 #include "dbase/DbfError.h"
+#include "dbase/DbfFile.h"
 #include "dbase/DbfTable.h"
 
 #include <QDate>
@@ -11,6 +12,9 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace DbfMaintenance {
 
@@ -54,25 +58,42 @@ void rewrite(DbfTable &table, const std::vector<int> &keep, const Progress &prog
     // exclusively writes: what a rewrite killed midway left there is taken
     // away by the next one (removed, not written over: another user of the
     // station's group may have left it).
-    QFile out(path + QStringLiteral(".new"));
-    QFile::remove(out.fileName());
+    // It has the table's group and mode from its first byte: the table
+    // (open exclusively) is the file the path names.
+    const QString copy = path + QStringLiteral(".new");
+    QFile::remove(copy);
+    struct stat access;
+    if (::stat(QFile::encodeName(path).constData(), &access) != 0)
+        throw DbfError(DbfError::ReadFailed, path,
+            QStringLiteral("cannot read the table: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    const int fd = DbfFile::createReplacement(QFile::encodeName(copy), &access);
+    QFile out;
     // Unbuffered: every write is checked as it is made, none is left to a
     // last flush that could fail unnoticed.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    if (fd < 0 || !out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        const QString reason = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : out.errorString();
+        if (fd >= 0) {
+            ::close(fd);
+            QFile::remove(copy);
+        }
         throw DbfError(DbfError::CreateFailed, path,
-            QStringLiteral("cannot write the new table beside the old one: %1").arg(out.errorString()));
+            QStringLiteral("cannot write the new table beside the old one: %1").arg(reason));
+    }
     // Whatever stops the rewrite (a failure, the progress callback) takes the
     // new file away.
     struct Discard
     {
         QFile &file;
+        const QString &name;
         bool kept = false;
         ~Discard()
         {
-            if (!kept)
-                file.remove();
+            if (!kept) {
+                file.close();
+                QFile::remove(name);
+            }
         }
-    } discard { out };
+    } discard { out, copy };
     // The reason is the system's, taken right after the call that failed.
     const auto failedWrite = [&] {
         const int error = errno;
@@ -114,7 +135,7 @@ void rewrite(DbfTable &table, const std::vector<int> &keep, const Progress &prog
     if (out.error() != QFileDevice::NoError)
         throw failedWrite();
     in.close();
-    table.replaceFile(out.fileName());
+    table.replaceFile(copy);
     discard.kept = true;
 }
 

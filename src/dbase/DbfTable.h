@@ -55,12 +55,14 @@
 //   end of the file): under it an append reads the header's count, writes
 //   its row after every row the count holds and writes the count of all. No
 //   row either posted is lost or written twice, and the count never goes
-//   down but by a pack. The post of an edit and a deletion read the row as
-//   the file then holds it. A run (beginRun()) takes the lock once for all
-//   the posts and deletions of a handle until endRun(): the transaction
-//   storage for the rows of one poll reply, the attendance rebuild and the
-//   monthly roll-up for each pass over their work tables; within it the
-//   header is read once, and a row is read from the file once.
+//   down but by a pack. The post of an edit and a deletion read their row
+//   from the file under that lock (one read of that row), whatever the
+//   program kept of it, and judge it as the file holds it (below). A run
+//   (beginRun()) takes the lock once for all the posts and deletions of a
+//   handle until endRun(): the transaction storage for the rows of one
+//   poll reply, the attendance rebuild and the monthly roll-up for each
+//   pass over their work tables; within it the header is read once, and
+//   each edit or deletion reads its own row.
 //   Waits: a program waits for another that holds what it needs (the lock
 //   of writes, for a post, a deletion or beginRun(); an open, beside the
 //   other's cut of a killed append's tail or its replacing of the file) 5
@@ -98,14 +100,23 @@
 //   under their new keys when their keys changed. A run is so the unit of
 //   a decision: what a program reads in it (findKey(), the fields of a
 //   row) is what the file holds until endRun(), and what it posts goes over
-//   that. The header tells a program whether to read again: its record
-//   count for appends, and a change counter for edits and deletions, which
-//   each of them moves after its row is written (bytes 16 to 19 of the
-//   header, of the twelve dBase keeps for programs that share a table;
-//   other dBase readers pass over them). A program alone on its file, or
-//   one whose file no other program wrote since, reads nothing again. An
-//   open that is the first handle of this process on the file reads it as
-//   it is too. Between these points reads may show a row as it was, save
+//   that. The header tells a program what to read again: its record count
+//   which rows were appended, and a change counter, which each edit and
+//   deletion moves after its row is written, with the number of that row
+//   and the counter's new value once more (bytes 16 to 19, 20 to 23 and 24
+//   to 27 of the header, the twelve dBase keeps for programs that share a
+//   table; other dBase readers pass over them, and dbfread and python-dbf
+//   read such a file as any other). A program that finds the counter one
+//   past what it knew, with its row named for that value, reads that row
+//   again and no other; a counter moved by more (two changes or more since,
+//   a run of them) or with no row named for it (a writer that moves the
+//   counter alone) has it read every row again. So a write after another
+//   program's costs what the other changed: two stations taking turns at
+//   one-row edits read a row of the other's for each, whatever the size of
+//   the table. A program alone on its file, or one whose file no other
+//   program wrote since, reads nothing again but the header and the row
+//   each of its edits and deletions writes. An open that is the first
+//   handle of this process on the file reads it as it is too. Between these points reads may show a row as it was, save
 //   where a read needs the block of rows (Memory) that holds it while that
 //   block is not kept or has grown since: the block's rows then come in as
 //   the file holds them. A post or a deletion of a row found by a key that
@@ -114,7 +125,19 @@
 //   others whole. Exclusive keeps other programs out, and a table opened so
 //   appends without that lock. A program that writes the file without these
 //   locks (another dBase tool, a share mounted without file locks) is not
-//   kept in order by them.
+//   kept in order by them. A change no program is told of (such a tool's
+//   edit or deletion in place, which moves no counter, or that of a program
+//   of the engine killed between its row and the counter) is seen by the
+//   next post or deletion of that row in any program, which reads the row
+//   from the file: refused (RecordGone) when it is deleted or holds another
+//   key for the tag it was found by, and a field the change wrote that the
+//   edit did not assign keeps the change's value. Other rows it reached
+//   come in as the file holds them when their block is read again, or
+//   when every row is (a counter moved otherwise than by one named change,
+//   an open that is the program's first on the file); until then a look-up
+//   may still find such a row by its old key, and a post into it is
+//   refused as above. Nothing a program was told was written is lost,
+//   whichever instant another is killed at.
 //
 // Replacing a table file
 //   A table's file is replaced whole only through a handle that has it to
@@ -128,9 +151,10 @@
 //   the other makes meanwhile is refused as in use until the new file is in
 //   place, and an open that locked the old file opens the path again, so
 //   that no row goes into a file that is no longer the table. The new file
-//   takes the old one's group (where the program may set it) and mode: a
-//   table two users of one group write stays writable by both, one kept
-//   from other users stays so. The pack and the emptying write it under one
+//   takes the old one's group (where the program may set it) and mode from
+//   its first byte: a table two users of one group write stays writable by
+//   both, one kept from other users stays so, and so is a copy a pack or a
+//   rebuild stopped midway leaves. The pack and the emptying write it under one
 //   name beside the table (T.DBF.new), which the next of them takes away
 //   first: one killed midway leaves that one file, never one per try.
 //   create() with ReplaceExisting replaces a table of that name the same

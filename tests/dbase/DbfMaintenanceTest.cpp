@@ -168,7 +168,8 @@ TEST_F(DbfMaintenanceTest, KilledPacksLeaveNothingThatPilesUp)
 
 // A table another user of the station's group writes too (664, the group's),
 // or one kept from every other user (600), keeps its group and mode through
-// every replacement of its file.
+// every replacement of its file; a pack's copy has them from its first byte,
+// so that a pack stopped midway leaves no copy others may read.
 TEST_F(DbfMaintenanceTest, AReplacedTableKeepsItsGroupAndMode)
 {
     // A group other than the program's own where it may set one.
@@ -188,6 +189,21 @@ TEST_F(DbfMaintenanceTest, AReplacedTableKeepsItsGroupAndMode)
         std::function<void()> replace;
     } replacements[] = {
         { "pack", [&] { DbfMaintenance::pack(folder(), "Kx7ITEM.DBF"); } },
+        { "pack, its copy midway",
+            [&] {
+                const QByteArray copy = QFile::encodeName(path("Kx7ITEM.DBF.new"));
+                struct stat table;
+                ASSERT_EQ(::stat(QFile::encodeName(path("Kx7ITEM.DBF")).constData(), &table), 0);
+                int seen = 0;
+                DbfMaintenance::pack(folder(), "Kx7ITEM.DBF", [&](int, int) {
+                    struct stat st;
+                    ASSERT_EQ(::stat(copy.constData(), &st), 0);
+                    EXPECT_EQ(st.st_mode & 07777, table.st_mode & 07777);
+                    EXPECT_EQ(st.st_gid, table.st_gid);
+                    ++seen;
+                });
+                EXPECT_GT(seen, 0);
+            } },
         { "empty", [&] { DbfMaintenance::empty(folder(), "Kx7ITEM.DBF"); } },
         { "create over it", [&] { DbfTable::create(path("Kx7ITEM.DBF"), kFields); } },
     };

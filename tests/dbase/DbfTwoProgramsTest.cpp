@@ -11,6 +11,10 @@
 #include "dbase/DbfMaintenance.h"
 #include "dbase/TQKV_FileCheck.h"
 
+#include <QFileInfo>
+#include <QProcess>
+#include <QtEndian>
+
 #include <atomic>
 #include <csignal>
 #include <future>
@@ -36,6 +40,43 @@ public:
         : WriterProcess(QStringLiteral(DBASE_WRITE_HELPER), arguments)
     { }
 };
+
+// A tool that writes the table without the engine (python3-dbf): it edits
+// row (from 1) in place, setting the fields of "FIELD=text" or, with
+// "delete", marking it deleted, and moves no change counter.
+void toolEdits(const QString &path, int row, const QStringList &changes)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+        QStringList { QStringLiteral("-c"),
+            QStringLiteral("import sys, dbf\n"
+                           "table = dbf.Table(sys.argv[1])\n"
+                           "table.open(dbf.READ_WRITE)\n"
+                           "with table[int(sys.argv[2]) - 1] as record:\n"
+                           "    for change in sys.argv[3:]:\n"
+                           "        if change == 'delete':\n"
+                           "            dbf.delete(record)\n"
+                           "        else:\n"
+                           "            name, value = change.split('=')\n"
+                           "            record[name.lower()] = value\n"
+                           "table.close()\n"),
+            path, QString::number(row) }
+            + changes);
+    EXPECT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+}
+
+// The bytes this process has read so far (rchar of /proc/self/io).
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
 
 class DbfTwoProgramsTest : public DbfTest
 {
@@ -314,6 +355,160 @@ TEST_F(DbfTwoProgramsTest, APostOrDeletionOfARowTheOtherDeletedOrRekeyedIsRefuse
     }
 }
 
+// A row changed without a word: by another program killed between the row
+// and the header's change counter (the write helper stopped there), or by a
+// tool that writes the file without the engine (python3-dbf, which moves no
+// counter), while this program holds the row by its key. Under the lock of
+// writes this program reads the row from the file before it writes it: the
+// post of its edit, or its deletion, is refused when the row was deleted or
+// rekeyed, and a field the other changed that this edit did not assign
+// keeps the other's value.
+TEST_F(DbfTwoProgramsTest, ARowChangedWithoutAWordIsJudgedAsTheFileHoldsIt)
+{
+    enum Ours { Edit, Remove };
+    enum Theirs { Killed, Tool };
+    const struct
+    {
+        const char *what;
+        Theirs theirs;
+        QString change; // "delete" or FIELD=text
+        Ours ours;
+        bool refused;
+        QStringList live;
+        QStringList deleted;
+    } cases[] = {
+        { "killed: an edit of a row deleted", Killed, "delete", Edit, true, { "K1|a|a|a", "K3|a|a|a" },
+            { "K2|a|a|a" } },
+        { "killed: an edit of a row rekeyed", Killed, "T_KEY=K2X", Edit, true, { "K1|a|a|a", "K2X|a|a|a", "K3|a|a|a" },
+            {} },
+        { "killed: a deletion of a row rekeyed", Killed, "T_KEY=K2X", Remove, true,
+            { "K1|a|a|a", "K2X|a|a|a", "K3|a|a|a" }, {} },
+        { "killed: an edit of a row whose other field changed", Killed, "T_NOTE=b", Edit, false,
+            { "K1|a|a|a", "K2|mine|b|mine", "K3|a|a|a" }, {} },
+        { "tool: an edit of a row deleted", Tool, "delete", Edit, true, { "K1|a|a|a", "K3|a|a|a" }, { "K2|a|a|a" } },
+        { "tool: an edit of a row rekeyed", Tool, "T_KEY=K2X", Edit, true, { "K1|a|a|a", "K2X|a|a|a", "K3|a|a|a" },
+            {} },
+        { "tool: a deletion of a row rekeyed", Tool, "T_KEY=K2X", Remove, true, { "K1|a|a|a", "K2X|a|a|a", "K3|a|a|a" },
+            {} },
+        { "tool: an edit of a row whose other field changed", Tool, "T_NOTE=b", Edit, false,
+            { "K1|a|a|a", "K2|mine|b|mine", "K3|a|a|a" }, {} },
+    };
+    const QStringList fields = { "T_KEY", "T_VAL", "T_NOTE", "T_MORE" };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        makeTable("W.DBF",
+            { DbfFieldDef::text("T_KEY", 4), DbfFieldDef::text("T_VAL", 8), DbfFieldDef::text("T_NOTE", 8),
+                DbfFieldDef::text("T_MORE", 8) },
+            { { "K1", "a", "a", "a" }, { "K2", "a", "a", "a" }, { "K3", "a", "a", "a" } });
+        DbfTable t;
+        t.open(folder(), "W.DBF", kKeyTags);
+        t.setIndex("I_KEY");
+        ASSERT_TRUE(t.findKey("K2"));
+        if (c.ours == Edit) {
+            t.edit();
+            t.fieldByName("T_VAL").setAsString("mine");
+            t.fieldByName("T_MORE").setAsString("mine");
+        }
+        if (c.theirs == Killed) {
+            Writer other(c.change == "delete"
+                    ? QStringList { "kill", "header", "1", "remove", folder(), "W.DBF", "2" }
+                    : QStringList { "kill", "header", "1", "edit", folder(), "W.DBF", "2", c.change });
+            EXPECT_TRUE(other.line().startsWith("(no answer"));
+            EXPECT_FALSE(other.running());
+        } else {
+            toolEdits(path("W.DBF"), 2, { c.change });
+        }
+        const auto refusal = dbfErrorOf([&] { c.ours == Edit ? t.post() : t.remove(); });
+        EXPECT_EQ(refusal, c.refused ? std::optional(DbfError::RecordGone) : std::nullopt);
+        EXPECT_EQ(t.state(), DbfTable::Browse);
+        t.close();
+        EXPECT_EQ(rows("W.DBF", fields), c.live);
+        EXPECT_EQ(deletedRows("W.DBF", fields), c.deleted);
+    }
+}
+
+// After one edit or deletion of another program, whose row the header
+// names, this program reads that row again and no other: what a write
+// costs after another's grows with what the other changed, not with the
+// table. A counter moved by more than one change, or by a writer that
+// names no row (the counter alone), has every row read again. Either way
+// the look-ups are those of the file, which the independent reader and
+// writer (python3-dbfread, python3-dbf) read alike.
+TEST_F(DbfTwoProgramsTest, AfterOneChangeOfAnotherProgramOnlyItsRowIsReadAgain)
+{
+    constexpr int kRows = 4000;
+    QList<QStringList> start;
+    for (int r = 1; r <= kRows; ++r)
+        start << QStringList { QStringLiteral("K%1").arg(r), "a" };
+    makeTable("N.DBF", { DbfFieldDef::text("T_KEY", 8), DbfFieldDef::text("T_VAL", 40) }, start);
+    const qint64 table = QFileInfo(path("N.DBF")).size();
+    DbfTable t;
+    t.open(folder(), "N.DBF", kKeyTags);
+    t.setIndex("I_KEY");
+    // The lock of writes taken (and the table read again as it must be),
+    // with what it read.
+    const auto lockRead = [&] {
+        const qint64 before = bytesRead();
+        t.beginRun();
+        t.endRun();
+        return bytesRead() - before;
+    };
+    const struct
+    {
+        const char *what;
+        QList<QStringList> theirs;
+        bool oneRow;
+        QStringList gone;
+        QStringList found;
+    } cases[] = {
+        { "a rekey", { { "edit", "2", "T_KEY=K2X" } }, true, { "K2" }, { "K2X" } },
+        { "a deletion", { { "remove", "3" } }, true, { "K3" }, {} },
+        { "an edit of another field", { { "edit", "4", "T_VAL=b" } }, true, {}, { "K4" } },
+        { "two rekeys", { { "edit", "5", "T_KEY=K5X" }, { "edit", "6", "T_KEY=K6X" } }, false, { "K5", "K6" },
+            { "K5X", "K6X" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QStringList &theirs : c.theirs) {
+            Writer other(QStringList { theirs[0], folder(), "N.DBF" } + theirs.mid(1));
+            ASSERT_EQ(other.line(), "done");
+        }
+        const qint64 read = lockRead();
+        if (c.oneRow)
+            EXPECT_LT(read, 1024);
+        else
+            EXPECT_GT(read, table / 2);
+        for (const QString &key : c.gone)
+            EXPECT_FALSE(t.findKey(key)) << key.toStdString();
+        for (const QString &key : c.found)
+            EXPECT_TRUE(t.findKey(key)) << key.toStdString();
+    }
+    ASSERT_TRUE(t.findKey("K4"));
+    EXPECT_EQ(t.fieldByName("T_VAL").asString(), "b");
+
+    // The counter moved alone, as a writer that names no row moves it (the
+    // row it names is another change's): every row is read again.
+    toolEdits(path("N.DBF"), 7, { "T_KEY=K7X" });
+    {
+        QFile file(path("N.DBF"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(16);
+        const QByteArray counter = file.read(4);
+        quint32 value = qFromLittleEndian<quint32>(counter.constData()) + 1;
+        char moved[4];
+        qToLittleEndian(value, moved);
+        file.seek(16);
+        file.write(moved, 4);
+    }
+    EXPECT_GT(lockRead(), table / 2);
+    EXPECT_FALSE(t.findKey("K7"));
+    EXPECT_TRUE(t.findKey("K7X"));
+    t.close();
+    const QStringList all = rows("N.DBF", { "T_KEY", "T_VAL" });
+    EXPECT_EQ(all.size(), kRows - 1);
+    EXPECT_TRUE(all.contains("K7X|a"));
+}
+
 // The other program gives two rows other keys and appends rows with their
 // old keys. This program's indexes take in the new keys of the rows they
 // read again: here all of them, as its next append reads their block, which
@@ -382,7 +577,11 @@ TEST_F(DbfTwoProgramsTest, UnderTheLockOfWritesAProgramSeesTheFileAsItIs)
 // the table once, in its row: each program's rows as its acknowledgements
 // leave them, each shared row's time the latest acknowledged, its counts
 // those acknowledged; and nothing is refused, as no program deletes or
-// rekeys a row another found. The seed (PORTALIS_TEST_SEED, else a new one)
+// rekeys a row another found. In each round one program is killed at a
+// step of one of its writes picked by the seed (before its row, between the
+// row and the header that counts it, after the header): what it had
+// acknowledged stays, what it was doing is there whole or not at all, and
+// the others go on as before. The seed (PORTALIS_TEST_SEED, else a new one)
 // is printed with any failure.
 TEST_F(DbfTwoProgramsTest, RandomOperationsOfThreeProgramsAreEachInTheTableOnce)
 {
@@ -410,21 +609,30 @@ void DbfTwoProgramsTest::randomRound(unsigned seed, int operations)
             DbfFieldDef::numeric("T_CA", 7, 0), DbfFieldDef::numeric("T_CB", 7, 0),
             DbfFieldDef::numeric("T_CC", 7, 0) },
         start);
+    // The program killed, and at which of the steps of its writes (about
+    // three for each of its operations).
+    std::mt19937 pick(seed);
+    const int killed = int(pick() % unsigned(programs.size()));
+    const QString killAt = QString::number(1 + pick() % unsigned(3 * operations));
     std::vector<std::unique_ptr<Writer>> writers;
     for (int p = 0; p < programs.size(); ++p) {
-        writers.push_back(std::make_unique<Writer>(QStringList { "random", folder(), "M.DBF", programs[p],
-            QString::number(seed * 3 + unsigned(p)), QString::number(operations) }));
+        const QStringList kill = p == killed ? QStringList { "kill", "any", killAt } : QStringList {};
+        writers.push_back(std::make_unique<Writer>(kill
+            + QStringList { "random", folder(), "M.DBF", programs[p], QString::number(seed * 3 + unsigned(p)),
+                QString::number(operations) }));
         ASSERT_EQ(writers.back()->line(), "open");
     }
     for (const auto &writer : writers)
         writer->say("go\n");
 
-    std::map<QString, QString> own; // key: T_VAL
-    std::map<QString, QString> latest; // shared key: time
-    std::map<QString, std::map<QString, int>> counts; // shared key: program: count
-    for (int p = 0; p < programs.size(); ++p) {
-        for (QString line = writers[p]->line(); line != "end"; line = writers[p]->line()) {
-            const QStringList word = line.split(u' ');
+    // What the acknowledged operations leave in the table.
+    struct Model
+    {
+        std::map<QString, QString> own; // key: T_VAL
+        std::map<QString, QString> latest; // shared key: time
+        std::map<QString, std::map<QString, int>> counts; // shared key: program: count
+        bool take(const QString &program, const QStringList &word)
+        {
             if (word[0] == "A") {
                 own[word[1]] = "0";
             } else if (word[0] == "E") {
@@ -437,22 +645,65 @@ void DbfTwoProgramsTest::randomRound(unsigned seed, int operations)
             } else if (word[0] == "T") {
                 latest[word[1]] = qMax(latest[word[1]], word[2]);
             } else if (word[0] == "C") {
-                ++counts[word[1]][programs[p]];
+                ++counts[word[1]][program];
             } else {
+                return false;
+            }
+            return true;
+        }
+        QStringList rows(const QStringList &shared)
+        {
+            QStringList expected;
+            for (const auto &[key, value] : own)
+                expected << QStringList { key, value, "", "", "", "" }.join(u'|');
+            for (const QString &key : shared)
+                expected << QStringList { key, "0", qMax(latest[key], QStringLiteral("000000")),
+                    QString::number(counts[key]["A"]), QString::number(counts[key]["B"]),
+                    QString::number(counts[key]["C"]) }
+                                .join(u'|');
+            return expected;
+        }
+    } model;
+    // The operation the killed program had begun and not acknowledged.
+    QStringList begun;
+    for (int p = 0; p < programs.size(); ++p) {
+        for (QString line = writers[p]->line(); line != "end"; line = writers[p]->line()) {
+            if (p == killed && line.startsWith("(no answer")) {
+                EXPECT_FALSE(writers[p]->running());
+                break;
+            }
+            const QStringList word = line.split(u' ');
+            if (word[0] == "?") {
+                if (p == killed)
+                    begun = word.mid(1);
+                continue;
+            }
+            if (p == killed)
+                begun.clear();
+            if (!model.take(programs[p], word)) {
                 ADD_FAILURE() << programs[p].toStdString() << ": " << line.toStdString();
                 if (line.startsWith("(no answer"))
                     break;
             }
         }
     }
-    QStringList expected;
-    for (const auto &[key, value] : own)
-        expected << QStringList { key, value, "", "", "", "" }.join(u'|');
-    for (const QString &key : shared)
-        expected << QStringList { key, "0", qMax(latest[key], QStringLiteral("000000")),
-            QString::number(counts[key]["A"]), QString::number(counts[key]["B"]), QString::number(counts[key]["C"]) }
-                        .join(u'|');
-    EXPECT_EQ(RowDifferences(rows("M.DBF", fields), expected), "");
+    // What the killed program left past the counted rows (a row of an
+    // append killed before its count) is cut by the next open that may
+    // write, as a station's next open does; every reader then sees the
+    // same rows.
+    DbfTable().open(folder(), "M.DBF");
+    const QStringList table = rows("M.DBF", fields);
+    const std::string without = RowDifferences(table, model.rows(shared));
+    if (without.empty() || begun.isEmpty()) {
+        EXPECT_EQ(without, "");
+        return;
+    }
+    // The killed program's last operation is there whole, if not absent.
+    Model with = model;
+    with.take(programs[killed], begun);
+    EXPECT_EQ(RowDifferences(table, with.rows(shared)), "")
+        << "killed " << programs[killed].toStdString() << " in " << begun.join(u' ').toStdString() << "; without it:\n"
+        << without;
 }
 
 // The other program opens the table, appends a row and closes it, over and

@@ -19,8 +19,9 @@
 
 // The SHA-256 of a file; of a table (.DBF), the date of its last change
 // (header bytes 1 to 3) left out, as that is the day the test runs, and so
-// is the change counter (bytes 16 to 19), which counts the edits and
-// deletions that made the rows, not the rows.
+// are the change counter and the row of the last change it names (bytes 16
+// to 27), which tell the edits and deletions that made the rows, not the
+// rows.
 inline QString fileDigest(const QString &path)
 {
     QFile file(path);
@@ -28,7 +29,7 @@ inline QString fileDigest(const QString &path)
         return QStringLiteral("(missing)");
     QByteArray bytes = file.readAll();
     if (QFileInfo(path).suffix().toUpper() == QLatin1String("DBF"))
-        for (const int i : { 1, 2, 3, 16, 17, 18, 19 })
+        for (const int i : { 1, 2, 3, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27 })
             if (i < bytes.size())
                 bytes[i] = '\0';
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());

@@ -48,6 +48,13 @@
 //       packs (passed over while another program has the table open). A
 //       refusal prints "refused <code> <what>", its own row not found by
 //       its key "lost <key>".
+//       Before each of these it prints what it is about to do, led by "? "
+//       ("? E S1 7"): what a program killed meanwhile may have left done.
+//   dbase_write_helper kill <step> <n> <command> <arguments>...
+//       Runs the command, and kills itself (SIGKILL) the n-th time one of
+//       its writes comes to that step (DbfFile::WriteStep): row (before a
+//       row is written), header (between the row and the header that counts
+//       it) or done (after the header), or any of them (any).
 // Any other failure prints the error and exits 4.
 
 #include "dbase/DbfFile.h"
@@ -65,11 +72,23 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 namespace {
+
+// The step of a write to be killed at (-1: any) and how many more times it
+// is let pass.
+int killStep = -1;
+long killLeft = 0;
+
+void killAtStep(DbfFile::WriteStep step)
+{
+    if ((killStep < 0 || killStep == int(step)) && --killLeft == 0)
+        std::raise(SIGKILL);
+}
 
 void appendRow(DbfTable &table, const QString &who, int seq, const QString &whoField = QStringLiteral("T_WHO"),
     const QString &seqField = QStringLiteral("T_SEQ"))
@@ -180,6 +199,7 @@ void runRandom(const QString &folder, const QString &file, const QString &who, u
     };
     const auto appendOwn = [&] {
         const QString key = who + QString::number(++made);
+        say(QStringLiteral("? A ") + key);
         table.append();
         field("T_KEY").setAsString(key);
         field("T_VAL").setAsInteger(0);
@@ -194,6 +214,7 @@ void runRandom(const QString &folder, const QString &file, const QString &who, u
         if (!findOwn(key))
             return;
         try {
+            say(QStringLiteral("? E %1 %2").arg(key).arg(value + 1));
             table.edit();
             field("T_VAL").setAsInteger(++value);
             table.post();
@@ -215,6 +236,7 @@ void runRandom(const QString &folder, const QString &file, const QString &who, u
             if (!findOwn(own[at]))
                 continue;
             try {
+                say(QStringLiteral("? R %1 %2").arg(own[at], renamed));
                 table.edit();
                 field("T_KEY").setAsString(renamed);
                 table.post();
@@ -228,6 +250,7 @@ void runRandom(const QString &folder, const QString &file, const QString &who, u
             if (!findOwn(own[at]))
                 continue;
             try {
+                say(QStringLiteral("? D ") + own[at]);
                 table.remove();
                 say(QStringLiteral("D ") + own[at]);
                 own.erase(own.begin() + qsizetype(at));
@@ -244,6 +267,7 @@ void runRandom(const QString &folder, const QString &file, const QString &who, u
                 continue;
             }
             if (field("T_TIME").asString() < time) {
+                say(QStringLiteral("? T %1 %2").arg(shared, time));
                 table.edit();
                 field("T_TIME").setAsString(time);
                 table.post();
@@ -256,6 +280,7 @@ void runRandom(const QString &folder, const QString &file, const QString &who, u
                 continue;
             }
             try {
+                say(QStringLiteral("? C ") + shared);
                 table.edit();
                 DbfField count = table.fieldByName(QStringLiteral("T_C") + who);
                 count.setAsInteger(count.asInteger() + 1);
@@ -293,6 +318,17 @@ void runRandom(const QString &folder, const QString &file, const QString &who, u
 
 int main(int argc, char **argv)
 {
+    if (argc > 4 && std::strcmp(argv[1], "kill") == 0) {
+        const std::string step = argv[2];
+        killStep = step == "row" ? int(DbfFile::WriteStep::Row)
+            : step == "header"   ? int(DbfFile::WriteStep::Header)
+            : step == "done"     ? int(DbfFile::WriteStep::Done)
+                                 : -1;
+        killLeft = std::atol(argv[3]);
+        DbfFile::setWriteStepHook(killAtStep);
+        argc -= 3;
+        argv += 3;
+    }
     if (argc < 4)
         return 2;
     const std::string command = argv[1];
