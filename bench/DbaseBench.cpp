@@ -38,6 +38,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -307,9 +308,12 @@ TurnResult oneRowEdits(const QString &folder, const QString &file, const std::ve
     if (waitFd >= 0)
         ::fcntl(waitFd, F_SETFL, ::fcntl(waitFd, F_GETFL) | O_NONBLOCK);
     const auto wait = [&] {
-        while (waitFd >= 0 && ::read(waitFd, &token, 1) != 1)
+        while (waitFd >= 0 && ::read(waitFd, &token, 1) != 1) {
             if (errno != EAGAIN && errno != EINTR)
                 std::exit(3);
+            // On one core the partner runs only when this one gives way.
+            ::sched_yield();
+        }
     };
     const auto tell = [&] {
         if (tellFd >= 0 && ::write(tellFd, &token, 1) != 1)
